@@ -146,6 +146,14 @@ void ChildProcess::kill() {
     close_fd(from_child_);
 }
 
+void ChildProcess::pause() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void ChildProcess::resume() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 // The server process itself: serves the shop's database until it is killed.
 TEST(OfflineOutageServer, Serve) {
     const auto pipes = ChildPipes::enter(SERVE_DIR);
@@ -156,8 +164,10 @@ TEST(OfflineOutageServer, Serve) {
 }
 
 void ServerProcess::start() {
-    ASSERT_TRUE(process_.start("OfflineOutageServer.Serve",
-                               {{SERVE_DIR, folder_}, {SERVE_PORT, std::to_string(port_)}}));
+    std::vector<std::pair<std::string, std::string>> vars = vars_;
+    vars.emplace_back(SERVE_DIR, folder_);
+    vars.emplace_back(SERVE_PORT, std::to_string(port_));
+    ASSERT_TRUE(process_.start("OfflineOutageServer.Serve", vars));
     const std::optional<std::string> line = process_.read_line();
     port_ = line ? std::atoi(line->c_str()) : 0;
     ASSERT_GT(port_, 0) << "the server process did not start";

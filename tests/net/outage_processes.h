@@ -48,6 +48,9 @@ class ChildProcess {
     void write_line(const std::string& line);
     // Kills the process at once, as a power cut or a crash would, and waits for it.
     void kill();
+    // Stops the process where it stands (a computer that hangs) and lets it go on.
+    void pause();
+    void resume();
     bool running() const { return pid_ > 0; }
 
   private:
@@ -60,16 +63,22 @@ class ChildProcess {
 // The shop server as a process of its own, started again on the same port after a kill.
 class ServerProcess {
   public:
-    // `folder` holds the shop's market database.
-    explicit ServerProcess(std::string folder) : folder_(std::move(folder)) {}
+    // `folder` holds the shop's market database; `vars` are added to the process's
+    // variables (a window test's child is given its display, so that it starts no X server).
+    explicit ServerProcess(std::string folder, std::vector<std::pair<std::string, std::string>> vars = {})
+        : folder_(std::move(folder)), vars_(std::move(vars)) {}
 
     // Starts the server and waits for its port (reported by an assertion failure otherwise).
     void start();
     void kill() { process_.kill(); }
+    // The server hangs (it answers nothing, connections wait) until it is resumed.
+    void pause() { process_.pause(); }
+    void resume() { process_.resume(); }
     int port() const { return port_; }
 
   private:
     std::string folder_;
+    std::vector<std::pair<std::string, std::string>> vars_;
     int port_ = 0;
     ChildProcess process_;
 };

@@ -8,6 +8,7 @@
 
 #include "app/background/background_work.h"
 #include "net/client_store.h"
+#include "store/errors.h"
 #include "store/store_interface.h"
 #include "ui/tcl.h"
 
@@ -28,7 +29,8 @@ struct Handoff {
 // The worker: the connection, the sign-in, the wait for the input and the work. The
 // connection closes when this returns.
 Record run(const PeerConnector& connect, const std::string& username, std::string password,
-           const PeerJob::Work& work, Handoff& h, std::chrono::milliseconds limit) {
+           const PeerJob::Work& work, const PeerJob::Check& check, Handoff& h,
+           std::chrono::milliseconds limit) {
     std::unique_ptr<StoreInterface> there;
     try {
         there = connect();
@@ -44,6 +46,15 @@ Record run(const PeerConnector& connect, const std::string& username, std::strin
         return Record{{"login", e.what()}};
     }
     if (net::ClientLink* link = net::client_link(there.get())) link->set_user_name(username);
+    if (check) {
+        try {
+            check(*there);
+        } catch (const PermissionError& e) {
+            return Record{{"rights", e.what()}};
+        } catch (const std::exception& e) {
+            return Record{{"unchecked", e.what()}};
+        }
+    }
     Record input;
     {
         std::unique_lock lock(h.m);
@@ -110,14 +121,14 @@ void poll(const std::shared_ptr<Poll>& p) {
 }  // namespace
 
 void PeerJob::start(PeerConnector connect, std::string username, std::string password, Ready ready,
-                    Work work, Done done) {
+                    Work work, Done done, Check check) {
     auto handoff = std::make_shared<Handoff>();
     const std::chrono::milliseconds limit(limit_ms);
     // The worker holds nothing of the window: the window may close while it waits.
     auto job = std::make_shared<BackgroundJob>(
         [connect = std::move(connect), username = std::move(username), password = std::move(password),
-         work = std::move(work), handoff, limit]() mutable {
-            return run(connect, username, std::move(password), work, *handoff, limit);
+         work = std::move(work), check = std::move(check), handoff, limit]() mutable {
+            return run(connect, username, std::move(password), work, check, *handoff, limit);
         });
     auto p = std::make_shared<Poll>();
     p->job = std::move(job);

@@ -35,9 +35,14 @@ class PeerJob {
     using Ready = std::function<std::optional<Record>()>;
     // Worker thread: the work on the connection. It may throw.
     using Work = std::function<Record(StoreInterface& there, const Record& input)>;
+    // Worker thread, after the sign-in and before the window is told: a question that
+    // writes nothing and throws PermissionError when the user there may not do the work.
+    using Check = std::function<void(StoreInterface& there)>;
     // Window thread: the outcome. One of
     //   {"unreachable": text}  the connection could not be opened (nothing done there);
     //   {"login": text}        that shop refused the user (nothing done there);
+    //   {"rights": text}       the check was refused for the user's rights (nothing done);
+    //   {"unchecked": text}    the check failed otherwise (nothing done);
     //   {"no_answer": true}    no connection within the limit (nothing done there);
     //   {"stopped": true}      `ready` gave none;
     //   {"late": true}         the work gave no answer within the limit (it may have run);
@@ -46,9 +51,9 @@ class PeerJob {
     using Done = std::function<void(const Record& outcome)>;
 
     // `username` and `password` sign in at the other shop (the password is kept only until
-    // the worker has used it).
+    // the worker has used it); `check` may be empty.
     static void start(PeerConnector connect, std::string username, std::string password, Ready ready,
-                      Work work, Done done);
+                      Work work, Done done, Check check = {});
 };
 
 }  // namespace varokan::app

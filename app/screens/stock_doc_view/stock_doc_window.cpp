@@ -23,6 +23,14 @@ const char* const RESTORE_ASK =
 // Said when the shop a transfer went to still holds it.
 const char* const BOOKED_THERE = "O mağazada əvvəlcə «Mağazadan qəbul» sənədini ləğv edin.";
 
+// The cancel question when the shop a transfer went to could not be asked: the user may
+// know better (the shop is closed for good, the goods came back), but is told the risk.
+std::string unasked_question(const std::string& shop, const std::string& why) {
+    return "\"" + shop + "\" mağazasından malın qəbul edilib-edilmədiyi soruşula bilmədi: " + why +
+           "\n\nMal o mağazada qəbul edilibsə, ləğvdən sonra iki mağazada birdən sayılacaq.\n\n" +
+           "Sənəd yenə də ləğv edilsin? Onun stok dəyişiklikləri geri qaytarılacaq.";
+}
+
 bool is_move(const std::string& kind) { return kind == "wh_out" || kind == "wh_in"; }
 
 bool is_editor_kind(const std::string& kind) {
@@ -104,29 +112,25 @@ void StockDocWindow::cancel_doc() {
 
 void StockDocWindow::cancel_transfer() {
     AppContext& ctx = ctx_;
-    ask_transfer_booked(ctx_, doc_, [this, &ctx, life = std::weak_ptr<int>(life_)](DeliveryState state,
+    ask_transfer_booked(ctx_, doc_, this, [this, &ctx, life = std::weak_ptr<int>(life_)](DeliveryState state,
                                                                                 const std::string& why) {
         if (life.expired()) return;
         if (state == DeliveryState::Booked) return ctx.dialogs().warning(TITLE, BOOKED_THERE);
-        if (state == DeliveryState::Unknown)
-            return ctx.dialogs().warning(
-                TITLE, "\"" + transfer_target(doc_) + "\" mağazasından malın qəbul edilib-edilmədiyi soruşula " +
-                           "bilmədi: " + why + "\n\nSənəd ləğv edilmədi: ləğv etsəniz, mal o mağazada qəbul " +
-                           "edilmişsə iki mağazada birdən sayılar. Mağaza əlçatan olanda yenidən cəhd edin.");
-        change(CANCEL_ASK, &StoreInterface::cancel_stock_doc);
+        change(state == DeliveryState::Unknown ? unasked_question(transfer_target(doc_), why) : CANCEL_ASK,
+               &StoreInterface::cancel_stock_doc);
     });
 }
 
 void StockDocWindow::resend(std::function<void(DeliveryState)> on_end) {
     if (!may_resend()) return;
-    send_transfer_again(ctx_, doc_, std::move(on_end));
+    send_transfer_again(ctx_, doc_, this, std::move(on_end));
 }
 
 void StockDocWindow::restore_doc() {
     if (may_restore()) change(RESTORE_ASK, &StoreInterface::restore_stock_doc);
 }
 
-void StockDocWindow::change(const char* question,
+void StockDocWindow::change(const std::string& question,
                             Record (StoreInterface::*step)(const Record&, const Record&)) {
     Dialogs& dialogs = ctx_.dialogs();
     if (!dialogs.ask_yes_no(TITLE, question)) return;

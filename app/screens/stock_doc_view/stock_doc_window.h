@@ -68,7 +68,7 @@ class StockDocWindow : public DocTextWindow {
     void show_actions();
     // Asks `question`, then runs the store's `step` on the document: its refusal as a
     // warning, else the change shown.
-    void change(const char* question, Record (StoreInterface::*step)(const Record&, const Record&));
+    void change(const std::string& question, Record (StoreInterface::*step)(const Record&, const Record&));
     // Reads the document again after a change, shows it and tells the caller.
     void changed();
     // What an administrator may do with the document as it stands now.
@@ -76,7 +76,8 @@ class StockDocWindow : public DocTextWindow {
     bool may_restore() const;
     bool may_edit() const;
     bool may_resend() const;
-    // A transfer-out is cancelled only once the shop it went to said it holds nothing of it.
+    // A transfer-out is refused while the shop it went to holds it; cancelled after the plain
+    // question once that shop said it holds nothing, after a warning when it cannot be asked.
     void cancel_transfer();
 
     AppContext& ctx_;

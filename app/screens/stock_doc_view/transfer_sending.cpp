@@ -1,19 +1,19 @@
 #include "app/screens/stock_doc_view/transfer_sending.h"
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/lifecycle/known_servers.h"
+#include "app/screens/stock_doc_view/peer_busy.h"
 #include "app/screens/stock_doc_view/peer_job.h"
 #include "store/data_store.h"
 #include "store/digest.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
-#include "ui/tcl.h"
-#include "ui/widget.h"
 
 namespace varokan::app {
 namespace {
@@ -112,10 +112,17 @@ SendingEnd sending_end(const Record& outcome) {
     return end;
 }
 
+void check_may_book(StoreInterface& there, const std::string& ref) { there.transfer_booked(ref); }
+
 std::optional<std::string> not_reached(const Record& outcome, const std::string& shop) {
     if (outcome.contains("unreachable")) return field(outcome, "unreachable");
     if (outcome.contains("login"))
         return "\"" + shop + "\" mağazasında giriş alınmadı: " + field(outcome, "login");
+    if (outcome.contains("rights"))
+        return "\"" + shop + "\" mağazası malı qəbul etmədi: " + field(outcome, "rights") +
+               "\n\nMalı qəbul etmək üçün bu istifadəçi o mağazada Admin olmalıdır. Heç nə yazılmadı.";
+    if (outcome.contains("unchecked"))
+        return "\"" + shop + "\" mağazasından cavab gəlmədi: " + field(outcome, "unchecked") + "\n\nHeç nə yazılmadı.";
     if (outcome.contains("no_answer"))
         return "\"" + shop + "\" mağazası vaxtında cavab vermədi.\n\nMağaza kompüteri açıqdır, "
                              "Varokan işləyir və Tailscale qoşuludur?";
@@ -128,20 +135,7 @@ std::optional<std::string> ask_peer_password(AppContext& ctx, const Record& peer
                                                         "\" istifadəçisinin parolu:");
 }
 
-void peer_busy(AppContext& ctx, bool on) {
-    try {
-        ui::Widget* content = ctx.content_parent();
-        if (!content) return;
-        ui::Tk& tk = ui::Tk::get();
-        const std::string top = tk.call({"winfo", "toplevel", content->path()});
-        tk.call({top, "configure", "-cursor", on ? "watch" : ""});
-        if (on) tk.update_idletasks();
-    } catch (const std::exception&) {
-        // A cursor that cannot be set changes nothing of the work.
-    }
-}
-
-void ask_transfer_booked(AppContext& ctx, const Record& doc,
+void ask_transfer_booked(AppContext& ctx, const Record& doc, const ui::Widget* over,
                          std::function<void(DeliveryState, const std::string&)> on_answer) {
     const std::string shop = transfer_target(doc);
     const std::string ref = ref_in_note(field(doc, "note"));
@@ -153,15 +147,15 @@ void ask_transfer_booked(AppContext& ctx, const Record& doc,
     }
     const std::optional<PeerLogin> login = peer_login(ctx, peer);
     if (!login) return on_answer(DeliveryState::Unknown, "sual bağlandı");
-    peer_busy(ctx, true);
+    auto busy = std::make_shared<PeerBusy>(ctx, shop, over);
     PeerJob::start(
         ctx._peer_connector(peer), login->username, login->password,
         [ref] { return std::optional<Record>(Record{{"ref", ref}}); },
         [](StoreInterface& there, const Record& input) {
             return Record{{"booked", there.transfer_booked(member(input, "ref"))}};
         },
-        [&ctx, shop, on_answer](const Record& outcome) {
-            peer_busy(ctx, false);
+        [shop, on_answer, busy](const Record& outcome) mutable {
+            busy.reset();
             if (const auto why = not_reached(outcome, shop)) return on_answer(DeliveryState::Unknown, *why);
             if (!outcome.contains("booked"))
                 return on_answer(DeliveryState::Unknown,
@@ -170,7 +164,8 @@ void ask_transfer_booked(AppContext& ctx, const Record& doc,
         });
 }
 
-void send_transfer_again(AppContext& ctx, const Record& doc, std::function<void(DeliveryState)> on_end) {
+void send_transfer_again(AppContext& ctx, const Record& doc, const ui::Widget* over,
+                         std::function<void(DeliveryState)> on_end) {
     Dialogs& ask = ctx.dialogs();
     StoreInterface* store = ctx.shop_store();
     const std::string shop = transfer_target(doc);
@@ -200,12 +195,12 @@ void send_transfer_again(AppContext& ctx, const Record& doc, std::function<void(
     input.note = note;
     input.user = field(ctx.signed_in_user(), "full_name");
     input.username = login->username;
-    peer_busy(ctx, true);
+    auto busy = std::make_shared<PeerBusy>(ctx, shop, over);
     PeerJob::start(
         ctx._peer_connector(peer), login->username, login->password,
         [input] { return std::optional<Record>(input.record()); }, deliver_on,
-        [&ctx, shop, doc, on_end](const Record& outcome) {
-            peer_busy(ctx, false);
+        [&ctx, shop, doc, on_end, busy](const Record& outcome) mutable {
+            busy.reset();
             Dialogs& ask = ctx.dialogs();
             if (const auto why = not_reached(outcome, shop)) {
                 ask.warning(TRANSFER_TITLE, *why);
@@ -224,7 +219,8 @@ void send_transfer_again(AppContext& ctx, const Record& doc, std::function<void(
                 ask.error(TRANSFER_TITLE, "\"" + shop + "\" mağazasından cavab gəlmədi: " + end.error +
                                               "\n\nSənəd № " + no + " bu mağazada qalır — sonra yenidən göndərin.");
             if (on_end) on_end(end.state);
-        });
+        },
+        [ref](StoreInterface& there) { check_may_book(there, ref); });
 }
 
 }  // namespace varokan::app

@@ -17,6 +17,10 @@ namespace varokan {
 class StoreInterface;
 }
 
+namespace varokan::ui {
+class Widget;
+}
+
 namespace varokan::app {
 
 class AppContext;
@@ -59,25 +63,29 @@ struct SendingEnd {
 };
 SendingEnd sending_end(const Record& outcome);
 
+// Whether the user signed in at `there` may book the transfer `ref` there: asks the same
+// rights as the booking does, with a question that writes nothing, so that a refusal comes
+// before anything is written here. Throws PermissionError when the user may not.
+void check_may_book(StoreInterface& there, const std::string& ref);
+
 // The outcomes that ended before anything reached the other shop ("unreachable", "login",
-// "no_answer"): the text for the user; none for the others.
+// "rights", "unchecked", "no_answer"): the text for the user; none for the others.
 std::optional<std::string> not_reached(const Record& outcome, const std::string& shop);
 
 // Asks the signed-in user's password at the shop `peer` (null: the question was closed).
 std::optional<std::string> ask_peer_password(AppContext& ctx, const Record& peer);
 
-// The main window's busy cursor on or off (shown at once when on). Never throws.
-void peer_busy(AppContext& ctx, bool on);
-
 // Asks the shop the transfer-out `doc` went to whether it booked the transfer, off the
-// window thread; `on_answer` gets Booked, NotBooked or Unknown with the reason (no answer,
-// that shop not in this computer's shop list, the question closed).
-void ask_transfer_booked(AppContext& ctx, const Record& doc,
+// window thread, the busy notice on `over`'s window meanwhile; `on_answer` gets Booked,
+// NotBooked or Unknown with the reason (no answer, that shop not in this computer's shop
+// list, the question closed).
+void ask_transfer_booked(AppContext& ctx, const Record& doc, const ui::Widget* over,
                          std::function<void(DeliveryState, const std::string& why)> on_answer);
 
-// Sends the stored transfer-out `doc` again to the shop it names, off the window thread;
-// `on_end` gets the state reached (on the window thread). Nothing is written here.
-void send_transfer_again(AppContext& ctx, const Record& doc,
+// Sends the stored transfer-out `doc` again to the shop it names, off the window thread,
+// the busy notice on `over`'s window meanwhile; `on_end` gets the state reached (on the
+// window thread). Nothing is written here.
+void send_transfer_again(AppContext& ctx, const Record& doc, const ui::Widget* over,
                          std::function<void(DeliveryState)> on_end);
 
 }  // namespace varokan::app

@@ -3,11 +3,13 @@
 // The other shop is reached off the window thread within a time limit (peer_job.h), so the
 // window never freezes; this shop's store is written on the window thread as every other
 // document is.
+#include <memory>
 #include <utility>
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/lifecycle/known_servers.h"
+#include "app/screens/stock_doc_view/peer_busy.h"
 #include "app/screens/stock_doc_view/peer_job.h"
 #include "app/screens/stock_doc_view/transfer_sending.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
@@ -31,6 +33,7 @@ struct TransferRun {
     size_t lines = 0;
     std::function<void()> rebuild;  // the editor's body again while the screen lives
     Record sent;                    // this shop's transfer-out once written
+    std::unique_ptr<PeerBusy> busy;  // while the other shop is waited for
 };
 
 void succeeded(TransferRun& run) {
@@ -87,7 +90,7 @@ void kept(TransferRun& run, const std::string& error) {
 void ended(const std::shared_ptr<TransferRun>& run, const Record& outcome) {
     AppContext& ctx = *run->ctx;
     ctx.till().stock_state().sd.transfer_running = false;
-    peer_busy(ctx, false);
+    run->busy.reset();
     if (const auto why = not_reached(outcome, run->target)) return ctx.dialogs().warning(TRANSFER_TITLE, *why);
     if (outcome.contains("stopped") || run->sent.is_null()) return;
     const SendingEnd end = sending_end(outcome);
@@ -134,9 +137,10 @@ void StockDocsScreen::_sd_transfer(const Record& items) {
     run->lines = n;
     run->rebuild = while_alive([this] { _sd_render_body(); });
     AppContext& ctx = ctx_;
-    // Once the other shop answers: the goods leave this shop, and the lines go there.
-    auto ready = [&ctx, run, items, me, no, note, full_name, username]() -> std::optional<Record> {
-        const std::string ref = new_transfer_ref();
+    // Once the other shop answers and lets the user book goods there: the goods leave this
+    // shop, and the lines go there.
+    const std::string ref = new_transfer_ref();
+    auto ready = [&ctx, run, items, me, ref, no, note, full_name, username]() -> std::optional<Record> {
         try {
             run->sent = ctx.shop_store()->transfer_out(items, run->target, ref, no, note, full_name, username);
         } catch (const ValidationError& e) {
@@ -151,9 +155,10 @@ void StockDocsScreen::_sd_transfer(const Record& items) {
             .record();
     };
     st.transfer_running = true;
-    peer_busy(ctx_, true);
+    run->busy = std::make_unique<PeerBusy>(ctx_, chosen);
     PeerJob::start(ctx_._peer_connector(peer), username, *password, std::move(ready), deliver_on,
-                   [run](const Record& outcome) { ended(run, outcome); });
+                   [run](const Record& outcome) { ended(run, outcome); },
+                   [ref](StoreInterface& there) { check_may_book(there, ref); });
 }
 
 }  // namespace varokan::app

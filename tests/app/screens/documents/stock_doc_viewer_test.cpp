@@ -68,14 +68,16 @@ TEST_F(StockDocViewerTest, ACashierOnlyReadsAndPrints) {
     EXPECT_FALSE(_show_stock_doc(*window, "yoxdur"));
 }
 
-TEST_F(StockDocViewerTest, ASentTransferStaysWhileItsShopCannotBeAsked) {
+// "Filial 2" is in no shop list of this computer: nobody can tell whether it booked the goods,
+// so a cancel here could count them in both shops. The user is told so and decides.
+TEST_F(StockDocViewerTest, ASentTransferWhoseShopCannotBeAskedIsCancelledOnlyAfterAWarning) {
     const std::string did = db().conn().query_one("SELECT lower(hex(randomblob(8))) AS id")["id"];
     varokan::testing::insert_row(db(), "stock_docs",
                                  {{"id", did},
                                   {"kind", "transfer_out"},
                                   {"doc_no", "7"},
                                   {"created_at", iso_micro(now())},
-                                  {"supplier", "Filial 2"},
+                                  {"supplier", "→ Filial 2"},
                                   {"total", 2.5}});
     varokan::testing::insert_row(db(), "stock_doc_items",
                                  {{"doc_id", did},
@@ -85,17 +87,35 @@ TEST_F(StockDocViewerTest, ASentTransferStaysWhileItsShopCannotBeAsked) {
                                   {"delta", -2},
                                   {"cost", 1.25},
                                   {"total", 2.5}});
-    StockDocWindow* viewer = _show_stock_doc(*window, did);
+    const double before = stock("stock");
+    int changes = 0;
+    StockDocWindow* viewer = _show_stock_doc(*window, did, [&changes] { ++changes; });
     ASSERT_TRUE(viewer);
-    // "Filial 2" is in no shop list of this computer: nobody can tell whether it booked the
-    // goods, so cancelling here could count them in both shops.
-    viewer->cancel_doc();
-    loop::settle();
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_NE(dialogs->messages[0].find("Sənəd ləğv edilmədi"), std::string::npos) << dialogs->messages[0];
-    EXPECT_TRUE(dialogs->questions.empty());
-    EXPECT_EQ(text_of(store().get_stock_doc(did)["status"]), "completed");
-    EXPECT_EQ(viewer->buttons.count(StockDocWindow::RESEND), 1u) << "it can be sent again";
+    const std::string warning =
+        "Sənəd|\"Filial 2\" mağazasından malın qəbul edilib-edilmədiyi soruşula bilmədi: \"Filial 2\" "
+        "mağazası bu kompüterin mağazalar siyahısında yoxdur.\n\nMal o mağazada qəbul edilibsə, ləğvdən "
+        "sonra iki mağazada birdən sayılacaq.\n\nSənəd yenə də ləğv edilsin? Onun stok dəyişiklikləri "
+        "geri qaytarılacaq.";
+    struct Case {
+        bool yes;
+        const char* status;
+        double stock_change;
+    };
+    for (const Case c : {Case{false, "completed", 0}, Case{true, "cancelled", 2}}) {
+        dialogs->questions.clear();
+        dialogs->answers = {c.yes};
+        viewer->cancel_doc();
+        loop::settle();
+        ASSERT_EQ(dialogs->questions.size(), 1u) << "one question, the warning in it";
+        EXPECT_EQ(dialogs->questions[0], warning);
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages.front();
+        EXPECT_EQ(text_of(store().get_stock_doc(did)["status"]), c.status);
+        EXPECT_DOUBLE_EQ(stock("stock"), before + c.stock_change);
+        EXPECT_EQ(changes, c.yes ? 1 : 0);
+        if (!c.yes) EXPECT_EQ(viewer->buttons.count(StockDocWindow::RESEND), 1u) << "kept: it can be sent again";
+    }
+    EXPECT_EQ(viewer->buttons.count(StockDocWindow::RESEND), 0u);
+    EXPECT_NE(viewer->body->get().find("LƏĞV EDİLİB"), std::string::npos);
     viewer->close();
 }
 

@@ -2,7 +2,7 @@
 // LAN server on 127.0.0.1 with its own window thread, and server links through which this
 // till reaches it as a paired computer does; the links can lose the replies of the
 // deliveries after the other shop booked them, refuse them unbooked, or lose the question
-// whether a transfer was booked.
+// whether a transfer was booked (always, or only after a delivery on the same link).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,6 +33,9 @@ struct LinkFaults {
     std::atomic<int> lose_replies{0};   // transfer_in replies lost after booking
     std::atomic<int> refuse{0};         // transfer_in refused without booking
     std::atomic<bool> lose_questions{false};  // transfer_booked never answered
+    // transfer_booked never answered once a transfer_in was tried on the same link: the
+    // question after a delivery, while the check before it is answered
+    std::atomic<bool> lose_late_questions{false};
     std::atomic<int> deliveries{0};     // transfer_in calls that reached the links
 };
 
@@ -46,12 +49,14 @@ class FaultyRemote : public net::RemoteStore {
     Record forward(const std::string& name, std::vector<net::CallArg> args) override {
         if (name == "transfer_in") {
             ++faults_->deliveries;
+            delivered_ = true;
             if (faults_->refuse > 0) {
                 --faults_->refuse;
                 throw std::runtime_error("bağlantı qırıldı");
             }
         }
-        if (name == "transfer_booked" && faults_->lose_questions) throw std::runtime_error("cavab yoxdur");
+        if (name == "transfer_booked" && (faults_->lose_questions || (delivered_ && faults_->lose_late_questions)))
+            throw std::runtime_error("cavab yoxdur");
         Record r = RemoteStore::forward(name, std::move(args));
         if (name == "transfer_in" && faults_->lose_replies > 0) {
             --faults_->lose_replies;
@@ -62,6 +67,7 @@ class FaultyRemote : public net::RemoteStore {
 
   private:
     std::shared_ptr<LinkFaults> faults_;
+    std::atomic<bool> delivered_{false};
 };
 
 class FaultyLinks : public app::ServerLinks {
@@ -75,6 +81,13 @@ class FaultyLinks : public app::ServerLinks {
     std::shared_ptr<LinkFaults> faults_;
     std::shared_ptr<net::PairingBook> book_ = std::make_shared<net::MemoryPairingBook>();
 };
+
+// The network file of this till as a client of its own server with the other shop in its
+// shop list: that shop's server on this computer at `port`, paired with `code`.
+inline void list_other_shop(int port, const std::string& code) {
+    const Record entry{{"name", OTHER_SHOP}, {"host", "127.0.0.1"}, {"port", port}, {"token", code}};
+    net::save_config(Record{{"role", "client"}, {"stores", Record::array({entry})}});
+}
 
 class OtherShop {
   public:
@@ -111,13 +124,7 @@ class OtherShop {
         if (server) server->stop();
     }
     Record on_window(const std::function<Record()>& fn) { return invoker.call(fn); }
-    // The shop list of this till's network file: this shop's server and the other one.
-    Record shop_entry() const {
-        return Record{{"name", OTHER_SHOP}, {"host", "127.0.0.1"}, {"port", server->port()}, {"token", OTHER_CODE}};
-    }
-    void list_in_network_file() const {
-        net::save_config(Record{{"role", "client"}, {"stores", Record::array({shop_entry()})}});
-    }
+    void list_in_network_file() const { list_other_shop(server->port(), OTHER_CODE); }
 
     TempDir folder;
     WindowThread window;

@@ -32,15 +32,7 @@ class SdTransferTest : public StockDocsTest {
         StockDocsTest::TearDown();
     }
     // Three milk and two bread in the editor, sent with the password given.
-    void send(const std::string& password = OTHER_PASSWORD) {
-        open_kind("transfer");
-        for (int i = 0; i < 3; ++i) scan_into_search("4760001000011");
-        for (int i = 0; i < 2; ++i) scan_into_search("4760001000028");
-        dialogs->values.push_back(password);
-        screen()._sd_confirm();
-        ASSERT_TRUE(run_until([&] { return !sd().transfer_running; }, 30000, 5));
-        loop::settle();
-    }
+    void send(const std::string& password = OTHER_PASSWORD) { send_transfer(password); }
     // The transfer documents of the other shop / of this one.
     Records there(const std::string& kind = "transfer_in") {
         const Record docs = other->on_window([&] { return Record(other->store->list_stock_docs(nullptr, nullptr, kind)); });
@@ -92,7 +84,7 @@ TEST_F(SdTransferTest, LostRepliesNeverDoubleTheGoods) {
 
     dialogs->messages.clear();
     faults->lose_replies = 2;
-    faults->lose_questions = true;
+    faults->lose_late_questions = true;
     send();
     ASSERT_EQ(here().size(), 2u);
     EXPECT_EQ(there().size(), 2u) << "booked by the first try";
@@ -102,7 +94,7 @@ TEST_F(SdTransferTest, LostRepliesNeverDoubleTheGoods) {
     EXPECT_NE(dialogs->messages.back().find("saxlanıldı"), std::string::npos) << dialogs->messages.back();
     EXPECT_TRUE(sd().sd_lines.empty()) << "posting the editor again would send the goods twice";
 
-    faults->lose_questions = false;
+    faults->lose_late_questions = false;
     StockDocWindow* viewer = StockDocWindow::open_now();
     ASSERT_NE(viewer, nullptr);
     ASSERT_EQ(viewer->buttons.count(StockDocWindow::RESEND), 1u);
@@ -133,7 +125,8 @@ TEST_F(SdTransferTest, NotBookedThereTheSendingIsUndone) {
 }
 
 // Endings where nothing is written anywhere: the other shop down, its refusal of the user,
-// and this shop's refusal of a quantity above stock.
+// no answer to the check before the sending, and this shop's refusal of a quantity above
+// stock.
 TEST_F(SdTransferTest, NothingWrittenWhenItCannotStart) {
     struct Case {
         const char* what;
@@ -144,6 +137,8 @@ TEST_F(SdTransferTest, NothingWrittenWhenItCannotStart) {
     const Case cases[] = {
         {"wrong password", [] {}, "səhv", "mağazasında giriş alınmadı"},
         {"too many", [&] { sd().sd_lines.clear(); }, OTHER_PASSWORD, ""},
+        {"no answer before the sending", [&] { faults->lose_questions = true; }, OTHER_PASSWORD,
+         "\"Gənclik\" mağazasından cavab gəlmədi: cavab yoxdur\n\nHeç nə yazılmadı."},
         {"shop down", [&] { other->stop(); }, OTHER_PASSWORD, "mağazasına qoşulmaq alınmadı"},
     };
     for (const Case& c : cases) {
@@ -170,7 +165,7 @@ TEST_F(SdTransferTest, NothingWrittenWhenItCannotStart) {
 }
 
 // Cancelling a sent transfer asks the other shop first: refused while it holds the goods,
-// done once its receipt there is cancelled, kept while it cannot be asked.
+// done once its receipt there is cancelled, and while it cannot be asked only after a warning.
 TEST_F(SdTransferTest, ACancelAsksTheOtherShopFirst) {
     send();
     StockDocWindow* viewer = StockDocWindow::open_now();
@@ -188,9 +183,14 @@ TEST_F(SdTransferTest, ACancelAsksTheOtherShopFirst) {
     EXPECT_EQ(dialogs->messages[0], "warning|Sənəd|O mağazada əvvəlcə «Mağazadan qəbul» sənədini ləğv edin.");
     EXPECT_EQ(text_of(here()[0]["status"]), "completed");
 
+    // No answer: the warning asks, and "no" keeps the sending.
     faults->lose_questions = true;
+    dialogs->answers = {false};
     cancel();
-    EXPECT_NE(dialogs->messages.at(0).find("Sənəd ləğv edilmədi"), std::string::npos) << dialogs->messages[0];
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find("soruşula bilmədi: cavab yoxdur"), std::string::npos) << dialogs->questions[0];
+    EXPECT_NE(dialogs->questions[0].find("iki mağazada birdən sayılacaq"), std::string::npos);
+    EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_EQ(text_of(here()[0]["status"]), "completed");
 
     faults->lose_questions = false;

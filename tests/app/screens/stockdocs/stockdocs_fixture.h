@@ -163,6 +163,17 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
         send_key(keysym);
         loop::settle();
     }
+    // Three milk and two bread in the transfer editor, sent to the other shop with that
+    // shop's `password`; returns once the sending ended.
+    void send_transfer(const std::string& password) {
+        open_kind("transfer");
+        for (int i = 0; i < 3; ++i) scan_into_search("4760001000011");
+        for (int i = 0; i < 2; ++i) scan_into_search("4760001000028");
+        dialogs->values.push_back(password);
+        screen()._sd_confirm();
+        ASSERT_TRUE(run_until([&] { return !sd().transfer_running; }, 60000, 5));
+        loop::settle();
+    }
     // The stored documents, newest first.
     Records docs() { return store().list_stock_docs(); }
     // The posted document shown last in the stand-in viewer.
