@@ -171,6 +171,8 @@ TEST_F(ReceiptDraftProgram, ADraftTypedBeforeAKillComesBackExactAndLivesThroughI
     EXPECT_EQ(kept["paid"], "12,50");
     EXPECT_EQ(receipt_states(), "0 completed, 0 cancelled") << "a draft is no receipt";
     EXPECT_DOUBLE_EQ(goods(milk).stock, 0);
+    EXPECT_DOUBLE_EQ(goods(sugar).stock, 0);
+    EXPECT_DOUBLE_EQ(debt(), 0);
 
     // Started again: the screen opens on the draft, every line, figure and header field back.
     ASSERT_NO_FATAL_FAILURE(start_and_open_receiving());
@@ -228,6 +230,10 @@ TEST_F(ReceiptDraftProgram, ADraftTypedBeforeAKillComesBackExactAndLivesThroughI
     EXPECT_EQ(changes.find("Süd"), std::string::npos) << "the milk's line did not change: " << changes;
     ASSERT_TRUE(TillProgram::wait_until([&] { return receipt_states() == "1 completed, 1 cancelled"; }, 30s))
         << t.texts() << t.try_send("probe_box_text");
+    EXPECT_EQ(count_rows(*book(), "receipts WHERE status = 'cancelled' AND invoice_no = '1' AND "
+                                  "cancelled_by LIKE '%(düzəliş)'"),
+              1)
+        << "the old version stays in the journal as edited";
     const double edited_total = money(money(2 * 12345.678) + money(6 * 1.7125));
     r = receipt_in_force();
     EXPECT_EQ(r["invoice_no"], "1") << "the edit keeps the receipt's number";
