@@ -38,6 +38,11 @@ constexpr const char* CONFIRM_EDIT = "✓  Düzəlişi təsdiqlə";
 struct Goods {
     double stock, cost;
 };
+// The figures of the shop after a step: both goods and what the supplier is owed.
+struct ShopFigures {
+    Goods milk, sugar;
+    double debt;
+};
 
 class ReceiptDraftProgram : public ::testing::Test {
   protected:
@@ -66,6 +71,18 @@ class ReceiptDraftProgram : public ::testing::Test {
     }
     double debt() { return number_of(book()->supplier_balance(azersun)["debt"]); }
     Record draft() { return json_or(text_of(book()->get_meta("recv_saved_mudir", "")), nullptr); }
+    void expect_shop(const ShopFigures& want) {
+        const Goods m = goods(milk), s = goods(sugar);
+        EXPECT_DOUBLE_EQ(m.stock, want.milk.stock);
+        EXPECT_DOUBLE_EQ(m.cost, want.milk.cost);
+        EXPECT_DOUBLE_EQ(s.stock, want.sugar.stock);
+        EXPECT_DOUBLE_EQ(s.cost, want.sugar.cost);
+        EXPECT_DOUBLE_EQ(debt(), want.debt);
+    }
+    // Waits until the receipts' states are `states` (see receipt_states).
+    bool wait_receipts(const std::string& states) {
+        return TillProgram::wait_until([&] { return receipt_states() == states; }, 30s);
+    }
     // How many receipts are in force and how many cancelled (an edit's old version too).
     std::string receipt_states() {
         std::unique_ptr<DataStore> s = book();
@@ -126,6 +143,8 @@ class ReceiptDraftProgram : public ::testing::Test {
         EXPECT_EQ(ask(std::string("probe_enter_into {") + SEARCH_BOX + "} " + code + " 5"), "1");
         EXPECT_TRUE(wait_for("probe_row_count q", std::to_string(lines))) << code;
     }
+    // The first receipt of the list tab selected, once the list shows one.
+    bool select_listed_receipt() { return wait_for("probe_row_count s", "1") && ask("probe_select_row 0 s") == "1"; }
     // Cell `col` of line `n` typed; what the cell shows then.
     std::string type_cell(int n, const std::string& col, const std::string& text) {
         return ask("probe_cell_edit " + std::to_string(n) + " " + col + " " + text);
@@ -170,9 +189,8 @@ TEST_F(ReceiptDraftProgram, ADraftTypedBeforeAKillComesBackExactAndLivesThroughI
     EXPECT_EQ(kept["supplier"], SUPPLIER);
     EXPECT_EQ(kept["paid"], "12,50");
     EXPECT_EQ(receipt_states(), "0 completed, 0 cancelled") << "a draft is no receipt";
-    EXPECT_DOUBLE_EQ(goods(milk).stock, 0);
-    EXPECT_DOUBLE_EQ(goods(sugar).stock, 0);
-    EXPECT_DOUBLE_EQ(debt(), 0);
+    const ShopFigures before{{0, 1.2345}, {0, 1.6}, 0};
+    expect_shop(before);
 
     // Started again: the screen opens on the draft, every line, figure and header field back.
     ASSERT_NO_FATAL_FAILURE(start_and_open_receiving());
@@ -196,8 +214,7 @@ TEST_F(ReceiptDraftProgram, ADraftTypedBeforeAKillComesBackExactAndLivesThroughI
 
     // Confirmed: stock and costs as typed, the debt the total less the paid amount.
     t.post(std::string("probe_click {") + CONFIRM + "}");
-    ASSERT_TRUE(TillProgram::wait_until([&] { return receipt_states() == "1 completed, 0 cancelled"; }, 30s))
-        << t.texts() << t.try_send("probe_box_text");
+    ASSERT_TRUE(wait_receipts("1 completed, 0 cancelled")) << t.texts() << t.try_send("probe_box_text");
     Record r = receipt_in_force();
     EXPECT_EQ(r["supplier_id"], azersun);
     EXPECT_DOUBLE_EQ(number_of(r["total"]), total);
@@ -206,17 +223,12 @@ TEST_F(ReceiptDraftProgram, ADraftTypedBeforeAKillComesBackExactAndLivesThroughI
     EXPECT_DOUBLE_EQ(number_of(r["items"][0]["cost"]), 12345.678);
     EXPECT_DOUBLE_EQ(number_of(r["items"][0]["quantity"]), 2.5);
     EXPECT_DOUBLE_EQ(number_of(r["items"][1]["cost"]), 1.6051);
-    EXPECT_DOUBLE_EQ(goods(milk).stock, 2.5);
-    EXPECT_DOUBLE_EQ(goods(sugar).stock, 4);
-    // The paid line total spread over every litre received, the free half litre too.
-    EXPECT_DOUBLE_EQ(goods(milk).cost, 9876.544);
-    EXPECT_DOUBLE_EQ(goods(sugar).cost, 1.6051);
-    EXPECT_DOUBLE_EQ(debt(), money(total - 12.5));
+    // The milk's cost: the paid line total spread over every litre, the free half litre too.
+    expect_shop({{2.5, 9876.544}, {4, 1.6051}, money(total - 12.5)});
     EXPECT_TRUE(draft().is_null()) << "the confirmed receipt's draft is gone";
 
     // Edited on the list: the form loads every cost exactly; the sugar's line is changed.
-    ASSERT_TRUE(wait_for("probe_row_count s", "1")) << t.texts();
-    ASSERT_EQ(ask("probe_select_row 0 s"), "1");
+    ASSERT_TRUE(select_listed_receipt()) << t.texts();
     t.post("probe_click {✎  Düzəlt}");
     ASSERT_TRUE(wait_form(2)) << t.texts() << t.try_send("probe_box_text");
     ASSERT_TRUE(wait_shows(CONFIRM_EDIT)) << t.texts();
@@ -228,8 +240,7 @@ TEST_F(ReceiptDraftProgram, ADraftTypedBeforeAKillComesBackExactAndLivesThroughI
     const std::string changes = click_and_answer(CONFIRM_EDIT, "yes");
     EXPECT_NE(changes.find("Şəkər 1 kq: say 4 → 6, alış 1.6051 → 1.7125"), std::string::npos) << changes;
     EXPECT_EQ(changes.find("Süd"), std::string::npos) << "the milk's line did not change: " << changes;
-    ASSERT_TRUE(TillProgram::wait_until([&] { return receipt_states() == "1 completed, 1 cancelled"; }, 30s))
-        << t.texts() << t.try_send("probe_box_text");
+    ASSERT_TRUE(wait_receipts("1 completed, 1 cancelled")) << t.texts() << t.try_send("probe_box_text");
     EXPECT_EQ(count_rows(*book(), "receipts WHERE status = 'cancelled' AND invoice_no = '1' AND "
                                   "cancelled_by LIKE '%(düzəliş)'"),
               1)
@@ -240,39 +251,24 @@ TEST_F(ReceiptDraftProgram, ADraftTypedBeforeAKillComesBackExactAndLivesThroughI
     EXPECT_DOUBLE_EQ(number_of(r["total"]), edited_total);
     EXPECT_DOUBLE_EQ(number_of(r["items"][0]["cost"]), 12345.678);
     EXPECT_DOUBLE_EQ(number_of(r["items"][1]["cost"]), 1.7125);
-    EXPECT_DOUBLE_EQ(goods(milk).stock, 2.5);
-    EXPECT_DOUBLE_EQ(goods(milk).cost, 9876.544);
-    EXPECT_DOUBLE_EQ(goods(sugar).stock, 6);
-    EXPECT_DOUBLE_EQ(goods(sugar).cost, 1.7125);
-    EXPECT_DOUBLE_EQ(debt(), money(edited_total - 12.5));
+    const ShopFigures edited{{2.5, 9876.544}, {6, 1.7125}, money(edited_total - 12.5)};
+    expect_shop(edited);
     const std::string rid = text_of(r["id"]);
 
     // Cancelled: the goods leave the stock, the costs go back to those before the receipt,
     // the supplier is owed nothing.
-    ASSERT_TRUE(wait_for("probe_row_count s", "1")) << t.texts();
-    ASSERT_EQ(ask("probe_select_row 0 s"), "1");
+    ASSERT_TRUE(select_listed_receipt()) << t.texts();
     const std::string asked = click_and_answer("✖  Ləğv et", "yes");
     EXPECT_EQ(asked.rfind("Qaimə № 1 — 24,701.64 ₼", 0), 0u) << asked;
-    ASSERT_TRUE(TillProgram::wait_until([&] { return receipt_states() == "0 completed, 2 cancelled"; }, 30s))
-        << t.texts() << t.try_send("probe_box_text");
-    EXPECT_DOUBLE_EQ(goods(milk).stock, 0);
-    EXPECT_DOUBLE_EQ(goods(milk).cost, 1.2345);
-    EXPECT_DOUBLE_EQ(goods(sugar).stock, 0);
-    EXPECT_DOUBLE_EQ(goods(sugar).cost, 1.6);
-    EXPECT_DOUBLE_EQ(debt(), 0);
+    ASSERT_TRUE(wait_receipts("0 completed, 2 cancelled")) << t.texts() << t.try_send("probe_box_text");
+    expect_shop(before);
 
     // Re-activated: the same receipt in force again, with its stock, costs and debt.
-    ASSERT_TRUE(wait_for("probe_row_count s", "1")) << t.texts();
-    ASSERT_EQ(ask("probe_select_row 0 s"), "1");
-    click_and_answer("↺  Aktiv et", "yes");
-    ASSERT_TRUE(TillProgram::wait_until([&] { return receipt_states() == "1 completed, 1 cancelled"; }, 30s))
-        << t.texts() << t.try_send("probe_box_text");
+    ASSERT_TRUE(select_listed_receipt()) << t.texts();
+    EXPECT_NE(click_and_answer("↺  Aktiv et", "yes").find("Yenidən aktiv edilsin?"), std::string::npos);
+    ASSERT_TRUE(wait_receipts("1 completed, 1 cancelled")) << t.texts() << t.try_send("probe_box_text");
     EXPECT_EQ(text_of(receipt_in_force()["id"]), rid);
-    EXPECT_DOUBLE_EQ(goods(milk).stock, 2.5);
-    EXPECT_DOUBLE_EQ(goods(milk).cost, 9876.544);
-    EXPECT_DOUBLE_EQ(goods(sugar).stock, 6);
-    EXPECT_DOUBLE_EQ(goods(sugar).cost, 1.7125);
-    EXPECT_DOUBLE_EQ(debt(), money(edited_total - 12.5));
+    expect_shop(edited);
     shoot("receipt_reactivated_program");
 }
 
