@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/kits/text_format.h"
 #include "app/kits/window_kits.h"
 #include "app/list_tables/table_tree.h"
 #include "app/periods/calendar_kit.h"
