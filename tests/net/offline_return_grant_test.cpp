@@ -35,18 +35,23 @@ TEST_F(OfflineReturnGrantTest, AReturnCodeIsGoodForItsOwnReturnOfItsOwnUserOnly)
     ASSERT_FALSE(till->authenticate("kassa1", "pass11").is_null());
     const std::string shift = text_of(till->open_shift("kassa1", "Leyla Kassir", 10.0)["id"]);
     std::map<std::string, std::string> sale;
-    for (const char* name : {"on code", "refused", "after", "other user", "wrong code"})
-        sale[name] = text_of(sell_tea(*till, 1, nullptr, shift)["id"]);
-    // One sale is refunded online by an administrator.
+    const std::map<std::string, double> sold = {{"on code", 1},        {"refused", 1},
+                                                {"partly refused", 2}, {"after", 1},
+                                                {"other user", 1},     {"wrong code", 1}};
+    for (const auto& [name, quantity] : sold)
+        sale[name] = text_of(sell_tea(*till, quantity, nullptr, shift)["id"]);
+    // Two sales are refunded online by an administrator.
     ASSERT_FALSE(till->authenticate("admin1", "123").is_null());
     ASSERT_TRUE(till->refund_sale(sale["refused"], "Admin", "Zay", shift));
+    ASSERT_TRUE(till->refund_sale(sale["partly refused"], "Admin", "Zay", shift));
     ASSERT_FALSE(till->authenticate("kassa1", "pass11").is_null());
     till->wait_products_synced();
     server.kill();
     lose_link(*till);
 
-    // In the order the rows go: a return on the right code the server refuses (the sale is
-    // refunded already); the same cashier's next return, with no code of its own (as a till
+    // In the order the rows go: a refund and a partial return on the right code the server
+    // refuses (the sales are refunded already; the partial return's remainder sale stays
+    // listed, not dropped); the same cashier's next return, with no code of its own (as a till
     // that still believed cashiers return freely queues it); the other cashier's; one on a
     // code the server no longer takes; and a return on the right code, made on the till.
     const Record kassa1{{"username", "kassa1"}};
@@ -58,6 +63,11 @@ TEST_F(OfflineReturnGrantTest, AReturnCodeIsGoodForItsOwnReturnOfItsOwnUserOnly)
     };
     std::vector<Row> rows = {
         {"refused", queued_refund(*till, sale["refused"], shift, on_code), "Server qəbul etmədi"},
+        {"partly refused",
+         till->box().put("partial_return",
+                         Record::array({sale["partly refused"], {{"0", 1}}, "Leyla Kassir", ""}),
+                         Record{{"shift_id", shift}, {"new_sale_id", "remainder1"}}, "", on_code),
+         "Bu çek artıq qaytarılıb və ya tapılmadı"},
         {"after", queued_refund(*till, sale["after"], shift, kassa1), "PermissionError"},
         {"other user", queued_refund(*till, sale["other user"], shift, {{"username", "kassa2"}}),
          "PermissionError"},
@@ -88,14 +98,14 @@ TEST_F(OfflineReturnGrantTest, AReturnCodeIsGoodForItsOwnReturnOfItsOwnUserOnly)
     till.reset();
 
     const ShopBook shop_book = read_shop(shift);
-    const std::map<std::string, std::string> want = {{"on code", "refunded"},
-                                                     {"refused", "refunded"},
-                                                     {"after", "completed"},
-                                                     {"other user", "completed"},
-                                                     {"wrong code", "completed"}};
-    for (const auto& [name, status] : want) EXPECT_EQ(shop_book.status.at(sale[name]), status) << name;
-    EXPECT_DOUBLE_EQ(shop_book.tea_stock, 47);
-    EXPECT_EQ(shop_book.shift["refund_count"], 2);
+    const std::map<std::string, std::string> want = {
+        {"on code", "refunded"}, {"refused", "refunded"},     {"partly refused", "refunded"},
+        {"after", "completed"},  {"other user", "completed"}, {"wrong code", "completed"}};
+    for (const auto& [name, status] : want)
+        EXPECT_EQ(shop_book.status.at(sale[name]), status) << name;
+    EXPECT_EQ(shop_book.status.count("remainder1"), 0u);
+    EXPECT_DOUBLE_EQ(shop_book.tea_stock, 47);  // 50 - 7 sold + 4 back
+    EXPECT_EQ(shop_book.shift["refund_count"], 3);
 }
 
 }  // namespace
