@@ -4,6 +4,7 @@
 
 #include "net/lan_link.h"
 #include "net/login_panel_reads.h"
+#include "net/replay_user.h"
 #include "net/tagged_json.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -206,6 +207,7 @@ Record LanDispatcher::call(const Record& req, const SessionUser& user) {
     if (args.is_array()) carry_import_file(name, req, args, kwargs);
     staff_.before_call(store_, name, args, kwargs, user.device);
     ActorScope actor(store_, user);
+    const ReplayedReturnCode return_code(store_, user.caller, member(req, "by"));
     Record result = call_operation(store_, user.caller, name, args, kwargs);
     staff_.after_call(name, args, kwargs, result, user.device);
     return Record{{"result", std::move(result)}};

@@ -69,9 +69,12 @@ std::optional<Record> kept_meta(OfflineSide& side, const std::string& key) {
 }
 
 std::string queue(OfflineSide& side, const std::string& name, const Record& args,
-                  const Record& kwargs, const std::string& oid) {
+                  const Record& kwargs, const std::string& oid, const Record& grants) {
     const std::string user = side.user_name();
-    return side.box().put(name, args, kwargs, oid, user.empty() ? Record() : Record{{"username", user}});
+    if (user.empty()) return side.box().put(name, args, kwargs, oid);
+    Record by{{"username", user}};
+    if (grants.is_object()) by.update(grants);
+    return side.box().put(name, args, kwargs, oid, by);
 }
 
 }  // namespace varokan::net

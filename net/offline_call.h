@@ -30,9 +30,11 @@ Record given_only(Record named);
 std::optional<Record> kept_meta(OfflineSide& side, const std::string& key);
 
 // Queues an operation in the box under the logged-in user, who the server runs it as when it
-// is replayed. Returns the row's id.
+// is replayed, with the grants it was made under (`grants`, such as {"return_code": ...}),
+// which travel with that user. Returns the row's id.
 std::string queue(OfflineSide& side, const std::string& name, const Record& args,
-                  const Record& kwargs, const std::string& oid = "");
+                  const Record& kwargs, const std::string& oid = "",
+                  const Record& grants = Record::object());
 
 // Each line's product in the till's product list gains `sign` × the line's quantity, to
 // three decimals; lines whose product is not in the list change nothing. The list is

@@ -15,6 +15,8 @@
 namespace varokan::net {
 namespace {
 
+constexpr const char* RETURN_CODE_KIND = "return";
+
 // The kept digest of a setting; raises the lost-connection error when it was never read.
 std::string kept_digest(OfflineSide& side, const std::string& key) {
     const std::optional<Record> digest = kept_meta(side, key);
@@ -42,6 +44,12 @@ Record offline_check_pos_code(OfflineSide& side, const OfflineCall& call) {
     return false;
 }
 
+// The return code is the till code of the kind "return", under the same lock.
+Record offline_check_return_code(OfflineSide& side, const OfflineCall& call) {
+    return offline_check_pos_code(
+        side, {call.name, Record::array({RETURN_CODE_KIND, call_arg(call, 0, "code")}), Record::object()});
+}
+
 // Whether a kind has a code: the server's last answer to this till (a cashier's session may
 // ask that, though not read the digest), else the kept digest.
 Record offline_pos_code_set(OfflineSide& side, const OfflineCall& call) {
@@ -58,7 +66,10 @@ void pos_code_set_answered(OfflineSide& side, const OfflineCall& call, const Rec
 }  // namespace
 
 void add_offline_code_paths(OfflinePaths& paths) {
-    add_forms(paths, {{"check_pos_code", offline_check_pos_code}, {"pos_code_set", offline_pos_code_set}},
+    add_forms(paths,
+              {{"check_pos_code", offline_check_pos_code},
+               {"check_return_code", offline_check_return_code},
+               {"pos_code_set", offline_pos_code_set}},
               {{"pos_code_set", pos_code_set_answered}});
 }
 

@@ -11,6 +11,7 @@ const OfflinePaths& offline_paths() {
         add_offline_return_paths(p);
         add_offline_code_paths(p);
         add_offline_till_read_paths(p);
+        add_offline_local_paths(p);
         return p;
     }();
     return paths;

@@ -9,10 +9,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "net/offline_box.h"
+#include "store/product_codes.h"
 #include "store/record.h"
 #include "store/store_interface.h"
 
@@ -51,6 +53,10 @@ class OfflineSide {
     }
     // The user logged in on this computer (login name; empty before a login).
     virtual std::string user_name() const = 0;
+    // The code tables of the product list in use; a side that keeps none builds them anew.
+    virtual std::shared_ptr<const ProductCodes> product_codes() {
+        return std::make_shared<const ProductCodes>(products());
+    }
 };
 
 using OfflinePath = std::function<Record(OfflineSide&, const OfflineCall&)>;
@@ -73,6 +79,7 @@ void add_offline_login_paths(OfflinePaths& paths);   // logging in with kept ver
 void add_offline_return_paths(OfflinePaths& paths);  // refunds and partial returns
 void add_offline_code_paths(OfflinePaths& paths);    // the till codes and the Admin card
 void add_offline_till_read_paths(OfflinePaths& paths);  // the sale screen's reads never kept
+void add_offline_local_paths(OfflinePaths& paths);   // bonuses and code look-ups made here
 
 // The product list of a till opened without its server, brought up to what its queued
 // sales, refunds and returns did to it (offline_reopen.cpp).

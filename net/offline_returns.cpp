@@ -32,8 +32,8 @@ std::string cached_meta_text(OfflineSide& side, const std::string& key) {
 }
 
 // How the user logged in here may return: by role or the shop's switch, or on a return
-// code the till accepted for that user a moment ago (the code then goes to the server
-// ahead of the return).
+// code the till accepted for that user a moment ago (the code then goes to the server with
+// the return).
 struct ReturnRight {
     std::string code;  // empty unless the right is a return code's
 };
@@ -54,12 +54,12 @@ ReturnRight return_right(OfflineSide& side) {
     throw PermissionError(NO_RETURN_RIGHT);
 }
 
-// The right is used: a code's grant is spent, and the code is queued just ahead of the
-// return so the server grants the same user the same return when the rows arrive.
-void use_right(OfflineSide& side, const ReturnRight& right) {
-    if (right.code.empty()) return;
-    queue(side, "check_return_attempt", Record::array({right.code}), Record::object());
+// The right is used: a code's grant is spent here, and the grants the return is queued
+// with carry the code, which the server checks for the same user as it makes that return.
+Record use_right(OfflineSide& side, const ReturnRight& right) {
+    if (right.code.empty()) return Record::object();
     side.box().kv_set(GRANT_KEY, nullptr);
+    return Record{{"return_code", right.code}};
 }
 
 Record offline_check_return(OfflineSide& side, const OfflineCall& call) {
@@ -115,12 +115,11 @@ Record offline_refund_sale(OfflineSide& side, const OfflineCall& call) {
     Record sale = side.box().j_get(text_of(sale_id));
     if (!completed(sale)) return false;
     const std::string at = till_time(call_arg(call, 4, "at"));
-    // The code, the refund and the journal's mark land together, so a till that dies midway
-    // neither sends a refund it still shows as open nor marks one it never sends.
+    // The spent code, the refund and the journal's mark land together, so a till that dies
+    // midway neither sends a refund it still shows as open nor marks one it never sends.
     side.box().together([&] {
-        use_right(side, right);
         queue(side, "refund_sale", Record::array({sale_id, call_arg(call, 1, "by_user"), reason}),
-              given_only({{"shift_id", shift_id}, {"at", at}}));
+              given_only({{"shift_id", shift_id}, {"at", at}}), "", use_right(side, right));
         side.box().j_put(refunded(sale, at, shift_id, reason));
     });
     // The goods are back in the till's list once the box holds the refund.
@@ -275,16 +274,16 @@ Record offline_partial_return(OfflineSide& side, const OfflineCall& call) {
     const double paid = number_of(member(sale, "total"));
     const Record remainder =
         left.empty() ? Record() : remainder_sale(sale, left, c, text_of(new_id), at);
-    // The code, the return, the journal's mark and the remainder sale land together.
+    // The spent code, the return, the journal's mark and the remainder sale land together.
     side.box().together([&] {
-        use_right(side, right);
         queue(side, "partial_return",
               Record::array({c.sale_id, queued_quantities(c.return_qty), c.by_user, c.reason}),
               given_only({{"cashier", c.cashier},
                           {"cashier_username", c.cashier_username},
                           {"shift_id", c.shift_id},
                           {"new_sale_id", new_id},
-                          {"at", at}}));
+                          {"at", at}}),
+              "", use_right(side, right));
         side.box().j_put(refunded(sale, at, c.shift_id,
                                   text_of(c.reason).empty() ? Record(PARTIAL_RETURN_REASON) : c.reason));
         if (!remainder.is_null()) side.box().j_put(remainder);

@@ -4,7 +4,8 @@
 // refunded in the journal, the goods that stay with the customer become a new sale (the
 // remainder) journalled and queued with the return, and the till's product list shows the
 // stock at once. The return right is checked on the till for the user logged in here; a
-// return code the till accepted travels to the server just ahead of the return it allowed.
+// return code the till accepted travels to the server with the return it allowed, and is
+// good there for that return alone.
 #pragma once
 
 #include <string>

@@ -1,9 +1,9 @@
 // The answers a till gives itself, while its server cannot be reached, to the reads its sale
 // screen makes that were never kept: each the answer under which a sale can still be made
 // and nothing is promised that only the server can keep. No reservations are known, credit
-// and the shop's optional switches are off, stock may not go below zero, no bonus is
-// earned (the server's rules are not here), and a setting never read is the caller's
-// default, except the kept codes, which stay unknown rather than seem unset.
+// and the shop's optional switches are off, stock may not go below zero, and a setting
+// never read is the caller's default, except the kept codes, which stay unknown rather than
+// seem unset. (The bonuses are computed here from the kept rules: offline_local.cpp.)
 #include <algorithm>
 #include <iterator>
 
@@ -40,7 +40,6 @@ void add_offline_till_read_paths(OfflinePaths& paths) {
                {"feature", answer(false)},
                {"allow_negative_stock", answer(false)},
                {"user_terminal", answer(nullptr)},
-               {"calc_bonuses", answer(Record::array({0.0, 0.0}))},
                {"get_meta", offline_meta}},
               {});
 }

@@ -9,6 +9,10 @@ namespace {
 
 constexpr const char* NOT_TAKEN = "Server qəbul etmədi";
 
+std::string or_not_taken(const std::string& refusal) {
+    return refusal.empty() ? NOT_TAKEN : refusal;
+}
+
 Record list_or_empty(const Record& v) { return v.is_array() ? v : Record::array(); }
 Record record_or_empty(const Record& v) { return v.is_object() ? v : Record::object(); }
 
@@ -32,6 +36,14 @@ std::string refusal_of(const Record& result) {
         if (!text.empty()) return text;
     }
     return NOT_TAKEN;
+}
+
+std::string refusal_of(const std::string& name, const Record& result) {
+    if (name == "partial_return" && !result.is_array()) return or_not_taken(text_of(result));
+    if (name == "check_return_attempt" && result.is_array() && !result.empty() &&
+        result[0] == Record(false))
+        return or_not_taken(result.size() > 1 ? text_of(result[1]) : "");
+    return refusal_of(result);
 }
 
 std::string error_kind_text() {
@@ -73,7 +85,7 @@ int OutboxFlush::flush() {
 bool OutboxFlush::send_row(const QueuedCall& row, int& sent) {
     std::string refusal;
     try {
-        refusal = refusal_of(member(link_.call(replay_request(row)), "result"));
+        refusal = refusal_of(row.name, member(link_.call(replay_request(row)), "result"));
     } catch (const ServerUnavailable&) {
         return false;  // this row and the later ones stay as they are
     } catch (...) {

@@ -1,8 +1,9 @@
 // Sending a LAN client's queued operations to its server when the link is back: one pass at
 // a time, the rows in the order they were queued, one request each. A row leaves the outbox
-// only when the server took it; a refusal (an error, a false answer, or an answer marked not
-// done) keeps it with its reason for the user, and the rows behind it are still sent. A row
-// that cannot be delivered for lack of a link ends the pass, so nothing overtakes it.
+// only when the server took it; a refusal (an error, a false answer, an answer marked not
+// done, or an operation's own refusal text) keeps it with its reason for the user, and the
+// rows behind it are still sent. A row that cannot be delivered for lack of a link ends the
+// pass, so nothing overtakes it.
 //
 // Each row travels with a request id made of its outbox id and its refusals so far: a pass
 // cut off midway and tried again sends the same id, which the server answers once; a row
@@ -49,6 +50,10 @@ Record replay_request(const QueuedCall& row);
 // The refusal a server's answer stands for, or empty when it is an acceptance: false, or a
 // record whose "ok" is false (with its "error" or "message" text).
 std::string refusal_of(const Record& result);
+// The same for the answer to the operation `name`, which may refuse in a form of its own: a
+// partial return answers its refusal as a text instead of [new sale, amount], and a return
+// code check as [false, text].
+std::string refusal_of(const std::string& name, const Record& result);
 
 // "Kind: message" of the error being handled, the kind named as the link names it.
 std::string error_kind_text();

@@ -27,9 +27,10 @@ const char* const PREFETCH_READS[] = {
     "get_settings",   "list_users",       "allow_negative_stock",  "bonus_settings",
     "return_enabled", "receipt_template", "show_vendor_on_receipt", "promo_settings",
     "service_toggles", "sellers",          "pos_credit_on",         "reserved_map",
-    "customer_bonus_pct", "cashier_bonus_pct", "cat_rules",            "seller_bonus_items"};
+    "cat_rules",       "seller_bonus_items"};
 
-// The switches the till's sale screen asks `feature` about.
+// The switches the till's sale screen asks `feature` about, and those the bonuses computed
+// on the till while the server is away read.
 const char* const PREFETCH_FEATURES[] = {"credit", "customer_bonus", "cashier_bonus", "gift_cards",
                                          "reserve"};
 
@@ -586,6 +587,19 @@ std::optional<Record> RemoteStore::kept_read(const std::string& name, const Reco
 
 void RemoteStore::set_cached_read(const std::string& name, const Record& args, const Record& value) {
     reads_.keep(read_key(name, args, Record::object()), value);
+}
+
+// Built again only for another list (a new version, an offline sale's stock) or scale format.
+std::shared_ptr<const ProductCodes> RemoteStore::product_codes() {
+    const ProductList list = products();
+    const ScaleFormat format = current_scale_format();
+    std::lock_guard lock(codes_mutex_);
+    const bool same_format = format.prefixes == codes_format_.prefixes && format.code_len == codes_format_.code_len;
+    if (!codes_ || codes_->list() != list || !same_format) {
+        codes_ = std::make_shared<const ProductCodes>(list);
+        codes_format_ = format;
+    }
+    return codes_;
 }
 
 bool RemoteStore::refresh_products() { return cache_->refresh_products(); }

@@ -95,6 +95,7 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
                                     const Record& kwargs) override;
     void set_cached_read(const std::string& name, const Record& args, const Record& value) override;
     std::string user_name() const override;
+    std::shared_ptr<const ProductCodes> product_codes() override;
 
     // Sends the queued operations in order (see outbox_flush.h); never on the window thread.
     virtual int flush();
@@ -195,6 +196,10 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     std::shared_ptr<OutboxFlush> flusher_;
     std::optional<std::chrono::system_clock::time_point> last_search_;
     std::vector<std::string> discovery_targets_;
+    // The code tables of the product list, for the look-ups made here while offline.
+    std::mutex codes_mutex_;
+    std::shared_ptr<const ProductCodes> codes_;
+    ScaleFormat codes_format_{};
     HeartbeatTimes beat_;
     std::unique_ptr<Heartbeat> heartbeat_;  // the last member: it stops first
 };

@@ -2,8 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "store/data_store.h"
+#include "store/dispatch.h"
 #include "store/errors.h"
 #include "store/file_bytes.h"
+#include "store/refund_rights.h"
 #include "store/store_interface.h"
 
 namespace varokan::net {
@@ -51,6 +54,25 @@ SessionUser replay_user(StoreInterface& store, const DeviceUsers& known, const S
     as.caller = caller_of_login(user);
     as.full_name = text_of(member(user, "full_name"));
     return as;
+}
+
+ReplayedReturnCode::ReplayedReturnCode(StoreInterface& store, const Caller& caller,
+                                       const Record& by)
+    : store_(store) {
+    const Record& code = member(by, "return_code");
+    if (code.is_null()) return;
+    const Record checked = call_operation(store, caller, "check_return_attempt",
+                                          Record::array({code}), Record::object());
+    if (!checked.is_array() || checked.empty() || checked[0] != Record(true)) {
+        const std::string why = checked.is_array() && checked.size() > 1 ? text_of(checked[1]) : "";
+        throw PermissionError(why.empty() ? NO_RETURN_RIGHT : why);
+    }
+    username_ = caller.username;
+}
+
+ReplayedReturnCode::~ReplayedReturnCode() {
+    if (username_.empty()) return;
+    if (auto* own = dynamic_cast<DataStore*>(&store_)) own->withdraw_return_code(username_);
 }
 
 }  // namespace varokan::net

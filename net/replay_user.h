@@ -3,7 +3,9 @@
 // names that user with the row; the server believes the name only for a user who has logged
 // in through this server on that same paired computer (the only users the till could have
 // let in offline) and who is still active, and then checks that user's rights and records
-// that user as the actor.
+// that user as the actor. A return the till allowed on a return code carries that code: the
+// server checks it for that user just before the return, and the grant lasts for that one
+// request, so neither a restart of the server between two rows nor a later return uses it.
 #pragma once
 
 #include <mutex>
@@ -38,5 +40,21 @@ class DeviceUsers {
 // the window thread). Raises PermissionError otherwise.
 SessionUser replay_user(StoreInterface& store, const DeviceUsers& known, const SessionUser& session,
                         const Record& by);
+
+// While one lives, the return code a replayed row carries ("by"'s "return_code") is granted
+// to the acting user of `store` for the row's own operation; made while that user acts.
+// Raises PermissionError with the store's refusal when the code is not accepted (wrong,
+// locked). The grant is withdrawn when it ends, used or not.
+class ReplayedReturnCode {
+  public:
+    ReplayedReturnCode(StoreInterface& store, const Caller& caller, const Record& by);
+    ~ReplayedReturnCode();
+    ReplayedReturnCode(const ReplayedReturnCode&) = delete;
+    ReplayedReturnCode& operator=(const ReplayedReturnCode&) = delete;
+
+  private:
+    StoreInterface& store_;
+    std::string username_;  // empty when the row carries no code
+};
 
 }  // namespace varokan::net

@@ -1,164 +1,63 @@
-// The bonuses a sale earns: the customer's bonus (the shop's percent, or the category's
-// own percent line by line) and the seller's bonus (per-product amounts or percents, else
-// the shop's seller percent), and the per-line input those computations take.
-//
-// A bonus line is {"pid", "net", "qty", "cat", "elig"}: the product id, the line's amount
-// after all its discounts, its quantity, the product's category and whether the product
-// takes part in bonuses (1 when unknown).
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <string>
-#include <unordered_map>
-
+// The store's bonus operations: the computations of bonus_rules.h over the store's own
+// settings and product list.
+#include "store/bonus_rules.h"
 #include "store/data_store.h"
-#include "store/money.h"
 
 namespace varokan {
 
 namespace {
 
-using ProductLookup = std::function<const Record*(const std::string&)>;
+class StoreBonusSettings final : public bonus::BonusSettings {
+  public:
+    explicit StoreBonusSettings(DataStore& store) : store_(store) {}
+    bool feature(const std::string& name) override { return store_.feature(name); }
+    Record bonus_settings() override { return store_.bonus_settings(); }
+    Record cat_rules() override { return store_.cat_rules(); }
+    Record seller_bonus_items() override { return store_.seller_bonus_items(); }
+    const Record* product(const std::string& pid) override { return store_.product_by_id(pid); }
 
-// The amount of a sale line: its net, or price × quantity when the net was not kept.
-double line_net(const Record& item) {
-    const Record& net = member(item, "net");
-    if (!net.is_null()) return number_of(net, 0.0);
-    return round2(number_of(member(item, "price"), 0.0) * number_of(member(item, "quantity"), 0.0));
-}
-
-bool takes_part(const Record& flag) { return flag.is_null() || truth_of(flag); }
-
-// The bonus line of one sale item. The category and bonus flag come from the product
-// when it is known, else from the item itself.
-Record bonus_line(const Record& item, const Record* product) {
-    const Record& source = product ? *product : item;
-    return Record{{"pid", text_of(member(item, "product_id"))},
-                  {"net", line_net(item)},
-                  {"qty", number_of(member(item, "quantity"), 0.0)},
-                  {"cat", text_of(member(source, "category"))},
-                  {"elig", takes_part(member(source, "bonus_eligible")) ? 1 : 0}};
-}
-
-Record lines_of(const Record& items, const ProductLookup& find) {
-    Record lines = Record::array();
-    if (!items.is_array()) return lines;
-    for (const Record& item : items) {
-        lines.push_back(bonus_line(item, find(text_of(member(item, "product_id")))));
-    }
-    return lines;
-}
-
-// Products by id text, from a list of product records or a map keyed by id.
-std::unordered_map<std::string, const Record*> index_products(const Record& products) {
-    std::unordered_map<std::string, const Record*> index;
-    if (products.is_array()) {
-        for (const Record& p : products) index.emplace(text_of(member(p, "id")), &p);
-    } else if (products.is_object()) {
-        for (const auto& [id, p] : products.items()) index.emplace(id, &p);
-    }
-    return index;
-}
-
-double number_at(const Record& line, const char* key) { return number_of(member(line, key), 0.0); }
-
-// Does the sale earn a customer bonus at all: a customer, the feature on and the total
-// reaching the shop's minimum receipt.
-bool customer_earns(DataStore& ds, double total, bool has_customer) {
-    if (!has_customer || !ds.feature("customer_bonus")) return false;
-    return round2(total) >= ds.bonus_settings()["customer_min"].get<double>();
-}
-
-// Customer bonus of the lines, unrounded: each bonus-eligible line with a positive net
-// earns its category's bonus percent, or the shop's percent when the category has none.
-double customer_part(DataStore& ds, const Record& lines) {
-    const double shop_pct = ds.customer_bonus_pct();
-    const Record rules = ds.cat_rules();
-    double sum = 0.0;
-    for (const Record& line : lines) {
-        const double net = number_at(line, "net");
-        if (net <= 0 || !takes_part(member(line, "elig"))) continue;
-        const double cat_pct =
-            number_of(member(member(rules, text_of(member(line, "cat"))), "bonus"), 0.0);
-        sum += net * (cat_pct > 0 ? cat_pct : shop_pct) / 100.0;
-    }
-    return sum;
-}
-
-// Seller bonus of the lines, unrounded. A product's own rule pays whether or not the
-// product takes part in customer bonuses: an amount per unit sold, or a percent of the
-// net; other lines earn the shop's seller percent when they are bonus-eligible.
-double seller_part(DataStore& ds, const Record& lines) {
-    const Record rules = ds.feature("cashier_bonus") ? ds.seller_bonus_items() : Record::object();
-    const double shop_pct = ds.cashier_bonus_pct();
-    double sum = 0.0;
-    for (const Record& line : lines) {
-        const double net = number_at(line, "net");
-        const Record& rule = member(rules, text_of(member(line, "pid")));
-        if (rule.contains("amt")) {
-            if (net > 0) sum += std::max(0.0, number_at(line, "qty")) * rule["amt"].get<double>();
-        } else if (rule.contains("pct")) {
-            sum += std::max(0.0, net) * rule["pct"].get<double>() / 100.0;
-        } else if (net > 0 && takes_part(member(line, "elig"))) {
-            sum += net * shop_pct / 100.0;
-        }
-    }
-    return sum;
-}
+  private:
+    DataStore& store_;
+};
 
 }  // namespace
 
+double DataStore::customer_bonus_pct() {
+    StoreBonusSettings shop(*this);
+    return bonus::customer_bonus_pct(shop);
+}
+
+double DataStore::cashier_bonus_pct() {
+    StoreBonusSettings shop(*this);
+    return bonus::cashier_bonus_pct(shop);
+}
+
 TwoAmounts DataStore::calc_bonuses(double total, bool has_customer, const Record& base,
                                    const Record& lines) {
-    if (lines.is_array()) return _calc_bonuses_lines(total, has_customer, lines);
-    // Without lines both bonuses are percents of the bonus-eligible amount (the whole
-    // total when no base is given); a negative amount earns nothing.
-    const double amount = std::max(0.0, base.is_null() ? total : number_of(base, total));
-    const double customer =
-        customer_earns(*this, total, has_customer) ? amount * customer_bonus_pct() / 100.0 : 0.0;
-    return {round2(customer), round2(amount * cashier_bonus_pct() / 100.0)};
+    StoreBonusSettings shop(*this);
+    return bonus::calc_bonuses(shop, total, has_customer, base, lines);
 }
 
 TwoAmounts DataStore::_calc_bonuses_lines(double total, bool has_customer, const Record& lines) {
-    const double customer =
-        customer_earns(*this, total, has_customer) ? customer_part(*this, lines) : 0.0;
-    return {round2(customer), round2(seller_part(*this, lines))};
+    StoreBonusSettings shop(*this);
+    return bonus::calc_bonuses_lines(shop, total, has_customer, lines);
 }
 
 Records DataStore::bonus_lines(const Record& items, const Record& products) {
-    const auto index = index_products(products);
-    const Record lines = lines_of(items, [&](const std::string& pid) -> const Record* {
-        auto it = index.find(pid);
-        return it == index.end() ? nullptr : it->second;
-    });
-    return lines.get<Records>();
+    return bonus::bonus_lines(items, products);
 }
 
 double DataStore::bonus_base(const Record& items) {
-    const Record lines =
-        lines_of(items, [this](const std::string& pid) { return product_by_id(pid); });
-    double sum = 0.0;
-    for (const Record& line : lines) {
-        if (takes_part(line["elig"])) sum += line["net"].get<double>();
-    }
-    return round2(sum);
+    StoreBonusSettings shop(*this);
+    return bonus::bonus_base(shop, items);
 }
 
-// The seller bonus that stays with the lines a customer keeps in a partial return. The
-// bonus was fixed when the sale was recorded, so the kept part is the old bonus scaled by
-// the kept lines' share of the sale's bonus under the present rules: a returned line with
-// a high per-product bonus takes its own bonus with it. When the present rules give the
-// sale no bonus to share, the old bonus follows the kept share of the money (`ratio`).
-// `total`, the kept sale's amount, plays no part in the seller bonus.
+// The bonus was fixed when the sale was recorded; `total`, the kept sale's amount, plays no
+// part in the seller bonus.
 double DataStore::_kept_seller_bonus(const Record& sale, const Record& kept, double /*total*/,
                                      double ratio) {
-    const double old_bonus = number_of(member(sale, "cashier_bonus"), 0.0);
-    if (old_bonus <= 0) return 0.0;
-    const ProductLookup find = [this](const std::string& pid) { return product_by_id(pid); };
-    const double whole = seller_part(*this, lines_of(member(sale, "items"), find));
-    const double share = whole > 0 ? seller_part(*this, lines_of(kept, find)) / whole : ratio;
-    if (!std::isfinite(share)) return 0.0;
-    return round2(old_bonus * std::clamp(share, 0.0, 1.0));
+    StoreBonusSettings shop(*this);
+    return bonus::kept_seller_bonus(shop, sale, kept, ratio);
 }
 
 }  // namespace varokan

@@ -151,6 +151,8 @@ class DataStore : public StoreInterface {
     // minutes (refund_rights.cpp). Not a LAN operation.
     void grant_return_code();
     bool return_code_granted(const std::string& username) const;
+    // Ends a grant made for `username`, used or not (a grant of another user stays).
+    void withdraw_return_code(const std::string& username);
 
   protected:
     // The stock change of the lines of a sale (`sign` -1), or of lines given back or

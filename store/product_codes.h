@@ -114,4 +114,13 @@ class ProductCodesCache {
 // A product as an operation answers it over the LAN: a copy of the record, null for none.
 inline Record product_or_null(const Record* p) { return p ? *p : Record(); }
 
+// The answers of the store's code operations over the tables of a product list, as the
+// store gives them and as a LAN till whose server is away gives them from its own list: the
+// product (null for none) of a barcode, a PLU and a scale code, and a scan resolved as
+// [product, quantity] under the program-wide scale format.
+Record product_of_barcode(const ProductCodes& codes, const Record& code);
+Record product_of_plu(const ProductCodes& codes, const Record& plu);
+Record product_of_scale_code(const ProductCodes& codes, const Record& code);
+Record resolved_scan(const ProductCodes& codes, const Record& code);
+
 }  // namespace varokan

@@ -73,6 +73,10 @@ bool DataStore::return_code_granted(const std::string& username) const {
            now() < return_grant_until_;
 }
 
+void DataStore::withdraw_return_code(const std::string& username) {
+    if (username == return_grant_user_) return_grant_user_.clear();
+}
+
 DataStore::RefundRight DataStore::checked_refund_right() {
     if (refund_nesting_ > 0 || trim(actor_username_).empty()) return RefundRight::Own;
     if (refunding_role(base_role_of(*this, actor_username_))) return RefundRight::Role;

@@ -162,18 +162,6 @@ std::optional<std::string> DataStore::save_bonus_settings(const Record& customer
     return std::nullopt;
 }
 
-// The technician's switch "customer_bonus" turns the whole customer bonus off, as
-// "cashier_bonus" does for the seller bonus; the stored percents are kept.
-double DataStore::customer_bonus_pct() {
-    if (!feature("customer_bonus")) return 0.0;
-    return bonus_settings()["customer_pct"].get<double>();
-}
-
-double DataStore::cashier_bonus_pct() {
-    if (!feature("cashier_bonus")) return 0.0;
-    return bonus_settings()["cashier_pct"].get<double>();
-}
-
 // ---- category rules ----
 
 Record DataStore::cat_rules() {

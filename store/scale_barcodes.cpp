@@ -123,6 +123,6 @@ Record DataStore::apply_scale_format() {
         set_scale_format(get_meta("scale_prefixes", "22"), get_meta("scale_code_len", "5")));
 }
 
-std::string DataStore::scale_mode() { return "weight"; }
+std::string DataStore::scale_mode() { return SCALE_MODE; }
 
 }  // namespace varokan

@@ -8,6 +8,9 @@
 
 namespace varokan {
 
+// The only scale barcode mode: the value digits of a weight barcode carry grams.
+inline constexpr const char* SCALE_MODE = "weight";
+
 struct ScaleFormat {
     Texts prefixes;  // e.g. {"22"}
     int code_len;    // digits of the PLU code inside the barcode

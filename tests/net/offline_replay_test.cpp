@@ -69,13 +69,15 @@ class OfflineReplayTest : public LanServerTest {
         return id;
     }
 
-    // Sends every queued row in order as the till's cashier, each under its own request id;
-    // each must be taken. With `keep`, the rows stay queued, as when a flush is cut off
-    // before it could mark them sent.
+    // Sends every queued row in order as the till's cashier, each under its own request id
+    // and with the user and grants it was queued with; each must be taken. With `keep`, the
+    // rows stay queued, as when a flush is cut off before it could mark them sent.
     void replay(bool keep = false) {
         for (const auto& row : till->box().pending()) {
             const Record reply = call(session, row.name, row.payload["args"],
-                                      {{"kwargs", row.payload["kwargs"]}, {"rid", row.id}});
+                                      {{"kwargs", row.payload["kwargs"]},
+                                       {"rid", row.id},
+                                       {"by", member(row.payload, "by")}});
             ASSERT_FALSE(reply.contains("error")) << row.name << ": " << reply.dump();
             ASSERT_NE(member(reply, "result"), Record(false)) << row.name;
             if (!keep) till->box().done(row.id);

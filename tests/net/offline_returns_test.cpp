@@ -246,8 +246,10 @@ TEST_F(OfflineReturnsTest, TheReturnRightIsCheckedHereAndACodesGrantTravelsWithI
     EXPECT_TRUE(partial("sale1", {{"0", 1}}).is_array());
     // The grant is used once: the next return needs a code again.
     EXPECT_THROW(refund("sale2"), PermissionError);
-    EXPECT_EQ(queued_names(), Texts({"check_return_attempt", "partial_return"}));
-    EXPECT_EQ(side->box().pending()[0].payload["args"], Record::array({"4321"}));
+    // The code travels with the return it allowed, for the user who made it.
+    EXPECT_EQ(queued_names(), Texts({"partial_return"}));
+    EXPECT_EQ(side->box().pending()[0].payload["by"],
+              Record({{"username", "aynur"}, {"return_code", "4321"}}));
 
     // A shop that lets cashiers return freely needs no code.
     side->remember("get_meta", Record::array({"cashier_return"}), Record::object(), "1");

@@ -21,8 +21,6 @@ TEST_F(OfflineTillReadsTest, ReadsNeverKeptGetAnswersThatLetASaleGoOn) {
         {"feature", Record::array({"credit"}), Record::object(), false},
         {"allow_negative_stock", Record::array(), Record::object(), false},
         {"user_terminal", Record::array({"kassa1"}), Record::object(), nullptr},
-        {"calc_bonuses", Record::array({12.5, true}), Record{{"lines", Record::array()}},
-         Record::array({0.0, 0.0})},
         // A setting never read is what a server without it answers: the caller's default.
         {"get_meta", Record::array({"pos_hint"}), Record{{"default", "yox"}}, "yox"},
         {"get_meta", Record::array({"pos_hint"}), Record::object(), nullptr},

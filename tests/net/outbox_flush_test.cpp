@@ -97,6 +97,36 @@ TEST_F(OutboxFlushTest, RefusedRowsStayWithTheirReasonAndTheRowsBehindThemAreSti
     EXPECT_EQ(reloads, 1) << "nothing was sent, so the list is not reloaded";
 }
 
+// Operations that refuse in a form of their own: a partial return's text instead of its
+// [new sale, amount] (its remainder sale must not leave the outbox unsent), a code check's
+// [false, text]; the same forms from other operations are ordinary answers.
+TEST(OutboxRefusals, EachOperationsOwnFormOfRefusalIsKnown) {
+    struct Case {
+        const char* name;
+        Record result;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"partial_return", Record::array({{{"id", "r1"}}, 2.0}), ""},
+        {"partial_return", Record::array({nullptr, 4.0}), ""},
+        {"partial_return", "Bu çek artıq qaytarılıb və ya tapılmadı",
+         "Bu çek artıq qaytarılıb və ya tapılmadı"},
+        {"partial_return", "", "Server qəbul etmədi"},
+        {"partial_return", nullptr, "Server qəbul etmədi"},
+        {"check_return_attempt", Record::array({true, ""}), ""},
+        {"check_return_attempt", Record::array({false, "Qaytarma kodu səhvdir (4 cəhd qaldı)"}),
+         "Qaytarma kodu səhvdir (4 cəhd qaldı)"},
+        {"check_return_attempt", Record::array({false}), "Server qəbul etmədi"},
+        {"refund_sale", false, "Server qəbul etmədi"},
+        {"refund_sale", true, ""},
+        {"add_sale", "s1", ""},
+        {"audit", Record::array({false, "x"}), ""},
+        {"close_shift", Record{{"ok", false}, {"error", "Növbə bağlıdır"}}, "Növbə bağlıdır"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(net::refusal_of(c.name, c.result), c.refusal) << c.name << " " << c.result.dump();
+}
+
 TEST_F(OutboxFlushTest, ALostLinkEndsThePassAndLeavesThatRowAndTheLaterOnesUntouched) {
     queue("a", Answer::take);
     queue("b", Answer::unreachable);
