@@ -86,7 +86,7 @@ std::string RestoranStore::rs_open_order(const std::string& table_id, const Reco
             {id, day_number, table_id, table["name"], table["hall_name"], who["id"], who["name"],
              guest_count, opened_at, pct});
         // Only a terminal's own opening lands on a taken table: kept for the manager.
-        if (is_given(oid)) clash = note_table_clash(*this, id, table, day_number, who);
+        if (is_given(oid)) clash = note_table_clash(*this, id, table, day_number, opened_at, who);
     });
     if (!clash.empty()) audit(TABLE_CLASH, clash);
     return id;
