@@ -102,7 +102,11 @@ Records RestoranStore::rs_floor(const Record& hall_id) {
                       " WHERE i.order_id = o.id AND i.void = 0 AND i.sent = 0) AS unsent "
                       "FROM rs_orders o WHERE o.status = 'open' ORDER BY o.rowid")) {
         const std::string table_id = text_of(row["table_id"]);
-        if (!table_id.empty()) bills.try_emplace(table_id, std::move(row));
+        if (table_id.empty()) continue;
+        // A table with more than one open bill (terminals that opened it without the
+        // server) shows its first bill with the others beside it, none of them hidden.
+        auto [it, first] = bills.try_emplace(table_id, row);
+        if (!first) it->second["others"].push_back(std::move(row));
     }
     Records floor = rs_tables(hall_id);
     for (Record& table : floor) {
