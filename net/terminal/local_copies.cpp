@@ -77,7 +77,12 @@ bool lo_sync_floor(Record& orders, const Records& tables, const std::string& ter
     for (const Record& t : tables) {
         table_ids.insert(text_of(member(t, "id")));
         const Record& order = member(t, "order");
-        if (order.is_object() && !order.empty()) live[text_of(member(order, "id"))] = &order;
+        if (!order.is_object() || order.empty()) continue;
+        live[text_of(member(order, "id"))] = &order;
+        // The table's other open bills are open on the server too.
+        const Record& others = member(order, "others");
+        if (others.is_array())
+            for (const Record& other : others) live[text_of(member(other, "id"))] = &other;
     }
     std::vector<std::string> gone;
     bool changed = false;

@@ -102,11 +102,12 @@ void FrontOffice::topbar_shift(ui::Widget* right, const Record& shift) {
                              {"text_color", open ? SAGE : OCHRE}};
         shift_key(right, open ? "Növbə açıq · " + opened_hhmm(shift) : "Növbə bağlıdır", colours,
                   open_window);
-        shift_key(right, "Hesablar",
-                  Record{{"fg_color", "transparent"},
-                         {"hover_color", w_._raise()},
-                         {"text_color", w_._muted()}},
-                  [this] { _fo_paid_dialog(); });
+        const Record quiet{{"fg_color", "transparent"},
+                           {"hover_color", w_._raise()},
+                           {"text_color", w_._muted()}};
+        shift_key(right, "Hesablar", quiet, [this] { _fo_paid_dialog(); });
+        if (_fo_sees_clashes())
+            shift_key(right, "Ziddiyyətlər", quiet, [this] { _fo_clashes_dialog(); });
     } else if (!open) {
         shift_key(right, "Növbə bağlıdır — aç",
                   Record{{"fg_color", w_._raise()},

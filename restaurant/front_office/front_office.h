@@ -149,6 +149,10 @@ class FrontOffice {
     // (paid_bills.cpp), both opened from the top bar.
     void _fo_shift_dialog();
     void _fo_paid_dialog();
+    // The terminal clashes kept for the manager (clash_list.cpp), opened from the top bar by
+    // a manager signed in by PIN; only a manager sees its key.
+    bool _fo_sees_clashes() const;
+    void _fo_clashes_dialog();
 
     // ----- The state: lives with the window, never stored -----
     // The screen shown: "pin", "floor", "order"; "opening" while the order screen rebuilds;

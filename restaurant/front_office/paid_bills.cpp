@@ -7,6 +7,7 @@
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "restaurant/front_office/front_office.h"
+#include "restaurant/front_office/list_dialog.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
@@ -57,23 +58,11 @@ std::string paid_summary(const Records& bills) {
 
 void FrontOffice::_fo_paid_dialog() {
     const Records bills = rs().rs_today_paid();
-    ZidezizaDev::RsDialog d = w_._rs_dialog("Bağlanmış hesablar");
-    d.body->make<ui::Label>(Record{{"text", "Bu gün bağlanan hesablar"},
-                                   {"font", S(22)},
-                                   {"text_color", w_._text()},
-                                   {"anchor", "w"}})
-        ->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 10})}});
-
-    auto* box = d.body->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 380}});
-    box->pack(Record{{"fill", "both"}, {"expand", true}});
-    box->rowconfigure(0, Record{{"weight", 1}});
-    box->columnconfigure(0, Record{{"weight", 1}});
-    auto [frame, tree] = w_.tables()._fast_table(box, PAID_COLUMNS, "browse");
-    frame->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
-    app::TableKit::_tree_fill(*tree, paid_rows(bills));
+    ListDialog list = list_dialog(w_, "Bağlanmış hesablar", "Bu gün bağlanan hesablar",
+                                  PAID_COLUMNS, paid_rows(bills));
 
     // A copy of the chosen bill's receipt, read anew: the lines as the store holds them.
-    app::ListTable* table = tree;
+    app::ListTable* table = list.table;
     auto reprint = [this, table] {
         const Texts chosen = table->selection();
         if (chosen.empty()) return;
@@ -85,20 +74,9 @@ void FrontOffice::_fo_paid_dialog() {
         }
         w_._rs_print(_fo_check_lines(o, false, true), "cek_" + text_of(member(o, "number")));
     };
-
-    RsWidgets w = w_.widgets();
-    auto* bar = d.body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    bar->pack(Record{{"fill", "x"}, {"pady", Record::array({12, 0})}});
-    w._accent_btn(bar, "Çeki təkrar çap et", reprint, Record{{"width", 180}})
+    w_.widgets()._accent_btn(list.bar, "Çeki təkrar çap et", reprint, Record{{"width", 180}})
         ->pack(Record{{"side", "left"}});
-    bar->make<ui::Label>(Record{{"text", paid_summary(bills)},
-                                {"font", F(12)},
-                                {"text_color", w_._muted()}})
-        ->pack(Record{{"side", "left"}, {"padx", 14}});
-    ui::Toplevel* win = d.win;
-    w._ghost_btn(bar, "Bağla", [win] { win->destroy(); }, "", Record{{"width", 90}})
-        ->pack(Record{{"side", "right"}});
-    w_._rs_dialog_show(d.win, d.card, 620, 560);
+    show_list_dialog(w_, list, paid_summary(bills), 620, 560);
 }
 
 }  // namespace varokan::restaurant::fo

@@ -8,6 +8,7 @@
 #include "restaurant/store/bill_totals.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
+#include "store/money.h"
 #include "store/users_audit.h"
 #include "ui/dropdown_menu.h"
 #include "ui/fonts.h"
@@ -81,14 +82,33 @@ std::string tile_waiter_line(const Record& order, TimePoint at) {
            " nəf.";
 }
 
+namespace {
+
+double bill_total(const Record& order) {
+    return rs_totals(number_of(member(order, "sum")), member(order, "discount_pct"),
+                     member(order, "service_pct"))
+        .total;
+}
+
+size_t other_bills(const Record& order) {
+    const Record& others = member(order, "others");
+    return others.is_array() ? others.size() : 0;
+}
+
+}  // namespace
+
 std::string tile_amount(const Record& order) {
-    const BillTotals t = rs_totals(number_of(member(order, "sum")), member(order, "discount_pct"),
-                                   member(order, "service_pct"));
-    return fmt_money(t.total);
+    double total = bill_total(order);
+    const Record& others = member(order, "others");
+    if (others.is_array())
+        for (const Record& other : others) total = money(total + bill_total(other));
+    return fmt_money(total);
 }
 
 std::string tile_mark(const Record& order) {
     if (truth_of(member(order, "ro"))) return "🔒 oflayn";
+    if (const size_t others = other_bills(order); others > 0)
+        return "⚠ " + std::to_string(others + 1) + " hesab";
     if (number_of(member(order, "unsent")) != 0) return "● göndərilməyib";
     return "";
 }

@@ -57,10 +57,11 @@ std::string tile_elapsed(const Record& opened_at, TimePoint at);
 // The second line of a table with an order: waiter, elapsed time and guests.
 std::string tile_waiter_line(const Record& order, TimePoint at);
 // The bill total as money text: the total of the order's line sum after its discount and
-// service charge.
+// service charge, with the totals of the table's other open bills ("others") added.
 std::string tile_amount(const Record& order);
 // The corner mark of a table with an order: "🔒 oflayn" for an order held elsewhere
-// offline, else "● göndərilməyib" while lines wait to be sent, else "".
+// offline, else "⚠ 2 hesab" while the table holds more than one open bill, else
+// "● göndərilməyib" while lines wait to be sent, else "".
 std::string tile_mark(const Record& order);
 
 // Tile columns for a window `width` px wide (logical): (width − 80, at least 600) / 196,

@@ -86,7 +86,7 @@ std::string RestoranStore::rs_open_order(const std::string& table_id, const Reco
             {id, day_number, table_id, table["name"], table["hall_name"], who["id"], who["name"],
              guest_count, opened_at, pct});
         // Only a terminal's own opening lands on a taken table: kept for the manager.
-        if (is_given(oid)) clash = note_table_clash(*this, id, table, day_number, who);
+        if (is_given(oid)) clash = note_table_clash(*this, id, table, day_number, opened_at, who);
     });
     if (!clash.empty()) audit(TABLE_CLASH, clash);
     return id;
@@ -102,7 +102,11 @@ Records RestoranStore::rs_floor(const Record& hall_id) {
                       " WHERE i.order_id = o.id AND i.void = 0 AND i.sent = 0) AS unsent "
                       "FROM rs_orders o WHERE o.status = 'open' ORDER BY o.rowid")) {
         const std::string table_id = text_of(row["table_id"]);
-        if (!table_id.empty()) bills.try_emplace(table_id, std::move(row));
+        if (table_id.empty()) continue;
+        // A table with more than one open bill (terminals that opened it without the
+        // server) shows its first bill with the others beside it, none of them hidden.
+        auto [it, first] = bills.try_emplace(table_id, row);
+        if (!first) it->second["others"].push_back(std::move(row));
     }
     Records floor = rs_tables(hall_id);
     for (Record& table : floor) {

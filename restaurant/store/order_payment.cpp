@@ -15,6 +15,7 @@
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/percents.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/table_clashes.h"
 #include "store/cash_tables.h"
 #include "store/clock.h"
 #include "store/errors.h"
@@ -117,6 +118,7 @@ struct PaymentPlan {
     double total = 0.0;  // its total, rounded
     PayParts parts;
     Record server_charge;  // with a terminal's charge: the server's own, when they differ
+    std::string table_clash;  // another bill opened on the table meanwhile, for the manager
 };
 
 Record sale_extra(const PaymentPlan& p) {
@@ -203,7 +205,7 @@ Record pay_shift(RestoranStore& store, const Record& shift_id, bool offline) {
 // Steps that write, inside the payment's transaction: the sale and, for a bill still open,
 // the bill marked paid; a late payment of a closed bill keeps its clash instead. `sale` is
 // the recorded sale as soon as it is written.
-void record_payment(RestoranStore& store, const PaymentPlan& p, const std::string& sale_id,
+void record_payment(RestoranStore& store, PaymentPlan& p, const std::string& sale_id,
                     const Record& at, bool offline, Record& sale) {
     sale = store.add_sale(member(p.charge, "items"), p.total, p.method, member(p.staff, "name"),
                           "rs:" + text_of(member(p.staff, "id")), p.shift_id, sale_extra(p),
@@ -212,7 +214,12 @@ void record_payment(RestoranStore& store, const PaymentPlan& p, const std::strin
         record_clash(store.conn(), DOUBLE_PAYMENT, p, sale, double_payment_text(p, sale));
     else if (!p.server_charge.is_null())
         record_clash(store.conn(), CHARGE_DIFFERS, p, sale, charge_difference_text(p));
-    if (!p.late) mark_paid(store.conn(), text_of(member(p.order, "id")), paid_columns(p, sale));
+    if (p.late) return;
+    const Record columns = paid_columns(p, sale);
+    mark_paid(store.conn(), text_of(member(p.order, "id")), columns);
+    if (offline)
+        p.table_clash =
+            note_bill_opened_meanwhile(store, p.order, text_of(columns["closed_at"]), p.staff);
 }
 
 // What a payment answers once it is stored, with its audit rows.
@@ -227,6 +234,7 @@ Record payment_answer(RestoranStore& store, const PaymentPlan& p, const Record& 
         return with_given(std::move(shown), given);
     }
     if (!p.server_charge.is_null()) store.audit(CHARGE_DIFFERS, charge_difference_text(p));
+    if (!p.table_clash.empty()) store.audit(TABLE_CLASH, p.table_clash);
     return with_given(store.rs_order(text_of(member(p.order, "id"))), given);
 }
 

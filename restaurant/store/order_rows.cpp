@@ -23,6 +23,8 @@ std::string order_time(const Record& at) {
     return cut;
 }
 
+std::string split_note(const Record& number) { return "№" + text_of(number) + "-dən ayrılıb"; }
+
 Record order_line(Record row) {
     const Record number = row["id"];
     row["id"] = row["uid"];

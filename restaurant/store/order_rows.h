@@ -20,6 +20,9 @@ bool is_given(const Record& v);
 // time in that form is refused, since bills and their day numbers compare times as text.
 std::string order_time(const Record& at);
 
+// The note of a bill split off the bill numbered `number`: "№12-dən ayrılıb".
+std::string split_note(const Record& number);
+
 // A row of rs_order_items as a bill line: `id` is the line's uid (the id terminals use),
 // `row` its integer row number.
 Record order_line(Record row);

@@ -68,7 +68,7 @@ void insert_split_bill(Database& db, const std::string& id, int64_t number, cons
         "waiter_name, guests, note, opened_at, discount_pct, service_pct) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?)",
         {id, number, bill["table_id"], bill["table_name"], bill["hall_name"], bill["waiter_id"],
-         bill["waiter_name"], "№" + text_of(bill["number"]) + "-dən ayrılıb", iso_seconds(now()),
+         bill["waiter_name"], split_note(bill["number"]), iso_seconds(now()),
          bill["discount_pct"], bill["service_pct"]});
 }
 

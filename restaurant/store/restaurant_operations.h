@@ -149,7 +149,7 @@
        (D, const Record&, sale_id, nullptr), (D, const Record&, at, nullptr),                    \
        (D, const Record&, shift_id, nullptr), (D, bool, offline, false),                         \
        (D, const Record&, charged, nullptr))                                                     \
-    OP(Records, rs_pay_clashes, ACC_ANY, (R, const Record&, staff))                             \
+    OP(Records, rs_pay_clashes, ACC_FRONT_OFFICE, (R, const Record&, staff))                    \
     /* moving a bill to another table (merging it into that table's open bill), merging one */ \
     /* bill into another, gathering a table's open bills, and splitting chosen quantities */    \
     /* off to a new bill on the same table; each checks the acting staff's right */            \

@@ -115,13 +115,16 @@ TEST(LocalCopiesAndTheFloor, TheFloorRemovesWhatItNoLongerShowsAndTakesLocksAway
     orders["viewed"] = order("viewed", "t5");             // not mine: stays not mine
     orders["viewed"]["mine"] = false;
     orders["terrace"] = order("terrace", "other-hall");   // a table this floor does not hold
+    orders["second"] = order("second", "t3");             // mine, the table's second bill
     const auto row = [](const std::string& table, Record o) {
         return Record{{"id", table}, {"order", std::move(o)}};
     };
     const Records floor = {
         row("t1", nullptr),
         row("t2", Record{{"id", "taken"}, {"lock_term", "bbbbbbbbbbbb"}}),
-        row("t3", Record{{"id", "free"}, {"lock_term", ""}}),
+        row("t3", Record{{"id", "free"},
+                         {"lock_term", ""},
+                         {"others", Record::array({Record{{"id", "second"}, {"lock_term", ""}}})}}),
         row("t4", Record{{"id", "own"}, {"lock_term", term}}),
         row("t5", Record{{"id", "viewed"}, {"lock_term", term}}),
     };
@@ -132,6 +135,7 @@ TEST(LocalCopiesAndTheFloor, TheFloorRemovesWhatItNoLongerShowsAndTakesLocksAway
     EXPECT_EQ(orders["own"]["mine"], true);
     EXPECT_EQ(orders["viewed"]["mine"], false) << "the floor never makes an order mine";
     EXPECT_TRUE(orders.contains("terrace"));
+    EXPECT_EQ(orders["second"]["mine"], true) << "another open bill of its table stays";
 
     const Record before = orders;
     EXPECT_FALSE(net::lo_sync_floor(orders, floor, term)) << "nothing left to change";

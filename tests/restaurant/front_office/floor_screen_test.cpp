@@ -121,6 +121,30 @@ TEST_F(FloorScreenTest, TilesWearTheirStateAndTexts) {
     EXPECT_EQ(fo()._fo_oid, open_own);
 }
 
+// Two terminals opened one table without the server: the tile holds both bills' amount
+// and says there are two, and a tap gathers them into one bill to work on.
+TEST_F(FloorScreenTest, ATableWithTwoBillsShowsBothAndATapGathersThem) {
+    no_halls();
+    const std::string h = add_hall("Zal");
+    const std::string table = add_seated(h, "Masa 2", 0, 4);
+    const std::string first = bill(table, waiter, {{"number", 901}});
+    bill_line(first, 10.0, 2);
+    const std::string second = bill(table, waiter2, {{"number", 902}});
+    bill_line(second, 4.0);
+    enter_as(MANAGER_PIN);
+    app::loop::screenshot("fo_floor_two_bills");
+
+    const auto t = tiles();
+    ASSERT_EQ(t.size(), 1u);
+    const Texts texts = texts_of(t[0]);
+    ASSERT_EQ(texts.size(), 4u) << Record(texts).dump();
+    EXPECT_EQ(texts[1], fmt_money(24.0));
+    EXPECT_EQ(texts[3], "⚠ 2 hesab");
+    tap(find(*t[0], "Label", "⚠ 2 hesab"));
+    EXPECT_EQ(fo()._fo_view, "order");
+    EXPECT_EQ(open_bills(table), 1);
+}
+
 TEST_F(FloorScreenTest, AnotherWaitersBillIsGreyedOnlyForAWaiterBoundToOwnTables) {
     const std::string others = bill(tables[0], waiter2);
     sql("UPDATE rs_orders SET bill_printed = 1 WHERE id = ?", {others});

@@ -165,4 +165,28 @@ int64_t FoTest::count_sessions() {
     return scalar("SELECT COUNT(*) FROM rs_staff_sessions").get<int64_t>();
 }
 
+ui::Toplevel* FoTest::dialog() {
+    for (const auto& child : window->children())
+        if (auto* top = dynamic_cast<ui::Toplevel*>(child.get()); top && top->exists()) return top;
+    return nullptr;
+}
+
+app::ListTable* FoTest::table_in(ui::Widget& w) {
+    for (const auto& child : w.children()) {
+        if (auto* t = dynamic_cast<app::ListTable*>(child.get())) return t;
+        if (app::ListTable* t = table_in(*child)) return t;
+    }
+    return nullptr;
+}
+
+std::vector<Texts> FoTest::rows_of(app::ListTable& t) {
+    std::vector<Texts> out;
+    for (const std::string& iid : t.items()) {
+        Texts row = {iid};
+        for (const std::string& v : t.values(iid)) row.push_back(v);
+        out.push_back(row);
+    }
+    return out;
+}
+
 }  // namespace varokan::restaurant

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/list_tables/table_tree.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/store/restoran_store.h"
 #include "tests/app/fake_dialogs.h"
@@ -83,6 +84,14 @@ class FoTest : public RsWindowTest {
     void hold_order(const std::string& oid);
     // Opens the front-office shift as `pin`'s staff member with `cash` counted.
     Record open_shift(const std::string& pin = CASHIER_PIN, double cash = 0);
+
+    // ----- The list windows -----
+    // The dialog window open over the main window, or null.
+    ui::Toplevel* dialog();
+    // The first list table inside `w`, or null.
+    static app::ListTable* table_in(ui::Widget& w);
+    // Each row of `t`: its id, then its values.
+    static std::vector<Texts> rows_of(app::ListTable& t);
 
     // ----- Reading the database back -----
     void sql(const std::string& statement, const Params& params = {});

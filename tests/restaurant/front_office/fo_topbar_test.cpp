@@ -65,7 +65,7 @@ TEST_F(FoTopbar, TheRightSideFollowsTheRoleAndTheShift) {
         {"manager, shift open",
          MANAGER_PIN,
          true,
-         {"Növbə açıq · 09:05", "Hesablar", "Kilidlə"},
+         {"Növbə açıq · 09:05", "Hesablar", "Ziddiyyətlər", "Kilidlə"},
          SAGE},
     };
     for (const auto& c : cases) {

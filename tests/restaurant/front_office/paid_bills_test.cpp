@@ -29,35 +29,12 @@ class PaidBills : public FoTest {
         set_fake_now(std::nullopt);
         FoTest::TearDown();
     }
-    // The dialog window open over the main window, or null.
-    ui::Toplevel* dialog() {
-        for (const auto& child : window->children())
-            if (auto* top = dynamic_cast<ui::Toplevel*>(child.get()); top && top->exists())
-                return top;
-        return nullptr;
-    }
-    static app::ListTable* table_in(ui::Widget& w) {
-        for (const auto& child : w.children()) {
-            if (auto* t = dynamic_cast<app::ListTable*>(child.get())) return t;
-            if (app::ListTable* t = table_in(*child)) return t;
-        }
-        return nullptr;
-    }
     // Opens the window; its table.
     app::ListTable* open() {
         fo()._fo_paid_dialog();
         app::loop::settle();
         ui::Toplevel* dlg = dialog();
         return dlg ? table_in(*dlg) : nullptr;
-    }
-    std::vector<Texts> rows_of(app::ListTable& t) {
-        std::vector<Texts> out;
-        for (const std::string& iid : t.items()) {
-            Texts row = {iid};
-            for (const std::string& v : t.values(iid)) row.push_back(v);
-            out.push_back(row);
-        }
-        return out;
     }
     void paid_row(const std::string& id, int number, const std::string& table,
                   const std::string& closed_at, double total, const std::string& payment = "Nağd",

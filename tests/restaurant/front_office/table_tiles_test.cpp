@@ -64,6 +64,12 @@ TEST(TileTexts, WaiterLineAmountAndMark) {
     EXPECT_EQ(tile_mark(waiting), "● göndərilməyib");
     waiting["ro"] = true;
     EXPECT_EQ(tile_mark(waiting), "🔒 oflayn");
+    // Two terminals' bills on the table: both in the amount, and the table marked.
+    Record two = order;
+    two["unsent"] = 2;
+    two["others"] = Record::array({Record{{"sum", 10.0}, {"discount_pct", 0}, {"service_pct", 10}}});
+    EXPECT_EQ(tile_amount(two), fmt_money(105.5));
+    EXPECT_EQ(tile_mark(two), "⚠ 2 hesab");
 }
 
 TEST(TileColumns, ByWindowWidth) {

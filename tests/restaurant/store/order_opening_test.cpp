@@ -172,4 +172,21 @@ TEST_F(OrderOpening, TheFloorShowsEveryTableWithItsOpenBillSumAndUnsentCount) {
     EXPECT_TRUE(rs().rs_floor("no-such-hall").empty());
 }
 
+TEST_F(OrderOpening, ATableWithTwoOpenBillsShowsTheFirstWithTheOtherBesideIt) {
+    const std::string first =
+        rs().rs_open_order(t1, aysel, 2, "term0000000a", "2025-03-01T12:00:00", 901);
+    const std::string second =
+        rs().rs_open_order(t1, aysel, 2, "term0000000b", "2025-03-01T12:05:00", 901);
+    bill_line(second, {{"price", 4.0}, {"qty", 2}});
+    Record shown;
+    for (const Record& t : rs().rs_floor())
+        if (t["id"] == t1) shown = t["order"];
+    ASSERT_TRUE(shown.is_object());
+    EXPECT_EQ(shown["id"], first);
+    ASSERT_EQ(shown["others"].size(), 1u);
+    EXPECT_EQ(shown["others"][0]["id"], second);
+    EXPECT_DOUBLE_EQ(shown["others"][0]["sum"].get<double>(), 8.0);
+    EXPECT_FALSE(shown["others"][0].contains("others"));
+}
+
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(RestaurantRights, TheFrontOfficeTheBackOfficeAndTheSetupEachKeepTheirOwn)
         {"rs_open_fo_shift", Record::array({nobody}), "+-+"},
         {"rs_pay", Record::array({"yoxdur", nobody, "Nəğd"}), "+-+"},
         {"rs_split_order", Record::array({"yoxdur", none, nobody}), "+-+"},
+        {"rs_pay_clashes", Record::array({nobody}), "+-+"},
         {"add_sale", Record::array({none, 0, "Nəğd"}), "+-+"},
         {"rs_save_product", Record::array({nobody}), "-++"},
         {"rs_make_goods", Record::array({none}), "-++"},
