@@ -85,12 +85,27 @@ void FrontOffice::_fo_topbar(const TitleWidgets& title_widgets) {
         ->place(Record{{"relx", 0}, {"rely", 1.0}, {"anchor", "sw"}, {"relwidth", 1.0}});
 }
 
-void FrontOffice::topbar_offline(ui::Widget* right) {
+std::string FrontOffice::topbar_offline_text() const {
     const int64_t waiting = w_._store_pending_counts().first;
     std::string text = "📴 Oflayn";
     if (waiting > 0) text += " · " + std::to_string(waiting) + " gözləyir";
-    right->make<ui::Label>(Record{{"text", text}, {"font", F(12, "bold")}, {"text_color", OCHRE}})
-        ->pack(Record{{"side", "left"}, {"padx", pad(0, 12)}});
+    return text;
+}
+
+void FrontOffice::topbar_offline(ui::Widget* right) {
+    auto* label = right->make<ui::Label>(
+        Record{{"text", topbar_offline_text()}, {"font", F(12, "bold")}, {"text_color", OCHRE}});
+    label->pack(Record{{"side", "left"}, {"padx", pad(0, 12)}});
+    offline_label_path_ = label->path();
+    // The offline band counts the same queue: both show the count of this moment.
+    if (w_._net_down && w_._net_lbl) w_._net_lbl->configure(Record{{"text", _offline_text()}});
+}
+
+void FrontOffice::refresh_offline_label() {
+    ui::Widget* top = layer();
+    if (!top || offline_label_path_.empty()) return;
+    ui::Widget* label = ui::find_widget(*top, offline_label_path_);
+    if (label && label->exists()) label->configure(Record{{"text", topbar_offline_text()}});
 }
 
 void FrontOffice::topbar_shift(ui::Widget* right, const Record& shift) {

@@ -10,6 +10,10 @@ app::KeyAnswer ZidezizaDev::_pos_global_key(const ui::Event& e) {
     return std::nullopt;
 }
 
-std::string ZidezizaDev::_offline_text() { return fo_->_offline_text(); }
+// The band's tick brings the top bar's count along, so the two never differ for long.
+std::string ZidezizaDev::_offline_text() {
+    fo_->refresh_offline_label();
+    return fo_->_offline_text();
+}
 
 }  // namespace varokan::restaurant

@@ -92,6 +92,8 @@ class FrontOffice {
     bool _pos_global_key(const ui::Event& e);
     // The terminal's connection-lost banner text.
     std::string _offline_text() const;
+    // Brings the top bar's count of waiting work up to the moment, as the offline band's is.
+    void refresh_offline_label();
 
     // ----- Rights and order locks -----
     Record _fo_settings() const;
@@ -184,11 +186,13 @@ class FrontOffice {
     void lock_lost(const Record& holder);
     // The right side of the top bar: the offline note, the shift keys, the staff box.
     void topbar_offline(ui::Widget* right);
+    std::string topbar_offline_text() const;
     void topbar_shift(ui::Widget* right, const Record& shift);
     void topbar_staff(ui::Widget* right);
 
     ZidezizaDev& w_;
     std::string layer_;  // the layer's Tk path, empty while there is none
+    std::string offline_label_path_;  // the top bar's offline count, while it shows
     std::unique_ptr<PinScreen> pin_;
     std::unique_ptr<FloorScreen> floor_;
     std::unique_ptr<OrderScreen> order_;

@@ -238,11 +238,16 @@ TEST_F(FloorScreenTest, TheRefreshBuildsTheBarAndLegendAgainWhenTheLinkChanges) 
     ui::Widget* top = find(*fo().layer(), "Button", "Kilidlə");
     refresh();
     EXPECT_EQ(find(*fo().layer(), "Button", "Kilidlə"), top);
+    // Work queued between two refreshes: the offline band's tick brings the bar's count
+    // along with its own, so the two never name different counts.
+    window->pending = {4, 0};
+    EXPECT_NE(window->_offline_text().find("4 əməliyyat göndəriləcək"), std::string::npos);
+    EXPECT_TRUE(shows("📴 Oflayn · 4 gözləyir"));
     // The server back and nothing waiting: the floor no longer says it is offline.
     window->offline = false;
     window->pending = {0, 0};
     refresh();
-    EXPECT_FALSE(shows("📴 Oflayn · 1 gözləyir"));
+    EXPECT_FALSE(shows("📴 Oflayn · 4 gözləyir"));
     EXPECT_FALSE(shows("📴 Oflayn: yalnız bu kompüterdə açılmış stollar dəyişdirilir"));
     EXPECT_TRUE(shows("Nigar Əliyeva"));
     EXPECT_EQ(fo()._fo_view, "floor");
