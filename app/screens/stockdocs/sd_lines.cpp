@@ -31,6 +31,12 @@ Record* StockDocsScreen::_sd_line(const std::string& pid) {
 }
 
 void StockDocsScreen::_sd_add(const Record& product, double qty) {
+    // The lines on the screen are being sent to the other shop and go when it answers: a
+    // code scanned meanwhile would go with them unsent.
+    if (state().transfer_running) {
+        _sd_flash("Mal göndərilir — o mağazanın cavabını gözləyin, sonra oxudun", COLOR_AMBER);
+        return;
+    }
     const std::string f = _sd_field();
     const std::string name = text_of(member(product, "name"));
     if (Record* ln = _sd_line(text_of(member(product, "id")))) {

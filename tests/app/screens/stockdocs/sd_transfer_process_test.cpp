@@ -240,6 +240,10 @@ TEST_F(SdTransferProcessTest, AHangingShopIsWaitedForUnderANoticeWhileTheWindowR
     tk.after(20, [&] { ticked = true; });
     ASSERT_TRUE(run_until([&] { return ticked; }, 10000, 5)) << "the window runs its timers meanwhile";
     EXPECT_TRUE(sd().transfer_running) << "still waiting for the shop";
+    // A code scanned meanwhile is refused, not added to the lines that go when it answers.
+    scan_into_search("4760001000028");
+    ASSERT_EQ(sd().sd_lines.size(), 1u);
+    EXPECT_EQ(text_of(sd().sd_lines[0]["qty"]), "3");
     loop::wait(150);
     loop::screenshot("stock_docs_transfer_waiting", window->path());
 
@@ -251,6 +255,7 @@ TEST_F(SdTransferProcessTest, AHangingShopIsWaitedForUnderANoticeWhileTheWindowR
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_EQ(dialogs->messages.back().rfind("info|Mağazaya göndərmə|✓ 1 mal", 0), 0u) << dialogs->messages.back();
     EXPECT_DOUBLE_EQ(stock_of(milk), 7);
+    EXPECT_DOUBLE_EQ(stock_of(bread), 20);
 }
 
 }  // namespace
