@@ -4,11 +4,6 @@
 // started again on another port, and read in its database.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,23 +11,12 @@
 
 #include "net/lan_link.h"
 #include "store/data_store.h"
+#include "tests/app/lan_client_calls.h"
 #include "tests/app/retail_programs.h"
 #include "tests/net/loopback_server.h"
 #include "tests/store/store_rows.h"
 
 namespace varokan::testing {
-
-// Whether something accepts TCP connections on 127.0.0.1 at `port` just now.
-inline bool port_answers(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
 
 class ShopServer {
   public:
