@@ -9,7 +9,7 @@
 
 #include "net/lan_link.h"
 #include "platform/screen_capture.h"
-#include "tests/app/retail_programs.h"
+#include "tests/app/till_programs.h"
 #include "tests/net/loopback_server.h"
 #include "tests/ui/screenshot_folder.h"
 
@@ -43,7 +43,7 @@ class OfflineSaleProgram : public ::testing::Test {
         server->start(port, net::disc_port(port));
         const Record network{{"role", "client"}, {"host", "127.0.0.1"}, {"port", port},
                              {"token", LOOPBACK_JOIN_CODE}, {"terminal", "Kassa 1"}};
-        till = std::make_unique<RetailProgram>(network);
+        till = std::make_unique<TillProgram>(network);
         ASSERT_TRUE(till->start());
     }
     void TearDown() override {
@@ -51,25 +51,25 @@ class OfflineSaleProgram : public ::testing::Test {
         server.reset();
     }
     bool wait_shows(const std::string& part, std::chrono::seconds limit = 30s) {
-        return RetailProgram::wait_until([&] { return till->shows(part); }, limit);
+        return TillProgram::wait_until([&] { return till->shows(part); }, limit);
     }
 
     TempDir own;
     int port = 0;
     std::unique_ptr<LoopbackServer> server;
-    std::unique_ptr<RetailProgram> till;
+    std::unique_ptr<TillProgram> till;
     std::string bread;
 };
 
 TEST_F(OfflineSaleProgram, ASalePaidWhileTheServerIsAwayIsKeptAndReachesTheServerOnce) {
-    RetailProgram& t = *till;
+    TillProgram& t = *till;
     ASSERT_TRUE(t.wait_for_interpreter(30s)) << t.output();
     ASSERT_TRUE(wait_shows("Daxil ol")) << t.texts();
     t.post("probe_login kassa1 pass11");
     ASSERT_TRUE(wait_shows("Növbə bağlıdır")) << t.texts();
     t.post("probe_type_enter 50");
     ASSERT_TRUE(wait_shows("SATIŞ")) << t.texts();
-    ASSERT_TRUE(RetailProgram::wait_until(
+    ASSERT_TRUE(TillProgram::wait_until(
         [&] { return server->count("shifts WHERE username='kassa1' AND closed_at IS NULL") == 1; }, 15s));
 
     // The server goes away before the first sale of the shift.
@@ -91,7 +91,7 @@ TEST_F(OfflineSaleProgram, ASalePaidWhileTheServerIsAwayIsKeptAndReachesTheServe
 
     // The server back at its address: the queued sale is sent, once, with its stock.
     server->restart(port, net::disc_port(port));
-    EXPECT_TRUE(RetailProgram::wait_until([&] { return server->count("sales") >= 1; }, 40s))
+    EXPECT_TRUE(TillProgram::wait_until([&] { return server->count("sales") >= 1; }, 40s))
         << t.net_log();
     EXPECT_TRUE(wait_shows("Oflayn satışlar serverə göndərildi", 30s)) << t.texts();
     platform::capture_png(0, (screenshot_folder() / "till_offline_sale_sent.png").string());

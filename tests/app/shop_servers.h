@@ -12,7 +12,7 @@
 #include "net/lan_link.h"
 #include "store/data_store.h"
 #include "tests/app/lan_client_calls.h"
-#include "tests/app/retail_programs.h"
+#include "tests/app/till_programs.h"
 #include "tests/net/loopback_server.h"
 #include "tests/store/store_rows.h"
 
@@ -32,7 +32,7 @@ class ShopServer {
     // The server's file of paired computers.
     virtual std::string devices_file() const = 0;
     // The server's program when it runs as one, else null.
-    virtual RetailProgram* program() { return nullptr; }
+    virtual TillProgram* program() { return nullptr; }
 
     int64_t count(const std::string& table_and_condition) {
         return on_store([&](DataStore& s) { return Record(count_rows(s, table_and_condition)); })
@@ -82,7 +82,7 @@ class ServerProgram final : public ShopServer {
     bool start(int port, int shop_discovery) override {
         program_.write_network(Record{{"role", "server"}, {"port", port}, {"discovery_port", shop_discovery}});
         if (!program_.start() || !program_.wait_for_interpreter(std::chrono::seconds(60))) return false;
-        return RetailProgram::wait_until([&] { return port_answers(port); }, std::chrono::seconds(60));
+        return TillProgram::wait_until([&] { return port_answers(port); }, std::chrono::seconds(60));
     }
     void stop() override { program_.stop(); }
     bool restart(int port, int shop_discovery) override {
@@ -90,10 +90,10 @@ class ServerProgram final : public ShopServer {
         return start(port, shop_discovery);
     }
     std::string devices_file() const override { return program_.file("lan_server/lan_devices.json"); }
-    RetailProgram* program() override { return &program_; }
+    TillProgram* program() override { return &program_; }
 
   private:
-    RetailProgram program_;
+    TillProgram program_;
     std::unique_ptr<DataStore> store_;
 };
 

@@ -55,7 +55,7 @@ class TwoTillPrograms : public ::testing::Test {
         shop_disc = net::disc_port(free_port_with_next());
         ASSERT_TRUE(server->start(port, shop_disc));
         for (int i = 0; i < 2; ++i) {
-            till[i] = std::make_unique<RetailProgram>(Record{{"role", "client"},
+            till[i] = std::make_unique<TillProgram>(Record{{"role", "client"},
                                                            {"host", "127.0.0.1"},
                                                            {"port", port},
                                                            {"token", LOOPBACK_JOIN_CODE},
@@ -70,8 +70,8 @@ class TwoTillPrograms : public ::testing::Test {
     }
     // A picture of the screen with till `t`'s window brought to the front, once its loading
     // notice has gone.
-    void shoot(RetailProgram& t, const std::string& name) {
-        RetailProgram::wait_until([&] { return !t.shows("Yüklənir"); }, 10s);
+    void shoot(TillProgram& t, const std::string& name) {
+        TillProgram::wait_until([&] { return !t.shows("Yüklənir"); }, 10s);
         t.try_send("raise .; update");
         platform::capture_png(0, (screenshot_folder() / (name + ".png")).string());
     }
@@ -85,33 +85,33 @@ class TwoTillPrograms : public ::testing::Test {
     // Each till started, its cashier logged in through the login panel and a shift opened.
     void log_in_and_open_shifts() {
         for (int i = 0; i < 2; ++i) {
-            RetailProgram& t = *till[i];
+            TillProgram& t = *till[i];
             ASSERT_TRUE(t.wait_for_interpreter(30s)) << t.output();
-            ASSERT_TRUE(RetailProgram::wait_until([&] { return t.shows("Daxil ol"); }, 30s)) << t.texts();
+            ASSERT_TRUE(TillProgram::wait_until([&] { return t.shows("Daxil ol"); }, 30s)) << t.texts();
             t.post(std::string("probe_login ") + CASHIERS[i][0] + " " + CASHIERS[i][1]);
         }
         for (int i = 0; i < 2; ++i) {
-            RetailProgram& t = *till[i];
-            ASSERT_TRUE(RetailProgram::wait_until([&] { return t.shows("Növbə bağlıdır"); }, 30s)) << t.texts();
+            TillProgram& t = *till[i];
+            ASSERT_TRUE(TillProgram::wait_until([&] { return t.shows("Növbə bağlıdır"); }, 30s)) << t.texts();
             EXPECT_TRUE(t.shows(CASHIERS[i][2]));
             t.post("probe_type_enter 50");
         }
         for (auto& t : till)
-            ASSERT_TRUE(RetailProgram::wait_until([&] { return t->shows("SATIŞ"); }, 30s)) << t->texts();
+            ASSERT_TRUE(TillProgram::wait_until([&] { return t->shows("SATIŞ"); }, 30s)) << t->texts();
     }
     // The tea scanned into the cart and paid in cash, the exact sum given.
-    void sell_tea(RetailProgram& t) {
+    void sell_tea(TillProgram& t) {
         t.post(std::string("probe_type_enter ") + TEA_CODE);
-        ASSERT_TRUE(RetailProgram::wait_until([&] { return t.shows("1 çeşid"); }, 15s)) << t.texts();
+        ASSERT_TRUE(TillProgram::wait_until([&] { return t.shows("1 çeşid"); }, 15s)) << t.texts();
         t.post("probe_key F5");
-        ASSERT_TRUE(RetailProgram::wait_until([&] { return t.shows("Ödəniləcək məbləğ"); }, 15s)) << t.texts();
+        ASSERT_TRUE(TillProgram::wait_until([&] { return t.shows("Ödəniləcək məbləğ"); }, 15s)) << t.texts();
         t.post("probe_type_enter {} end");
-        ASSERT_TRUE(RetailProgram::wait_until([&] { return t.shows("Səbət boşdur"); }, 15s)) << t.texts();
+        ASSERT_TRUE(TillProgram::wait_until([&] { return t.shows("Səbət boşdur"); }, 15s)) << t.texts();
     }
     // The price the till's price check shows for the tea, as it stands in the till's list.
-    bool price_check_shows(RetailProgram& t, const std::string& price) {
+    bool price_check_shows(TillProgram& t, const std::string& price) {
         t.post(std::string("probe_type_enter ") + TEA_CODE + " end");
-        return RetailProgram::wait_until([&] { return t.shows(price); }, 1s);
+        return TillProgram::wait_until([&] { return t.shows(price); }, 1s);
     }
     int64_t sales_of(const std::string& who, double total) {
         return server->count("sales WHERE cashier_username='" + who + "' AND abs(total - " +
@@ -122,11 +122,11 @@ class TwoTillPrograms : public ::testing::Test {
     // computer stands through the day: its window then follows changes other programs make
     // in its database.
     void log_manager_in_on_the_server() {
-        RetailProgram& p = *server->program();
-        ASSERT_TRUE(RetailProgram::wait_until([&] { return p.shows("Daxil ol"); }, 60s)) << p.texts();
+        TillProgram& p = *server->program();
+        ASSERT_TRUE(TillProgram::wait_until([&] { return p.shows("Daxil ol"); }, 60s)) << p.texts();
         p.post(std::string("probe_login ") + MANAGER[0] + " " + MANAGER[1]);
-        ASSERT_TRUE(RetailProgram::wait_until([&] { return logins_of(MANAGER[0]) == 1; }, 30s)) << p.texts();
-        ASSERT_TRUE(RetailProgram::wait_until([&] { return !p.shows("Daxil ol"); }, 30s)) << p.texts();
+        ASSERT_TRUE(TillProgram::wait_until([&] { return logins_of(MANAGER[0]) == 1; }, 30s)) << p.texts();
+        ASSERT_TRUE(TillProgram::wait_until([&] { return !p.shows("Daxil ol"); }, 30s)) << p.texts();
     }
     int64_t logins_of(const std::string& who) {
         return server->count("audit_log WHERE action='Sistemə giriş' AND username='" + who + "'");
@@ -143,7 +143,7 @@ class TwoTillPrograms : public ::testing::Test {
         // A sale on each till is the server's, under its cashier.
         for (int i = 0; i < 2; ++i) {
             sell_tea(*till[i]);
-            EXPECT_TRUE(RetailProgram::wait_until([&] { return sales_of(CASHIERS[i][0], 2.0) == 1; }, 15s));
+            EXPECT_TRUE(TillProgram::wait_until([&] { return sales_of(CASHIERS[i][0], 2.0) == 1; }, 15s));
         }
         EXPECT_EQ(server->count("products WHERE id='" + tea + "' AND stock=48"), 1);
         shoot_tills("sold");
@@ -156,10 +156,10 @@ class TwoTillPrograms : public ::testing::Test {
         });
         for (auto& t : till) {
             t->post("probe_key F3");
-            ASSERT_TRUE(RetailProgram::wait_until([&] { return t->shows("səbətə düşmür"); }, 15s));
+            ASSERT_TRUE(TillProgram::wait_until([&] { return t->shows("səbətə düşmür"); }, 15s));
         }
         for (auto& t : till)
-            EXPECT_TRUE(RetailProgram::wait_until([&] { return price_check_shows(*t, "2.50"); }, 40s))
+            EXPECT_TRUE(TillProgram::wait_until([&] { return price_check_shows(*t, "2.50"); }, 40s))
                 << t->texts();
         shoot_tills("new_price");
         for (auto& t : till) t->post("probe_key Escape end");
@@ -167,13 +167,13 @@ class TwoTillPrograms : public ::testing::Test {
         // The server stops: the next sale on each till finds it away, and both say so.
         server->stop();
         for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(RetailProgram::wait_until([&] { return !till[i]->shows("səbətə düşmür"); }, 15s));
+            ASSERT_TRUE(TillProgram::wait_until([&] { return !till[i]->shows("səbətə düşmür"); }, 15s));
             till[i]->post(std::string("probe_type_enter ") + TEA_CODE);
-            ASSERT_TRUE(RetailProgram::wait_until([&] { return till[i]->shows("1 çeşid"); }, 15s));
+            ASSERT_TRUE(TillProgram::wait_until([&] { return till[i]->shows("1 çeşid"); }, 15s));
             till[i]->post("probe_key F5");
         }
         for (auto& t : till)
-            EXPECT_TRUE(RetailProgram::wait_until([&] { return t->shows("OFLAYN"); }, 30s)) << t->texts();
+            EXPECT_TRUE(TillProgram::wait_until([&] { return t->shows("OFLAYN"); }, 30s)) << t->texts();
         shoot_tills("offline");
         for (auto& t : till) t->post("probe_dismiss_boxes");
 
@@ -182,14 +182,14 @@ class TwoTillPrograms : public ::testing::Test {
         const int new_port = free_port_with_next();
         ASSERT_TRUE(server->restart(new_port, shop_disc));
         for (int i = 0; i < 2; ++i) {
-            RetailProgram& t = *till[i];
-            EXPECT_TRUE(RetailProgram::wait_until([&] { return !t.shows("OFLAYN"); }, 40s))
+            TillProgram& t = *till[i];
+            EXPECT_TRUE(TillProgram::wait_until([&] { return !t.shows("OFLAYN"); }, 40s))
                 << "till " << i << "\n" << t.net_log();
             EXPECT_EQ(t.network_file()["port"], new_port);
             t.post("probe_key F5");
-            ASSERT_TRUE(RetailProgram::wait_until([&] { return t.shows("Ödəniləcək məbləğ"); }, 15s)) << t.texts();
+            ASSERT_TRUE(TillProgram::wait_until([&] { return t.shows("Ödəniləcək məbləğ"); }, 15s)) << t.texts();
             t.post("probe_type_enter {} end");
-            EXPECT_TRUE(RetailProgram::wait_until([&] { return sales_of(CASHIERS[i][0], 2.5) == 1; }, 15s))
+            EXPECT_TRUE(TillProgram::wait_until([&] { return sales_of(CASHIERS[i][0], 2.5) == 1; }, 15s))
                 << "till " << i;
         }
         EXPECT_EQ(server->count("sales"), 4);
@@ -204,7 +204,7 @@ class TwoTillPrograms : public ::testing::Test {
     // The start of the scenario's picture names.
     std::string pictures = "two_tills_";
     std::unique_ptr<ShopServer> server;
-    std::unique_ptr<RetailProgram> till[2];
+    std::unique_ptr<TillProgram> till[2];
     std::string tea;
 };
 
@@ -214,16 +214,16 @@ class TwoTillPrograms : public ::testing::Test {
 // port in the network file.
 TEST_F(TwoTillPrograms, ATillStartedWithTheOldPortFindsTheServerOnItsNewOne) {
     till[1]->stop();
-    RetailProgram& t = *till[0];
+    TillProgram& t = *till[0];
     ASSERT_TRUE(t.wait_for_interpreter(30s)) << t.output();
-    ASSERT_TRUE(RetailProgram::wait_until([&] { return t.shows("Daxil ol"); }, 30s)) << t.texts();
+    ASSERT_TRUE(TillProgram::wait_until([&] { return t.shows("Daxil ol"); }, 30s)) << t.texts();
     t.stop();
     const int new_port = free_port_with_next();
     ASSERT_TRUE(server->restart(new_port, shop_disc));
     ASSERT_EQ(t.network_file()["port"], port);
     ASSERT_TRUE(t.start());
     ASSERT_TRUE(t.wait_for_interpreter(30s)) << t.output();
-    ASSERT_TRUE(RetailProgram::wait_until([&] { return t.shows("Daxil ol"); }, 30s))
+    ASSERT_TRUE(TillProgram::wait_until([&] { return t.shows("Daxil ol"); }, 30s))
         << t.texts() << "\n" << t.net_log();
     EXPECT_EQ(t.network_file()["port"], new_port);
     EXPECT_NE(t.net_log().find("Server yeni ünvanda tapıldı: 127.0.0.1:" + std::to_string(port) +
@@ -234,7 +234,7 @@ TEST_F(TwoTillPrograms, ATillStartedWithTheOldPortFindsTheServerOnItsNewOne) {
     const Record devices = Record::parse(read_file_bytes(server->devices_file()));
     EXPECT_EQ(devices.size(), 1u);
     t.post("probe_login kassa1 pass11");
-    EXPECT_TRUE(RetailProgram::wait_until([&] { return t.shows("Növbə bağlıdır"); }, 30s)) << t.texts();
+    EXPECT_TRUE(TillProgram::wait_until([&] { return t.shows("Növbə bağlıdır"); }, 30s)) << t.texts();
     EXPECT_EQ(server->count("audit_log WHERE action='Sistemə giriş' AND username='kassa1'"), 1);
     shoot(t, "till_found_server_on_new_port");
 }
@@ -258,7 +258,7 @@ TEST_F(ServerProgramAndTwoTills, PairSellFollowGoOfflineAndFindTheServerOnItsNew
     ASSERT_NO_FATAL_FAILURE(log_manager_in_on_the_server());
     shoot(*server->program(), "server_program_open");
     pair_sell_follow_go_offline_and_come_back();
-    ASSERT_TRUE(RetailProgram::wait_until([&] { return server->program()->shows("Daxil ol"); }, 30s))
+    ASSERT_TRUE(TillProgram::wait_until([&] { return server->program()->shows("Daxil ol"); }, 30s))
         << server->program()->texts();
     shoot(*server->program(), "server_program_started_again");
 }

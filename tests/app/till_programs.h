@@ -121,16 +121,16 @@ proc probe_login {user password} {
 }
 )TCL";
 
-class RetailProgram {
+class TillProgram {
   public:
     // A computer whose network file is `network` (the installation file is the tests' one).
-    explicit RetailProgram(const Record& network) {
+    explicit TillProgram(const Record& network) {
         write_file_atomic(dir_.file(INSTALLATION_FILE), installation_text());
         write_network(network);
     }
-    ~RetailProgram() { stop(); }
-    RetailProgram(const RetailProgram&) = delete;
-    RetailProgram& operator=(const RetailProgram&) = delete;
+    ~TillProgram() { stop(); }
+    TillProgram(const TillProgram&) = delete;
+    TillProgram& operator=(const TillProgram&) = delete;
 
     // Starts the program on the folder, its output going to a file of the folder.
     bool start() {
