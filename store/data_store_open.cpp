@@ -208,6 +208,9 @@ void DataStore::opening_sequence(bool fresh, bool taken_over) {
         }
     }
     opening.ensure_users();
+    // The database's change count is taken before the list is read, so that a change another
+    // program makes from now on is found by the next look for changes, however soon it comes.
+    external_change();
     reload_products();
     try {
         if (daily_backup_) backup(false);

@@ -48,6 +48,18 @@ inline int free_tcp_port() {
     return held.port;
 }
 
+// Whether something accepts TCP connections on 127.0.0.1 at `port` just now.
+inline bool port_answers(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+}
+
 struct LanReply {
     int status = 0;  // 0: no answer
     Record body;

@@ -23,17 +23,6 @@
 namespace varokan::app {
 namespace {
 
-bool lan_port_answers(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 std::string lan_net_log_text() {
     std::ifstream in(net::net_log_path());
     std::stringstream text;
@@ -141,7 +130,7 @@ TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
 
     window->net_services()._stop_server();
     EXPECT_FALSE(window->net_services()._is_server());
-    EXPECT_FALSE(lan_port_answers(port));
+    EXPECT_FALSE(testing::port_answers(port));
 }
 
 // A request wakes the window thread at once: it does not wait for the queue's next poll.
@@ -200,13 +189,13 @@ TEST_F(LanServerStart, ClosingTheWindowEndsTheServer) {
     testing::FakeDialogs& dialogs = testing::install_fake_dialogs(*window);
     const int port = serve_on_free_port();
     ASSERT_NE(lan->server(), nullptr);
-    ASSERT_TRUE(lan_port_answers(port));
+    ASSERT_TRUE(testing::port_answers(port));
     dialogs.answer = true;
     window->closing()._on_close();
     ASSERT_TRUE(window->closing().closed());
     EXPECT_NE(dialogs.questions.at(0).find("Bu kompüter mağazanın serveridir"), std::string::npos);
     EXPECT_EQ(lan->server(), nullptr);
-    EXPECT_FALSE(lan_port_answers(port));
+    EXPECT_FALSE(testing::port_answers(port));
 }
 
 TEST_F(LanServerStart, BusyPortWarnsInAzerbaijaniAndTheProgramGoesOnWithoutServer) {

@@ -156,9 +156,10 @@ TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen
     window->store = open_store("market");
     auto* local = dynamic_cast<DataStore*>(window->store.get());
     open_view("products");
-    write_elsewhere();  // before the first check: the first check only records
+    // A write made before the first check, soon after the store opened, is found by it.
+    write_elsewhere();
     window->checks()._ext_sync();
-    EXPECT_TRUE(window->refreshed.empty());
+    EXPECT_EQ(window->refreshed, std::vector<std::string>{"products"});
     struct Case {
         std::string view;
         std::vector<std::string> refreshed;

@@ -1,6 +1,7 @@
-// The retail program started as a till of its own: a data folder of its own with the
-// installation file and the network file the test gives it, on the tests' virtual screen,
-// and driven through its Tcl interpreter with Tk's `send` from the test's own interpreter.
+// The retail program started as a computer of the shop of its own (a till or the shop's
+// server): a data folder of its own with the installation file and the network file the
+// test gives it, on the tests' virtual screen, and driven through its Tcl interpreter with
+// Tk's `send` from the test's own interpreter.
 #pragma once
 
 #include <fcntl.h>
@@ -67,9 +68,14 @@ proc probe_field {which} {
     if {[llength $fields] < 1} {return ""}
     return [lindex $fields $which 0]
 }
+# The key is handed to the focus window of the program: Tk drops a key event while it
+# thinks no window of the program has the focus. Another program on the same screen (the
+# other till) may take the focus during the update, so the focus is taken again right
+# before the key, with nothing between them that could lose it.
 proc probe_press {e key} {
     focus -force $e
     update
+    focus -force $e
     event generate $e <KeyPress-$key> -when now
 }
 # The key pressed in the mapped entry field `which` (0 the first, "end" the last).
@@ -117,10 +123,10 @@ proc probe_login {user password} {
 
 class TillProgram {
   public:
-    // A till whose network file is `network` (the installation file is the tests' one).
+    // A computer whose network file is `network` (the installation file is the tests' one).
     explicit TillProgram(const Record& network) {
         write_file_atomic(dir_.file(INSTALLATION_FILE), installation_text());
-        write_file_atomic(dir_.file("network.json"), network.dump(2));
+        write_network(network);
     }
     ~TillProgram() { stop(); }
     TillProgram(const TillProgram&) = delete;
@@ -205,6 +211,12 @@ class TillProgram {
         }
     }
     Record network_file() const { return Record::parse(read_file_bytes(dir_.file("network.json"))); }
+    // The network file the next start reads.
+    void write_network(const Record& network) {
+        write_file_atomic(dir_.file("network.json"), network.dump(2));
+    }
+    // The file `name` of the program's data folder.
+    std::string file(const std::string& name) const { return dir_.file(name); }
 
   private:
     // The installation of the tests' stores (their database key and starting users).

@@ -115,6 +115,23 @@ TEST_F(StoreTest, ExternalChangeSeesOnlyOtherConnections) {
     EXPECT_FALSE(store->external_change());
 }
 
+// Another program changes a price right after the store opened, before the window first looks
+// for changes: that first look finds it and reads the list again.
+TEST_F(StoreTest, AChangeByAnotherProgramBeforeTheFirstLookIsFound) {
+    DataStore& s = open("market");
+    const std::string id = s.add_product(varokan::testing::product("Çay", 2.0));
+    reopen();
+    {
+        auto other = db_connect(db_file("market"));
+        other->transaction([&] { other->run("UPDATE products SET price = 2.5 WHERE id = ?", {id}); });
+    }
+    const int64_t before = store->products_ver();
+    store->reload_if_changed();
+    EXPECT_NE(store->products_ver(), before);
+    ASSERT_NE(store->product_by_id(id), nullptr);
+    EXPECT_DOUBLE_EQ(number_of((*store->product_by_id(id))["price"]), 2.5);
+}
+
 TEST_F(StoreTest, CloseTwiceRaisesNothing) {
     open("market");
     store->close();
