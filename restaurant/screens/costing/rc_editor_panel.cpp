@@ -107,13 +107,23 @@ void RsCostingScreen::_rc_open(const std::string& pid) {
     _rc_redraw();
     if (_rc_lines.empty()) {
         app::AppContext& ctx = ctx_;
-        // The entry is read when the timer fires: a rebuilt panel's own, or none.
+        // The entry is read when the timer fires: a rebuilt panel's own, or none. Lines
+        // added and typed into meanwhile keep the keyboard: taking it would close their cell
+        // editor under the keys.
         window_.after(ADD_FOCUS_MS, [&ctx] {
             RsCostingScreen* s = live(ctx);
-            if (s && alive(s->_rc_add, s->add_path_) && !another_window_has_keyboard(s->add_path_))
+            if (s && alive(s->_rc_add, s->add_path_) && !another_window_has_keyboard(s->add_path_) &&
+                !keyboard_within(s->lt_path_))
                 s->_rc_add->focus();
         });
     }
+}
+
+// Whether the keyboard is on `path` or a widget inside it (a table's cell editor).
+bool RsCostingScreen::keyboard_within(const std::string& path) {
+    if (path.empty()) return false;
+    const std::string held = ui::Tk::get().call({"focus"});
+    return held == path || held.rfind(path + ".", 0) == 0;
 }
 
 // Whether a window other than `path`'s own holds the input grab or the keyboard: a

@@ -88,6 +88,7 @@ class RsCostingScreen : public app::Screen {
     void to_goods();
     // Whether a window other than `path`'s own holds the grab or the keyboard.
     static bool another_window_has_keyboard(const std::string& path);
+    static bool keyboard_within(const std::string& path);
     // The panel's rows as _rc_open builds them: the header with the yield box, the add
     // bar, the ingredient table with its hint line, and the bottom bar with the one
     // optional button its state at build chooses.

@@ -273,6 +273,24 @@ TEST_F(RcTableTest, ALineAddedByNameIsTypedInItsRememberedUnit) {
     EXPECT_EQ(focus(), sc._rc_add->entry_path());  // the last row: ready for the next name
 }
 
+// An empty recipe hands the keyboard to its add field a moment after it opens; lines added
+// and typed into before that moment keep it: their cell editor stays open under the keys.
+TEST_F(RcTableTest, AnAmountTypedBeforeTheAddFieldTakesTheKeyboardKeepsItsEditor) {
+    RsCostingScreen& sc = open();
+    sc._rc_open(qutab);  // no lines yet: the add field's timer runs
+    sc._rc_lines = {fresh(flour, "Un", "kq", "q", 1.2)};
+    sc._rc_redraw();
+    table().select_only(flour);
+    focus_table();
+    type("5");
+    app::loop::wait(3 * RsCostingScreen::ADD_FOCUS_MS);
+    ASSERT_NE(editor(), nullptr) << "the editor was closed under the keys";
+    EXPECT_EQ(focus(), editor()->path());
+    type("0");
+    keys({"Return"});
+    EXPECT_DOUBLE_EQ(sc._rc_lines[0].gross, 0.05);
+}
+
 TEST_F(RcTableTest, Screenshot) {
     RsCostingScreen& sc = open_new_lines();
     sc._rc_lines.push_back(fresh(milk, "Süd", "l", "ml", 2));
