@@ -37,6 +37,13 @@ constexpr int DESCRIPTION_WRAP = 520;
 // Narrower than this beside the kind selector, the description goes under it.
 constexpr int DESCRIPTION_MIN_WRAP = 240;
 
+// The widget at `path` under `bar` while it lives: a bar's own <Configure> can come while its
+// children are being destroyed with it, when they must not be touched.
+ui::Widget* live_child(ui::Widget& bar, const std::string& path) {
+    ui::Widget* w = ui::find_widget(bar, path);
+    return w && w->exists() ? w : nullptr;
+}
+
 const std::map<std::string, std::string>& DESCRIPTIONS() {
     static const std::map<std::string, std::string> d = {
         {"supplier_return",
@@ -171,9 +178,12 @@ void StockDocsScreen::build_top_bar(ui::Widget* f) {
     text->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "w"}, {"padx", Record::array({14, 0})}});
     // On a narrow window the text wraps within the room the selector leaves it, and where
     // that is too little to read it goes under the selector, across the whole bar.
-    ui::SegmentedButton* kinds = form_.kind_btn;
     auto below = std::make_shared<bool>(false);
-    bar->bind("<Configure>", [bar, kinds, text, below](const ui::Event&) {
+    bar->bind("<Configure>", [bar, kinds_path = form_.kind_btn->path(), text_path = text->path(),
+                              below](const ui::Event&) {
+        ui::Widget* kinds = live_child(*bar, kinds_path);
+        ui::Widget* text = live_child(*bar, text_path);
+        if (!kinds || !text) return ui::Flow::Go;
         const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
         const int whole = static_cast<int>(bar->width() / s);
         const int room = static_cast<int>((bar->width() - std::max(kinds->width(), kinds->req_width())) / s) - 24;
@@ -469,9 +479,12 @@ void StockDocsScreen::build_bottom_bar(ui::Widget* f) {
     // Packed after the buttons, which keep their width; on a narrow window a long total
     // wraps within the room they leave.
     form_.total->pack(Record{{"side", "left"}});
-    ui::Label* total = form_.total;
-    ui::Widget* confirm = form_.confirm;
-    bar->bind("<Configure>", [bar, total, confirm, clear](const ui::Event&) {
+    bar->bind("<Configure>", [bar, total_path = form_.total->path(), confirm_path = form_.confirm->path(),
+                              clear_path = clear->path()](const ui::Event&) {
+        ui::Widget* total = live_child(*bar, total_path);
+        ui::Widget* confirm = live_child(*bar, confirm_path);
+        ui::Widget* clear = live_child(*bar, clear_path);
+        if (!total || !confirm || !clear) return ui::Flow::Go;
         const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
         // The buttons' own widths may not be set yet when the bar first takes its size.
         const int buttons = std::max(confirm->width(), confirm->req_width()) + std::max(clear->width(), clear->req_width());
