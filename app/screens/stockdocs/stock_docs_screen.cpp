@@ -120,11 +120,13 @@ void StockDocsScreen::_sd_switch_tab(const std::string& tab) {
 
 void StockDocsScreen::_sd_render_body() {
     if (!alive(body_)) return;
-    while (!body_->children().empty()) body_->children().back()->destroy();
+    // The form's pointers go first: a handler that runs while its widgets are destroyed (an
+    // open cell editor's focus-out commit) finds none of them rather than freed ones.
     form_ = SdForm{};
     hist_tree_ = nullptr;
     hist_search_ = nullptr;
     hist_kind_ = nullptr;
+    while (!body_->children().empty()) body_->children().back()->destroy();
     if (state().sd_tab == SD_TABS()[0])
         _sd_new();
     else
