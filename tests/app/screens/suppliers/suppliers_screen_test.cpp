@@ -105,6 +105,11 @@ class SuppliersScreenTest : public SuppliersTest {
         ui::Tk::get().call({"event", "generate", q->entry_path(), "<KeyRelease>", "-keysym", "a"});
         loop::settle();
     }
+    // The page of the content area that holds `w`.
+    ui::Widget* page_of(ui::Widget* w) {
+        while (w && w->parent() != window->content_parent()) w = w->parent();
+        return w;
+    }
     ui::Button* button_under(ui::Widget* w, const std::string& text) {
         for (ui::Button* b : widgets_under<ui::Button>(w))
             if (text_of(b->cget("text")) == text) return b;
@@ -341,10 +346,11 @@ TEST_F(SuppliersScreenTest, RowMenuAndBarOfferTheSameTasks) {
     loop::settle();
     SuppliersScreen& again = *SuppliersScreen::live(*window);
     again.sup_tree->select_only(sid);
-    // With no row chosen the bar says so.
+    // With no row chosen the bar says so. The bar is the new page's: the page left before is
+    // torn down a moment after the new one is built and may still hold its own.
     ui::Tk::get().call({again.sup_tree->path(), "selection", "set", ""});
     ui::Tk::get().call({again.sup_tree->path(), "focus", ""});
-    button_under(window->content_parent(), "🗑  Sil")->invoke();
+    button_under(page_of(again.sup_tree), "🗑  Sil")->invoke();
     loop::settle();
     ASSERT_FALSE(popups->boxes.empty());
     EXPECT_EQ(std::get<1>(popups->boxes.back()), "Seçim");
