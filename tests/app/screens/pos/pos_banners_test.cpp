@@ -117,8 +117,12 @@ TEST_F(PosBanners, TheShiftLineCountsTheShiftsSales) {
 
 TEST_F(PosBanners, TheClockStopsWithItsLabel) {
     open_shift();
+    const std::string before = format_local(now(), "%H:%M");
     open_pos();
-    EXPECT_EQ(text_of(page()->pos_clock), format_local(now(), "%H:%M"));
+    // The minute the label was made in: the one before opening or, past a minute's turn, the
+    // one after.
+    const std::string shown = text_of(page()->pos_clock);
+    EXPECT_TRUE(shown == before || shown == format_local(now(), "%H:%M")) << shown;
     const int ticks = window->times_scheduled("_pos_clock_tick");
     window->_invalidate_views();  // the page and its clock label go
     till()._pos_clock_tick();
