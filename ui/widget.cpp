@@ -390,4 +390,9 @@ Widget* find_widget(Widget& root, const std::string& path) {
     return nullptr;
 }
 
+Widget* find_live_widget(Widget& root, const std::string& path) {
+    Widget* w = find_widget(root, path);
+    return w && w->exists() ? w : nullptr;
+}
+
 }  // namespace varokan::ui

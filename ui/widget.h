@@ -177,4 +177,8 @@ bool path_within(const std::string& path, const std::string& root);
 // path (through a scrollable frame's inner area too); null when none lives there.
 Widget* find_widget(Widget& root, const std::string& path);
 
+// The same widget while its Tk window exists too: null for one being destroyed, so that a
+// handler that runs meanwhile never touches it.
+Widget* find_live_widget(Widget& root, const std::string& path);
+
 }  // namespace varokan::ui

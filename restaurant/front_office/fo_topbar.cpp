@@ -104,8 +104,8 @@ void FrontOffice::topbar_offline(ui::Widget* right) {
 void FrontOffice::refresh_offline_label() {
     ui::Widget* top = layer();
     if (!top || offline_label_path_.empty()) return;
-    ui::Widget* label = ui::find_widget(*top, offline_label_path_);
-    if (label && label->exists()) label->configure(Record{{"text", topbar_offline_text()}});
+    if (ui::Widget* label = ui::find_live_widget(*top, offline_label_path_))
+        label->configure(Record{{"text", topbar_offline_text()}});
 }
 
 void FrontOffice::topbar_shift(ui::Widget* right, const Record& shift) {

@@ -37,12 +37,6 @@ constexpr int DESCRIPTION_WRAP = 520;
 // Narrower than this beside the kind selector, the description goes under it.
 constexpr int DESCRIPTION_MIN_WRAP = 240;
 
-// The widget at `path` under `bar` while it lives: a bar's own <Configure> can come while its
-// children are being destroyed with it, when they must not be touched.
-ui::Widget* live_child(ui::Widget& bar, const std::string& path) {
-    ui::Widget* w = ui::find_widget(bar, path);
-    return w && w->exists() ? w : nullptr;
-}
 
 const std::map<std::string, std::string>& DESCRIPTIONS() {
     static const std::map<std::string, std::string> d = {
@@ -181,8 +175,8 @@ void StockDocsScreen::build_top_bar(ui::Widget* f) {
     auto below = std::make_shared<bool>(false);
     bar->bind("<Configure>", [bar, kinds_path = form_.kind_btn->path(), text_path = text->path(),
                               below](const ui::Event&) {
-        ui::Widget* kinds = live_child(*bar, kinds_path);
-        ui::Widget* text = live_child(*bar, text_path);
+        ui::Widget* kinds = ui::find_live_widget(*bar, kinds_path);
+        ui::Widget* text = ui::find_live_widget(*bar, text_path);
         if (!kinds || !text) return ui::Flow::Go;
         const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
         const int whole = static_cast<int>(bar->width() / s);
@@ -481,9 +475,9 @@ void StockDocsScreen::build_bottom_bar(ui::Widget* f) {
     form_.total->pack(Record{{"side", "left"}});
     bar->bind("<Configure>", [bar, total_path = form_.total->path(), confirm_path = form_.confirm->path(),
                               clear_path = clear->path()](const ui::Event&) {
-        ui::Widget* total = live_child(*bar, total_path);
-        ui::Widget* confirm = live_child(*bar, confirm_path);
-        ui::Widget* clear = live_child(*bar, clear_path);
+        ui::Widget* total = ui::find_live_widget(*bar, total_path);
+        ui::Widget* confirm = ui::find_live_widget(*bar, confirm_path);
+        ui::Widget* clear = ui::find_live_widget(*bar, clear_path);
         if (!total || !confirm || !clear) return ui::Flow::Go;
         const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
         // The buttons' own widths may not be set yet when the bar first takes its size.

@@ -121,9 +121,7 @@ void RsCostingScreen::_rc_open(const std::string& pid) {
 
 // Whether the keyboard is on `path` or a widget inside it (a table's cell editor).
 bool RsCostingScreen::keyboard_within(const std::string& path) {
-    if (path.empty()) return false;
-    const std::string held = ui::Tk::get().call({"focus"});
-    return held == path || held.rfind(path + ".", 0) == 0;
+    return !path.empty() && ui::path_within(ui::Tk::get().call({"focus"}), path);
 }
 
 // Whether a window other than `path`'s own holds the input grab or the keyboard: a
