@@ -5,6 +5,7 @@
 // a late refresh after leaving, and a picture of the tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "tests/app/screens/receiving/receiving_fixture.h"
 #include "tests/app/table_rows.h"
 #include "tests/app/texts_in_place.h"
+#include "tests/app/widget_walk.h"
 #include "ui/frame.h"
 
 namespace varokan::app::receiving_test {
@@ -172,18 +174,10 @@ TEST_F(ReceiptsHistoryTest, OnANarrowWindowThePeriodBarStaysWhole) {
     ui::Widget& page = *history().recv_hist_sum()->parent();
     for (const auto& child : page.children())
         if (child->kind() == "Frame") varokan::testing::expect_texts_within(*child, page);
-    const ui::Widget* today = nullptr;
-    std::vector<const ui::Widget*> buttons;
-    std::function<void(const ui::Widget&)> walk = [&](const ui::Widget& w) {
-        for (const auto& child : w.children()) {
-            if (child->kind() == "Button") buttons.push_back(child.get());
-            if (child->kind() == "Button" && text_of(child->cget("text")) == "Bu gün") today = child.get();
-            walk(*child);
-        }
-    };
-    walk(page);
-    ASSERT_NE(today, nullptr);
-    for (const ui::Widget* b : buttons)
+    const std::vector<ui::Button*> buttons = varokan::testing::widgets_under<ui::Button>(&page);
+    ASSERT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                            [](ui::Button* b) { return text_of(b->cget("text")) == "Bu gün"; }));
+    for (const ui::Button* b : buttons)
         if (b->mapped()) EXPECT_GE(b->width(), b->req_width()) << text_of(b->cget("text"));
 }
 
