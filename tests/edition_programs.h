@@ -1,8 +1,8 @@
 // The editions' programs of this build, found from the test program's own place: test
-// programs lie in the build's `tests` folder, the editions in its `market` and `restaurant`
-// folders. Found at run time rather than written into the tests when they are compiled, so a
-// test's object does not depend on where the checkout lies (the compiler cache then serves
-// every checkout of the same sources).
+// programs lie in the build's `tests` folder, the editions in its `market`, `restaurant`
+// and `geyim` folders. Found at run time rather than written into the tests when they are
+// compiled, so a test's object does not depend on where the checkout lies (the compiler
+// cache then serves every checkout of the same sources).
 #pragma once
 
 #include <filesystem>
@@ -29,5 +29,6 @@ inline std::vector<std::string> environment_without(const std::string& name) {
 
 inline std::string market_program() { return build_program("market/market"); }
 inline std::string restoran_program() { return build_program("restaurant/restoran"); }
+inline std::string geyim_program() { return build_program("geyim/geyim"); }
 
 }  // namespace varokan::testing

@@ -108,6 +108,7 @@ TEST(ProgramEntry, ANewInstallationsNoticeReachesAPipeOrAFileWhileTheProgramRuns
                  {"restoran", varokan::testing::restoran_program(), true},
                  {"market", varokan::testing::market_program(), false},
                  {"market", varokan::testing::market_program(), true},
+                 {"geyim", varokan::testing::geyim_program(), false},
                  {"restoran", varokan::testing::restoran_program(), false, "yeni/qovluq"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edition + (c.to_file ? " > file" : " | pipe") + " " + c.sub);

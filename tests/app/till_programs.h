@@ -1,4 +1,4 @@
-// The retail program started as a computer of the shop of its own (a till or the shop's
+// An edition's program (the retail one unless said) started as a computer of the shop of its own (a till or the shop's
 // server): a data folder of its own with the installation file and the network file the
 // test gives it, on the tests' virtual screen, and driven through its Tcl interpreter with
 // Tk's `send` from the test's own interpreter.
@@ -123,8 +123,9 @@ proc probe_login {user password} {
 
 class TillProgram {
   public:
-    // A computer whose network file is `network` (the installation file is the tests' one).
-    explicit TillProgram(const Record& network) {
+    // A computer whose network file is `network` (the installation file is the tests' one),
+    // running the edition's program `exe` (the retail one unless said).
+    explicit TillProgram(const Record& network, std::string exe = market_program()) : exe_(std::move(exe)) {
         write_file_atomic(dir_.file(INSTALLATION_FILE), installation_text());
         write_network(network);
     }
@@ -138,7 +139,7 @@ class TillProgram {
         std::vector<char*> env;
         for (std::string& e : env_text) env.push_back(e.data());
         env.push_back(nullptr);
-        std::string exe = market_program(), folder = dir_.path().string();
+        std::string exe = exe_, folder = dir_.path().string();
         char* argv[] = {exe.data(), folder.data(), nullptr};
         const std::string out = dir_.file("program.out");
         posix_spawn_file_actions_t actions;
@@ -250,6 +251,7 @@ class TillProgram {
         return false;
     }
 
+    std::string exe_;
     TempDir dir_;
     pid_t pid_ = -1;
     std::string interp_;
