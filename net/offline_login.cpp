@@ -95,17 +95,27 @@ Record offline_authenticate(OfflineSide& side, const OfflineCall& call) {
     return entry["user"];
 }
 
+// The server refuses a wrong password and a user gone or deactivated alike, so that its
+// answer never tells which names exist. A refusal of the very password kept here means the
+// server no longer takes it (the password changed, or the user is gone or inactive): the
+// kept login goes. A mistyped password leaves it; gone or inactive users are also learnt
+// from the user lists and reads below.
+void login_refused(OfflineSide& side, const std::string& name, const std::string& password) {
+    const Record entry = kept_entry(side.box(), name);
+    if (!entry.is_null() && verifier_matches(entry, password)) forget_login(side.box(), name);
+}
+
 // The server's answer to a login decides what the till keeps: a user record is kept with a
-// new verifier of that password; a refusal removes what was kept for the name, so a user
-// deactivated, or whose password changed, no longer logs in here offline.
+// new verifier of that password; a refusal is weighed by `login_refused`.
 void login_answered(OfflineSide& side, const OfflineCall& call, const Record& result) {
     const std::string name = text_of(call_arg(call, 0, "username"));
+    const std::string password = text_of(call_arg(call, 1, "password"));
     if (!result.is_object() || result.empty()) {
-        forget_login(side.box(), name);
+        login_refused(side, name, password);
         return;
     }
     if (truth_of(member(result, "service"))) return;
-    Record entry = login_verifier(text_of(call_arg(call, 1, "password")));
+    Record entry = login_verifier(password);
     entry["user"] = result;
     side.box().kv_set(login_key(name), entry);
     LoginLock(side.box(), name).succeeded();

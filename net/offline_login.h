@@ -3,10 +3,10 @@
 // password) with the user record the server returned, in the server's offline box under
 // "auth:" and the lower-cased login name. Offline a login is checked against it and
 // answered with that record, so the user's role and flags are those of the last online
-// login here. What the server says later wins at the till's next contact: a refused login
-// or a user the server no longer lists as active removes the verifier, a password changed
-// from this till replaces it. Wrong passwords offline are counted and locked on the till
-// with the server's limits.
+// login here. What the server says later wins at the till's next contact: the kept password
+// refused at a login, or a user the server no longer lists as active, removes the verifier
+// (a mistyped password refused leaves it), a password changed from this till replaces it.
+// Wrong passwords offline are counted and locked on the till with the server's limits.
 #pragma once
 
 #include <string>

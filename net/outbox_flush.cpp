@@ -82,6 +82,18 @@ int OutboxFlush::flush() {
     return sent;
 }
 
+int OutboxFlush::catch_up() {
+    if (link_.reload_products) {
+        try {
+            link_.reload_products();
+        } catch (...) {
+            // The queued sales go all the same; a later reply's product version brings the
+            // list up to date.
+        }
+    }
+    return flush();
+}
+
 bool OutboxFlush::send_row(const QueuedCall& row, int& sent) {
     std::string refusal;
     try {

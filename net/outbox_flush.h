@@ -34,6 +34,9 @@ class OutboxFlush {
     // One pass; the number of rows the server took. Returns 0 at once while another pass
     // runs. An error reading the outbox or marking a row passes to the caller.
     int flush();
+    // At the link's return: the whole product list anew, then one pass, which runs however
+    // the reload ended (a reload that fails is left for a later reply's product version).
+    int catch_up();
 
   private:
     // Sends one row; false when the link is gone and the pass must end.

@@ -182,9 +182,8 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
     // The link's return reloads the whole list, then sends what was queued meanwhile (the
     // catching-up thread swallows a failure).
     std::weak_ptr<OutboxFlush> weak_flusher = flusher_;
-    link_->on_back_online([weak_cache, weak_flusher] {
-        if (auto cache = weak_cache.lock()) cache->refresh_products();
-        if (auto flusher = weak_flusher.lock()) flusher->flush();
+    link_->on_back_online([weak_flusher] {
+        if (auto flusher = weak_flusher.lock()) flusher->catch_up();
     });
 
     link_->on_server_name([mode = target.mode, code = target.token](const std::string& name) {

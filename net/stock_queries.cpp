@@ -99,9 +99,9 @@ Record stock_answer(StoreInterface& store, const Record& query) {
             if (text_of(member(found, "barcode")) != code) item["barcode"] = "";
             items.push_back(item);
         }
-    } else if (!wanted.empty()) {
-        items = items_by_name(store, wanted);
     }
+    // A code that finds nothing (another store may not know it) falls back to the name.
+    if (items.empty() && !wanted.empty()) items = items_by_name(store, wanted);
     return Record{{"store", text_of(store.get_meta("business_name", ""))}, {"items", items}};
 }
 

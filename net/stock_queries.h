@@ -15,9 +15,9 @@ class StoreInterface;
 namespace varokan::net {
 
 // This store's answer to a stock query {barcode, name, mode}: {store, items}, one item
-// {name, barcode, unit, stock, wh, shop, price} per product found (by barcode, else up to
-// five by exact name). Runs on the window thread. Raises ValidationError when the asking
-// store runs another edition.
+// {name, barcode, unit, stock, wh, shop, price} per product found (by barcode; when none
+// is given or it finds nothing, up to five by exact name). Runs on the window thread.
+// Raises ValidationError when the asking store runs another edition.
 Record stock_answer(StoreInterface& store, const Record& query);
 
 // Asks one peer store {name, host, port, token, fingerprint}; its answer, or an empty

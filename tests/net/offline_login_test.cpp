@@ -16,7 +16,7 @@ const Record AYNUR{{"username", "aynur"}, {"role", "Kassir"}, {"role_name", "Kas
 class OfflineLoginTest : public OfflineSideTest {
   protected:
     // The server accepted (or, with null, refused) this login.
-    void online(const std::string& name, const std::string& password, const Record& answer) {
+    void online(const std::string& name, const Record& password, const Record& answer) {
         side->answered("authenticate", Record::array({name, password}), answer);
     }
     Record offline(const Record& name, const Record& password) {
@@ -64,7 +64,9 @@ TEST_F(OfflineLoginTest, WhatTheServerSaysLaterWinsAtTheNextContact) {
         std::function<void()> contact;
     };
     const std::vector<Case> cases = {
-        {"a login the server refused", [&] { online("aynur", "köhnə", nullptr); }},
+        // The server's refusal is the same for a changed password and a user gone or
+        // deactivated: either way the kept password no longer logs in there.
+        {"the kept password refused", [&] { online("AYNUR", "Şifrə-1", nullptr); }},
         {"the user listed inactive",
          [&] {
              side->answered("list_users", Record::array(),
@@ -80,8 +82,11 @@ TEST_F(OfflineLoginTest, WhatTheServerSaysLaterWinsAtTheNextContact) {
         c.contact();
         EXPECT_TRUE(offline("aynur", "Şifrə-1").is_null()) << c.what;
     }
-    // An active user listed, or a deactivation the server refused, keeps the login.
+    // A mistyped password refused online, an active user listed, or a deactivation the
+    // server refused, keeps the login.
     online("aynur", "Şifrə-1", AYNUR);
+    for (const Record& mistyped : {Record("köhnə"), Record("şifrə-1"), Record(""), Record(nullptr)})
+        online("aynur", mistyped, nullptr);
     side->answered("list_users", Record::array(), Record::array({{{"username", "aynur"}, {"active", 1}}}));
     side->answered("set_active", Record::array({"aynur", false}), "Son administratoru söndürmək olmaz");
     EXPECT_EQ(offline("aynur", "Şifrə-1"), AYNUR);

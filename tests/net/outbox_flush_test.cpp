@@ -50,7 +50,10 @@ class OutboxFlushTest : public ::testing::Test {
             return Record();
         };
         link.offline = [this] { return offline.load(); };
-        link.reload_products = [this] { ++reloads; };
+        link.reload_products = [this] {
+            ++reloads;
+            if (reload_error) std::rethrow_exception(reload_error);
+        };
         return OutboxFlush(box, link);
     }
     std::vector<std::string> ids_left() {
@@ -69,6 +72,7 @@ class OutboxFlushTest : public ::testing::Test {
     std::vector<Record> sent;
     std::atomic<bool> offline{false};
     int reloads = 0;
+    std::exception_ptr reload_error;  // what each product reload raises, when set
 };
 
 TEST_F(OutboxFlushTest, RefusedRowsStayWithTheirReasonAndTheRowsBehindThemAreStillSent) {
@@ -95,6 +99,33 @@ TEST_F(OutboxFlushTest, RefusedRowsStayWithTheirReasonAndTheRowsBehindThemAreSti
     EXPECT_EQ(ids_sent(), (std::vector<std::string>{"b", "c", "d"}));
     EXPECT_EQ(box->failed()[0].tries, 2);
     EXPECT_EQ(reloads, 1) << "nothing was sent, so the list is not reloaded";
+}
+
+// The link's return reloads the whole product list and then sends the queue; a reload that
+// fails, however it fails, never keeps the queued sales from going.
+TEST_F(OutboxFlushTest, AtTheLinksReturnTheQueueGoesWhateverBecameOfTheProductReload) {
+    const std::vector<std::exception_ptr> reload_failures = {
+        nullptr,
+        std::make_exception_ptr(PermissionError("İcazə yoxdur")),
+        std::make_exception_ptr(ValidationError("Siyahı oxunmadı")),
+        std::make_exception_ptr(std::runtime_error("unusable product reply")),
+    };
+    int round = 0;
+    for (const std::exception_ptr& failure : reload_failures) {
+        const std::string a = "a" + std::to_string(round), b = "b" + std::to_string(round++);
+        queue(a, Answer::take);
+        queue(b, Answer::take);
+        sent.clear();
+        reloads = 0;
+        reload_error = failure;
+        OutboxFlush flush = flusher();
+        int taken = -1;
+        EXPECT_NO_THROW(taken = flush.catch_up()) << a;
+        EXPECT_EQ(taken, 2) << a;
+        EXPECT_EQ(ids_sent(), (std::vector<std::string>{a, b}));
+        EXPECT_TRUE(ids_left().empty()) << a;
+        EXPECT_EQ(reloads, 2) << a << ": the list first, and again after the sales went";
+    }
 }
 
 // Operations that refuse in a form of their own: a partial return's text instead of its

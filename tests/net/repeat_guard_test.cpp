@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace varokan::net {
 namespace {
@@ -40,6 +41,55 @@ TEST(RepeatGuard, AnAnswerNotKeptLetsTheRepeatRunAndFailuresAreNotKept) {
                  std::runtime_error);
     EXPECT_EQ(guard.answer_once("x", [&] { return std::pair<Record, bool>{Record(++runs), true}; }),
               Record(2));
+}
+
+// A repeat that waited on a first which never ran (withdrawn, or failed) runs the request
+// itself and gets its own answer, which is then the one kept.
+TEST(RepeatGuard, ARepeatWaitingOnAFirstThatDidNotRunGetsItsOwnAnswer) {
+    struct Case {
+        const char* what;
+        RepeatGuard::Work first;
+    };
+    const std::vector<Case> cases = {
+        {"withdrawn", [] { return std::pair<Record, bool>{Record("Server məşğuldur"), false}; }},
+        {"failed", []() -> std::pair<Record, bool> { throw std::runtime_error("qırıldı"); }},
+    };
+    for (const Case& c : cases) {
+        RepeatGuard guard;
+        std::atomic<bool> first_running{false}, repeat_started{false};
+        std::atomic<int> repeat_runs{0};
+        // The first holds on until the repeat is on its way and has had time to wait.
+        const RepeatGuard::Work first_work = [&] {
+            first_running = true;
+            while (!repeat_started) std::this_thread::sleep_for(1ms);
+            std::this_thread::sleep_for(100ms);
+            return c.first();
+        };
+        const RepeatGuard::Work repeat_work = [&] {
+            return std::pair<Record, bool>{Record("satış " + std::to_string(++repeat_runs)), true};
+        };
+        Record a, b;
+        std::thread first([&] {
+            try {
+                a = guard.answer_once("d:7", first_work);
+            } catch (const std::exception& e) {
+                a = e.what();
+            }
+        });
+        while (!first_running) std::this_thread::sleep_for(1ms);
+        std::thread repeat([&] {
+            repeat_started = true;
+            b = guard.answer_once("d:7", repeat_work);
+        });
+        first.join();
+        repeat.join();
+        EXPECT_NE(a, Record("satış 1")) << c.what;
+        EXPECT_EQ(b, Record("satış 1")) << c.what;
+        EXPECT_EQ(repeat_runs.load(), 1) << c.what;
+        // The repeat's answer is the one kept now.
+        EXPECT_EQ(guard.answer_once("d:7", repeat_work), Record("satış 1")) << c.what;
+        EXPECT_EQ(repeat_runs.load(), 1) << c.what;
+    }
 }
 
 TEST(RepeatGuard, OnlyTheNewestAnswersAreKept) {

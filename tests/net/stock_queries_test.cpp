@@ -46,8 +46,12 @@ TEST_F(StockQueries, AStoreAnswersByBarcodeElseByExactNameUpToFive) {
     EXPECT_EQ(answer(Record{{"name", "su"}})["items"].size(), 5u);
     EXPECT_EQ(answer(Record{{"name", "ÇAY QARA"}})["items"].size(), 1u);
     EXPECT_EQ(answer(Record{{"name", "Çay"}})["items"].size(), 0u);
-    EXPECT_EQ(answer(Record{{"barcode", "999"}, {"name", "su"}})["items"].size(), 0u)
-        << "a code that finds nothing does not fall back to the name";
+    EXPECT_EQ(answer(Record{{"barcode", "999"}, {"name", " Su "}})["items"].size(), 5u)
+        << "a code that finds nothing falls back to the name";
+    const Record code_and_name = answer(Record{{"barcode", "4760000000017"}, {"name", "su"}});
+    ASSERT_EQ(code_and_name["items"].size(), 1u) << "a code that finds a product: the name is left";
+    EXPECT_EQ(code_and_name["items"][0]["name"], "Çay Qara");
+    EXPECT_EQ(answer(Record{{"barcode", "999"}})["items"].size(), 0u);
     try {
         answer(Record{{"name", "su"}, {"mode", "restoran"}});
         FAIL() << "no refusal";
