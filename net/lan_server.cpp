@@ -17,6 +17,8 @@
 #include "net/net_log.h"
 #include "net/repeat_guard.h"
 #include "net/replay_user.h"
+#include "net/request_limits.h"
+#include "net/request_threads.h"
 #include "net/served_connections.h"
 #include "net/stock_queries.h"
 #include "store/clock.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr const char* CONTENT_TYPE = "application/json; charset=utf-8";
 constexpr const char* BAD_REQUEST = "Səhv sorğu";
 constexpr const char* TOO_LARGE = "Sorğu çox böyükdür";
+constexpr const char* COMPRESSED = "Sıxılmış sorğu qəbul edilmir";
+constexpr const char* TOO_SLOW = "Sorğu vaxtında gəlmədi";
 constexpr const char* NOT_PAIRED =
     "Bu kompüter serverlə cütləşdirilməyib: birləşmə kodu ilə yenidən qoşulun";
 constexpr const char* SESSION_GONE = "Sessiya bitib: yenidən daxil olun";
@@ -39,13 +43,17 @@ constexpr const char* WRONG_LOGIN = "İstifadəçi adı və ya parol səhvdir";
 constexpr const char* DB_UNREACHABLE = "Serverin bazası əlçatan deyil: ";
 // How long a peer store's stock query may wait for the window thread.
 constexpr double STOCK_QUERY_WAIT_S = 8;
-// How many request threads may serve at once. Each computer's kept connection holds one
-// while it lasts, so there are more than a shop has computers.
-constexpr size_t REQUEST_THREADS = 128;
-// How long a computer's connection is kept between its requests: longer than the 10 seconds
-// between a till's heartbeats, so an online till keeps one connection and its calls pay no
-// new TCP and TLS handshakes (some 12 ms each even on this computer itself).
-constexpr time_t KEEP_ALIVE_S = 30;
+// How many request threads may serve at once. Each open connection holds one while it
+// lasts, however slow or idle it is, so there are many more than a shop has computers.
+constexpr size_t MOST_REQUEST_THREADS = 512;
+// How long a connection is kept for its next request. A kept connection holds its request
+// thread while it waits, so an idle one gives it up after a few seconds: a till's calls
+// close together share one connection, and its next heartbeat makes a new one (some 12 ms
+// of TCP and TLS handshakes).
+constexpr time_t KEEP_ALIVE_S = 5;
+// The longest wait for the next bytes of a request or of its TLS handshake: a connection
+// that stops sending gives up its request thread.
+constexpr time_t READ_WAIT_S = 3;
 
 struct Answer {
     int status = 200;
@@ -132,7 +140,8 @@ struct LanServer::Impl {
 
     void write(const httplib::Request& req, httplib::Response& res, int status, const Record& obj);
     void on_get(const httplib::Request& req, httplib::Response& res);
-    Answer on_post(const httplib::Request& req);
+    Answer on_post(const httplib::Request& req, const std::string& text);
+    void refuse(const httplib::Request& req, httplib::Response& res, int status);
     Answer pair(const Record& r, const std::string& address);
     Answer serve_paired(Record r, const std::string& device, const std::string& address);
     Record login(const Record& r, const std::string& device);
@@ -211,8 +220,8 @@ void LanServer::Impl::on_get(const httplib::Request& req, httplib::Response& res
                  {"pkey", dispatcher.epoch() + ":" + std::to_string(ver)}});
 }
 
-Answer LanServer::Impl::on_post(const httplib::Request& req) {
-    std::optional<Record> body = read_request_body(req.body, opt.max_body_depth);
+Answer LanServer::Impl::on_post(const httplib::Request& req, const std::string& text) {
+    std::optional<Record> body = read_request_body(text, opt.max_body_depth);
     if (!body) return {400, error_body("ValueError", BAD_REQUEST)};
     if (request_kind(*body) == kinds::PAIR) return pair(*body, req.remote_addr);
     const std::string device = text_of(member(*body, "token"));
@@ -323,9 +332,21 @@ Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
     });
 }
 
+// A refusal of the request's framing, in the protocol's form. The connection ends once the
+// answer is out (see the logger): what is left of the body would be read as the next request.
+void LanServer::Impl::refuse(const httplib::Request& req, httplib::Response& res, int status) {
+    const char* why = status == 413   ? TOO_LARGE
+                      : status == 415 ? COMPRESSED
+                      : status == 408 ? TOO_SLOW
+                                      : BAD_REQUEST;
+    write(req, res, status, error_body("ValueError", why));
+    res.set_header("Connection", "close");
+}
+
 void LanServer::Impl::install_routes() {
-    http->new_task_queue = [] { return new httplib::ThreadPool(REQUEST_THREADS); };
+    http->new_task_queue = [] { return new RequestThreads(MOST_REQUEST_THREADS); };
     http->set_payload_max_length(opt.max_body_bytes);
+    http->set_read_timeout(READ_WAIT_S);
     // Small replies leave at once instead of waiting for the peer's acknowledgement.
     http->set_tcp_nodelay(true);
     // A till keeps its connection for many requests, so a call costs no new TLS handshake.
@@ -340,10 +361,22 @@ void LanServer::Impl::install_routes() {
             write(req, res, 500, error_body_of(std::current_exception()));
         }
     });
-    http->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    // The framing is checked before anything of the body is read, and the body is read
+    // here, counted as it comes: the HTTP layer would read a chunked body of any size and
+    // unpack a compressed one in full.
+    http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const int status = refusal_before_body(req, opt.max_body_bytes);
+        if (status == 0) return httplib::Server::HandlerResponse::Unhandled;
+        refuse(req, res, status);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    http->Post(".*", [this](const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& reader) {
+        const BodyRead body = read_limited_body(reader, opt.max_body_bytes);
+        if (body.status != 200) return refuse(req, res, body.status);
         Answer a;
         try {
-            a = on_post(req);
+            a = on_post(req, body.text);
         } catch (...) {
             a = {200, error_body_of(std::current_exception())};
         }
@@ -358,10 +391,16 @@ void LanServer::Impl::install_routes() {
         if (status == 404)
             write(req, res, 404, Record{{"error", "not found"}});
         else
-            write(req, res, status,
-                  error_body("ValueError", status == 413 ? TOO_LARGE : BAD_REQUEST));
+            refuse(req, res, status);
         return httplib::Server::HandlerResponse::Handled;
     }));
+    // Runs once a reply is out. The HTTP layer keeps a connection for the next request
+    // whatever its reply says, so a refused one is ended here.
+    http->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+        if (res.get_header_value("Connection") == "close" &&
+            req.get_header_value("Connection") != "close")
+            end_served_connection(req.local_port, req.remote_addr, req.remote_port);
+    });
 }
 
 LanServer::LanServer(StoreInterface& store, MainThreadInvoker& invoker, LanServerOptions options)

@@ -6,12 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <sstream>
+#include <thread>
+#include <vector>
 
+#include "net/client_https.h"
 #include "net/lan_server.h"
 #include "net/lan_tls.h"
 #include "net/main_thread_invoker.h"
 #include "store/editions.h"
+#include "tests/net/raw_tls_client.h"
 #include "tests/net/served_store.h"
 #include "tests/store/store_fixture.h"
 
@@ -53,24 +60,50 @@ Record post(httplib::SSLClient& client, const Record& body) {
     return res ? Record::parse(res->body, nullptr, false) : Record();
 }
 
-TEST(LanServerProcess, AClientPairsLogsInAndWorksWithAServerProcess) {
-    TempDir dir;
-    int report[2], hold[2];
-    ASSERT_EQ(::pipe(report), 0);
-    ASSERT_EQ(::pipe(hold), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(report[0]);
-        ::close(hold[1]);
-        serve_in_child(dir.path().string(), report[1], hold[0]);
+// The server as a process of its own, started by the test and ended when it closes the pipe.
+class ServerChild {
+  public:
+    ServerChild() {
+        int report[2], hold[2];
+        if (::pipe(report) != 0 || ::pipe(hold) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(report[0]);
+            ::close(hold[1]);
+            serve_in_child(dir_.path().string(), report[1], hold[0]);
+        }
+        ::close(report[1]);
+        ::close(hold[0]);
+        report_ = report[0];
+        hold_ = hold[1];
+        std::istringstream started(read_line(report_));
+        started >> port >> fingerprint;
     }
-    ::close(report[1]);
-    ::close(hold[0]);
-    std::istringstream started(read_line(report[0]));
+    ~ServerChild() { end(); }
+    // Closes the pipe and waits for the process: its exit status.
+    int end() {
+        if (child_ <= 0) return -1;
+        ::close(hold_);
+        int status = -1;
+        ::waitpid(child_, &status, 0);
+        ::close(report_);
+        child_ = -1;
+        return status;
+    }
+
     int port = 0;
     std::string fingerprint;
-    started >> port >> fingerprint;
+
+  private:
+    TempDir dir_;
+    pid_t child_ = -1;
+    int report_ = -1, hold_ = -1;
+};
+
+TEST(LanServerProcess, AClientPairsLogsInAndWorksWithAServerProcess) {
+    ServerChild server;
+    const int port = server.port;
+    const std::string fingerprint = server.fingerprint;
     ASSERT_GT(port, 0) << "the server process did not start";
 
     httplib::SSLClient client("127.0.0.1", port);
@@ -91,11 +124,56 @@ TEST(LanServerProcess, AClientPairsLogsInAndWorksWithAServerProcess) {
     ASSERT_EQ(member(journal, "result").size(), 1u) << journal.dump();
     EXPECT_EQ(journal["result"][0]["username"], "admin1");
 
-    ::close(hold[1]);
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = server.end();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ::close(report[0]);
+}
+
+// A hundred and fifty connections that each hold a request thread for as long as the server
+// lets them, then a till's call made as a till makes it.
+TEST(LanServerProcess, ATillIsServedWhileManySlowOrIdleConnectionsAreOpen) {
+    using namespace std::chrono;
+    ServerChild server;
+    ASSERT_GT(server.port, 0) << "the server process did not start";
+    net::HttpsRequest call{"127.0.0.1", server.port, "POST", "/rpc", "", 15, server.fingerprint};
+    call.body = Record{{"kind", "pair"}, {"code", "246810"}, {"machine", "kassa-1"}}.dump();
+    const std::string token =
+        text_of(member(member(Record::parse(net::https_request(call).body, nullptr, false), "result"), "token"));
+    ASSERT_EQ(token.size(), 64u);
+    call.body = Record{{"token", token}, {"kind", "attr"}, {"name", "mode"}}.dump();
+    const struct {
+        const char* what;
+        std::string sent;
+    } cases[] = {
+        {"a body announced and stopped", "POST /rpc HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n0123456789"},
+        {"nothing after the handshake", ""},
+    };
+    for (const auto& c : cases) {
+        // Opened side by side: a connection's handshake waits for a request thread of its own.
+        std::vector<std::unique_ptr<RawTlsClient>> slow(150);
+        std::atomic<size_t> opened{0};
+        std::vector<std::thread> openers;
+        for (auto& s : slow)
+            openers.emplace_back([&, port = server.port] {
+                s = std::make_unique<RawTlsClient>(port);
+                if (s->open() && (c.sent.empty() || s->send(c.sent))) ++opened;
+            });
+        for (const auto end = steady_clock::now() + 3s; opened < slow.size() && steady_clock::now() < end;)
+            std::this_thread::sleep_for(10ms);
+        // The till's call comes on a new connection, as after a pause of the till's.
+        net::close_kept_connections("127.0.0.1", server.port);
+        const auto t0 = steady_clock::now();
+        const net::HttpsResult till = net::https_request(call);
+        const auto waited = steady_clock::now() - t0;
+        for (auto& t : openers) t.join();
+        EXPECT_LT(waited, 5s) << c.what;
+        EXPECT_EQ(till.status, 200) << c.what << ": " << till.why;
+        EXPECT_EQ(member(Record::parse(till.body, nullptr, false), "result"), "market") << c.what;
+        EXPECT_EQ(opened, slow.size()) << c.what;
+        // Each gives up its thread within a few seconds: the server ends the connection.
+        size_t ended = 0;
+        for (auto& s : slow) ended += s->ended_within(duration_cast<milliseconds>(t0 + 8s - steady_clock::now()) + 1ms);
+        EXPECT_EQ(ended, slow.size()) << c.what;
+    }
 }
 
 }  // namespace

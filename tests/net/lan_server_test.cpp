@@ -2,19 +2,26 @@
 // repeats, time-outs and the wire form.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
+#include "net/client_https.h"
 #include "net/lan_server.h"
 #include "net/lan_tls.h"
 #include "store/editions.h"
 #include "store/file_bytes.h"
 #include "tests/net/lan_server_fixture.h"
+#include "tests/net/raw_tls_client.h"
 
 namespace varokan::testing {
 namespace {
@@ -110,17 +117,44 @@ int connection_port(httplib::SSLClient& client) {
     return ntohs(a.sin_port);
 }
 
-TEST_F(LanServer, ATillsConnectionOutlastsTheTimeBetweenItsHeartbeats) {
+TEST_F(LanServer, ATillsCallsCloseTogetherShareAConnectionThatIsEndedWhenIdle) {
     const std::string paired = pair();
     httplib::SSLClient kept("127.0.0.1", server->port());
     net::pin_server_certificate(kept, server->fingerprint());
     kept.set_keep_alive(true);
     const std::string hello = Record{{"token", paired}, {"kind", "hello"}}.dump();
+    // A call of the till's own client, whose connection is kept as well.
+    const net::HttpsRequest till{"127.0.0.1", server->port(), "POST", "/rpc", hello, 15, server->fingerprint()};
+    ASSERT_EQ(net::https_request(till).status, 200);
     ASSERT_TRUE(kept.Post("/rpc", hello, "application/json"));
     const int first = connection_port(kept);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10500));  // a heartbeat's interval
+    std::this_thread::sleep_for(2s);
     ASSERT_TRUE(kept.Post("/rpc", hello, "application/json"));
     EXPECT_EQ(connection_port(kept), first);
+    // Left idle, the connection gives up its request thread within a few seconds, and the
+    // till's next call comes on a new one.
+    const int fd = kept.socket();
+    pollfd p{fd, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 8000), 1) << "the server did not end the idle connection";
+    // The till's client finds its kept connection ended and calls on a new one.
+    const net::HttpsResult again = net::https_request(till);
+    EXPECT_EQ(again.status, 200) << again.why;
+}
+
+TEST_F(LanServer, ABodyThatTricklesGivesUpItsRequestThreadWithinSeconds) {
+    RawTlsClient client(server->port());
+    ASSERT_TRUE(client.open());
+    ASSERT_TRUE(client.send("POST /rpc HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n"));
+    // A byte every half second: never long enough without one for a read to time out.
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!client.answered() && std::chrono::steady_clock::now() - t0 < 12s) {
+        if (!client.send("x")) break;
+        std::this_thread::sleep_for(500ms);
+    }
+    const std::string reply = client.read_reply(2s);
+    EXPECT_EQ(reply_status(reply), 408) << reply;
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 9s);
+    EXPECT_TRUE(client.ended_within(2s));
 }
 
 TEST_F(LanServer, StopDoesNotWaitForAnIdleKeptConnection) {
@@ -210,6 +244,91 @@ TEST_F(LanServer, UnreadableOversizedAndTooDeepBodiesAreRefusedBeforeParsing) {
     }
     // Eight levels, the record itself counted, are still read (and refused for want of pairing).
     EXPECT_EQ(post_text("{\"a\":" + std::string(7, '[') + std::string(7, ']') + "}").status, 403);
+}
+
+// gzip of `mib` mebibytes of zero bytes: about a thousandth of that in size.
+std::string gzip_of_zeros(size_t mib) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::string zeros(1u << 20, '\0');
+    std::string out;
+    char buf[1 << 16];
+    for (size_t i = 0; i <= mib; ++i) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = i < mib ? static_cast<uInt>(zeros.size()) : 0;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            deflate(&z, i < mib ? Z_NO_FLUSH : Z_FINISH);
+            out.append(buf, sizeof buf - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+std::string chunk_of(const std::string& data) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+    return size + data + "\r\n";
+}
+
+TEST_F(LanServer, BodiesThatWouldNotBeReadWithinTheLimitAreRefusedBeforeTheyAreSent) {
+    const std::string bomb = gzip_of_zeros(256);
+    const std::string block(64 * 1024, 'a');
+    const std::string small = R"({"kind":"attr","name":"mode"})";
+    const std::string length = "Content-Length: ";
+    const struct {
+        const char* what;
+        std::string head;     // the request line and headers
+        std::string piece;    // the body is this piece over and over
+        size_t pieces;
+        size_t sent_at_most;  // the client stops there and waits for the answer
+        int status;
+        bool ended;           // the server ends the connection after its answer
+    } cases[] = {
+        {"48 MB chunked, over the 32 MB limit", "POST /rpc HTTP/1.1\r\nTransfer-Encoding: chunked\r\n",
+         chunk_of(block), 768, SIZE_MAX, 413, true},
+        {"gzip that unpacks to 256 MB",
+         "POST /rpc HTTP/1.1\r\nContent-Encoding: gzip\r\n" + length + std::to_string(bomb.size()) + "\r\n",
+         bomb, 1, 16 * 1024, 415, true},
+        {"brotli", "POST /rpc HTTP/1.1\r\nContent-Encoding: br\r\n" + length + "1600\r\n",
+         std::string(1600, 'b'), 1, 100, 415, true},
+        {"deflate after identity",
+         "POST /rpc HTTP/1.1\r\nContent-Encoding: identity\r\nContent-Encoding: deflate\r\n" + length +
+             "1600\r\n",
+         std::string(1600, 'b'), 1, 100, 415, true},
+        {"a stated 48 MB", "POST /rpc HTTP/1.1\r\n" + length + std::to_string(48u << 20) + "\r\n", block, 768,
+         64 * 1024, 413, true},
+        {"a chunked body on a PUT", "PUT /rpc HTTP/1.1\r\nTransfer-Encoding: chunked\r\n", chunk_of(block), 768,
+         64 * 1024, 400, true},
+        {"a transfer coding the server does not know",
+         "POST /rpc HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n", chunk_of(block), 768, 64 * 1024, 501, true},
+        {"identity, read as it is", "POST /rpc HTTP/1.1\r\nContent-Encoding: identity\r\n" + length +
+             std::to_string(small.size()) + "\r\n", small, 1, SIZE_MAX, 403, false},
+        {"chunked within the limit, read as it is", "POST /rpc HTTP/1.1\r\nTransfer-Encoding: chunked\r\n",
+         chunk_of(small) + "0\r\n\r\n", 1, SIZE_MAX, 403, false},
+    };
+    for (const auto& c : cases) {
+        RawTlsClient client(server->port());
+        ASSERT_TRUE(client.open()) << c.what;
+        ASSERT_TRUE(client.send(c.head + "Host: 127.0.0.1\r\n\r\n")) << c.what;
+        const size_t total = c.piece.size() * c.pieces;
+        size_t sent = 0;
+        constexpr size_t SLICE = 64 * 1024;
+        while (sent < std::min(total, c.sent_at_most) && !client.answered()) {
+            const size_t at = sent % c.piece.size();
+            const size_t n = std::min({SLICE, c.piece.size() - at, c.sent_at_most - sent});
+            if (!client.send(c.piece.substr(at, n))) break;
+            sent += n;
+        }
+        const std::string reply = client.read_reply(2s);
+        EXPECT_EQ(reply_status(reply), c.status) << c.what << ": " << reply.substr(0, 200);
+        if (c.sent_at_most == SIZE_MAX && c.ended) EXPECT_LT(sent, total) << c.what << ": answered only at the end";
+        EXPECT_EQ(client.ended_within(c.ended ? 2000ms : 300ms), c.ended) << c.what;
+    }
+    // The server still serves.
+    EXPECT_EQ(pair().size(), 64u);
 }
 
 TEST_F(LanServer, SessionsComeFromTheServersOwnLogin) {
