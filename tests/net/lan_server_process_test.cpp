@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "net/lan_server.h"
 #include "net/lan_tls.h"
@@ -53,49 +56,131 @@ Record post(httplib::SSLClient& client, const Record& body) {
     return res ? Record::parse(res->body, nullptr, false) : Record();
 }
 
+// The server in a child process over the store of `folder`, for as long as this lives.
+class ServerChild {
+  public:
+    explicit ServerChild(const std::string& folder) {
+        int report[2], hold[2];
+        if (::pipe(report) != 0 || ::pipe(hold) != 0) return;
+        child_ = ::fork();
+        if (child_ < 0) return;
+        if (child_ == 0) {
+            ::close(report[0]);
+            ::close(hold[1]);
+            serve_in_child(folder, report[1], hold[0]);
+        }
+        ::close(report[1]);
+        ::close(hold[0]);
+        report_ = report[0];
+        hold_ = hold[1];
+        std::istringstream started(read_line(report_));
+        started >> port_ >> fingerprint_;
+    }
+    ~ServerChild() {
+        if (child_ > 0 && hold_ >= 0) (void)stop();
+    }
+    int port() const { return port_; }
+    // A client pinned to the child's certificate.
+    std::unique_ptr<httplib::SSLClient> client() const {
+        auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", port_);
+        net::pin_server_certificate(*c, fingerprint_);
+        c->set_read_timeout(20);
+        return c;
+    }
+    // Lets the child end and gives its wait status.
+    int stop() {
+        ::close(hold_);
+        hold_ = -1;
+        int status = -1;
+        if (::waitpid(child_, &status, 0) != child_) status = -1;
+        ::close(report_);
+        return status;
+    }
+
+  private:
+    pid_t child_ = -1;
+    int report_ = -1, hold_ = -1;
+    int port_ = 0;
+    std::string fingerprint_;
+};
+
 TEST(LanServerProcess, AClientPairsLogsInAndWorksWithAServerProcess) {
     TempDir dir;
-    int report[2], hold[2];
-    ASSERT_EQ(::pipe(report), 0);
-    ASSERT_EQ(::pipe(hold), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(report[0]);
-        ::close(hold[1]);
-        serve_in_child(dir.path().string(), report[1], hold[0]);
-    }
-    ::close(report[1]);
-    ::close(hold[0]);
-    std::istringstream started(read_line(report[0]));
-    int port = 0;
-    std::string fingerprint;
-    started >> port >> fingerprint;
-    ASSERT_GT(port, 0) << "the server process did not start";
-
-    httplib::SSLClient client("127.0.0.1", port);
-    net::pin_server_certificate(client, fingerprint);
-    client.set_read_timeout(20);
-    const Record paired = post(client, Record{{"kind", "pair"}, {"code", "246810"}, {"machine", "kassa-3"}});
+    ServerChild server(dir.path().string());
+    ASSERT_GT(server.port(), 0) << "the server process did not start";
+    auto client = server.client();
+    const Record paired = post(*client, Record{{"kind", "pair"}, {"code", "246810"}, {"machine", "kassa-3"}});
     const std::string token = text_of(member(member(paired, "result"), "token"));
     ASSERT_EQ(token.size(), 64u) << paired.dump();
-    const Record login = post(client, Record{{"kind", "login"}, {"token", token},
-                                             {"username", "admin1"}, {"password", "123"}});
+    const Record login = post(*client, Record{{"kind", "login"}, {"token", token},
+                                              {"username", "admin1"}, {"password", "123"}});
     const std::string session = text_of(member(login, "session"));
     ASSERT_FALSE(session.empty()) << login.dump();
-    const Record wrote = post(client, Record{{"token", token}, {"session", session}, {"name", "audit"},
-                                             {"args", {"lan_process", "bir"}}, {"rid", "p-1"}});
+    const Record wrote = post(*client, Record{{"token", token}, {"session", session}, {"name", "audit"},
+                                              {"args", {"lan_process", "bir"}}, {"rid", "p-1"}});
     EXPECT_FALSE(wrote.contains("error")) << wrote.dump();
-    const Record journal = post(client, Record{{"token", token}, {"session", session},
-                                               {"name", "list_audit"}, {"kwargs", {{"action", "lan_process"}}}});
+    const Record journal = post(*client, Record{{"token", token}, {"session", session},
+                                                {"name", "list_audit"}, {"kwargs", {{"action", "lan_process"}}}});
     ASSERT_EQ(member(journal, "result").size(), 1u) << journal.dump();
     EXPECT_EQ(journal["result"][0]["username"], "admin1");
 
-    ::close(hold[1]);
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = server.stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ::close(report[0]);
+}
+
+// A till of the server process probed by hand: an administrator who logged in and out there
+// is named as a queued row's user, with no session and with a cashier's, and nothing runs;
+// then the cashier's password is changed and the cashier's session is over.
+TEST(LanServerProcess, ARowsUserNeedsALiveSessionAndAChangedUsersSessionEnds) {
+    TempDir dir;
+    ServerChild server(dir.path().string());
+    ASSERT_GT(server.port(), 0) << "the server process did not start";
+    auto client = server.client();
+    const std::string token = text_of(member(
+        member(post(*client, Record{{"kind", "pair"}, {"code", "246810"}, {"machine", "kassa-4"}}), "result"),
+        "token"));
+    ASSERT_EQ(token.size(), 64u);
+    const auto login = [&](const char* user, const char* password) {
+        return text_of(member(post(*client, Record{{"kind", "login"}, {"token", token},
+                                                   {"username", user}, {"password", password}}),
+                              "session"));
+    };
+    const auto call = [&](const std::string& session, const char* name, const Record& args,
+                          const Record& by = nullptr) {
+        Record body{{"token", token}, {"name", name}, {"args", args}, {"rid", uid()}};
+        if (!session.empty()) body["session"] = session;
+        if (!by.is_null()) body["by"] = by;
+        return post(*client, body);
+    };
+    const std::string admin = login("admin1", "123");
+    ASSERT_FALSE(call(admin, "add_user", {"kassa1", "pass11", "Kassir", "Leyla Kassir"}).contains("error"));
+    post(*client, Record{{"kind", "logout"}, {"token", token}, {"session", admin}});
+    const std::string cashier = login("kassa1", "pass11");
+    ASSERT_FALSE(cashier.empty());
+
+    const Record by_admin{{"username", "admin1"}};
+    for (const std::string& session : {std::string(), cashier}) {
+        for (const auto& [name, args] : std::vector<std::pair<const char*, Record>>{
+                 {"add_user", {"yeni1", "pass55", "Admin", "Yeni Admin"}},
+                 {"change_password", {"admin1", "ele777"}},
+                 {"save_settings", {Record{{"business_name", "Oğru Market"}}}},
+                 {"list_audit", Record::array()}}) {
+            const Record r = call(session, name, args, by_admin);
+            EXPECT_EQ(member(r, "error"), "PermissionError") << name << ": " << r.dump();
+        }
+    }
+
+    const std::string again = login("admin1", "123");
+    ASSERT_FALSE(again.empty()) << "the administrator's password is as it was";
+    const Record users = call(again, "list_users", Record::array());
+    ASSERT_EQ(member(users, "result").size(), 2u) << users.dump();
+    ASSERT_EQ(call(again, "change_password", {"kassa1", "yeni111"})["result"], true);
+    EXPECT_EQ(call(cashier, "completed_sales", Record::array()),
+              (Record{{"error", "PermissionError"}, {"msg", "Sessiya bitib: yenidən daxil olun"}}));
+    EXPECT_FALSE(login("kassa1", "yeni111").empty());
+
+    const int status = server.stop();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
