@@ -372,6 +372,11 @@ void ServerLink::act_offline(const std::string& username, const std::string& ful
     impl_->actor = {username, full_name};
 }
 
+bool ServerLink::has_session() const {
+    std::lock_guard lock(impl_->mutex);
+    return !impl_->session.empty();
+}
+
 std::pair<std::string, std::string> ServerLink::actor() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->actor;

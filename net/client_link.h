@@ -89,8 +89,11 @@ class ServerLink {
     // Ends the session on the server (when there is one) and here.
     void logout();
     // A user let in by this computer while the server is away: the acting user without a
-    // session (queued work names that user; the server checks it when it arrives).
+    // session (queued work names that user; the server checks it when it arrives, inside a
+    // session of this computer).
     void act_offline(const std::string& username, const std::string& full_name);
+    // Whether the link holds a session of the server's login.
+    bool has_session() const;
     // The acting user as the login gave it: username and full name, empty when nobody is
     // logged in.
     std::pair<std::string, std::string> actor() const;

@@ -133,8 +133,12 @@ void Heartbeat::run() {
             warmed = Clock::now();
             set_warming(true);
             quietly(hooks_.warm);
-            // What a login let the till read is kept at once, not a beat later.
-            if (asked) quietly(hooks_.save_reads);
+            // What a login let the till read is kept at once, not a beat later, and the rows
+            // queued meanwhile go now that there is a session to replay them in.
+            if (asked) {
+                quietly(hooks_.save_reads);
+                if (!is_offline()) quietly(std::function<void()>([this] { flush(); }));
+            }
             set_warming(false);
         }
         end_first_warming();

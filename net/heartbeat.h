@@ -79,7 +79,8 @@ class Heartbeat {
     void wait_warmings();
 
     // Asks for a warming of the read cache at the next turn of the loop, at once (a login
-    // lets the server answer the reads that need a session); passed over while offline.
+    // lets the server answer the reads that need a session), followed by a sending of the
+    // queued operations; passed over while offline.
     void warm_now();
 
   private:

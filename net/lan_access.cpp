@@ -76,15 +76,19 @@ void DeviceRegistry::save() const {
 
 SessionTable::SessionTable(std::string path) : path_(std::move(path)) { load(); }
 
-// A damaged or missing file gives no sessions: their users log in again.
+// A damaged or missing file gives no sessions: their users log in again, as do the users of
+// sessions kept without the stamp of their login.
 void SessionTable::load() {
     const Record stored = load_kept_records(path_);
     for (const auto& [digest, e] : stored.items()) {
-        if (!e.is_object() || text_of(member(e, "username")).empty()) continue;
+        if (!e.is_object() || text_of(member(e, "username")).empty() ||
+            text_of(member(e, "stamp")).empty())
+            continue;
         Entry entry;
         entry.user.caller.username = text_of(e["username"]);
         entry.user.caller.admin = truth_of(member(e, "admin"));
         entry.user.full_name = text_of(member(e, "full_name"));
+        entry.user.stamp = text_of(e["stamp"]);
         entry.device = text_of(member(e, "device"));
         entry.user.device = entry.device;
         const Record& order = member(e, "opened");
@@ -101,6 +105,7 @@ void SessionTable::save() const {
         out[digest] = Record{{"username", e.user.caller.username},
                              {"admin", e.user.caller.admin},
                              {"full_name", e.user.full_name},
+                             {"stamp", e.user.stamp},
                              {"device", e.device},
                              {"opened", e.opened}};
     // The sessions hold for this run when the file cannot be written; the next login writes it.
@@ -132,6 +137,14 @@ std::optional<SessionUser> SessionTable::find(const std::string& token,
 void SessionTable::close(const std::string& token) {
     std::lock_guard lock(mutex_);
     if (sessions_.erase(sha256_hex(token))) save();
+}
+
+void SessionTable::restamp(const std::string& token, const std::string& stamp) {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(sha256_hex(token));
+    if (it == sessions_.end() || it->second.user.stamp == stamp) return;
+    it->second.user.stamp = stamp;
+    save();
 }
 
 }  // namespace varokan::net

@@ -61,12 +61,16 @@ struct SessionUser {
     std::string full_name;
     // The digest of the device token of the computer the request came from.
     std::string device;
+    // What the user's login rested on when the session opened (DataStore::login_stamp): a
+    // session whose user has another one now (a new password, role or rights, switched off)
+    // has ended.
+    std::string stamp;
 };
 
 // Sessions of logged-in users, each bound to the device token it was opened with. With a
 // file they are kept there (owner-only, digests of the tokens only), so that a till's
 // cashier stays logged in when the server's program starts again; the oldest sessions go
-// once there are more than MAX_KEPT.
+// once there are more than MAX_KEPT, and so do kept sessions without a login stamp.
 class SessionTable {
   public:
     static constexpr size_t MAX_KEPT = 1000;
@@ -76,6 +80,8 @@ class SessionTable {
     // The session's user; nothing for an unknown token or one opened on another device.
     std::optional<SessionUser> find(const std::string& token, const std::string& device_token) const;
     void close(const std::string& token);
+    // The session's user changed their own password in it: it goes on under the new stamp.
+    void restamp(const std::string& token, const std::string& stamp);
 
   private:
     struct Entry {

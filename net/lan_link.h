@@ -86,6 +86,16 @@ inline const NameSet OFFLINE_LOCAL_STATIC = {"bonus_lines", "product_snapshot", 
 // Writes a client queues while the server cannot be reached, to send later in order.
 inline const NameSet OFFLINE_QUEUE = {"audit", "safe_from_shift"};
 
+// The writes a till's offline forms queue under the user logged in on it (offline_call.h
+// `queue`): the sale, refunds and returns, the till's own shift, and a restaurant
+// terminal's bill writes. With OFFLINE_QUEUE these are the only operations the server
+// replays as a queued row's user (replay_user.h).
+inline const NameSet QUEUED_AS_USER = {
+    "add_sale",        "refund_sale",     "partial_return",  "open_shift",
+    "close_shift",     "rs_open_order",   "rs_add_item",     "rs_set_item_qty",
+    "rs_set_item_note", "rs_void_item",   "rs_send",         "rs_set_order",
+    "rs_close_empty",  "rs_pay",          "rs_staff_logout"};
+
 // The meta keys a client reads into its read cache while online, in this order.
 inline const char* const PREFETCH_META[] = {
     "return_code_hash", "return_card_hash", "cashier_return", "cashier_return_code",

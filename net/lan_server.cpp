@@ -145,7 +145,12 @@ struct LanServer::Impl {
     Answer pair(const Record& r, const std::string& address);
     Answer serve_paired(Record r, const std::string& device, const std::string& address);
     Record login(const Record& r, const std::string& device);
-    Record dispatched(const Record& r, const std::string& device, const SessionUser& user);
+    Record dispatched(const Record& r, const std::string& device, const std::string& session,
+                      const SessionUser& user);
+    std::optional<SessionUser> live_user(const std::string& kind, const std::string& session,
+                                         const SessionUser& user);
+    void after_password_change(const Record& r, const Record& reply, const std::string& session,
+                               const SessionUser& user);
     void install_routes();
     Record discovery_reply(const std::string& asked);
     Record stock_query(const Record& r, const std::string& kind);
@@ -263,21 +268,22 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
         const std::string session = truth_of(member(r, "session")) ? text_of(r["session"]) : "";
         if (!session.empty()) {
             auto found = sessions.find(session, device);
-            // A queued row names its own user, checked on its own (replay_user.h), and the
-            // product list is any paired computer's: a session lost with a restart of this
-            // server holds back neither.
-            const bool sessionless = member(r, "by").is_object() || kind == kinds::PRODUCTS ||
-                                     kind == kinds::PDELTA;
+            // The product list is any paired computer's: a session lost with a restart of
+            // this server does not hold it back.
+            const bool sessionless = kind == kinds::PRODUCTS || kind == kinds::PDELTA;
             if (!found && !sessionless)
                 return {200, error_body(PermissionError::kind(), SESSION_GONE)};
             if (found) user = *found;
         }
+        // A queued row's user is believed only inside a live session of this computer.
+        if (member(r, "by").is_object() && !user.caller.logged_in())
+            return {200, error_body(PermissionError::kind(), SESSION_GONE)};
         user.device = sha256_hex(device);
         if (kind == kinds::LOGOUT) {
             sessions.close(session);
             return {200, Record{{"result", true}}};
         }
-        return {200, dispatched(r, device, user)};
+        return {200, dispatched(r, device, session, user)};
     } catch (...) {
         return {200, error_body_of(std::current_exception())};
     }
@@ -285,31 +291,75 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
 
 Record LanServer::Impl::login(const Record& r, const std::string& device) {
     const Record username = member(r, "username"), password = member(r, "password");
-    const Record user = invoker.call([&] { return store.authenticate(username, password); },
-                                     opt.call_wait_s);
+    std::string stamp;
+    const Record user = invoker.call(
+        [&] {
+            Record found = store.authenticate(username, password);
+            stamp = login_stamp(store, text_of(member(found, "username")));
+            return found;
+        },
+        opt.call_wait_s);
     const Caller caller = caller_of_login(user);
-    if (!caller.logged_in()) throw PermissionError(WRONG_LOGIN);
-    const SessionUser who{caller, text_of(member(user, "full_name")), sha256_hex(device)};
+    if (!caller.logged_in() || stamp.empty()) throw PermissionError(WRONG_LOGIN);
+    const SessionUser who{caller, text_of(member(user, "full_name")), sha256_hex(device), stamp};
     const std::string session = sessions.open(who, device);
     try {
-        device_users.logged_in(who.device, caller.username);
+        device_users.logged_in(who.device, caller.username, stamp);
     } catch (const std::exception&) {
         // Only this computer's later replays of that user's queued work are refused.
     }
     return Record{{"result", user}, {"session", session}};
 }
 
+// The session's user, while their login still rests on what it did when the session opened
+// (a new password, role or rights, or a user switched off, end every session of theirs);
+// nothing, and the session closed, otherwise. The product list needs no user. Window thread.
+std::optional<SessionUser> LanServer::Impl::live_user(const std::string& kind,
+                                                      const std::string& session,
+                                                      const SessionUser& user) {
+    if (!user.caller.logged_in() || kind == kinds::PRODUCTS || kind == kinds::PDELTA) return user;
+    const std::string stamp = login_stamp(store, user.caller.username);
+    if (!stamp.empty() && stamp == user.stamp) return user;
+    sessions.close(session);
+    return std::nullopt;
+}
+
+// A password changed from this computer: the computer keeps a login of the new one, and the
+// session of the user who changed their own goes on. Window thread.
+void LanServer::Impl::after_password_change(const Record& r, const Record& reply,
+                                            const std::string& session, const SessionUser& user) {
+    if (text_of(member(r, "name")) != "change_password" || member(reply, "result") != Record(true))
+        return;
+    const Record& args = member(r, "args");
+    const std::string target = text_of(args.is_array() && !args.empty()
+                                           ? args[0]
+                                           : member(member(r, "kwargs"), "username"));
+    const std::string stamp = login_stamp(store, target);
+    device_users.password_changed(user.device, target, stamp);
+    if (target == user.caller.username) sessions.restamp(session, stamp);
+}
+
 Record LanServer::Impl::dispatched(const Record& r, const std::string& device,
-                                   const SessionUser& user) {
+                                   const std::string& session, const SessionUser& user) {
+    const std::string kind = request_kind(r);
     const RepeatGuard::Work work = [&]() -> std::pair<Record, bool> {
         try {
-            return {invoker.call(
-                        [&] {
-                            return dispatcher.dispatch(
-                                r, replay_user(store, device_users, user, member(r, "by")));
-                        },
-                        opt.call_wait_s),
-                    true};
+            bool ran = true;
+            Record answer = invoker.call(
+                [&] {
+                    const std::optional<SessionUser> live = live_user(kind, session, user);
+                    if (!live) {
+                        ran = false;
+                        return error_body(PermissionError::kind(), SESSION_GONE);
+                    }
+                    Record reply = dispatcher.dispatch(
+                        r, replay_user(store, device_users, *live, text_of(member(r, "name")),
+                                       member(r, "by")));
+                    if (kind == kinds::CALL) after_password_change(r, reply, session, *live);
+                    return reply;
+                },
+                opt.call_wait_s);
+            return {std::move(answer), ran};
         } catch (const InvokerTimeout&) {
             // Withdrawn before it ran: a repeat of this request id may run it.
             return {error_body_of(std::current_exception()), false};

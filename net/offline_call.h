@@ -31,7 +31,9 @@ std::optional<Record> kept_meta(OfflineSide& side, const std::string& key);
 
 // Queues an operation in the box under the logged-in user, who the server runs it as when it
 // is replayed, with the grants it was made under (`grants`, such as {"return_code": ...}),
-// which travel with that user. Returns the row's id.
+// which travel with that user. Returns the row's id. The server replays a row as its user
+// only for the operations of QUEUED_AS_USER and OFFLINE_QUEUE (lan_link.h): a new kind of
+// queued write is named there too.
 std::string queue(OfflineSide& side, const std::string& name, const Record& args,
                   const Record& kwargs, const std::string& oid = "",
                   const Record& grants = Record::object());

@@ -66,6 +66,7 @@ OutboxFlush::OutboxFlush(std::shared_ptr<OfflineBox> box, OutboxLink link)
 int OutboxFlush::flush() {
     std::unique_lock turn(flushing_, std::try_to_lock);
     if (!turn.owns_lock()) return 0;
+    if (link_.has_session && !link_.has_session()) return 0;
     int sent = 0;
     // The pass is the outbox as it stands now; rows queued meanwhile wait for the next.
     for (const QueuedCall& row : box_->pending()) {

@@ -24,6 +24,9 @@ namespace varokan::net {
 struct OutboxLink {
     std::function<Record(const Record& request)> call;  // one ordinary request; its reply
     std::function<bool()> offline;
+    // Whether the link holds a session: the server replays queued rows only inside one, so
+    // without it no pass runs (the rows wait for the next login's pass).
+    std::function<bool()> has_session;
     std::function<void()> reload_products;
 };
 

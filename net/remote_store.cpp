@@ -175,6 +175,10 @@ RemoteStore::RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook
         auto link = weak_link.lock();
         return !link || link->offline();
     };
+    outbox.has_session = [weak_link] {
+        auto link = weak_link.lock();
+        return link && link->has_session();
+    };
     outbox.reload_products = [weak_cache] {
         if (auto cache = weak_cache.lock()) cache->refresh_products();
     };
@@ -605,7 +609,12 @@ bool RemoteStore::refresh_products() { return cache_->refresh_products(); }
 
 std::string RemoteStore::user_name() const { return link_->actor().first; }
 
-int RemoteStore::flush() { return flusher_->flush(); }
+// A login made here offline is made on the server first: the server replays queued rows
+// only inside a session of this computer.
+int RemoteStore::flush() {
+    resume_session();
+    return flusher_->flush();
+}
 
 void RemoteStore::prefetch() {
     for (const char* key : PREFETCH_META) {

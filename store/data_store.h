@@ -154,6 +154,13 @@ class DataStore : public StoreInterface {
     // Ends a grant made for `username`, used or not (a grant of another user stays).
     void withdraw_return_code(const std::string& username);
 
+    // What a login of `username` rests on as the users table holds it now: a digest of the
+    // password's salt and hash, the role and its base role and the user's extra rights (for
+    // the service login, of the installation's service code). Empty for a user who is not
+    // there or not active. A session opened with another stamp no longer acts for the user.
+    // Not a LAN operation.
+    std::string login_stamp(const std::string& username);
+
   protected:
     // The stock change of the lines of a sale (`sign` -1), or of lines given back or
     // deleted (+1): each line's product (by id, else by name) gains `sign` × the line's

@@ -6,8 +6,10 @@
 
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store/digest.h"
 #include "store/errors.h"
 #include "store/guarded_meta.h"
+#include "store/installation.h"
 #include "store/json_text.h"
 #include "store/meta_table.h"
 #include "store/roles.h"
@@ -321,6 +323,21 @@ Record DataStore::rename_user(const Record& old, const Record& new_) {
         set_meta("user_perms", json_line(perms));
     }
     return nullptr;
+}
+
+// ---- what a login rests on ----
+
+std::string DataStore::login_stamp(const std::string& username) {
+    if (is_service_name(username)) {
+        const ServiceSecret& secret = SERVICE_SECRET();
+        return secret.empty() ? "" : sha256_hex("service\n" + secret.salt_hex + "\n" + secret.hash_hex);
+    }
+    const Record row = conn().query_one(
+        "SELECT salt, password_hash, role FROM users WHERE username = ? AND active = 1", {username});
+    if (row.is_null()) return "";
+    const Record parts = Record::array({row["salt"], row["password_hash"], row["role"],
+                                        role_base(row["role"]), user_perms(username)});
+    return sha256_hex(parts.dump());
 }
 
 // ---- assigned tills ----

@@ -18,7 +18,7 @@ TEST(LanLink, PortsAndWords) {
 
 TEST(LanLink, NoNameStandsInTwoSets) {
     const std::vector<const NameSet*> sets = {&OFFLINE_READS, &OFFLINE_LOCAL, &OFFLINE_QUEUE,
-                                              &EXPORT_METHODS, &IMPORT_METHODS};
+                                              &QUEUED_AS_USER, &EXPORT_METHODS, &IMPORT_METHODS};
     for (size_t i = 0; i < sets.size(); ++i) {
         for (const auto& name : *sets[i]) {
             EXPECT_FALSE(is_server_only(name)) << name;
