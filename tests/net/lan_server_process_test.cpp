@@ -189,5 +189,54 @@ TEST(LanServerProcess, ARowsUserNeedsALiveSessionAndAChangedUsersSessionEnds) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A hundred and fifty connections that each hold a request thread for as long as the server
+// lets them, then a till's call made as a till makes it.
+TEST(LanServerProcess, ATillIsServedWhileManySlowOrIdleConnectionsAreOpen) {
+    using namespace std::chrono;
+    TempDir dir;
+    ServerChild server(dir.path().string());
+    ASSERT_GT(server.port(), 0) << "the server process did not start";
+    net::HttpsRequest call{"127.0.0.1", server.port(), "POST", "/rpc", "", 15, server.fingerprint()};
+    call.body = Record{{"kind", "pair"}, {"code", "246810"}, {"machine", "kassa-1"}}.dump();
+    const std::string token =
+        text_of(member(member(Record::parse(net::https_request(call).body, nullptr, false), "result"), "token"));
+    ASSERT_EQ(token.size(), 64u);
+    call.body = Record{{"token", token}, {"kind", "attr"}, {"name", "mode"}}.dump();
+    const struct {
+        const char* what;
+        std::string sent;
+    } cases[] = {
+        {"a body announced and stopped", "POST /rpc HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n0123456789"},
+        {"nothing after the handshake", ""},
+    };
+    for (const auto& c : cases) {
+        // Opened side by side: a connection's handshake waits for a request thread of its own.
+        std::vector<std::unique_ptr<RawTlsClient>> slow(150);
+        std::atomic<size_t> opened{0};
+        std::vector<std::thread> openers;
+        for (auto& s : slow)
+            openers.emplace_back([&, port = server.port()] {
+                s = std::make_unique<RawTlsClient>(port);
+                if (s->open() && (c.sent.empty() || s->send(c.sent))) ++opened;
+            });
+        for (const auto end = steady_clock::now() + 3s; opened < slow.size() && steady_clock::now() < end;)
+            std::this_thread::sleep_for(10ms);
+        // The till's call comes on a new connection, as after a pause of the till's.
+        net::close_kept_connections("127.0.0.1", server.port());
+        const auto t0 = steady_clock::now();
+        const net::HttpsResult till = net::https_request(call);
+        const auto waited = steady_clock::now() - t0;
+        for (auto& t : openers) t.join();
+        EXPECT_LT(waited, 5s) << c.what;
+        EXPECT_EQ(till.status, 200) << c.what << ": " << till.why;
+        EXPECT_EQ(member(Record::parse(till.body, nullptr, false), "result"), "market") << c.what;
+        EXPECT_EQ(opened, slow.size()) << c.what;
+        // Each gives up its thread within a few seconds: the server ends the connection.
+        size_t ended = 0;
+        for (auto& s : slow) ended += s->ended_within(duration_cast<milliseconds>(t0 + 8s - steady_clock::now()) + 1ms);
+        EXPECT_EQ(ended, slow.size()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace varokan::testing
