@@ -79,12 +79,12 @@ TEST_P(LiveFileLocks, ASaveSurvivesAKillAfterAnotherProgramOpenedAndClosedTheFil
     const KilledSave run = kill_after_save(
         path, [&] { live = open_store("market", path); },
         [&] { GetParam().read(*live, path, folder); },
-        [&] { live->add_product(product("Kilo saxlanan mal", 2.5)); });
+        [&] { live->add_product(product("Saxlanan mal", 2.5)); });
     ASSERT_TRUE(run.ok) << run.text;
     EXPECT_TRUE(run.locked_before);
     EXPECT_TRUE(run.locked_after) << "no lock on the file after " << GetParam().name;
     open();
-    EXPECT_EQ(count("products WHERE name = 'Kilo saxlanan mal'"), 1)
+    EXPECT_EQ(count("products WHERE name = 'Saxlanan mal'"), 1)
         << "the save was lost after " << GetParam().name;
 }
 
