@@ -5,17 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "store/database.h"
 #include "store/db_files.h"
+#include "tests/store/file_locks.h"
 
 namespace varokan::testing {
 namespace {
@@ -240,23 +237,6 @@ bool open_and_close_apart(const std::string& path) {
 }
 
 }  // namespace
-
-bool process_locks_file(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    std::ifstream locks("/proc/locks");
-    const std::string own = std::to_string(::getpid());
-    const std::string inode = ":" + std::to_string(st.st_ino);
-    std::string line;
-    while (std::getline(locks, line)) {
-        if (line.find("->") != std::string::npos) continue;  // a waiter, not a holder
-        std::istringstream fields(line);
-        std::string id, kind, advisory, access, pid, where;
-        fields >> id >> kind >> advisory >> access >> pid >> where;
-        if (kind == "POSIX" && pid == own && where.ends_with(inode)) return true;
-    }
-    return false;
-}
 
 KilledSave kill_after_save(const std::string& path, const std::function<void()>& open,
                            const std::function<void()>& step, const std::function<void()>& save) {

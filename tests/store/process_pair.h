@@ -36,10 +36,6 @@ std::vector<ChildReport> run_together(int count, const ChildWork& child,
 
 namespace varokan::testing {
 
-// Whether this process holds a POSIX lock on the file at `path` (found by its inode in
-// /proc/locks). A connection in WAL mode holds one for as long as it is open.
-bool process_locks_file(const std::string& path);
-
 // What became of a save made by a program that was killed right after it.
 struct KilledSave {
     bool ok = false;           // the child got through its steps
