@@ -78,10 +78,12 @@ FileReader::~FileReader() {
     sqlite3_free(file_);
 }
 
+// Asked of the file system: the layer reports a file of one byte as empty.
 std::int64_t FileReader::size() const {
-    sqlite3_int64 n = 0;
-    if (file_->pMethods->xFileSize(file_, &n) != SQLITE_OK) fail_with("cannot read file", path_, EIO);
-    return n;
+    std::error_code ec;
+    const std::uintmax_t n = std::filesystem::file_size(path_, ec);
+    if (ec) fail_with("cannot read file", path_, ec.value());
+    return static_cast<std::int64_t>(n);
 }
 
 std::string FileReader::read(std::int64_t offset, std::size_t count) const {
