@@ -1,17 +1,15 @@
 #include "store/damaged_file.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "store/clock.h"
+#include "store/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace varokan {
 
 namespace {
-
-constexpr size_t CHUNK = 1 << 16;
 
 fs::path with_suffix(fs::path p, const char* suffix) {
     p += suffix;
@@ -24,20 +22,13 @@ bool has_content(const fs::path& p) {
     return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
 }
 
+// Compared and copied through the library's file layer: the damaged file may be held by
+// a connection of this process (another store on the same file), whose locks a plain
+// descriptor closed here would drop.
 bool same_bytes(const fs::path& a, const fs::path& b) {
     std::error_code ec_a, ec_b;
     if (fs::file_size(a, ec_a) != fs::file_size(b, ec_b) || ec_a || ec_b) return false;
-    std::ifstream in_a(a, std::ios::binary), in_b(b, std::ios::binary);
-    if (!in_a || !in_b) return false;
-    std::string buf_a(CHUNK, '\0'), buf_b(CHUNK, '\0');
-    while (in_a && in_b) {
-        in_a.read(buf_a.data(), CHUNK);
-        in_b.read(buf_b.data(), CHUNK);
-        if (in_a.gcount() != in_b.gcount() ||
-            buf_a.compare(0, in_a.gcount(), buf_b, 0, in_b.gcount()) != 0)
-            return false;
-    }
-    return in_a.eof() && in_b.eof();
+    return same_file_bytes(a.string(), b.string());
 }
 
 // Whether `copy` (and its log) already holds what `file` (and its log) holds.
@@ -72,8 +63,7 @@ fs::path free_name(const fs::path& folder, const std::string& prefix) {
 // Copies `src` to `dest` through a temporary file renamed at the end, with `src`'s time.
 void copy_exactly(const fs::path& src, const fs::path& dest) {
     const fs::path tmp = with_suffix(dest, ".tmp");
-    fs::copy_file(src, tmp, fs::copy_options::overwrite_existing);
-    fs::last_write_time(tmp, fs::last_write_time(src));
+    copy_file_bytes(src.string(), tmp.string());
     fs::rename(tmp, dest);
 }
 

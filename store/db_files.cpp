@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "store/errors.h"
+#include "store/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -77,11 +77,24 @@ bool is_damage(int code) {
     }
 }
 
+// Whether the file the connection has just opened begins with the plain header, read
+// through the connection's own descriptor: a descriptor opened beside it and closed again
+// would drop every lock this process holds on the file.
+bool opened_file_is_plain(Database& db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return false;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 16) return false;
+    char head[16];
+    if (file->pMethods->xRead(file, head, 16, 0) != SQLITE_OK) return false;
+    return std::equal(head, head + 16, SQLITE_MAGIC);
+}
+
 // Keys a new connection unless its file is an existing plain one.
-void set_key_unless_plain(Database& db, const std::string& path) {
-    std::error_code ec;
-    bool existing_plain = fs::exists(path, ec) && db_is_plain(path);
-    if (encrypted_on && !existing_plain) db.exec("PRAGMA key = " + key_literal());
+void set_key_unless_plain(Database& db) {
+    if (encrypted_on && !opened_file_is_plain(db)) db.exec("PRAGMA key = " + key_literal());
 }
 
 long long schema_entries(Database& db) {
@@ -117,17 +130,13 @@ bool db_encrypted() { return encrypted_on; }
 bool db_is_plain(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    char head[16];
-    in.read(head, 16);
-    if (in.gcount() != 16) return false;
-    return std::equal(head, head + 16, SQLITE_MAGIC);
+    const std::string head = file_head(path, 16);
+    return head.size() == 16 && std::equal(head.begin(), head.end(), SQLITE_MAGIC);
 }
 
 std::unique_ptr<Database> db_connect(const std::string& path) {
     auto db = std::make_unique<Database>(path);
-    set_key_unless_plain(*db, path);
+    set_key_unless_plain(*db);
     return db;
 }
 
@@ -161,7 +170,7 @@ bool db_create_new(const std::string& path) {
 std::unique_ptr<Database> db_connect_read_only(const std::string& path,
                                                const std::string& refusal) {
     auto db = std::make_unique<Database>(path, ReadOnly{refusal});
-    set_key_unless_plain(*db, path);
+    set_key_unless_plain(*db);
     return db;
 }
 

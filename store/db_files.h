@@ -17,10 +17,13 @@ extern const char SQLITE_MAGIC[16];
 // Whether files are encrypted (the encrypting library is in use).
 bool db_encrypted();
 
-// True when the file's first 16 bytes are the plain header. Never throws.
+// True when the file's first 16 bytes are the plain header. Read through the library's file
+// layer (see file_bytes.h), so a file a connection of this process holds keeps its locks.
+// Never throws.
 bool db_is_plain(const std::string& path);
 
-// Opens a connection; keys it unless the file is an existing plain file.
+// Opens a connection; keys it unless the file is an existing plain file, which the
+// connection learns from the header through its own descriptor.
 std::unique_ptr<Database> db_connect(const std::string& path);
 
 // Creates the database file at `path` when it is missing, whole in one step: a new

@@ -10,6 +10,10 @@
 #include <exception>
 #include <stdexcept>
 
+#include "store/database.h"
+#include "store/db_files.h"
+#include "tests/store/file_locks.h"
+
 namespace varokan::testing {
 namespace {
 
@@ -157,6 +161,119 @@ std::vector<ChildReport> run_together(int count, const ChildWork& child,
                 " (the child ended by signal " + std::to_string(WTERMSIG(status)) + ")";
     }
     return reports;
+}
+
+namespace {
+
+// One line from `fd` (without its end), or nothing when none came before `deadline`.
+std::optional<std::string> line_from(int fd, Clock::time_point deadline) {
+    std::string line;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, millis_left(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return std::nullopt;
+        char c = 0;
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != 1) return std::nullopt;
+        if (c == '\n') return line;
+        line.push_back(c);
+    }
+}
+
+template <class Work>
+std::string failure_of(const Work& work) {
+    try {
+        work();
+        return "";
+    } catch (const std::exception& e) {
+        return std::string("x ") + e.what();
+    } catch (...) {
+        return "x an unknown failure";
+    }
+}
+
+[[noreturn]] void saving_child(const std::function<void()>& open, const std::function<void()>& step,
+                               const std::function<void()>& save, const std::string& path, Pipe& up,
+                               Pipe& down) {
+    close_fd(up.read);
+    close_fd(down.write);
+    bool before = false, after = false;
+    std::string failed = failure_of([&] {
+        open();
+        before = process_locks_file(path);
+        step();
+        after = process_locks_file(path);
+    });
+    write_all(up.write, failed.empty() ? "r " + std::to_string(before) + " " + std::to_string(after) + "\n"
+                                       : failed + "\n");
+    if (!failed.empty()) _exit(1);
+    char go = 0;
+    while (::read(down.read, &go, 1) < 0 && errno == EINTR) {
+    }
+    failed = failure_of(save);
+    write_all(up.write, (failed.empty() ? std::string("s") : failed) + "\n");
+    for (;;) ::pause();  // killed here
+}
+
+// Another program on the same file: it opens it, reads, and closes it again.
+bool open_and_close_apart(const std::string& path) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        const std::string failed = failure_of([&] {
+            auto db = db_connect(path);
+            db->scalar("SELECT COUNT(*) FROM sqlite_master");
+            db->close();
+        });
+        _exit(failed.empty() ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+KilledSave kill_after_save(const std::string& path, const std::function<void()>& open,
+                           const std::function<void()>& step, const std::function<void()>& save) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+    Pipe up, down;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) saving_child(open, step, save, path, up, down);
+    close_fd(up.write);
+    close_fd(down.read);
+    KilledSave out;
+    auto end_child = [&] {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        close_fd(up.read);
+        close_fd(down.write);
+        return out;
+    };
+    const std::optional<std::string> ready = line_from(up.read, deadline);
+    if (!ready || !ready->starts_with("r ")) {
+        out.text = ready ? *ready : "the program did not get ready in time";
+        return end_child();
+    }
+    out.locked_before = ready->substr(2, 1) == "1";
+    out.locked_after = ready->substr(4, 1) == "1";
+    if (!open_and_close_apart(path)) {
+        out.text = "the other program could not open and close the file";
+        return end_child();
+    }
+    write_all(down.write, "g");
+    const std::optional<std::string> saved = line_from(up.read, deadline);
+    out.ok = saved && *saved == "s";
+    if (!out.ok) out.text = saved ? *saved : "the program did not save in time";
+    return end_child();
 }
 
 }  // namespace varokan::testing

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,26 @@ struct ChildWork {
 // still running then is killed and reported as failed.
 std::vector<ChildReport> run_together(int count, const ChildWork& child,
                                       std::chrono::seconds limit = std::chrono::seconds(60));
+
+}  // namespace varokan::testing
+
+namespace varokan::testing {
+
+// What became of a save made by a program that was killed right after it.
+struct KilledSave {
+    bool ok = false;           // the child got through its steps
+    bool locked_before = false;  // it held a lock on the file before `step`
+    bool locked_after = false;   // and after it
+    std::string text;          // what failed
+};
+
+// The way a program loses its saved work once it has dropped its own locks: a forked child
+// runs `open` (it opens the file at `path`), then `step`; a second forked child opens the
+// file with a connection of its own and closes it again, as another copy of the program or a
+// backup tool does; then the first child runs `save` and is killed (SIGKILL) before it can
+// close anything. The test then reopens the file and looks for what was saved. The parent
+// must hold no connection to the file meanwhile.
+KilledSave kill_after_save(const std::string& path, const std::function<void()>& open,
+                           const std::function<void()>& step, const std::function<void()>& save);
 
 }  // namespace varokan::testing

@@ -5,6 +5,7 @@
 
 #include "restaurant/store/recipe_costs.h"
 #include "tests/restaurant/store/restoran_fixture.h"
+#include "tests/store/process_pair.h"
 
 using namespace varokan;
 using namespace varokan::testing;
@@ -179,6 +180,31 @@ TEST_F(UnitCosts, RecordedEditedCancelledAndRestoredReceiptsMoveRecipeCosts) {
     EXPECT_DOUBLE_EQ(listed_cost(salad), 1);
     EXPECT_TRUE(store->restore_receipt(rid, "").is_null());
     EXPECT_DOUBLE_EQ(listed_cost(salad), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The recipe cost worker reads the live file on a connection of its own. Closing it must not
+// take the program's locks with it: another program opening and closing the file meanwhile
+// would delete the write-ahead log, and a save made after it would be lost at a power cut.
+TEST_F(UnitCosts, ASaveAfterTheCostsFoundApartSurvivesAKillOnceAnotherProgramClosedTheFile) {
+    const std::string dish = make("Qutab", "dish", "porsiya");
+    line(dish, flour, 0.2);
+    const std::string path = db_file("restoran");
+    store->close();
+    store.reset();  // the forked program opens its own
+    std::unique_ptr<DataStore> live;
+    const KilledSave run = kill_after_save(
+        path, [&] { live = open_store("restoran", path); },
+        [&] { (void)restaurant::recipe_costs_apart(path); },
+        [&] { live->add_product(product("Saxlanan mal", 2.5)); });
+    ASSERT_TRUE(run.ok) << run.text;
+    EXPECT_TRUE(run.locked_before);
+    EXPECT_TRUE(run.locked_after);
+    open("restoran");
+    EXPECT_EQ(count("products WHERE name = 'Saxlanan mal'"), 1);
 }
 
 }  // namespace
