@@ -83,6 +83,10 @@ struct Edition {
     std::function<Record(const Record& line)> _recv_sig_extra = [](const Record&) {
         return Record::array();
     };
+    // Fields an edition adds to a product that goods receiving makes from a supplier's
+    // invoice file or that a stock count makes from its spreadsheet: received or counted
+    // goods are stock (the restaurant: a raw material, off the menu). Retail adds none.
+    Record STOCK_GOODS_FIELDS = Record::object();
     // The old price a label or price tag prints struck through ("45.00"); "": none.
     std::function<std::string(const Record& p)> _label_old_price = [](const Record&) {
         return std::string();

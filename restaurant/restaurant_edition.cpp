@@ -63,6 +63,7 @@ app::Edition restaurant_edition() {
     e.VIEW_ROUTES = view_routes();
     e.make_till = nullptr;  // the restaurant has no retail sale screen
     e.SETUP_NAME_HINT = "məs. Dadlı Ocaq";
+    e.STOCK_GOODS_FIELDS = Record{{"rs_kind", "raw"}, {"rs_menu", 0}};
     return e;
 }
 

@@ -36,7 +36,7 @@
        (R, const Record&, category))                                                             \
     OP(int64_t, archive_products, ACC_ADMIN, (R, const Record&, pids))                           \
     OP(CountAndTexts, restore_products, ACC_ADMIN, (R, const Record&, pids))                     \
-    OP(TwoTextLists, delete_unused_products, ACC_RIGHT("product_edit"), (R, const Record&, pids)) \
+    OP(TwoTextLists, delete_unused_products, ACC_ADMIN, (R, const Record&, pids))                \
     OP(std::optional<Bytes>, product_image_get, ACC_ANY, (R, const Record&, pid))                \
     OP(void, product_image_set, ACC_CATALOGUE,                                                  \
        (R, const std::string&, pid), (R, const Bytes&, data))                                   \

@@ -125,6 +125,9 @@ class DataStore : public StoreInterface {
     Record _import_customer_rows(const std::vector<SheetRow>& rows);
     // The note of an opening debt carried over from the program used before.
     static constexpr const char* OPENING_NOTE = "Keçmiş proqramdan köçürülən borc";
+    // The refusal of deleting goods (delete_unused_products) to a user who is no
+    // administrator; the screens that offer deleting say the same.
+    static constexpr const char* DELETE_UNUSED_REFUSED = "Malı silmək yalnız administratora icazəlidir.";
     // Throws the refusal of writes when the file failed its integrity check; for the writes
     // that do not go through the database (files beside it, copies of it).
     void refuse_if_damaged() const;

@@ -83,10 +83,10 @@ bool is_hex(const std::string& s, size_t size, bool lower_only) {
 
 bool is_hex64(const std::string& s) { return is_hex(s, 64, false); }
 
+// Only the first administrator is made by the first run (and only while the users table is
+// empty): the file holds no starting password of a user who never exists.
 std::vector<StartingUser> new_starting_users() {
-    return {{"admin1", random_code(), "Admin", "Administrator"},
-            {"kassir1", random_code(), "Kassir", "Kassir"},
-            {"operator1", random_code(), "Operator", "Operator"}};
+    return {{"admin1", random_code(), "Admin", "Administrator"}};
 }
 
 // A stored pair that is missing or malformed counts as no service login.

@@ -29,7 +29,10 @@ inline constexpr const char* FISCAL_PASS_PREFIX = "vk-fiscal-nka:";
 
 struct Installation {
     std::string db_secret_hex;                 // 64 hexadecimal characters
-    std::vector<StartingUser> starting_users;  // admin1, kassir1, operator1 in this order
+    // The first administrator, admin1, whom the first run makes. A file written by an
+    // earlier version may list more entries after it; they are read and kept as they are
+    // (the schema migration compares their passwords).
+    std::vector<StartingUser> starting_users;
     ServiceSecret service;                     // the service login's code, hashed
     // The password of every account of the demo shop (sample data only). It is shown on
     // the login panel while the demo is open; an older file without one gets "123".

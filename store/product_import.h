@@ -114,5 +114,10 @@ class StoreProductImporter final : public ProductImporter {
 // The text of the refusal to replace the catalogue for a user who is no administrator.
 inline constexpr const char* IMPORT_REPLACE_REFUSED =
     "Köhnə malları silib Excel-dəkiləri yükləmək yalnız administratora icazəlidir.";
+// The text of the refusal to write the suppliers' opening debts of a workbook's debt sheet
+// for a user who is no administrator.
+inline constexpr const char* IMPORT_DEBTS_REFUSED =
+    "Firmaların ilkin borcunu (borc vərəqi) yazmaq yalnız administratora icazəlidir. "
+    "Borc vərəqini fayldan çıxarın və ya idxalı administrator etsin.";
 
 }  // namespace varokan

@@ -13,9 +13,11 @@
 #include "store/db_files.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/opening_stock.h"
 #include "store/product_codes.h"
 #include "store/product_fields.h"
 #include "store/product_import_table.h"
+#include "store/sale_discount_check.h"
 #include "store/scale_barcodes.h"
 #include "store/text_fold.h"
 
@@ -24,7 +26,6 @@ namespace varokan {
 namespace {
 
 constexpr const char* NO_GOODS = "Faylda mal tapılmadı — heç bir mal silinmədi.";
-constexpr const char* OPENING_INVOICE = "İLKİN-QALIQ";
 constexpr const char* OPENING_NOTE = "Excel idxalı — ilkin qalıq";
 constexpr const char* DEBT_INVOICE = "İLKİN-BORC";
 constexpr const char* REPLACE_ACTION = "Mal idxalı (yalnız Excel-dəki mallar)";
@@ -496,7 +497,7 @@ class ImportRun {
         }
         for (const auto& [supplier, items] : groups) {
             if (!supplier.empty()) s_._supplier_id_by_name(supplier);
-            s_.add_receipt(items, supplier, OPENING_INVOICE, OPENING_NOTE, author["user"],
+            s_.add_receipt(items, supplier, OPENING_STOCK_INVOICE, OPENING_NOTE, author["user"],
                            author["username"]);
         }
         r_.receipt_lines = static_cast<int>(receipt_.size());
@@ -518,6 +519,10 @@ class ImportRun {
                                     " ₼ artıq yazılıb, təkrar yazılmadı");
                 continue;
             }
+            // An opening debt is a money move for administrators, as everywhere else: the
+            // whole import is refused (and rolled back) for anyone else who acts.
+            if (!trim(s_.actor_username()).empty() && !actor_is_admin(s_))
+                throw PermissionError(IMPORT_DEBTS_REFUSED);
             s_.add_supplier_opening_debt(sid, *amount, author["user"], author["username"]);
             r_.debts = *r_.debts + 1;
         }

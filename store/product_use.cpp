@@ -11,7 +11,8 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/pricing.h"
-#include "store/roles.h"
+#include "store/sale_discount_check.h"
+#include "store/text_fold.h"
 
 namespace varokan {
 namespace {
@@ -88,10 +89,10 @@ bool DataStore::_product_has_history(const std::string& pid) {
 }
 
 TwoTextLists DataStore::delete_unused_products(const Record& pids) {
-    // The screens offer deleting to holders of the product editing right; the store asks the
-    // same of whoever acts on it, so a till without the right cannot delete over the LAN.
-    if (!actor_may(*this, "product_edit"))
-        throw PermissionError("Məhsulu silməyə hüququnuz yoxdur (Admin icazə verə bilər).");
+    // Deleting goods is for administrators: the store asks it of whoever acts on it, so
+    // that no other user deletes through another screen or over the LAN.
+    if (!trim(actor_username()).empty() && !actor_is_admin(*this))
+        throw PermissionError(DELETE_UNUSED_REFUSED);
     TwoTextLists out;
     auto& [deleted, kept] = out;
     if (!pids.is_array() || pids.empty()) return out;

@@ -13,6 +13,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/opening_stock.h"
 #include "store/sheet_reader.h"
 #include "store/supplier_debt_import.h"
 #include "store/text_fold.h"
@@ -328,7 +329,7 @@ Record GeyimStore::import_rows(const std::vector<SheetRow>& rows, const Record& 
     }
     const std::string who = acting_user(user, username).first;
     if (!lines.empty())
-        add_receipt(lines, "", "İLKİN-QALIQ", "Excel idxalı (modellər) — ilkin qalıq", user, username,
+        add_receipt(lines, "", OPENING_STOCK_INVOICE, "Excel idxalı (modellər) — ilkin qalıq", user, username,
                     nullptr, 0, "", false);
     stock_qty = lines.empty() ? 0 : py_round(stock_qty, 3);
     if (!dry_run)

@@ -1,5 +1,6 @@
 // Saving a restaurant product from its form: the checks, the rules of its kind, the catalogue
 // fields through the catalogue store, then the restaurant columns.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "restaurant/store/restoran_store.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/product_match.h"
 #include "store/text_fold.h"
 
 namespace varokan::restaurant {
@@ -157,7 +159,7 @@ std::string RestoranStore::rs_save_product(const Record& data, const Record& pid
                 "Bu məhsul başqa reseptlərdə tərkib kimi işlənir — onu yeməyə çevirmək olmaz");
         update_product(pid, rec);
     } else {
-        id = add_product(rec);
+        id = DataStore::add_product(rec);  // the form's restaurant values follow below
         audit("Məhsul əlavə edildi", name + " (" + rs_kind_label(kind) + ")");
     }
 
@@ -175,6 +177,27 @@ std::string RestoranStore::rs_save_product(const Record& data, const Record& pid
     values.push_back(id);
     conn().transaction(
         [&] { conn().run("UPDATE products SET " + assignments + " WHERE id = ?", values); });
+    reload_products();
+    return id;
+}
+
+std::string RestoranStore::add_product(const Record& p) {
+    if (blank_kind(p) && !p.contains("rs_menu")) return DataStore::add_product(p);
+    const std::string kind = blank_kind(p) ? "dish" : text_of(p["rs_kind"]);
+    if (!is_rs_kind(kind)) throw ValidationError("Məhsulun növü düzgün deyil");
+    // Only the kinds sold in the front office stand on the menu; an unset flag is shown.
+    const bool sellable = std::find(RS_SELLABLE.begin(), RS_SELLABLE.end(), kind) != RS_SELLABLE.end();
+    const Record& menu = member(p, "rs_menu");
+    const int on_menu = sellable && (menu.is_null() || !unset(menu)) ? 1 : 0;
+    std::string id;
+    {
+        const BulkProducts bulk(*this);  // the list is read once, with the kind in place
+        conn().transaction([&] {
+            id = DataStore::add_product(p);
+            conn().run("UPDATE products SET rs_kind = ?, rs_menu = ? WHERE id = ?",
+                       {kind, on_menu, id});
+        });
+    }
     reload_products();
     return id;
 }

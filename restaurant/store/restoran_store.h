@@ -78,6 +78,11 @@ class RestoranStore : public DataStore, public RestoranInterface {
 #undef VR_RS_SOP
 
     // Replaced common operations; each runs the retail one inside.
+    // A product made through the catalogue's general path takes the kind (`rs_kind`) and
+    // menu flag (`rs_menu`) its record names, checked as the product form's are; a record
+    // naming neither gets the columns' defaults. The restaurant's product form saves
+    // through rs_save_product.
+    std::string add_product(const Record& p) override;
     Record add_sale(const Record& items, const Record& total, const std::string& payment_method,
                     const Record& cashier, const Record& cashier_username, const Record& shift_id,
                     const Record& extra, const Record& sale_id, const Record& created_at,

@@ -132,6 +132,28 @@ TEST_F(ProductImportLanTest, ReplacingIsPlannedAndDoneForAnAdministratorOnly) {
     EXPECT_TRUE(tmp_empty());
 }
 
+// A workbook's debt sheet writes suppliers' opening debts: the server refuses them to an
+// operator, whose whole import then writes nothing, and writes them for an administrator.
+TEST_F(ProductImportLanTest, TheDebtSheetIsAnAdministratorsOnTheServerToo) {
+    write_xlsx_sheets(book, {{"Mallar", GOODS}, {"Firmalar", {{"Firma", "Borc"}, {"Azərsu", "150"}}}});
+    {
+        auto client = client_as("operator1", "pass33");
+        StoreProductImporter importer(*client);
+        try {
+            importer.import_file(book, IMPORT_MERGE, user);
+            ADD_FAILURE() << "an operator wrote a supplier's opening debt";
+        } catch (const PermissionError& e) {
+            EXPECT_STREQ(e.what(), IMPORT_DEBTS_REFUSED);
+        }
+        EXPECT_EQ(rows("products"), 0);
+        EXPECT_EQ(rows("receipts"), 0);
+    }
+    auto client = client_as("admin1", "123");
+    StoreProductImporter importer(*client);
+    EXPECT_EQ(importer.import_file(book, IMPORT_MERGE, user).debts, 1);
+    EXPECT_EQ(rows("receipts WHERE invoice_no = 'İLKİN-BORC'"), 1);
+}
+
 // Requests a changed client might send: a server path in either place, a file of another
 // kind, no file. Each is refused and nothing is imported.
 TEST_F(ProductImportLanTest, APathOrAFileOfAnotherKindIsRefused) {

@@ -4,12 +4,16 @@
 // from it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/list_tables/table_tree.h"
+#include "app/screens/receiving/invoice_import/invoice_import_window.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/till_port.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
 #include "restaurant/store/restoran_store.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_table_dialogs.h"
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/entry.h"
 
@@ -107,6 +111,41 @@ TEST_F(RsReceivingTest, ARawMaterialReceivedAtANewCostMovesTheCostOfItsDishes) {
     // 0.2 kq of flour at its new cost.
     EXPECT_DOUBLE_EQ(cost_of(qutab), 0.4);
     EXPECT_DOUBLE_EQ(number_of((*rs().product_by_id(flour))["stock"]), 25.0);
+}
+
+// Goods that a supplier's invoice file brings in are stocked ingredients of the kitchen:
+// the flour made from the file's line is a raw material, off the waiters' menu.
+TEST_F(RsReceivingTest, GoodsMadeFromAnInvoiceFileAreRawMaterialsOffTheMenu) {
+    const std::string path = (dir.path() / "qaime.csv").string();
+    std::ofstream(path) << "Malın adı;Miqdar;Qiymət\n"
+                           "Un 50 kq;2;24,50\n"
+                           "Kərə yağı 5 kq;1;38\n";
+    sign_in("Admin", "receiving");
+    app::ReceivingScreen* s = screen();
+    ASSERT_NE(s, nullptr);
+    s->_recv_start_new();
+    app::loop::settle();
+    auto& files = ::varokan::testing::install_fake_table_dialogs(window->tables());
+    files.open_answer = path;
+    ASSERT_NE(s->page(), nullptr);
+    press(*s->page(), "📥 Fayl");
+    std::shared_ptr<app::InvoiceImportWindow> w = app::InvoiceImportWindow::last();
+    ASSERT_TRUE(w && w->win);
+    app::loop::screenshot("rs_invoice_import", w->win->path());
+    w->apply();
+    app::loop::settle();
+
+    for (const char* name : {"Un 50 kq", "Kərə yağı 5 kq"}) {
+        const Record row =
+            rs().conn().query_one("SELECT rs_kind, rs_menu FROM products WHERE name = ?", {name});
+        ASSERT_FALSE(row.is_null()) << name;
+        EXPECT_EQ(row["rs_kind"], "raw") << name;
+        EXPECT_EQ(row["rs_menu"], 0) << name;
+    }
+    EXPECT_EQ(window->till().stock_state().recv.recv_lines.size(), 2u);
+    // Off the menu: the front office's list of dishes and goods does not hold them.
+    for (const Record& p : rs().rs_products(Record::array({"dish", "goods"})))
+        EXPECT_NE(text_of(p["name"]).rfind("Un ", 0), 0u) << p.dump();
 }
 
 }  // namespace

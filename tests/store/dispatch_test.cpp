@@ -56,7 +56,7 @@ const std::string ADMIN_ONLY[] = {
     "reset_role",        "delete_role",     "rename_user",      "add_user",
     "update_user",       "set_active",      "set_user_perms",   "set_user_terminal",
     "set_return_code",   "set_pos_code",    "new_admin_card",
-    "archive_products",  "restore_products", "set_cat_rule",
+    "archive_products",  "restore_products", "delete_unused_products", "set_cat_rule",
     "set_receipt_paid",  "import_supplier_debts", "get_supplier_payment", "add_supplier_opening_debt",
     "set_warehouse",     "edit_wh_move",    "cancel_stock_doc",  "restore_stock_doc", "edit_stock_doc",
     "apply_scale_format", "set_vat_eligible", "set_discount_eligible", "save_promo",

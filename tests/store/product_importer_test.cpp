@@ -21,16 +21,7 @@ using testing::TextSheet;
 
 void write_book(const std::string& path,
                 const std::vector<std::pair<std::string, TextSheet>>& sheets) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    for (const auto& [name, rows] : sheets) {
-        lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size(); ++c)
-                if (!rows[r][c].empty())
-                    worksheet_write_string(sheet, static_cast<lxw_row_t>(r),
-                                           static_cast<lxw_col_t>(c), rows[r][c].c_str(), nullptr);
-    }
-    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    testing::write_xlsx_sheets(path, sheets);
 }
 
 const TextSheet GOODS = {
@@ -111,6 +102,48 @@ TEST_F(ProductImporterTest, ReceiptImportCreatesGoodsReceiptsAndDebtsOnce) {
     EXPECT_EQ(opening_debts(), 2);
     ASSERT_GE(again.errors.size(), 2u);
     EXPECT_NE(again.errors.back().find("Südlü MMC"), std::string::npos);
+}
+
+// The debt sheet's opening debts are a money move for administrators: a user who opens the
+// products screen but is no administrator is refused the whole import (nothing written) as
+// soon as the sheet holds a debt to write; a sheet without one, or none, imports as usual.
+TEST_F(ProductImporterTest, TheDebtSheetIsWrittenForAnAdministratorOnly) {
+    ASSERT_TRUE(store->add_user("oper", "pass11", "Operator", "Orxan").is_null());
+    store->set_actor("oper", "Orxan");
+    const Record operator_author = {{"user", "Orxan"}, {"username", "oper"}};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, TextSheet>> sheets;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"with debts", {{"Hesabat", GOODS}, {"Firmalar", DEBTS}}, true},
+        {"only zero debts", {{"Hesabat", GOODS}, {"Borclar", {{"Firma", "Borc"}, {"Boş", "0"}}}}, false},
+        {"no debt sheet", {{"Hesabat", GOODS}}, false},
+    };
+    for (const Case& c : cases) {
+        sql("DELETE FROM receipt_items");
+        sql("DELETE FROM receipts");
+        sql("DELETE FROM products");
+        store->reload_products();
+        const std::string path = dir.file(std::string(c.name) + ".xlsx");
+        write_book(path, c.sheets);
+        try {
+            const ProductImportResult r = import_products(*store, path, "receipt", false, operator_author);
+            EXPECT_FALSE(c.refused) << c.name;
+            EXPECT_EQ(r.created, 5) << c.name;
+            EXPECT_EQ(r.debts, 0) << c.name;
+        } catch (const PermissionError& e) {
+            EXPECT_TRUE(c.refused) << c.name;
+            EXPECT_STREQ(e.what(), IMPORT_DEBTS_REFUSED);
+            EXPECT_EQ(count("products"), 0) << c.name;
+            EXPECT_EQ(count("receipts"), 0) << c.name;
+            EXPECT_EQ(store->products()->size(), 0u) << c.name;
+        }
+    }
+    // An administrator acting writes them.
+    store->set_actor("admin1", "Administrator");
+    EXPECT_EQ(run("receipt").debts, 2);
 }
 
 TEST_F(ProductImporterTest, SetModeMakesStockTheFilesAndReportsBadFigures) {

@@ -184,9 +184,10 @@ TEST_F(ProductUseTest, DeleteUnusedKeepsProductsWithDocuments) {
     EXPECT_TRUE(audit_rows("Məhsul silindi").empty());
 }
 
-// Deleting goods needs the product editing right of whoever acts on the store: a cashier
-// without it is refused and nothing is deleted; with it, or as an administrator, it goes.
-TEST_F(ProductUseTest, DeleteUnusedAsksTheActorForTheProductEditingRight) {
+// Deleting goods is for administrators, asked of whoever acts on the store: a cashier is
+// refused and nothing is deleted, and so is a cashier given the product editing right; an
+// administrator deletes.
+TEST_F(ProductUseTest, DeleteUnusedIsForAnAdministratorActingOnTheStore) {
     ASSERT_TRUE(store->add_user("boss", "pass11", "Admin", "Aysel").is_null());
     ASSERT_TRUE(store->add_user("kassa", "pass11", "Kassir", "Leyla").is_null());
     ASSERT_TRUE(store->add_user("editor", "pass11", "Kassir", "Rauf").is_null());
@@ -196,8 +197,10 @@ TEST_F(ProductUseTest, DeleteUnusedAsksTheActorForTheProductEditingRight) {
     EXPECT_THROW(store->delete_unused_products(Record::array({a})), PermissionError);
     EXPECT_EQ(store->conn().scalar("SELECT COUNT(*) FROM products"), 2);
     store->set_actor("editor", "Rauf");
-    EXPECT_EQ(store->delete_unused_products(Record::array({a})).first, Texts{"Bir"});
+    EXPECT_THROW(store->delete_unused_products(Record::array({a})), PermissionError);
+    EXPECT_EQ(store->conn().scalar("SELECT COUNT(*) FROM products"), 2);
     store->set_actor("boss", "Aysel");
+    EXPECT_EQ(store->delete_unused_products(Record::array({a})).first, Texts{"Bir"});
     EXPECT_EQ(store->delete_unused_products(Record::array({b})).first, Texts{"İki"});
 }
 

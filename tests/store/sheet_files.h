@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varokan::testing {
@@ -26,6 +27,21 @@ inline void write_xlsx(const std::string& path, const TextSheet& rows) {
         for (size_t c = 0; c < rows[r].size(); ++c)
             worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
                                    rows[r][c].c_str(), nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+}
+
+// A workbook of named sheets, in this order; empty cells are left unwritten.
+inline void write_xlsx_sheets(const std::string& path,
+                              const std::vector<std::pair<std::string, TextSheet>>& sheets) {
+    lxw_workbook* book = workbook_new(path.c_str());
+    for (const auto& [name, rows] : sheets) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                if (!rows[r][c].empty())
+                    worksheet_write_string(sheet, static_cast<lxw_row_t>(r),
+                                           static_cast<lxw_col_t>(c), rows[r][c].c_str(), nullptr);
+    }
     ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
 }
 

@@ -114,8 +114,9 @@ TEST_F(LanRights, EachKindOfUserAgainstEachAccessKind) {
         {"refund_sale", Record::array({"yoxdur", "Kassir"}), "--+--"},
         {"add_stock_doc", Record::array({"supplier_return", none}), "-++--"},
         {"wh_move", Record::array({none, "to_shop"}), "-++--"},
+        // deleting goods is the administrators'
+        {"delete_unused_products", Record::array({none}), "--+--"},
         // a named extra right
-        {"delete_unused_products", Record::array({none}), "--++-"},
         {"delete_product", Record::array({"yoxdur"}), "--++-"},
         {"cancel_receipt", Record::array({999999}), "--+--"},
         {"seller_bonus_pay", Record::array({"Heç kim"}), "--+--"},
@@ -220,8 +221,8 @@ TEST(LanRightsList, NoWritingOperationIsLeftToAnyLoggedInUserUnlessListed) {
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry->access, Access::Any) << name;
     }
-    for (const std::string& name : {"delete_unused_products", "delete_product"})
-        EXPECT_EQ(find_operation(name)->access.text(), "right(product_edit)") << name;
+    EXPECT_EQ(find_operation("delete_product")->access.text(), "right(product_edit)");
+    EXPECT_EQ(find_operation("delete_unused_products")->access, Access::Admin);
 }
 
 // Every right and section an operation names is one that exists, so that no operation is

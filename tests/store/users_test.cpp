@@ -117,6 +117,39 @@ TEST(UsersServiceSecret, NewInstallationKeepsOnlyTheHashOfItsServiceCode) {
     testing::init_store_module();
 }
 
+// The installation file lists a starting password only for a user the first run makes:
+// the first administrator. A file written earlier with more entries still reads as it was.
+TEST(UsersStartingPasswords, ANewInstallationListsOnlyTheUsersTheFirstRunMakes) {
+    testing::TempDir dir;
+    const Installation made = load_or_create_installation(dir.path().string());
+    store_module_init(made);
+    Texts listed;
+    for (const StartingUser& u : made.starting_users) listed.push_back(u.username);
+    {
+        const auto store = open_store("market", dir.file("first.db"));
+        Texts created;
+        for (const Record& r : store->conn().query("SELECT username FROM users ORDER BY rowid"))
+            created.push_back(text_of(r["username"]));
+        EXPECT_EQ(listed, created);
+    }
+    EXPECT_EQ(listed, Texts{"admin1"});
+    std::ifstream in(dir.path() / INSTALLATION_FILE);
+    const Record file = Record::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(file["starting_users"].size(), 1u);
+    EXPECT_EQ(file["starting_users"][0]["role"], "Admin");
+    testing::init_store_module();
+
+    testing::TempDir older;
+    Record three = file;
+    three["starting_users"].push_back({{"username", "kassir1"}, {"password", "456"},
+                                       {"role", "Kassir"}, {"full_name", "Kassir"}});
+    std::ofstream(older.path() / INSTALLATION_FILE) << three.dump();
+    const Installation read = load_or_create_installation(older.path().string());
+    ASSERT_EQ(read.starting_users.size(), 2u);
+    EXPECT_EQ(read.starting_users[1].password, "456");
+    EXPECT_EQ(read.db_secret_hex, made.db_secret_hex);
+}
+
 TEST(UsersFiscalLock, NewInstallationKeepsOnlyASaltedSlowHashOfItsFiscalPassword) {
     testing::TempDir dir;
     bool created = false;

@@ -14,6 +14,7 @@
 #include "app/screens/product_groups/category_move_dialog.h"
 #include "app/screens/product_groups/category_move_screens.h"
 #include "app/screens/products/product_windows.h"
+#include "store/data_store.h"
 #include "store/store_interface.h"
 #include "ui/label.h"
 #include "ui/window_exists.h"
@@ -116,6 +117,12 @@ void InventoryScreen::_inv_delete_selected() {
 void InventoryScreen::_confirm_delete(const std::string& pid) {
     if (!ctx_._perm("product_edit")) {
         ctx_.dialogs().info("Məhsul", "Məhsulu silməyə hüququnuz yoxdur (Admin icazə verə bilər).");
+        return;
+    }
+    // The store deletes goods for administrators only: a holder of the editing right is
+    // told so rather than refused by the store after the question.
+    if (!ctx_._is_admin()) {
+        ctx_.dialogs().info("Məhsul", DataStore::DELETE_UNUSED_REFUSED);
         return;
     }
     StoreInterface& store = *ctx_.shop_store();

@@ -5,6 +5,7 @@
 #include "app/screens/receipt/receipt_rows.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/opening_stock.h"
 #include "store/note_text.h"
 #include "store/text_fold.h"
 
@@ -43,7 +44,7 @@ std::string receipt_label(const Record& receipt) {
 TableRow receipt_list_row(const Record& receipt) {
     const bool cancelled = text_of(member(receipt, "status")) == "cancelled";
     const double total = number_of(member(receipt, "total"));
-    const double rest = std::max(0.0, total - number_of(member(receipt, "paid")));
+    const double rest = receipt_unpaid(receipt);
     const std::string marker = phone_marker(text_of(member(receipt, "note")));
     std::string status = "Ləğv edilib";
     if (!cancelled) status = "✓ " + (marker.empty() ? std::string("Qəbul edilib") : marker);
@@ -52,7 +53,7 @@ TableRow receipt_list_row(const Record& receipt) {
     row.values = Record::array({receipt_rows::shown_date(member(receipt, "created_at")),
                                 shown_or_dash(member(receipt, "supplier")),
                                 shown_or_dash(member(receipt, "invoice_no")), fmt_money(total),
-                                !cancelled && rest > PAID_SLACK ? fmt_money(money(rest)) : NONE_SHOWN,
+                                !cancelled && rest > PAID_SLACK ? fmt_money(rest) : NONE_SHOWN,
                                 status});
     if (cancelled)
         row.tags = {"off"};

@@ -1,6 +1,7 @@
 // The "📥  Excel-dən" button of a stocktake: the counted spreadsheet read into the lines,
 // the missing products created when the user agrees, and the summary.
 #include "app/dialogs/dialogs_service.h"
+#include "app/edition.h"
 #include "app/kits/text_format.h"
 #include "app/list_tables/list_tables.h"
 #include "app/screens/stockdocs/count_import.h"
@@ -22,7 +23,9 @@ std::size_t create_missing(AppContext& ctx, const std::vector<MissingEntry>& nam
     for (const MissingEntry& e : named) {
         std::string id;
         try {
-            id = store.add_product(product_from_entry(e));
+            Record product = product_from_entry(e);
+            product.update(ctx.edition().STOCK_GOODS_FIELDS);
+            id = store.add_product(product);
         } catch (const ValidationError& err) {
             ctx.dialogs().warning("Məhsul", e.name + ": " + err.what());
             break;

@@ -208,4 +208,40 @@ TEST_F(ProductSave, ADishCostIsTypedUntilItsRecipeGivesIt) {
     EXPECT_EQ(row(flour)["cost"], 2.5);
 }
 
+// Goods made through the catalogue's general path (a receipt's invoice file, a stock count)
+// take the kind and menu flag their record names, checked as the product form's are, in
+// the same write as the product; a record naming neither keeps the columns' defaults.
+TEST_F(ProductSave, AGeneralAddTakesTheKindAndMenuFlagItsRecordNames) {
+    struct Case {
+        Record fields;
+        const char* kind;
+        int menu;
+    };
+    const Case cases[] = {
+        {Record::object(), "dish", 1},
+        {{{"rs_kind", "raw"}, {"rs_menu", 0}}, "raw", 0},
+        {{{"rs_kind", "raw"}, {"rs_menu", 1}}, "raw", 0},  // an ingredient is never on the menu
+        {{{"rs_kind", "semi"}}, "semi", 0},
+        {{{"rs_kind", "goods"}, {"rs_menu", 0}}, "goods", 0},
+        {{{"rs_kind", "goods"}}, "goods", 1},
+        {{{"rs_kind", ""}, {"rs_menu", false}}, "dish", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Record p{{"name", "Un " + std::to_string(++n)}, {"cost", 1.2}, {"category", "Qaimədən"}};
+        p.update(c.fields);
+        const std::string id = store->add_product(p);
+        const Record r = row(id);
+        EXPECT_EQ(r["rs_kind"], c.kind) << c.fields.dump();
+        EXPECT_EQ(r["rs_menu"], c.menu) << c.fields.dump();
+        EXPECT_EQ(r["cost"], 1.2) << c.fields.dump();
+        // The list carries them at once.
+        EXPECT_EQ((*store->product_by_id(id))["rs_kind"], c.kind) << c.fields.dump();
+    }
+    const int64_t before = count("products");
+    EXPECT_EQ(RestoranTest::refusal([&] { store->add_product({{"name", "Duz"}, {"rs_kind", "Raw"}}); }),
+              "Məhsulun növü düzgün deyil");
+    EXPECT_EQ(count("products"), before);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/edition.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "store/data_store.h"
@@ -52,6 +53,7 @@ bool may_move_debt(AppContext& ctx) {
 
 std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<ImportProblem>& problems) {
     StoreInterface& shop = store();
+    const Record& edition_fields = ctx_.edition().STOCK_GOODS_FIELDS;
     std::map<std::string, std::string> ids;   // normalised name -> the id of the product made
     std::map<std::string, std::string> shown;  // normalised name -> the name as the line writes it
     const auto make_all = [&] {
@@ -59,7 +61,9 @@ std::map<std::string, Record> InvoiceImportWindow::make_goods(std::vector<Import
             const std::string nk = inv_norm(item.it.name);
             if (item.matched() || ids.count(nk)) continue;
             try {
-                ids[nk] = shop.add_product(product_from_invoice(item.it));
+                Record product = product_from_invoice(item.it);
+                product.update(edition_fields);
+                ids[nk] = shop.add_product(product);
                 shown[nk] = item.it.name;
             } catch (const std::exception& e) {
                 problems.push_back({item.it.name, e.what()});

@@ -47,6 +47,12 @@ TEST(ReceiptsRows, RowTextsAndTags) {
         {"from a phone", with({{"note", "x [📱 Leyla]"}}), {"05.03.2025 08:30", "Azərsu", "Q-7", "10.00 ₼", "6.00 ₼", "✓ 📱 Leyla"}, {"mob"}},
         {"cancelled, from a phone, unpaid", with({{"status", "cancelled"}, {"note", "[📱 Leyla]"}}),
          {"05.03.2025 08:30", "Azərsu", "Q-7", "10.00 ₼", "—", "Ləğv edilib"}, {"off"}},
+        // The opening stock an import brought in is no purchase on credit: nothing is owed,
+        // whatever supplier text its lines named; a supplier's own receipt of that number is.
+        {"opening stock", with({{"invoice_no", "İLKİN-QALIQ"}, {"paid", 0}, {"total", 104.2}}),
+         {"05.03.2025 08:30", "Azərsu", "İLKİN-QALIQ", "104.20 ₼", "—", "✓ Qəbul edilib"}, {}},
+        {"a supplier's receipt of that number", with({{"invoice_no", "İLKİN-QALIQ"}, {"supplier_id", 7}}),
+         {"05.03.2025 08:30", "Azərsu", "İLKİN-QALIQ", "10.00 ₼", "6.00 ₼", "✓ Qəbul edilib"}, {}},
     };
     for (const Case& c : cases) {
         const TableRow row = receipt_list_row(c.receipt);
