@@ -1,8 +1,5 @@
 #include "net/offline_login.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <chrono>
 
@@ -20,15 +17,7 @@ namespace {
 
 const char* const LOGIN_LOCK_ACTION = "Giriş bloklandı";
 
-std::string pbkdf2_hex(const std::string& password, const std::string& salt) {
-    unsigned char out[32];
-    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.data()),
-                          static_cast<int>(salt.size()), OFFLINE_LOGIN_ITERATIONS, EVP_sha256(),
-                          sizeof out, out) != 1)
-        throw std::runtime_error("Şifrənin yoxlanması alınmadı");
-    return hex_of(std::string(reinterpret_cast<const char*>(out), sizeof out));
-}
+constexpr size_t VERIFIER_SALT_BYTES = 16;
 
 // Wrong passwords of one login name on this till, counted as the server counts them: the
 // fifth in a row locks the name for 5 minutes, each further lock twice as long up to 30,
@@ -156,18 +145,30 @@ void password_changed(OfflineSide& side, const OfflineCall& call, const Record& 
 
 std::string login_key(const std::string& username) { return "auth:" + pylower(username); }
 
-Record login_verifier(const std::string& password) {
-    const std::string salt = random_bytes(16);
-    return {{"salt", hex_of(salt)}, {"hash", pbkdf2_hex(password, salt)}};
+Record verifier_record(const SecretHash& hash) {
+    return {{"salt", hash.salt_hex},
+            {"hash", hash.hash_hex},
+            {"algorithm", hash.algorithm},
+            {"rounds", hash.rounds}};
 }
 
-bool verifier_matches(const Record& verifier, const std::string& password) {
-    const std::string hash = text_of(member(verifier, "hash"));
-    const auto salt = bytes_of_hex(text_of(member(verifier, "salt")));
-    if (!salt || salt->empty() || hash.empty()) return false;
-    const std::string computed = pbkdf2_hex(password, *salt);
-    return computed.size() == hash.size() &&
-           CRYPTO_memcmp(computed.data(), hash.data(), hash.size()) == 0;
+Record login_verifier(const std::string& password) {
+    return verifier_record(
+        hash_secret_salted(password, OFFLINE_LOGIN_ITERATIONS, VERIFIER_SALT_BYTES));
+}
+
+bool verifier_matches(const Record& verifier, const std::string& password, int old_rounds) {
+    SecretHash kept{PBKDF2_SHA256, old_rounds, text_of(member(verifier, "salt")),
+                    text_of(member(verifier, "hash"))};
+    if (kept.salt_hex.empty() || kept.hash_hex.empty()) return false;
+    if (const Record& algorithm = member(verifier, "algorithm"); !algorithm.is_null())
+        kept.algorithm = text_of(algorithm);
+    if (const Record& rounds = member(verifier, "rounds"); !rounds.is_null())
+        kept.rounds = rounds.is_number_integer() && rounds.get<int64_t>() > 0 &&
+                              rounds.get<int64_t>() <= SECRET_HASH_MAX_ROUNDS
+                          ? static_cast<int>(rounds.get<int64_t>())
+                          : 0;
+    return secret_matches(password, kept);
 }
 
 Record kept_user(OfflineBox& box, const std::string& username) {

@@ -13,6 +13,7 @@
 
 #include "net/offline_box.h"
 #include "store/code_lock.h"
+#include "store/digest.h"
 #include "store/record.h"
 
 namespace varokan::net {
@@ -23,10 +24,15 @@ inline constexpr int OFFLINE_LOGIN_LOCK_MAX_MINUTES = 30;
 
 // The box key of a login name's verifier.
 std::string login_key(const std::string& username);
-// The verifier of `password`: {"salt", "hash"} in lower-case hex, a new 16-byte salt.
+// The kept form of a verifier: {"salt", "hash"} in lower-case hex, and beside them the
+// "algorithm" and "rounds" it was made with.
+Record verifier_record(const SecretHash& hash);
+// The verifier of `password`: OFFLINE_LOGIN_ITERATIONS rounds, a new 16-byte salt.
 Record login_verifier(const std::string& password);
 // Does `password` match the verifier? Compared in constant time; a damaged entry never does.
-bool verifier_matches(const Record& verifier, const std::string& password);
+// A verifier kept without its algorithm and rounds is PBKDF2-HMAC-SHA256 of `old_rounds`.
+bool verifier_matches(const Record& verifier, const std::string& password,
+                      int old_rounds = OFFLINE_LOGIN_ITERATIONS);
 
 // The user record kept for that login name at its last online login here; null when none.
 Record kept_user(OfflineBox& box, const std::string& username);

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "store/clock.h"
+#include "store/digest.h"
 #include "store/errors.h"
-#include "store/logo_image.h"
 
 namespace varokan::net {
 
@@ -15,15 +15,6 @@ namespace {
 constexpr const char* TAG_DATETIME = "__dt__";
 constexpr const char* TAG_DATE = "__d__";
 constexpr const char* TAG_BYTES = "__b__";
-
-int base64_value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
 
 bool two_digits(const std::string& s, size_t at) {
     return at + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[at])) &&
@@ -81,9 +72,9 @@ std::optional<Record> read_tag(const Record& rec) {
         return value;
     }
     if (key == TAG_BYTES) {
-        std::string bytes;
-        if (!base64_decode_strict(tag_text(value, key), bytes)) bad_tag(key);
-        return Record::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        const auto bytes = base64_decode(tag_text(value, key));
+        if (!bytes) bad_tag(key);
+        return Record::binary(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
     }
     return std::nullopt;
 }
@@ -104,32 +95,6 @@ std::optional<std::string> integer_key(const std::string& key) {
 }
 
 }  // namespace
-
-bool base64_decode_strict(const std::string& text, std::string& out) {
-    out.clear();
-    if (text.size() % 4 != 0) return false;
-    for (size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        int v[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            const unsigned char c = static_cast<unsigned char>(text[i + k]);
-            if (c == '=' && last && k >= 2) {
-                ++pad;
-                v[k] = 0;
-                continue;
-            }
-            if (pad > 0) return false;
-            v[k] = base64_value(c);
-            if (v[k] < 0) return false;
-        }
-        const uint32_t n = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
-        out.push_back(static_cast<char>((n >> 16) & 0xFF));
-        if (pad < 2) out.push_back(static_cast<char>((n >> 8) & 0xFF));
-        if (pad < 1) out.push_back(static_cast<char>(n & 0xFF));
-    }
-    return true;
-}
 
 Record encode_tagged(const Record& value) {
     if (value.is_binary()) {

@@ -30,7 +30,4 @@ Record tagged_date(const std::string& iso);
 // at the place of the first with the value of the last. Anything else is returned as it is.
 Record int_keys(const Record& value);
 
-// Strict standard base64 (RFC 4648 alphabet, "=" padding); false for any other text.
-bool base64_decode_strict(const std::string& text, std::string& out);
-
 }  // namespace varokan::net

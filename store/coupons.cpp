@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <random>
 
 #include "store/cash_tables.h"
 #include "store/clock.h"
 #include "store/coupon_book.h"
 #include "store/data_store.h"
+#include "store/digest.h"
 #include "store/meta_table.h"
 #include "store/money.h"
 #include "store/note_text.h"
@@ -91,11 +91,8 @@ int year_of_days(long days) {
 
 // A new code: the prefix and random digits, drawn again while the map holds it.
 std::string fresh_code(const std::string& prefix, const Record& map) {
-    std::random_device random;
-    std::uniform_int_distribution<int> digit(0, 9);
     for (;;) {
-        std::string code = prefix;
-        for (int i = 0; i < CODE_DIGITS; ++i) code += char('0' + digit(random));
+        const std::string code = prefix + random_digits(CODE_DIGITS);
         if (!map.contains(code)) return code;
     }
 }

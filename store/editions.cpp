@@ -1,6 +1,5 @@
 #include "store/editions.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+
+#include "store/digest.h"
 
 namespace fs = std::filesystem;
 
@@ -90,21 +91,7 @@ std::string app_version(const std::string& mode) {
     return it == APP_VERSIONS.end() ? APP_VERSION : it->second;
 }
 
-std::string uid() {
-    unsigned char bytes[6];
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n > 0) got += static_cast<size_t>(n);
-    }
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+std::string uid() { return random_hex(6); }
 
 std::string fmt_money(double n) {
     // printf rounds the exact binary value, ties to even, as the receipts expect.

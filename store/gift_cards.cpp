@@ -6,10 +6,8 @@
 // by the sale's method into the selling shift, an "unsell" move of the face value by the
 // pay-out method out of the paying shift (the shift summary sums them by kind and method).
 // "redeem" and "back" moves are written by the sale and its refund.
-#include <sys/random.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "store/audit_rules.h"
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store/digest.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/gift_card_use.h"
@@ -81,17 +80,6 @@ double read_whole(const Record& v) {
     int64_t n = 0;
     if (v.is_string() && parse_whole(v.get<std::string>(), n)) return static_cast<double>(n);
     throw ValidationError("Tam ədəd düzgün yazılmayıb: '" + text_of(v) + "'");
-}
-
-// A number drawn uniformly below `n` from the operating system's random source.
-uint32_t random_below(uint32_t n) {
-    const uint64_t bound = ((uint64_t{1} << 32) / n) * n;  // drop the uneven tail
-    for (;;) {
-        uint32_t x = 0;
-        const ssize_t got = getrandom(&x, sizeof x, 0);
-        if (got < 0 && errno != EINTR) throw std::runtime_error("random source unavailable");
-        if (got == static_cast<ssize_t>(sizeof x) && x < bound) return x % n;
-    }
 }
 
 std::string draw_code(int64_t nominal) {

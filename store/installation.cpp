@@ -1,6 +1,5 @@
 #include "store/installation.h"
 
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "store/audit_rules.h"
 #include "store/db_files.h"
+#include "store/digest.h"
 #include "store/record.h"
 #include "store/text_fold.h"
 #include "store/users_audit.h"
@@ -32,45 +32,8 @@ ServiceSecret fiscal_lock;
 std::string demo_password = "123";
 bool module_ready = false;
 
-void random_bytes(unsigned char* out, size_t n) {
-    size_t got = 0;
-    while (got < n) {
-        ssize_t r = getrandom(out + got, n - got, 0);
-        if (r > 0) got += static_cast<size_t>(r);
-    }
-}
-
-std::string random_hex(size_t bytes) {
-    std::vector<unsigned char> buf(bytes);
-    random_bytes(buf.data(), bytes);
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : buf) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
-// One decimal digit, evenly drawn (bytes of 250 and above are drawn again).
-char random_digit() {
-    unsigned char b = 255;
-    while (b >= 250) random_bytes(&b, 1);
-    return static_cast<char>('0' + b % 10);
-}
-
-std::string random_digits(size_t n) {
-    std::string out;
-    while (out.size() < n) out += random_digit();
-    return out;
-}
-
-std::string random_code() {
-    unsigned char b[2];
-    random_bytes(b, 2);
-    unsigned v = (static_cast<unsigned>(b[0]) << 8 | b[1]) % 900 + 100;
-    return std::to_string(v);
-}
+// A three-digit starting password.
+std::string random_code() { return std::to_string(random_below(900) + 100); }
 
 bool is_hex(const std::string& s, size_t size, bool lower_only) {
     if (s.size() != size) return false;

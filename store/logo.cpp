@@ -3,6 +3,7 @@
 #include <string>
 
 #include "store/data_store.h"
+#include "store/digest.h"
 #include "store/file_bytes.h"
 #include "store/logo_image.h"
 #include "store/meta_table.h"

@@ -312,23 +312,6 @@ std::string encode_rgb_png(const RgbImage& image) {
     return png;
 }
 
-// ---- Base64 ----
-
-constexpr std::string_view kBase64Alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Value of a base64 character, or -1 for any other character.
-int base64_value(char ch) {
-    static const std::array<std::int8_t, 256> table = [] {
-        std::array<std::int8_t, 256> t{};
-        t.fill(-1);
-        for (std::size_t i = 0; i < kBase64Alphabet.size(); ++i)
-            t[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<std::int8_t>(i);
-        return t;
-    }();
-    return table[static_cast<unsigned char>(ch)];
-}
-
 }  // namespace
 
 void check_picture_dimensions(long long width, long long height) {
@@ -358,42 +341,6 @@ LogoPng make_logo_png(const std::string& bytes) {
     LogoPng logo{encode_rgb_png(image), image.width, image.height};
     check_logo_size(logo.png.size());
     return logo;
-}
-
-std::string base64_encode(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t group = 0;
-        for (std::size_t k = 0; k < 3; ++k)
-            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
-        for (std::size_t k = 0; k < 4; ++k)
-            out += k <= n ? kBase64Alphabet[(group >> (18 - 6 * k)) & 0x3f] : '=';
-    }
-    return out;
-}
-
-// Follows the usual lenient decoders: other characters are skipped, a "=" only counts
-// once at least two characters of a group are in, and a complete padding ends the data.
-std::string base64_decode_lenient(const std::string& text) {
-    std::string out;
-    int group_pos = 0;  // characters of the current group of four read so far
-    int pads = 0;
-    std::uint32_t bits = 0;
-    for (const char ch : text) {
-        if (ch == '=') {
-            if (group_pos >= 2 && group_pos + ++pads >= 4) return out;
-            continue;
-        }
-        const int value = base64_value(ch);
-        if (value < 0) continue;
-        pads = 0;
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
-        if (group_pos > 0) out += static_cast<char>((bits >> (6 - 2 * group_pos)) & 0xff);
-        group_pos = (group_pos + 1) % 4;
-    }
-    return group_pos == 0 ? out : std::string();
 }
 
 }  // namespace varokan

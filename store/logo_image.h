@@ -1,5 +1,5 @@
 // The shop logo: any picture the user picks becomes a small opaque RGB PNG that the
-// receipts and the screens can show. Also the base64 text form the logo travels in.
+// receipts and the screens can show. (The base64 text it is kept as: store/digest.h.)
 #pragma once
 
 #include <cstddef>
@@ -35,12 +35,5 @@ void check_logo_size(std::size_t size);
 // Height of a picture narrowed from `width` to `new_width`, keeping its proportions:
 // the nearest whole number (an exact half goes to the even one), at least 1.
 int scaled_height(int width, int height, int new_width);
-
-// Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks).
-std::string base64_encode(const std::string& bytes);
-
-// Decodes base64, skipping characters outside the alphabet and stopping at the padding.
-// Text that does not decode (a dangling character, missing padding) gives empty bytes.
-std::string base64_decode_lenient(const std::string& text);
 
 }  // namespace varokan

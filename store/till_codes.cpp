@@ -3,7 +3,6 @@
 // Wrong tries are counted per code kind (code_lock.h): the fifth wrong try in a row locks
 // that kind for 10 minutes.
 #include <openssl/crypto.h>
-#include <sys/random.h>
 
 #include <cctype>
 
@@ -63,15 +62,7 @@ bool code_matches(DataStore& store, const std::string& kind, const Record& code)
                             code);
 }
 
-std::string card_number() {
-    std::string out;
-    while (out.size() < CARD_DIGITS) {
-        unsigned char b = 0;
-        if (getrandom(&b, 1, 0) != 1 || b >= 250) continue;  // 250 keeps the ten digits even
-        out += static_cast<char>('0' + b % 10);
-    }
-    return out;
-}
+std::string card_number() { return random_digits(CARD_DIGITS); }
 
 CodeLock code_lock(DataStore& store, const std::string& kind) {
     return CodeLock(store, kind, {code_lock_action(kind)});

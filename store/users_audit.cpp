@@ -2,9 +2,6 @@
 // audit journal and the service toggles.
 #include "store/users_audit.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -24,34 +21,22 @@
 namespace varokan {
 namespace {
 
-// The bytes of a stored salt; a salt that is not hexadecimal is refused.
-std::string from_hex(const std::string& hex) {
-    auto bytes = bytes_of_hex(hex);
-    if (!bytes) throw std::invalid_argument("non-hexadecimal number found");
-    return *bytes;
-}
-
-std::string pbkdf2(const std::string& password, const std::string& salt) {
-    unsigned char out[32];
-    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                      reinterpret_cast<const unsigned char*>(salt.data()),
-                      static_cast<int>(salt.size()), PASSWORD_ITERATIONS, EVP_sha256(), 32, out);
-    return hex_of(std::string(reinterpret_cast<const char*>(out), 32));
-}
+constexpr size_t PASSWORD_SALT_BYTES = 16;
 
 }  // namespace
 
 std::pair<std::string, std::string> hash_password(const std::string& password,
                                                   const std::optional<std::string>& salt) {
-    const std::string raw = salt ? *salt : random_bytes(16);
-    return {hex_of(raw), pbkdf2(password, raw)};
+    const SecretHash h =
+        salt ? hash_secret(password, PASSWORD_ITERATIONS, *salt)
+             : hash_secret_salted(password, PASSWORD_ITERATIONS, PASSWORD_SALT_BYTES);
+    return {h.salt_hex, h.hash_hex};
 }
 
 bool verify_password(const std::string& password, const std::string& salt_hex,
                      const std::string& hash_hex) {
-    std::string computed = pbkdf2(password, from_hex(salt_hex));
-    if (computed.size() != hash_hex.size()) return false;
-    return CRYPTO_memcmp(computed.data(), hash_hex.data(), computed.size()) == 0;
+    if (!bytes_of_hex(salt_hex)) throw std::invalid_argument("non-hexadecimal number found");
+    return secret_matches(password, {PBKDF2_SHA256, PASSWORD_ITERATIONS, salt_hex, hash_hex});
 }
 
 bool is_service_name(const std::string& username) {

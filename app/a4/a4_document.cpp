@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/screens/shift_report/shift_report_figures.h"
-#include "store/logo_image.h"
+#include "store/digest.h"
 #include "store/money.h"
 
 namespace varokan::app {

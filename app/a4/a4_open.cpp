@@ -12,8 +12,8 @@
 #include "platform/browser.h"
 #include "platform/platform.h"
 #include "store/clock.h"
+#include "store/digest.h"
 #include "store/editions.h"
-#include "store/logo_image.h"
 
 namespace varokan::app {
 

@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <random>
 #include <stdexcept>
 #include <utility>
+
+#include "store/digest.h"
 
 namespace varokan::app {
 
@@ -84,17 +85,7 @@ int open_private_folder(const std::string& folder) {
     return guard.release();
 }
 
-std::string fresh_token() {
-    static const char* hex = "0123456789abcdef";
-    std::random_device rd;
-    std::string token;
-    for (int i = 0; i < TOKEN_BYTES; ++i) {
-        const unsigned byte = rd() & 0xFF;
-        token += hex[byte >> 4];
-        token += hex[byte & 0xF];
-    }
-    return token;
-}
+std::string fresh_token() { return random_hex(TOKEN_BYTES); }
 
 // Whether `name` is a page of the prefix "varokan_<safe>_": the prefix, a token, ".html".
 bool is_page_of(const std::string& name, const std::string& prefix) {

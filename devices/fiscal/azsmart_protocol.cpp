@@ -1,6 +1,5 @@
 #include "devices/fiscal/azsmart_protocol.h"
 
-#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 #include <vector>
@@ -8,6 +7,7 @@
 #include "devices/fiscal/fiscal_error.h"
 #include "devices/fiscal/fiscal_json.h"
 #include "devices/fiscal/http_post.h"
+#include "store/digest.h"
 #include "store/text_fold.h"
 
 namespace varokan::fiscal {
@@ -15,23 +15,10 @@ namespace {
 
 constexpr size_t SHOWN_CHARS = 200;
 
-std::string base64(const std::string& bytes) {
-    std::vector<unsigned char> out(4 * ((bytes.size() + 2) / 3) + 1);
-    const int n = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-    return std::string(reinterpret_cast<const char*>(out.data()), n);
-}
-
 std::string sha1_hex(const std::string& bytes) {
     unsigned char digest[SHA_DIGEST_LENGTH];
     SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-    static const char* const HEX = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : digest) {
-        out += HEX[b >> 4];
-        out += HEX[b & 15];
-    }
-    return out;
+    return hex_of(std::string(reinterpret_cast<const char*>(digest), sizeof digest));
 }
 
 std::string escape_padding(const std::string& b64) {
@@ -63,8 +50,8 @@ std::string refusal_text(const Record& answer, const std::string& body) {
 }  // namespace
 
 std::string azs_body(const Record& obj, const std::string& merchant) {
-    const std::string data = base64(json_text(obj));
-    const std::string sign = base64(sha1_hex(data + merchant));
+    const std::string data = base64_encode(json_text(obj));
+    const std::string sign = base64_encode(sha1_hex(data + merchant));
     return "data=" + escape_padding(data) + "&sign=" + escape_padding(sign);
 }
 

@@ -2,13 +2,15 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "devices/fiscal/fiscal_error.h"
+#include "store/digest.h"
 
 namespace varokan::fiscal {
 namespace {
@@ -23,26 +25,6 @@ constexpr const char* KEY_LABEL = "varokan fiscal settings v1";
 using Cipher = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 Cipher new_cipher() { return Cipher(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free); }
-
-std::string base64(const std::vector<unsigned char>& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    out.resize(n);
-    return out;
-}
-
-bool unbase64(const std::string& text, std::vector<unsigned char>& out) {
-    if (text.empty() || text.size() % 4 != 0) return false;
-    out.assign(3 * text.size() / 4 + 1, 0);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    if (n < 0) return false;
-    size_t len = static_cast<size_t>(n);
-    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --len;
-    out.resize(len);
-    return true;
-}
 
 [[noreturn]] void unreadable() {
     throw FiscalError(
@@ -66,7 +48,8 @@ bool SecretBox::is_sealed(const std::string& stored) { return stored.rfind(MARK,
 std::string SecretBox::seal(const std::string& clear) const {
     if (clear.empty()) return "";
     std::vector<unsigned char> out(NONCE_LEN + clear.size() + TAG_LEN);
-    if (RAND_bytes(out.data(), NONCE_LEN) != 1) throw std::runtime_error("no random bytes");
+    const std::string nonce = random_bytes(NONCE_LEN);
+    std::copy(nonce.begin(), nonce.end(), out.begin());
     Cipher ctx = new_cipher();
     int n = 0;
     int tail = 0;
@@ -80,13 +63,14 @@ std::string SecretBox::seal(const std::string& clear) const {
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TAG_LEN,
                             out.data() + NONCE_LEN + clear.size()) == 1;
     if (!ok) throw std::runtime_error("sealing a fiscal secret failed");
-    return MARK + base64(out);
+    return MARK + base64_encode(std::string(out.begin(), out.end()));
 }
 
 std::string SecretBox::open(const std::string& stored) const {
     if (!is_sealed(stored)) return stored;
-    std::vector<unsigned char> raw;
-    if (!unbase64(stored.substr(MARK_LEN), raw) || raw.size() < NONCE_LEN + TAG_LEN) unreadable();
+    const std::optional<std::string> decoded = base64_decode(stored.substr(MARK_LEN));
+    if (!decoded || decoded->size() < NONCE_LEN + TAG_LEN) unreadable();
+    std::vector<unsigned char> raw(decoded->begin(), decoded->end());
     const int body = static_cast<int>(raw.size()) - NONCE_LEN - TAG_LEN;
     std::string clear(static_cast<size_t>(body), '\0');
     Cipher ctx = new_cipher();

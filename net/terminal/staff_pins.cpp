@@ -39,8 +39,7 @@ Record StaffPins::check(const std::string& pin) {
     if (const double left = lock.seconds_left(); left > 0)
         throw ValidationError(too_many_tries_message(lock_minutes_shown(left)));
     for (const Record& e : entries()) {
-        if (!restaurant::pin_matches(typed, text_of(member(e, "salt")), text_of(member(e, "hash"))))
-            continue;
+        if (!verifier_matches(e, typed, restaurant::RS_PIN_ROUNDS)) continue;
         lock.reset();
         const Record staff = member(e, "staff");
         taken_again(staff);
@@ -54,7 +53,8 @@ Record StaffPins::keep(const std::string& pin, const Record& staff) {
     const std::string id = text_of(member(staff, "id"));
     if (id.empty() || token_of(staff).empty()) return nullptr;
     // The terminal's own salt: its verifier says nothing of the server's hash.
-    const auto [salt, hash] = restaurant::_pin_hash(trim(pin));
+    const Record verifier = verifier_record(
+        hash_secret_salted(trim(pin), restaurant::RS_PIN_ROUNDS, restaurant::RS_PIN_SALT_BYTES));
     std::lock_guard hold(mutex_);
     Records kept = entries();
     Record replaced;
@@ -67,12 +67,10 @@ Record StaffPins::keep(const std::string& pin, const Record& staff) {
         if (token_of(member(e, "staff")) != token_of(staff) && truth_of(member(e, "released")))
             replaced = member(e, "staff");
     }
-    out.push_back(Record{{"id", id},
-                         {"name", member(staff, "name")},
-                         {"role", member(staff, "role")},
-                         {"salt", salt},
-                         {"hash", hash},
-                         {"staff", staff}});
+    Record entry{{"id", id}, {"name", member(staff, "name")}, {"role", member(staff, "role")}};
+    entry.update(verifier);
+    entry["staff"] = staff;
+    out.push_back(std::move(entry));
     box_.kv_set(RS_STAFF_AUTH_KEY, Record(out));
     BoxLockBook book(box_);
     offline_lock(book).reset();

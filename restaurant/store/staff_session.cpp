@@ -1,9 +1,6 @@
 // The staff PIN login and the sessions it opens: see staff_session.h.
 #include "restaurant/store/staff_session.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-
 #include "restaurant/store/restoran_store.h"
 #include "store/clock.h"
 #include "store/code_lock.h"
@@ -19,17 +16,7 @@ const std::vector<std::pair<std::string, std::string>> RS_STAFF_ROLES = {
 
 namespace {
 
-constexpr int PIN_ITERATIONS = 20000;
-constexpr size_t PIN_SALT_BYTES = 8;
 constexpr size_t TOKEN_BYTES = 24;
-
-std::string pin_digest(const std::string& pin, const std::string& salt) {
-    unsigned char out[32];
-    PKCS5_PBKDF2_HMAC(pin.data(), static_cast<int>(pin.size()),
-                      reinterpret_cast<const unsigned char*>(salt.data()),
-                      static_cast<int>(salt.size()), PIN_ITERATIONS, EVP_sha256(), 32, out);
-    return hex_of(std::string(reinterpret_cast<const char*>(out), 32));
-}
 
 Record staff_record(const Record& row) {
     return Record{{"id", row["id"]}, {"name", row["name"]}, {"role", row["role"]}};
@@ -86,17 +73,15 @@ std::pair<std::string, std::string> _pin_hash(const std::string& pin, const std:
         if (!given) throw ValidationError("PIN duzu onaltılıq yazılmalıdır");
         salt = *given;
     } else {
-        salt = random_bytes(PIN_SALT_BYTES);
+        salt = random_bytes(RS_PIN_SALT_BYTES);
     }
-    return {hex_of(salt), pin_digest(pin, salt)};
+    const SecretHash h = hash_secret(pin, RS_PIN_ROUNDS, salt);
+    return {h.salt_hex, h.hash_hex};
 }
 
 bool pin_matches(const std::string& pin, const std::string& salt_hex, const std::string& hash_hex) {
-    auto salt = bytes_of_hex(salt_hex);
-    if (!salt || salt->empty()) return false;
-    const std::string computed = pin_digest(pin, *salt);
-    return computed.size() == hash_hex.size() &&
-           CRYPTO_memcmp(computed.data(), hash_hex.data(), computed.size()) == 0;
+    return !salt_hex.empty() &&
+           secret_matches(pin, {PBKDF2_SHA256, RS_PIN_ROUNDS, salt_hex, hash_hex});
 }
 
 Record RestoranStore::rs_staff_login(const Record& pin, const Record& term) {

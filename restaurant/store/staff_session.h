@@ -17,6 +17,7 @@
 // count over the staff list, which only its lock ends.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,8 +31,11 @@ extern const std::vector<std::pair<std::string, std::string>> RS_STAFF_ROLES;
 // Wrong PINs in a row over all terminals that lock the PIN login everywhere.
 inline constexpr int RS_PIN_LIST_TRIES = 15;
 
-// The PIN hash: PBKDF2-HMAC-SHA256 over the PIN's UTF-8 text, 20000 iterations, 32 bytes.
-// `salt_hex` given and not empty is the salt in hexadecimal; otherwise 8 new random bytes.
+// The PIN hash: PBKDF2-HMAC-SHA256 over the PIN's UTF-8 text, RS_PIN_ROUNDS rounds, 32 bytes.
+inline constexpr int RS_PIN_ROUNDS = 20000;
+inline constexpr size_t RS_PIN_SALT_BYTES = 8;
+// `salt_hex` given and not empty is the salt in hexadecimal; otherwise RS_PIN_SALT_BYTES new
+// random bytes.
 // Returns (salt, hash), both as lower-case hexadecimal. A network terminal hashes a PIN
 // by the same rule while the server is out of reach.
 std::pair<std::string, std::string> _pin_hash(const std::string& pin,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "devices/escpos.h"
-#include "store/logo_image.h"
+#include "store/digest.h"
 #include "tests/app/receipt_printing_fixture.h"
 
 namespace varokan::app {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "store/logo_image.h"
+#include "store/digest.h"
 #include "tests/app/window_fixture.h"
 #include "tests/gd_pictures.h"
 

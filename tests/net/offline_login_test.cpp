@@ -58,6 +58,47 @@ TEST_F(OfflineLoginTest, TheVerifierIsPbkdf2Sha256With120000Rounds) {
         EXPECT_FALSE(net::verifier_matches(damaged, "Şifrə-1")) << damaged;
 }
 
+TEST_F(OfflineLoginTest, VerifiersKeepTheirRoundsAndThoseKeptWithoutStillVerify) {
+    const Record made = net::login_verifier("Şifrə-1");
+    EXPECT_EQ(made["algorithm"], "pbkdf2_sha256");
+    EXPECT_EQ(made["rounds"], net::OFFLINE_LOGIN_ITERATIONS);
+    EXPECT_TRUE(net::verifier_matches(made, "Şifrə-1"));
+
+    // As tills and terminals kept them before the rounds were written beside the hash.
+    const Record old_login{
+        {"salt", "00112233445566778899aabbccddeeff"},
+        {"hash", "74c3688f5a08b08f81ab9d882e4e39852939e2113017bf9d782f43f2ff7f54ba"}};
+    const Record old_pin{
+        {"salt", "0123456789abcdef"},
+        {"hash", "461a4a55f6f95f8c4780668c49dd1f09d68d402c5db8f27343bf0025ec28cb99"}};
+    const auto with = [](Record r, const char* key, const Record& value) {
+        r[key] = value;
+        return r;
+    };
+    const struct {
+        const char* what;
+        Record verifier;
+        std::string typed;
+        int old_rounds;
+        bool matches;
+    } cases[] = {
+        {"an old login verifier", old_login, "Şifrə-1", net::OFFLINE_LOGIN_ITERATIONS, true},
+        {"an old PIN verifier", old_pin, "2468", 20000, true},
+        {"an old PIN verifier at other rounds", old_pin, "2468", net::OFFLINE_LOGIN_ITERATIONS,
+         false},
+        {"the kept rounds win", with(old_pin, "rounds", 20000), "2468", 1, true},
+        {"the kept algorithm", with(with(old_pin, "rounds", 20000), "algorithm", "pbkdf2_sha256"),
+         "2468", 1, true},
+        {"another algorithm", with(old_pin, "algorithm", "pbkdf2_sha1"), "2468", 20000, false},
+        {"rounds as text", with(old_pin, "rounds", "20000"), "2468", 20000, false},
+        {"no rounds", with(old_pin, "rounds", 0), "2468", 20000, false},
+        {"rounds beyond reason", with(old_pin, "rounds", 1000000000000LL), "2468", 20000, false},
+        {"no salt", with(old_pin, "salt", ""), "2468", 20000, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(net::verifier_matches(c.verifier, c.typed, c.old_rounds), c.matches) << c.what;
+}
+
 TEST_F(OfflineLoginTest, WhatTheServerSaysLaterWinsAtTheNextContact) {
     struct Case {
         const char* what;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "store/digest.h"
 #include "store/errors.h"
 #include "tests/store/logo_texts.h"
 

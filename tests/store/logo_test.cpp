@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "store/digest.h"
 #include "store/dispatch.h"
 #include "store/errors.h"
 #include "store/logo_image.h"

@@ -16,7 +16,7 @@
 #include "app/a4/a4_open.h"
 #include "app/a4/a4_page_file.h"
 #include "platform/browser.h"
-#include "store/logo_image.h"
+#include "store/digest.h"
 #include "tests/app/a4/a4_page_reader.h"
 #include "tests/app/fake_context.h"
 #include "tests/app/fake_platform.h"

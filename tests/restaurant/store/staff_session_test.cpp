@@ -30,6 +30,15 @@ TEST(PinHash, SameRuleForAGivenSaltAndAFreshSaltEachTime) {
     EXPECT_THROW(_pin_hash("1234", "xyz"), ValidationError);
 }
 
+TEST(PinHash, IsPbkdf2Sha256With20000RoundsSoStoredPinsKeepOpening) {
+    // Worked out apart from this program for the salt 0123456789abcdef.
+    const std::string salt = "0123456789abcdef";
+    const std::string hash = "461a4a55f6f95f8c4780668c49dd1f09d68d402c5db8f27343bf0025ec28cb99";
+    EXPECT_EQ(_pin_hash("2468", salt).second, hash);
+    EXPECT_TRUE(pin_matches("2468", salt, hash));
+    EXPECT_FALSE(pin_matches("2469", salt, hash));
+}
+
 TEST_F(StaffSession, LoginFindsTheActiveOwnerOfTheTrimmedPin) {
     add_staff("Aysel", "waiter", "1111");
     add_staff("Kamran", "manager", "2222");

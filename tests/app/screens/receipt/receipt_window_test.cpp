@@ -17,7 +17,7 @@
 #include "app/look/colors.h"
 #include "app/screens/receipt/whatsapp.h"
 #include "platform/platform.h"
-#include "store/logo_image.h"
+#include "store/digest.h"
 #include "tests/app/fake_platform.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/screens/pos/pos_fixture.h"
