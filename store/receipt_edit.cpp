@@ -202,6 +202,8 @@ Record DataStore::edit_receipt(const Record& rid, const Record& items, const Rec
     if (old.is_null() || text_of(member(old, "status")) != "completed")
         throw ValidationError("Bu qaimə artıq ləğv edilib / düzəldilib");
     if (!items.is_array() || items.empty()) throw ValidationError("Qaimə boşdur");
+    // Checked before the old version is cancelled: a refused edit leaves it standing.
+    check_supplier_known(*this, supplier_id);
     const std::vector<ReceivedProduct> received = received_products(old);
     Texts ids = product_ids(old["items"]);
     for (const std::string& id : product_ids(items)) ids.push_back(id);

@@ -69,4 +69,8 @@ std::string insert_receipt(DataStore& store, const ReceiptRows& rows, const Rece
 // 0.004) when the store's actor has not the right to change prices.
 void check_price_right(DataStore& store, const ReceiptRows& rows);
 
+// Refuses with the ValidationError "Firma tapılmadı" a supplier id that names no supplier;
+// no id (none or the empty text) is a receipt without a supplier.
+void check_supplier_known(DataStore& store, const Record& supplier_id);
+
 }  // namespace varokan

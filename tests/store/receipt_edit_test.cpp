@@ -14,9 +14,10 @@ namespace {
 class ReceiptEdit : public ReceiptStoreTest {
   protected:
     Record edit(const std::string& rid, const Record& items, const Record& paid = 0,
-                const Record& location = nullptr, const Record& invoice_no = "") {
+                const Record& location = nullptr, const Record& invoice_no = "",
+                const Record& supplier_id = nullptr) {
         return store->edit_receipt(rid, items, "", invoice_no, " düzəldildi ", "Leyla", "leyla",
-                                   nullptr, paid, location);
+                                   supplier_id, paid, location);
     }
 };
 
@@ -71,6 +72,7 @@ TEST_F(ReceiptEdit, RefusalsWriteNothing) {
         Record items;
         Record paid;
         std::string message;
+        Record supplier_id = nullptr;
     };
     const Case cases[] = {
         {"yox", Record::array({line(a, 1, 1)}), 0, "Bu qaimə artıq ləğv edilib / düzəldilib"},
@@ -80,10 +82,12 @@ TEST_F(ReceiptEdit, RefusalsWriteNothing) {
          "Malın bir hissəsi artıq satılıb:\n• Çay: düzəlişdən sonra stok -5 olardı\n\n"
          "Sayı bu qədər azaltmaq olmaz."},
         {rid, Record::array({line(a, 10, 3.0)}), -1, "Ödənildi: Məbləğ mənfi ola bilməz"},
+        {rid, Record::array({line(a, 10, 3.0)}), 0, "Firma tapılmadı", "yox"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(refusal([&] { edit(c.rid, c.items, c.paid); }), c.message);
+        EXPECT_EQ(refusal([&] { edit(c.rid, c.items, c.paid, nullptr, "", c.supplier_id); }),
+                  c.message);
     }
     EXPECT_EQ(count("receipts"), 1);
     EXPECT_EQ(store->get_receipt(rid)["status"], "completed");
