@@ -40,6 +40,10 @@ struct ReceiptRows {
     double total = 0;  // the sum of the line totals
 };
 
+// The decimals a receipt line's unit cost is kept to: enough for any cost a line total
+// gives, few enough that a double holds them exactly.
+inline constexpr int LINE_COST_PLACES = 10;
+
 // Checks and computes the lines of `items` (a list of {product_id, quantity, cost,
 // sale_price?, gift?}) against `by_id`, which is not changed; a product on several lines
 // continues from the stock and cost its earlier line left. The first bad line is refused

@@ -33,10 +33,6 @@ double line_value(const Record& v, const std::string& name, const char* what) {
     return d;
 }
 
-// The decimals a receipt line's unit cost is kept to: enough for any cost a line total
-// gives, few enough that a double holds them exactly.
-constexpr int LINE_COST_PLACES = 10;
-
 // The line's quantity, purchase price and free units, checked.
 struct LineFigures {
     double quantity, cost, gift;

@@ -159,7 +159,9 @@ TEST_F(ReceiptEdit, ChangeLines) {
         {Record::array({line(tea, 5, 1.5), line(gone, 2.5, 1), line(added, 3, 0.8)}),
          {"＋ Yeni: əlavə olundu (3 × 0.80)"}},
         {Record::array({line(tea, 5, 1.5001), line(gone, 2.5, 1)}), {"✎ Tea: alış 1.50 → 1.5001"}},
-        {Record::array({line(tea, 5, 1.50004), line(gone, 2.5, 1)}), {}},
+        // Every decimal the store keeps counts; the binary noise beyond them does not.
+        {Record::array({line(tea, 5, 1.50004), line(gone, 2.5, 1)}), {"✎ Tea: alış 1.50 → 1.50004"}},
+        {Record::array({line(tea, 5, 1.5 + 1e-13), line(gone, 2.5, 1)}), {}},
         {Record::array({line(tea, 2, 1.0), line(tea, 3, 1.2), line(gone, 2.5, 1)}),
          {"✎ Tea: alış 1.50 → 1.20"}},
     };
@@ -169,6 +171,11 @@ TEST_F(ReceiptEdit, ChangeLines) {
     }
     EXPECT_EQ(store->receipt_diff("yox", Record::array({line("nə", 1, 1)})),
               (Texts{"＋ ?: əlavə olundu (1 × 1.00)"}));
+    // 3000 units for 10.00: a cost cut to four decimals would take 0.10 off the receipt.
+    const std::string many = receive(Record::array({line(tea, 3000, 0.003333)}));
+    EXPECT_EQ(store->receipt_diff(many, Record::array({line(tea, 3000, 0.0033)})),
+              (Texts{"✎ Tea: alış 0.003333 → 0.0033"}));
+    EXPECT_EQ(store->receipt_diff(many, Record::array({line(tea, 3000, 0.003333)})), Texts{});
 }
 
 }  // namespace
