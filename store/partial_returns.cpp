@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "store/money.h"
+#include "store/note_text.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -20,6 +21,10 @@ Record kept_sale_by_id(Database& db, const std::string& id) {
 }
 
 }  // namespace
+
+std::string reason_with_kept_sale(const std::string& reason, const std::string& kept_id) {
+    return reason + " → " + KEPT_SALE_MARK + upper_ascii(kept_id);
+}
 
 std::string kept_sale_named(const std::string& refund_reason) {
     const size_t mark = std::strlen(KEPT_SALE_MARK);

@@ -17,6 +17,10 @@ namespace varokan {
 // The words before the new sale's id in a refunded sale's reason.
 inline constexpr const char* KEPT_SALE_MARK = "yeni çek ";
 
+// A refunded sale's reason naming the kept sale `kept_id`: the reason, " → ", the mark and the
+// id in upper case.
+std::string reason_with_kept_sale(const std::string& reason, const std::string& kept_id);
+
 // The id (as written, upper case) that follows the first KEPT_SALE_MARK with a run of Latin
 // letters, digits and hyphens after it; "" when the reason names none.
 std::string kept_sale_named(const std::string& refund_reason);
