@@ -118,6 +118,8 @@ class AppContext {
     virtual ui::Widget* content_parent() const = 0;
     // Empties the page area for a new page (cached pages are only hidden).
     virtual void _clear_content() = 0;
+    // Forgets the pages kept between visits, after a change they would not show.
+    virtual void _invalidate_views() = 0;
 };
 
 }  // namespace varokan::app

@@ -15,6 +15,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/partial_returns.h"
 #include "store/refund_rights.h"
 #include "store/text_fold.h"
 
@@ -255,6 +256,14 @@ Record queued_quantities(const Record& return_qty) {
     return out;
 }
 
+// The journal's reason of a partial return: the one given, else the offline one, naming the
+// remainder sale the way the store names it, so the till's figures count what went back.
+Record journal_reason(const Record& given, const Record& remainder_id) {
+    const std::string reason = text_of(given).empty() ? PARTIAL_RETURN_REASON : text_of(given);
+    if (text_of(remainder_id).empty()) return reason;
+    return reason_with_kept_sale(reason, text_of(remainder_id));
+}
+
 Record offline_partial_return(OfflineSide& side, const OfflineCall& call) {
     const ReturnRight right = return_right(side);
     const ReturnCall c = return_call(call);
@@ -284,8 +293,7 @@ Record offline_partial_return(OfflineSide& side, const OfflineCall& call) {
                           {"new_sale_id", new_id},
                           {"at", at}}),
               "", use_right(side, right));
-        side.box().j_put(refunded(sale, at, c.shift_id,
-                                  text_of(c.reason).empty() ? Record(PARTIAL_RETURN_REASON) : c.reason));
+        side.box().j_put(refunded(sale, at, c.shift_id, journal_reason(c.reason, new_id)));
         if (!remainder.is_null()) side.box().j_put(remainder);
     });
     move_stock(side, lines, +1);

@@ -8,6 +8,8 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/partial_returns.h"
+#include "store/text_fold.h"
 
 namespace varokan::net {
 namespace {
@@ -46,15 +48,24 @@ double paid_by(const Record& sale, const char* part, const char* method) {
                                                              : 0.0;
 }
 
+// The total of the remainder sale a refunded sale's reason names, when the journal holds it.
+double kept_total(OfflineBox& box, const Record& sale) {
+    const std::string kept = kept_sale_named(text_of(member(sale, "refund_reason")));
+    if (kept.empty()) return 0;
+    const Record remainder = box.j_get(pylower(kept));
+    return remainder.is_object() ? number_of(member(remainder, "total")) : 0.0;
+}
+
 struct ShiftSums {
     int sales = 0, cash_count = 0, card_count = 0, refunds = 0;
     double cash = 0, card = 0, credit = 0, refund_total = 0, discount = 0, bonus_used = 0,
            bonus_earned = 0, cashier_bonus = 0;
 
-    void add(const Record& sale) {
+    // `kept` is what the customer kept of a refunded sale (its partial return's remainder).
+    void add(const Record& sale, double kept) {
         if (text_of(member(sale, "status")) == "refunded") {
             ++refunds;
-            refund_total += number_of(member(sale, "total"));
+            refund_total += number_of(member(sale, "total")) - kept;
             return;
         }
         ++sales;
@@ -163,7 +174,8 @@ void shift_closed(OfflineSide& side, const OfflineCall&, const Record& result) {
 
 Record local_summary(OfflineBox& box, const Record& shift) {
     ShiftSums s;
-    for (const Record& sale : box.j_shift(text_of(member(shift, "id")))) s.add(sale);
+    for (const Record& sale : box.j_shift(text_of(member(shift, "id"))))
+        s.add(sale, kept_total(box, sale));
     const double opening_cash = number_of(member(shift, "opening_cash"));
     return {{"sales_count", s.sales},
             {"old_refund_count", 0},

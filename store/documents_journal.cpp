@@ -11,6 +11,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/partial_returns.h"
 #include "store/row_limit.h"
 #include "store/service_tables.h"
 #include "store/stock_docs.h"
@@ -182,12 +183,14 @@ Record sale_row(const Record& s) {
                         cashier, s["total"], sale_note(s), "in");
 }
 
-Record refund_row(const Record& s) {
+// A refund's row carries what went back to the customer (of a partial return, the sale's
+// total less the goods kept on its new sale).
+Record refund_row(Database& db, const Record& s) {
     const Record& date =
         text_of(member(s, "refunded_at")).empty() ? s["created_at"] : s["refunded_at"];
     return document_row("Satış qaytarması", s["id"], "sale", date, short_id(s["id"]),
                         or_default(member(s, "cashier"), DASH),
-                        or_default(member(s, "refunded_by"), DASH), s["total"],
+                        or_default(member(s, "refunded_by"), DASH), returned_amount(db, s),
                         text_of(member(s, "refund_reason")), "out");
 }
 
@@ -273,7 +276,8 @@ Record DataStore::list_documents(const Record& start, const Record& end, const R
     if (wanted(doc_type, {"Sair xərc"}))
         gather(list_expenses(start, end, nullptr, search, query.limit), expense_row);
     if (wanted(doc_type, {"Satış qaytarması"}))
-        gather(sales_of(start, end, "refunded", search, query.limit), refund_row);
+        for (const Record& r : sales_of(start, end, "refunded", search, query.limit))
+            rows.push_back(refund_row(conn(), r));
     if (const auto kind = stock_kind_filter(doc_type))
         gather(stock_docs_of(conn(), query, *kind), stock_doc_row);
 
@@ -309,6 +313,9 @@ Record DataStore::document_totals(const Record& start, const Record& end, const 
                                    : (sales ? "status = 'completed'" : "status = 'refunded'"),
                   {});
         add_sums(conn(), " FROM sales", where, "total", "status = 'completed'", sums);
+        // A refund goes out for what went back; the goods kept on a new sale did not.
+        if (refunds)
+            sums["out_total"] = number_of(sums["out_total"]) - kept_share(conn(), sql, params).total;
     }
     if (wanted(doc_type, {"Sair xərc"}))
         add_sums(conn(), " FROM expenses", expenses_where(query), "amount", "0", sums);

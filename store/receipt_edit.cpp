@@ -111,11 +111,11 @@ const Aggregate* find_aggregate(const std::vector<Aggregate>& list, const std::s
     return it == list.end() ? nullptr : &*it;
 }
 
-// A purchase price in a change line: two to four decimals, so that a change in the third
-// or fourth decimal shows.
+// A purchase price in a change line: two to ten decimals, so that a change in any decimal
+// the store keeps shows.
 std::string price_text(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", round_places(v, 4));
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.10f", round_places(v, LINE_COST_PLACES));
     std::string s = buf;
     while (s.size() > 3 && s.back() == '0' && s[s.size() - 3] != '.') s.pop_back();
     return s == "-0.00" ? "0.00" : s;
@@ -130,7 +130,7 @@ std::string change_line(const std::string& name, const Aggregate* old, const Agg
     Texts parts;
     if (std::fabs(old->quantity - now->quantity) > 0.000001)
         parts.push_back("say " + num_txt(old->quantity) + " → " + num_txt(now->quantity));
-    if (std::fabs(old->cost - now->cost) > 0.00005)
+    if (round_places(old->cost, LINE_COST_PLACES) != round_places(now->cost, LINE_COST_PLACES))
         parts.push_back("alış " + price_text(old->cost) + " → " + price_text(now->cost));
     if (parts.empty()) return "";
     std::string text = "✎ " + name + ": " + parts[0];
@@ -202,6 +202,8 @@ Record DataStore::edit_receipt(const Record& rid, const Record& items, const Rec
     if (old.is_null() || text_of(member(old, "status")) != "completed")
         throw ValidationError("Bu qaimə artıq ləğv edilib / düzəldilib");
     if (!items.is_array() || items.empty()) throw ValidationError("Qaimə boşdur");
+    // Checked before the old version is cancelled: a refused edit leaves it standing.
+    check_supplier_known(*this, supplier_id);
     const std::vector<ReceivedProduct> received = received_products(old);
     Texts ids = product_ids(old["items"]);
     for (const std::string& id : product_ids(items)) ids.push_back(id);

@@ -40,6 +40,10 @@ struct ReceiptRows {
     double total = 0;  // the sum of the line totals
 };
 
+// The decimals a receipt line's unit cost is kept to: enough for any cost a line total
+// gives, few enough that a double holds them exactly.
+inline constexpr int LINE_COST_PLACES = 10;
+
 // Checks and computes the lines of `items` (a list of {product_id, quantity, cost,
 // sale_price?, gift?}) against `by_id`, which is not changed; a product on several lines
 // continues from the stock and cost its earlier line left. The first bad line is refused
@@ -68,5 +72,9 @@ std::string insert_receipt(DataStore& store, const ReceiptRows& rows, const Rece
 // Refuses with PermissionError a line that changes its product's sale price (by more than
 // 0.004) when the store's actor has not the right to change prices.
 void check_price_right(DataStore& store, const ReceiptRows& rows);
+
+// Refuses with the ValidationError "Firma tapılmadı" a supplier id that names no supplier;
+// no id (none or the empty text) is a receipt without a supplier.
+void check_supplier_known(DataStore& store, const Record& supplier_id);
 
 }  // namespace varokan

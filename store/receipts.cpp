@@ -33,10 +33,6 @@ double line_value(const Record& v, const std::string& name, const char* what) {
     return d;
 }
 
-// The decimals a receipt line's unit cost is kept to: enough for any cost a line total
-// gives, few enough that a double holds them exactly.
-constexpr int LINE_COST_PLACES = 10;
-
 // The line's quantity, purchase price and free units, checked.
 struct LineFigures {
     double quantity, cost, gift;
@@ -159,6 +155,11 @@ void check_price_right(DataStore& store, const ReceiptRows& rows) {
     }
 }
 
+void check_supplier_known(DataStore& store, const Record& supplier_id) {
+    if (supplier_id.is_null() || text_of(supplier_id).empty()) return;
+    if (store.get_supplier(supplier_id).is_null()) throw ValidationError("Firma tapılmadı");
+}
+
 double DataStore::weighted_cost(const Record& old_stock, const Record& old_cost, double qty,
                                 double cost) {
     const double old = std::max(number_of(old_stock), 0.0);
@@ -196,6 +197,7 @@ Record DataStore::add_receipt(const Record& items, const Record& supplier, const
     }
     const ReceiptRows rows = receipt_rows(items, by_id);
     check_price_right(*this, rows);
+    check_supplier_known(*this, supplier_id);
     ReceiptHeader head{supplier,
                        invoice_no,
                        note,

@@ -10,6 +10,7 @@
 #include "store/json_text.h"
 #include "store/sales_reading.h"
 #include "store/money.h"
+#include "store/partial_returns.h"
 #include "store/receiptless_return.h"
 #include "store/text_fold.h"
 
@@ -135,11 +136,12 @@ Record read_sales_stats(Database& db, const SalesFilter& f) {
         "COUNT(*) AS rows FROM sales" +
             where,
         params);
+    const double kept = kept_share(db, where, params).total;
     return {{"count", row["count"]},
             {"revenue", round2(number_of(row["revenue"]))},
             {"card", round2(number_of(row["card"]))},
             {"refund_count", row["refund_count"]},
-            {"refund_total", round2(number_of(row["refund_total"]))},
+            {"refund_total", round2(number_of(row["refund_total"]) - kept)},
             {"rows", row["rows"]}};
 }
 

@@ -16,6 +16,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/partial_returns.h"
 #include "store/refund_rights.h"
 #include "store/sale_discount_check.h"
 #include "store/sale_input.h"
@@ -350,7 +351,7 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
                          new_sale_id, at, false);
             const std::string new_id = upper_ascii(text_of(fresh["id"]));
             conn().run("UPDATE sales SET refund_reason = ? WHERE id = ?",
-                       {refund_reason + " → yeni çek " + new_id, sale["id"]});
+                       {reason_with_kept_sale(refund_reason, new_id), sale["id"]});
             const double returned = round2(old_total - number_of(fresh["total"]));
             audit("Qismən qaytarma", "Çek " + upper_ascii(text_of(sale["id"])) + " → " + new_id +
                                          ", qaytarılan " + fixed2(returned) + " ₼");

@@ -11,6 +11,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/partial_returns.h"
 #include "store/receiptless_return.h"
 
 namespace varokan {
@@ -241,6 +242,14 @@ Record DataStore::shift_summary(const Record& shift) {
     const double card = r2(card0 - ok);
     const double credit = r2(num(sales, "credit") - ocr);
 
+    // The refunds count what went back: a partial return's kept sale stays a sale of the
+    // shift it was made in, so its share leaves the refund figures (and only those).
+    const KeptShare kept_here = kept_share(db, " WHERE shift_id = ?", {s});
+    const KeptShare kept_old =
+        kept_share(db, " WHERE refund_shift_id = ? AND COALESCE(shift_id, '') <> ?", {s, s});
+    const double old_back = r2(oc + ok + ocr - kept_old.cash - kept_old.card - kept_old.credit);
+    const double refunded_here = num(sales, "refunded") - kept_here.total;
+
     const DebtPaid debt = debt_paid(db, s);
 
     const Record expenses =
@@ -277,7 +286,7 @@ Record DataStore::shift_summary(const Record& shift) {
         {"deposit_out_card", dep.out_card},
         {"sales_count", count(sales, "n")},
         {"old_refund_count", n_old},
-        {"old_refund_total", r2(oc + ok + ocr)},
+        {"old_refund_total", old_back},
         {"total", r2(cash + card + credit + prepaid + gift_paid)},
         {"cash", cash},
         {"card", card},
@@ -291,7 +300,7 @@ Record DataStore::shift_summary(const Record& shift) {
         {"cash_count", count(sales, "n_cash")},
         {"card_count", count(sales, "n_card")},
         {"refund_count", count(sales, "n_refunded") + n_old + count(sales, "n_returned")},
-        {"refund_total", r2(num(sales, "refunded") + oc + ok + ocr + num(sales, "returned"))},
+        {"refund_total", r2(refunded_here + old_back + num(sales, "returned"))},
         {"return_count", count(sales, "n_returned")},
         {"return_total", r2(num(sales, "returned"))},
         {"discount", r2(num(sales, "discount"))},

@@ -256,4 +256,10 @@ std::string az_cap(const Record& t) {
     return out + text.substr(len);
 }
 
+std::string bullet_names(const Texts& names, std::size_t shown) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size() && i < shown; ++i) out += (i ? "\n• " : "") + names[i];
+    return out;
+}
+
 }  // namespace varokan::app

@@ -32,6 +32,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     FakeDesk fake_desk;
     Record ui_state = Record::object();
     std::vector<std::string> navigated;
+    int views_invalidated = 0;
     app::NullTill null_till;
     double clock_now = 1000;  // the percentage switches' clock
     app::PctLabels pct{[this] { return store ? store->generation() : uint64_t{0}; },
@@ -79,6 +80,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     }
     ui::Widget* content_parent() const override { return nullptr; }
     void _clear_content() override {}
+    void _invalidate_views() override { ++views_invalidated; }
 
     // ----- Look: the light palette -----
     bool _is_dark() const override { return false; }

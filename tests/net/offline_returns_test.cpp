@@ -4,7 +4,9 @@
 // return code's grant sent ahead of its return.
 #include "net/client_store.h"
 #include "net/offline_returns.h"
+#include "net/offline_shift.h"
 #include "store/errors.h"
+#include "store/note_text.h"
 #include "store/code_lock.h"
 #include "store/refund_rights.h"
 #include "tests/net/offline_side_fake.h"
@@ -88,7 +90,13 @@ TEST_F(OfflineReturnsTest, APartialReturnMakesTheRemainderSaleAndQueuesItWithThe
     // The sale is refunded whole in the journal and the remainder stands beside it.
     const Record sold = side->box().j_get("sale1");
     EXPECT_EQ(sold["status"], "refunded");
-    EXPECT_EQ(sold["refund_reason"], net::PARTIAL_RETURN_REASON);
+    // Its reason names the remainder as the store names it, so the till's own figures
+    // count what went back: 36.50 less the 27.00 kept.
+    EXPECT_EQ(sold["refund_reason"], std::string(net::PARTIAL_RETURN_REASON) + " → yeni çek " +
+                                         upper_ascii(rem["id"].get<std::string>()));
+    const Record figures = net::local_summary(side->box(), {{"id", "sh1"}, {"opening_cash", 0}});
+    EXPECT_EQ(figures["refund_count"], 1);
+    EXPECT_EQ(figures["refund_total"], 9.5);
     EXPECT_EQ(sold["refunded_at"], "2026-03-05T12:00:00");
     EXPECT_EQ(sold["refund_shift_id"], "sh2");
     EXPECT_EQ(side->box().j_get(rem["id"].get<std::string>()), rem);

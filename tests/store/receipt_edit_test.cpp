@@ -14,9 +14,10 @@ namespace {
 class ReceiptEdit : public ReceiptStoreTest {
   protected:
     Record edit(const std::string& rid, const Record& items, const Record& paid = 0,
-                const Record& location = nullptr, const Record& invoice_no = "") {
+                const Record& location = nullptr, const Record& invoice_no = "",
+                const Record& supplier_id = nullptr) {
         return store->edit_receipt(rid, items, "", invoice_no, " düzəldildi ", "Leyla", "leyla",
-                                   nullptr, paid, location);
+                                   supplier_id, paid, location);
     }
 };
 
@@ -71,6 +72,7 @@ TEST_F(ReceiptEdit, RefusalsWriteNothing) {
         Record items;
         Record paid;
         std::string message;
+        Record supplier_id = nullptr;
     };
     const Case cases[] = {
         {"yox", Record::array({line(a, 1, 1)}), 0, "Bu qaimə artıq ləğv edilib / düzəldilib"},
@@ -80,10 +82,12 @@ TEST_F(ReceiptEdit, RefusalsWriteNothing) {
          "Malın bir hissəsi artıq satılıb:\n• Çay: düzəlişdən sonra stok -5 olardı\n\n"
          "Sayı bu qədər azaltmaq olmaz."},
         {rid, Record::array({line(a, 10, 3.0)}), -1, "Ödənildi: Məbləğ mənfi ola bilməz"},
+        {rid, Record::array({line(a, 10, 3.0)}), 0, "Firma tapılmadı", "yox"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(refusal([&] { edit(c.rid, c.items, c.paid); }), c.message);
+        EXPECT_EQ(refusal([&] { edit(c.rid, c.items, c.paid, nullptr, "", c.supplier_id); }),
+                  c.message);
     }
     EXPECT_EQ(count("receipts"), 1);
     EXPECT_EQ(store->get_receipt(rid)["status"], "completed");
@@ -155,7 +159,9 @@ TEST_F(ReceiptEdit, ChangeLines) {
         {Record::array({line(tea, 5, 1.5), line(gone, 2.5, 1), line(added, 3, 0.8)}),
          {"＋ Yeni: əlavə olundu (3 × 0.80)"}},
         {Record::array({line(tea, 5, 1.5001), line(gone, 2.5, 1)}), {"✎ Tea: alış 1.50 → 1.5001"}},
-        {Record::array({line(tea, 5, 1.50004), line(gone, 2.5, 1)}), {}},
+        // Every decimal the store keeps counts; the binary noise beyond them does not.
+        {Record::array({line(tea, 5, 1.50004), line(gone, 2.5, 1)}), {"✎ Tea: alış 1.50 → 1.50004"}},
+        {Record::array({line(tea, 5, 1.5 + 1e-13), line(gone, 2.5, 1)}), {}},
         {Record::array({line(tea, 2, 1.0), line(tea, 3, 1.2), line(gone, 2.5, 1)}),
          {"✎ Tea: alış 1.50 → 1.20"}},
     };
@@ -165,6 +171,11 @@ TEST_F(ReceiptEdit, ChangeLines) {
     }
     EXPECT_EQ(store->receipt_diff("yox", Record::array({line("nə", 1, 1)})),
               (Texts{"＋ ?: əlavə olundu (1 × 1.00)"}));
+    // 3000 units for 10.00: a cost cut to four decimals would take 0.10 off the receipt.
+    const std::string many = receive(Record::array({line(tea, 3000, 0.003333)}));
+    EXPECT_EQ(store->receipt_diff(many, Record::array({line(tea, 3000, 0.0033)})),
+              (Texts{"✎ Tea: alış 0.003333 → 0.0033"}));
+    EXPECT_EQ(store->receipt_diff(many, Record::array({line(tea, 3000, 0.003333)})), Texts{});
 }
 
 }  // namespace

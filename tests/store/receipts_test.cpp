@@ -74,6 +74,7 @@ TEST_F(Receiving, RefusedReceiptWritesNothing) {
         Record items;
         Record paid;
         std::string message;
+        Record supplier_id = nullptr;
     };
     const Case cases[] = {
         {Record::array(), 0, "Qaimə boşdur"},
@@ -89,10 +90,11 @@ TEST_F(Receiving, RefusedReceiptWritesNothing) {
         {Record::array({line(tea, 1, 1), line("yox", 1, 1)}), 0, "Məhsul tapılmadı: yox"},
         {Record::array({line(tea, 1, 1)}), -5, "Ödənildi: Məbləğ mənfi ola bilməz"},
         {Record::array({line(tea, 1, 1)}), "12,5", "Ödənildi: Məbləğ düzgün deyil"},
+        {Record::array({line(tea, 1, 1)}), 0, "Firma tapılmadı", "yox"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(refusal([&] { receive(c.items, "", nullptr, c.paid); }), c.message);
+        EXPECT_EQ(refusal([&] { receive(c.items, "", c.supplier_id, c.paid); }), c.message);
     }
     EXPECT_EQ(count("receipts"), 0);
     EXPECT_EQ(count("receipt_items"), 0);
@@ -122,9 +124,9 @@ TEST_F(Receiving, HeaderSalePriceAndWarehouse) {
     EXPECT_DOUBLE_EQ(stored(b)["wh_stock"].get<double>(), 2);
 
     const Record other = store->add_receipt(Record::array({line(a, 1, 1.0)}), "Təzə firma", "",
-                                            "", "", "", "yox", 12.345, "store");
-    EXPECT_EQ(other["supplier"], "Təzə firma");
-    EXPECT_EQ(other["supplier_id"], "yox");
+                                            "", "", "", nullptr, 12.345, "store");
+    EXPECT_EQ(other["supplier"], "Təzə firma");  // no supplier chosen: the typed name stays
+    EXPECT_TRUE(other["supplier_id"].is_null());
     EXPECT_DOUBLE_EQ(other["paid"].get<double>(), 12.35);
     EXPECT_EQ(other["location"], "");
     EXPECT_TRUE(other["items"][0]["sale_price"].is_null());

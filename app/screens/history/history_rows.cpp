@@ -12,6 +12,7 @@
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/partial_returns.h"
 #include "store/receiptless_return.h"
 #include "store/text_fold.h"
 
@@ -20,7 +21,6 @@ namespace varokan::app {
 namespace {
 
 const std::string RETURN_PREFIX = "ret::";
-const std::string NEW_RECEIPT_MARK = "yeni çek ";
 constexpr size_t PRODUCTS_CHARS = 120;
 constexpr size_t RECEIPT_CHARS = 8;
 constexpr double LEFT_OVER = 1e-9;  // a returned quantity at or below this went back whole
@@ -35,10 +35,6 @@ bool digits_at(const std::string& s, size_t at, size_t n) {
 }
 
 int number_at(const std::string& s, size_t at, size_t n) { return std::stoi(s.substr(at, n)); }
-
-bool ascii_alnum(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // A stored local time ("YYYY-MM-DD", then "T" or a blank and "HH:MM", seconds and their
 // fraction optional) as "dd.mm HH:MM"; std::invalid_argument for anything else.
@@ -75,21 +71,6 @@ std::string short_time(const std::string& iso) {
 }
 
 std::string receipt_number(const std::string& id) { return pyupper(cut_chars(id, RECEIPT_CHARS)); }
-
-// The id that follows the first "yeni çek " with a run of Latin letters, digits and
-// hyphens after it; "" when the reason names none.
-std::string new_receipt_of(const std::string& reason) {
-    for (size_t at = reason.find(NEW_RECEIPT_MARK); at != std::string::npos;
-         at = reason.find(NEW_RECEIPT_MARK, at + 1)) {
-        size_t end = at + NEW_RECEIPT_MARK.size();
-        const size_t first = end;
-        while (end < reason.size() &&
-               (ascii_alnum(reason[end]) || reason[end] == '-'))
-            ++end;
-        if (end > first) return reason.substr(first, end - first);
-    }
-    return "";
-}
 
 // A line's quantity, which a return row must be able to count with.
 double quantity_of(const Record& item) {
@@ -226,7 +207,7 @@ ReturnedPart returned_part(const Record& sale,
     const Record& items = member(sale, "items");
     if (items.is_array()) back.items = items;
     back.amount = number_of(member(sale, "total"));
-    const std::string new_id = new_receipt_of(field(sale, "refund_reason"));
+    const std::string new_id = kept_sale_named(field(sale, "refund_reason"));
     if (new_id.empty()) return back;
     const Record kept_sale = find_sale(pylower(new_id));
     if (!kept_sale.is_object()) return back;

@@ -12,11 +12,13 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/edition.h"
 #include "app/kits/form_keys.h"
+#include "app/kits/text_format.h"
 #include "app/lifecycle/error_log.h"
 #include "app/look/colors.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/receipt_drafts.h"
 #include "app/screens/receiving/receipt_form.h"
+#include "app/screens/receiving/line_values.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/till_port.h"
@@ -46,25 +48,21 @@ constexpr std::size_t NAMES_SHOWN = 8;
 constexpr std::size_t LEFT_OUT_SHOWN = 10;
 constexpr int LEFT_OUT_WARNING_MS = 300;
 
-// The first `n` of `names`, each after "\n• ".
-std::string bullets(const Texts& names, std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < names.size() && i < n; ++i) out += (i ? "\n• " : "") + names[i];
-    return out;
-}
 
 std::string stored_name(const Record& line) {
     const std::string name = text_of(member(line, "name"));
     return name.empty() ? "?" : name;
 }
 
-// A stored figure written out in full: costs keep their four decimals, quantities their
-// three, with no digit cut and no trailing zeros.
-std::string figure(const Record& v) { return num_txt(v.is_null() ? Record(0) : v); }
+// A stored figure written out in full: a cost keeps every decimal the store keeps (a cost
+// worked out from a line total, 10.00 for 3000 units, must give that total back), quantities
+// their three, with no digit cut and no trailing zeros.
+std::string figure(const Record& v) { return exact_num(number_of(v)); }
 
-// A number of the form as the signature compares it: 1,5 and 1.5 alike, empty as 0.
+// A number of the form as the signature compares it: 1,5 and 1.5 alike, empty as 0, to the
+// ten decimals a line cost is stored with.
 std::string sig_number(const std::string& text) {
-    return num_txt(round_places(_num(text, 0.0).value_or(0.0), 4));
+    return exact_num(round_places(_num(text, 0.0).value_or(0.0), 10));
 }
 
 std::string entry_text(ui::Entry* e) { return e ? e->get() : std::string(); }
@@ -184,21 +182,22 @@ bool ReceiptEditOpener::products_ready(const Record& rec) {
     Dialogs& ask = ctx_.dialogs();
     if (!gone.empty()) {
         ask.warning(TITLE, "Bu qaimənin " + std::to_string(gone.size()) + " malı proqramdan tam silinib:\n• " +
-                               bullets(gone, NAMES_SHOWN) +
+                               bullet_names(gone, NAMES_SHOWN) +
                                "\n\nQaiməni düzəltmək olmaz — lazımdırsa ləğv edib yenisini yazın.");
         return false;
     }
     if (kept_ids.empty()) return true;
     if (!ask.ask_yes_no(TITLE, "Bu qaimənin " + std::to_string(kept_ids.size()) + " malı arxivdədir:\n• " +
-                                   bullets(kept_names, NAMES_SHOWN) +
+                                   bullet_names(kept_names, NAMES_SHOWN) +
                                    "\n\nDüzəliş üçün bu mallar arxivdən qaytarılsın?"))
         return false;
     Record ids = Record::array();
     for (const std::string& id : kept_ids) ids.push_back(id);
     const auto [restored, failures] = store->restore_products(ids);
-    (void)restored;
+    // The pages kept between visits still show the restored goods as archived.
+    if (restored > 0) ctx_._invalidate_views();
     if (!failures.empty()) {
-        ask.warning(TITLE, "Bəzi mallar arxivdən qaytarılmadı:\n• " + bullets(failures, NAMES_SHOWN) +
+        ask.warning(TITLE, "Bəzi mallar arxivdən qaytarılmadı:\n• " + bullet_names(failures, NAMES_SHOWN) +
                                "\n\nQaimə düzəlişə açılmadı.");
         return false;
     }
@@ -319,7 +318,7 @@ void ReceiptEditForm::load_lines(const Record& hdr) {
     }
     if (left_out.empty() || !form_.confirm_btn) return;
     const std::string text = std::to_string(left_out.size()) +
-                             " sətir yüklənmədi (mal silinib və ya arxivdədir):\n• " + bullets(left_out, LEFT_OUT_SHOWN);
+                             " sətir yüklənmədi (mal silinib və ya arxivdədir):\n• " + bullet_names(left_out, LEFT_OUT_SHOWN);
     Dialogs& ask = ctx_.dialogs();
     form_.confirm_btn->after(LEFT_OUT_WARNING_MS, [&ask, text] { ask.warning(TITLE, text); });
 }

@@ -44,6 +44,41 @@ Record edit_line(const std::string& kind, const Record& item, const Record& prod
                   {"cost", fmt_cost(member(item, "cost"))}};
 }
 
+constexpr std::size_t ARCHIVED_SHOWN = 8;
+
+// The names of the document's goods that have been archived since (as its lines name
+// them), in the document's order. The correction cannot show their lines, yet it takes
+// back all of the old version.
+Texts archived_goods(AppContext& ctx, const Record& doc,
+                     const std::unordered_map<std::string, Record>& by_id) {
+    std::set<std::string> archived;
+    if (StoreInterface* store = ctx.shop_store())
+        for (const Record& p : store->archived_products()) archived.insert(text_of(member(p, "id")));
+    Texts names;
+    std::set<std::string> named;
+    for (const Record& item : member(doc, "items")) {
+        const std::string pid = text_of(member(item, "product_id"));
+        if (by_id.count(pid) || !archived.count(pid) || !named.insert(pid).second) continue;
+        const std::string name = text_of(member(item, "name"));
+        names.push_back(name.empty() ? "?" : name);
+    }
+    return names;
+}
+
+// Asks before a correction that would give back what the document did to archived goods;
+// true when there are none or the user agrees.
+bool archived_goods_accepted(AppContext& ctx, const Texts& names) {
+    if (names.empty()) return true;
+    std::string text = "Bu sənədin " + std::to_string(names.size()) +
+                       " malı sonradan arxivə köçürülüb:\n• " + bullet_names(names, ARCHIVED_SHOWN);
+    if (names.size() > ARCHIVED_SHOWN)
+        text += "\n… və daha " + std::to_string(names.size() - ARCHIVED_SHOWN) + " mal";
+    text +=
+        "\n\nDüzəlişdə onların sətirləri olmayacaq: sənədin bu mallarda etdiyi dəyişiklik "
+        "geri alınacaq və stokları sənəddən əvvəlki kimi olacaq.\n\nDüzəlişə davam edilsin?";
+    return ctx.dialogs().ask_yes_no("Düzəliş", text);
+}
+
 void open_editor(AppContext& ctx) {
     sd_state(ctx).sd_tab = SD_TABS()[0];
     ctx._navigate("stockdocs");
@@ -63,6 +98,7 @@ void _sd_edit_open(AppContext& ctx, const Record& doc) {
         return;
     const std::string kind = text_of(member(doc, "kind"));
     const auto by_id = catalogue(ctx);
+    if (!archived_goods_accepted(ctx, archived_goods(ctx, doc, by_id))) return;
     Records lines;
     for (const Record& item : member(doc, "items")) {
         const auto it = by_id.find(text_of(member(item, "product_id")));

@@ -150,13 +150,20 @@ TEST_F(ReceiptReturn, OneLineOfAReceiptGoesBackToStockAndOutOfTheShift) {
     EXPECT_DOUBLE_EQ(varokan::testing::stock_of(db(), tea), 12);
     EXPECT_DOUBLE_EQ(varokan::testing::stock_of(db(), milk), milk_before);
 
-    // The shift: the kept goods' sale counts, the old receipt as a refund, the cash as kept.
+    // The shift: the kept goods' sale counts, the return as what went back (the tea), the
+    // cash as kept; the sales history and the documents journal count the return alike.
     const Record summary = store().shift_summary(store().open_shift_for("admin1"));
     EXPECT_DOUBLE_EQ(number_of(summary["total"]), 4.7);
     EXPECT_DOUBLE_EQ(number_of(summary["cash"]), 4.7);
-    EXPECT_DOUBLE_EQ(number_of(summary["refund_total"]), 8.6);
+    EXPECT_DOUBLE_EQ(number_of(summary["refund_total"]), 3.9);
     EXPECT_EQ(number_of(summary["refund_count"]), 1);
     EXPECT_DOUBLE_EQ(number_of(summary["expected_cash"]), 4.7);
+    const Record stats = store().sales_stats();
+    EXPECT_DOUBLE_EQ(number_of(stats["revenue"]), 4.7);
+    EXPECT_DOUBLE_EQ(number_of(stats["refund_total"]), 3.9);
+    EXPECT_DOUBLE_EQ(
+        number_of(store().document_totals(nullptr, nullptr, "Satış qaytarması", nullptr)["out_total"]),
+        3.9);
 
     // The old receipt number is refused from now on.
     scan_receipt(sale);

@@ -8,7 +8,9 @@
 #include <iterator>
 
 #include "app/lifecycle/error_log.h"
+#include "app/screens/receiving/cell_commit.h"
 #include "ui/button.h"
+#include "ui/frame.h"
 
 namespace varokan::app::receiving_test {
 namespace {
@@ -230,6 +232,65 @@ TEST_F(ReceiptEditingTest, EscapeClosesAnUnchangedEditAndAnEditThatCannotOpenIsL
     EXPECT_FALSE(recv().edit.waiting.is_null()) << "opened by the next build of the form";
 }
 
+// 3000 units typed as a line total of 10.00 cost 0.003333 each: an edit that changes only
+// the note writes that cost back, not one cut to four decimals (9.90 and less debt).
+TEST_F(ReceiptEditingTest, AnEditOfTheNoteKeepsACostWorkedOutFromTheLineTotal) {
+    open_form();
+    type_and_enter("4760001000011");
+    set_line(0, "3000", "1");
+    ASSERT_TRUE(commit_cell(recv().recv_lines.at(0), "t", "10.00").taken);
+    screen()._recv_redraw();
+    choose_supplier("Azərsun MMC");
+    screen()._recv_confirm();
+    loop::settle();
+    const Record old = store().get_receipt(store().list_receipts()[0]["id"]);
+    ASSERT_DOUBLE_EQ(number_of(old["total"]), 10.0);
+    const double debt = number_of(store().supplier_balance(azersun)["debt"]);
+
+    screen()._recv_edit_open(text_of(old["id"]));
+    loop::settle();
+    ASSERT_TRUE(recv().edit.open());
+    EXPECT_EQ(recv().recv_lines.at(0).cost, "0.003333");
+    EXPECT_FALSE(screen().edit_form()._recv_edit_changed());
+    set_text(form().note, "yalnız qeyd");
+    dialogs().answers = {true};
+    screen()._recv_confirm();
+    loop::settle();
+    ASSERT_EQ(dialogs().questions.size(), 1u);
+    EXPECT_EQ(dialogs().questions[0],
+              "Qaimə düzəlişi|Mallarda (say / alış qiyməti) dəyişiklik yoxdur.\n\nQaimə yenə də yaddaşa "
+              "verilsin?");
+    EXPECT_FALSE(recv().edit.open());
+
+    const Record edited = store().get_receipt(store().list_receipts()[0]["id"]);
+    EXPECT_NE(edited["id"], old["id"]);
+    EXPECT_EQ(edited["note"], "yalnız qeyd");
+    EXPECT_DOUBLE_EQ(number_of(edited["total"]), 10.0);
+    EXPECT_DOUBLE_EQ(number_of(edited["items"][0]["cost"]), 0.003333);
+    EXPECT_DOUBLE_EQ(number_of(store().supplier_balance(azersun)["debt"]), debt);
+}
+
+// Goods archived since the receipt come back from the archive for its edit; the pages kept
+// between visits (the till's product grid) are dropped, so they show those goods again.
+TEST_F(ReceiptEditingTest, GoodsRestoredForAnEditShowOnThePagesKeptBetweenVisits) {
+    const Record old = confirm_receipt("1.5");
+    ASSERT_EQ(store().archive_products(Record::array({id_of(bread)})), 1);
+    auto* kept = window->content_parent()->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    window->pages()._cache_page("pos", kept);
+    ASSERT_EQ(window->pages()._cached_page("pos"), kept);
+    dialogs().answers = {true};
+    screen()._recv_edit_open(text_of(old["id"]));
+    loop::settle();
+    ASSERT_FALSE(dialogs().questions.empty());
+    EXPECT_EQ(dialogs().questions.back(),
+              "Qaimə|Bu qaimənin 1 malı arxivdədir:\n• Çörək Bakı\n\nDüzəliş üçün bu mallar arxivdən "
+              "qaytarılsın?");
+    EXPECT_TRUE(recv().edit.open());
+    EXPECT_EQ(recv().recv_lines.size(), 2u);
+    EXPECT_EQ(window->pages()._cached_page("pos"), nullptr);
+    EXPECT_GT(product_field(bread, "stock"), 0) << "in the product list again";
+}
+
 TEST_F(ReceiptEditingTest, TheLinesOfAnEditAreTheReceiptsFiguresWrittenOutInFull) {
     const Record p{{"id", "p1"}, {"price", 4.5}};
     struct Case {
@@ -241,6 +302,9 @@ TEST_F(ReceiptEditingTest, TheLinesOfAnEditAreTheReceiptsFiguresWrittenOutInFull
         {{{"quantity", 1.591}, {"cost", 1234567}, {"sale_price", 6.25}, {"gift", 0.5}}, {"1.591", "1234567", "6.25", "0.5"}},
         {{{"quantity", 1234567.125}, {"cost", 0.0001}, {"sale_price", nullptr}, {"gift", nullptr}},
          {"1234567.125", "0.0001", "4.5", "0"}},
+        // A cost worked out from a line total keeps every decimal the store kept.
+        {{{"quantity", 3000}, {"cost", 0.0033333333}, {"sale_price", 0}, {"gift", 0}},
+         {"3000", "0.0033333333", "4.5", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.dump());

@@ -1,6 +1,7 @@
 // Pictures of the stock documents screen for a person to look at: each kind's form with a
 // few lines, a correction, a locked kind and the history.
 #include "net/network_config.h"
+#include "tests/ui/message_box_answer.h"
 #include "tests/app/screens/stockdocs/stockdocs_fixture.h"
 
 namespace varokan::app::stockdocs_test {
@@ -42,6 +43,28 @@ TEST_F(StockDocsPictures, EachKindAndTheHistory) {
     _sd_edit_open(*window, store().get_stock_doc(all.front()["id"]));
     loop::settle();
     picture("stockdocs_correction");
+}
+
+// The question before a correction that would take back what the document did to goods
+// archived since, as the real message box shows it.
+TEST_F(StockDocsPictures, TheQuestionAboutArchivedGoods) {
+    const std::string did = store().add_stock_doc(
+        "writeoff",
+        Record::array({Record{{"product_id", id(milk)}, {"quantity", 2}},
+                       Record{{"product_id", id(bread)}, {"quantity", 1}}}),
+        nullptr, "", "xarab");
+    store().archive_products(Record::array({id(milk)}));
+    open_screen();
+    window->set_dialogs(nullptr);  // the widget layer's own boxes
+    ui::testing::Seen seen;
+    ui::testing::answer_box(".__tk__messagebox", "no", &seen, [](const ui::testing::Seen&) {
+        loop::screenshot("stockdocs_archived_question", ".__tk__messagebox");
+    });
+    _sd_edit_open(*window, store().get_stock_doc(did));
+    dialogs = &varokan::testing::install_fake_dialogs(*window);
+    EXPECT_EQ(seen.title, "Düzəliş");
+    EXPECT_NE(seen.message.find("• Süd Atena 1L"), std::string::npos) << seen.message;
+    EXPECT_TRUE(sd()._sd_editing.is_null());
 }
 
 TEST_F(StockDocsPictures, TheTransferForm) {

@@ -269,6 +269,57 @@ TEST_F(StockDocsScreenTest, ACorrectionReplacesTheStoredWriteOff) {
     EXPECT_DOUBLE_EQ(stock_of(milk), 9);
 }
 
+// A write-off of milk and bread whose milk is archived since: the correction cannot show
+// the milk's line yet takes back the whole old version, so it names the milk and asks.
+// No leaves the document and the stock as they were; Yes opens it without the milk, and
+// confirming gives the milk its written-off stock back.
+TEST_F(StockDocsScreenTest, ACorrectionNamesTheGoodsArchivedSinceAndAsksFirst) {
+    struct Case {
+        bool yes;
+        const char* status;
+        double milk, bread;
+    };
+    const Case cases[] = {{false, "completed", 8, 17}, {true, "cancelled", 10, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yes ? "yes" : "no");
+        store().restore_products(Record::array({id(milk)}));
+        db().conn().run("UPDATE products SET stock = 10 WHERE id = ?", {id(milk)});
+        db().conn().run("UPDATE products SET stock = 20 WHERE id = ?", {id(bread)});
+        db().reload_products();
+        const std::string did = store().add_stock_doc(
+            "writeoff",
+            Record::array({Record{{"product_id", id(milk)}, {"quantity", 2}},
+                           Record{{"product_id", id(bread)}, {"quantity", 3}}}),
+            nullptr, "", "xarab");
+        ASSERT_EQ(store().archive_products(Record::array({id(milk)})), 1);
+        open_screen();
+        dialogs->questions.clear();
+        dialogs->answers = {c.yes};
+        _sd_edit_open(*window, store().get_stock_doc(did));
+        loop::settle();
+        ASSERT_EQ(dialogs->questions.size(), 1u);
+        EXPECT_EQ(dialogs->questions[0],
+                  "Düzəliş|Bu sənədin 1 malı sonradan arxivə köçürülüb:\n• Süd Atena 1L\n\n"
+                  "Düzəlişdə onların sətirləri olmayacaq: sənədin bu mallarda etdiyi dəyişiklik "
+                  "geri alınacaq və stokları sənəddən əvvəlki kimi olacaq.\n\nDüzəlişə davam "
+                  "edilsin?");
+        EXPECT_EQ(sd()._sd_editing.is_object(), c.yes);
+        if (c.yes) {
+            ASSERT_EQ(rows().size(), 1u);
+            sd().sd_lines[0]["qty"] = "1";
+            screen()._sd_confirm();
+            loop::settle();
+            EXPECT_TRUE(sd()._sd_editing.is_null());
+        }
+        EXPECT_EQ(text_of(store().get_stock_doc(did)["status"]), c.status);
+        const auto stock = [&](const Record& p) {
+            return number_of(db().conn().scalar("SELECT stock FROM products WHERE id = ?", {p["id"]}));
+        };
+        EXPECT_DOUBLE_EQ(stock(milk), c.milk);
+        EXPECT_DOUBLE_EQ(stock(bread), c.bread);
+    }
+}
+
 TEST_F(StockDocsScreenTest, TheCountSheetIsWrittenAsAnA4Page) {
     open_kind("inventory");
     screen()._sd_a4_sheet();
