@@ -155,7 +155,7 @@ InvFigures InventoryScreen::count_figures() {
     } catch (const std::exception&) {
         // The card is only left out: the rest of the screen still shows the stock.
     }
-    return inventory_figures(*store.products(), used_ids(store), expiring);
+    return inventory_figures(*store.products(), expiring);
 }
 
 void InventoryScreen::build_figures(ui::Widget* page) {
