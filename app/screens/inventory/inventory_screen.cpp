@@ -134,7 +134,7 @@ void InventoryScreen::build_header(ui::Widget* page) {
         gap = 10;
     }
     if (ctx_._is_admin() && ctx_.desk()._fiscal_on()) {
-        head_button(head, "🧾  ƏDV", [this, owner] { open_vat_list(ctx_, *owner); }, COLOR_TEAL, 90, 13, gap);
+        head_button(head, "📋  ƏDV", [this, owner] { open_vat_list(ctx_, *owner); }, COLOR_TEAL, 90, 13, gap);
         gap = 10;
     }
     head_button(head, "📋  Sifariş", [&ctx = ctx_] { open_reorder_list(ctx); }, COLOR_TEAL, 100, 13, gap);

@@ -115,7 +115,7 @@ std::vector<SuppliersScreen::RowTask> SuppliersScreen::row_tasks() const {
     return {
         {"📄  Sənədlər", [&ctx](const std::string& sid) { _supplier_docs_window(ctx, sid); }},
         {"💵  Ödəniş", [&ctx](const std::string& sid) { _supplier_payment_dialog(ctx, sid); }},
-        {"🧾  Ödənişlər (düzəlt)", [&ctx](const std::string& sid) { _supplier_payments_window(ctx, sid); }},
+        {"📋  Ödənişlər (düzəlt)", [&ctx](const std::string& sid) { _supplier_payments_window(ctx, sid); }},
         {"👁  Üzləşmə aktı", [&ctx](const std::string& sid) { _supplier_ledger_window(ctx, sid); }},
         {"↩  Qaytar", [&ctx, name_of](const std::string& sid) { _supplier_return_start(ctx, name_of(sid)); }},
         {"✏️  Düzəlt", [&ctx](const std::string& sid) { SupplierCard::_supplier_form(ctx, sid, {}); }},

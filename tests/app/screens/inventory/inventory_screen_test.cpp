@@ -133,7 +133,7 @@ TEST_F(InventoryScreenTest, OpensWithTheFiguresAndEveryProduct) {
     for (const char* b : {"+  Məhsul Əlavə Et", "🏷  Endirim siyahısı", "📥  İdxal", "📤  Excel", "🗑  Sil",
                           "✏️  Düzəlt", "🏷  Etiket", "📂  Kateqoriyaya köçür"})
         EXPECT_TRUE(has(s, b)) << b;
-    EXPECT_FALSE(has(s, "🧾  ƏDV"));  // fiscal sending is off
+    EXPECT_FALSE(has(s, "📋  ƏDV"));  // fiscal sending is off
 }
 
 TEST_F(InventoryScreenTest, FiltersCardsAndTheDelayedSearch) {

@@ -26,7 +26,7 @@ TEST_F(RsSuppliersScreen, OpensTheSameScreenInTheRestaurantLook) {
     // Striped in the restaurant's raised colour, the same tasks as in the shop.
     EXPECT_EQ(t.call("tag", {"configure", "odd", "-background"}), window->_raise());
     EXPECT_EQ(testing::row_menu_labels(t, popups, sid),
-              (std::vector<std::string>{"📄  Sənədlər", "💵  Ödəniş", "🧾  Ödənişlər (düzəlt)", "👁  Üzləşmə aktı",
+              (std::vector<std::string>{"📄  Sənədlər", "💵  Ödəniş", "📋  Ödənişlər (düzəlt)", "👁  Üzləşmə aktı",
                                         "↩  Qaytar", "✏️  Düzəlt", "🗑  Sil"}));
     EXPECT_TRUE(testing::shows_text(window->content_parent(), "📥  Firmaları yüklə"));
     app::loop::wait(250);
