@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/dialogs/widget_dialogs.h"
+#include "app/lifecycle/error_log.h"
 #include "tests/app/message_box_watch.h"
 #include "restaurant/front_office/shift_window.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
@@ -23,6 +24,7 @@ namespace varokan::restaurant {
 namespace {
 
 const std::string BOM = "\xEF\xBB\xBF";
+// Why nothing prints without the print service: the technician's words, for the log.
 const std::string NO_CUPS =
     "Çap xidməti (CUPS) əlçatan deyil: cupsd işləmir\n"
     "Quraşdırmaq üçün: sudo apt-get install cups cups-client";
@@ -36,12 +38,15 @@ class UnprintedDocuments : public FoTest {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // The message of a document that reached no printer, as the user reads it.
-    std::string message(const std::string& printer, const std::string& cause,
-                        const std::string& name) const {
-        return "Çapa göndərmək alınmadı:\nPrinter açılmadı: " + printer + "\n" + cause +
-               "\n\nSənəd bu faylda saxlanıldı:\n" + file_of(name);
+    // The message of a document that reached no printer, as the user reads it: the
+    // printer, what to check and the file the document waits in.
+    std::string message(const std::string& printer, const std::string& name) const {
+        return "Çapa göndərmək alınmadı:\nPrinter açılmadı: " + printer +
+               "\nPrinteri yoxlayın: qoşulub, açıqdır və kağızı var.\n\nSənəd bu faylda saxlanıldı:\n" +
+               file_of(name);
     }
+    // The error log of the data folder, where the cause is written for the technician.
+    std::string error_log() const { return read(app::error_log_path()); }
     // The on-screen report, once it shows (waited for), else null.
     ui::Widget* report_window() {
         run_until([&] { return app::ref_live(window.get(), window->_rs_report_view.win); });
@@ -85,10 +90,11 @@ TEST_F(UnprintedDocuments, AReceiptIsOneBoxNamingThePrinterAndTheCauseAndItsFile
         spooler.missing_reason = c.missing;
         spooler.refused_reason = c.refused;
         EXPECT_FALSE(window->_rs_print(receipt, "cek_5"));
-        EXPECT_EQ(dialogs().messages,
-                  Texts{"error|Çap|" + message(c.printer, c.cause, "cek_5")});
+        EXPECT_EQ(dialogs().messages, Texts{"error|Çap|" + message(c.printer, "cek_5")});
         EXPECT_EQ(read(file_of("cek_5")), BOM + text);
-        EXPECT_EQ(dialogs().messages[0].find("Windows"), std::string::npos);
+        for (const char* technical : {"Windows", "apt-get", "CUPS", "cupsd"})
+            EXPECT_EQ(dialogs().messages[0].find(technical), std::string::npos) << technical;
+        EXPECT_NE(error_log().find("çap olunmadı: cek_5\n" + c.cause), std::string::npos) << error_log();
         EXPECT_TRUE(spooler.jobs.empty());
         EXPECT_EQ(app::ref_live(window.get(), window->_rs_report_view.win), nullptr);
     }
@@ -108,7 +114,7 @@ TEST_F(UnprintedDocuments, TheXWithoutAPrintServiceOpensOnScreen) {
     const Texts labels = label_texts(*report);
     ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ(labels[0], "X hesabatı");
-    EXPECT_EQ(labels[1], message("standart printer", NO_CUPS, "x_hesabat"));
+    EXPECT_EQ(labels[1], message("standart printer", "x_hesabat"));
     app::loop::screenshot("fo_x_on_screen", report->path());
     press(*report, "Bağla");
     EXPECT_TRUE(run_until([&] { return !app::ref_live(window.get(), window->_rs_report_view.win); }));
@@ -129,7 +135,7 @@ TEST_F(UnprintedDocuments, TheZOnAPrinterThatRefusesOpensOnScreen) {
     const Texts labels = label_texts(*report);
     ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ(labels[0], "Z hesabatı");
-    EXPECT_EQ(labels[1], message("Zebra", "kağız bitib", "z_1"));
+    EXPECT_EQ(labels[1], message("Zebra", "z_1"));
     app::loop::screenshot("fo_z_on_screen", report->path());
 }
 
