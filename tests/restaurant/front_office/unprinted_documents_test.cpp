@@ -139,6 +139,41 @@ TEST_F(UnprintedDocuments, TheZOnAPrinterThatRefusesOpensOnScreen) {
     app::loop::screenshot("fo_z_on_screen", report->path());
 }
 
+// The report's window keeps its "Bağla" in view: on the screen, and inside the window when
+// the window is held to the height a 1366×768 screen leaves it (768 less the 90 a dialog
+// keeps free); it takes the keyboard, and Escape closes it.
+TEST_F(UnprintedDocuments, TheReportWindowKeepsItsKeyInViewAndEscapeClosesIt) {
+    open_shift_window();
+    spooler.missing_reason = "cupsd işləmir";
+    press(*shift_dialog(), "X çap");
+    ui::Widget* report = report_window();
+    ASSERT_NE(report, nullptr);
+    auto geometry = [](const ui::Widget& w, const char* what) {
+        return std::stoi(ui::Tk::get().call({"winfo", what, w.outer()}));
+    };
+    auto* close = find(*report, "Button", "Bağla");
+    ASSERT_NE(close, nullptr);
+    const int screen_h = geometry(*report, "screenheight");
+    for (const int height : {0, 768 - 90}) {
+        SCOPED_TRACE(height);
+        if (height) ui::Tk::get().call({"wm", "geometry", report->path(), "560x" + std::to_string(height)});
+        app::loop::settle();
+        const int bottom = geometry(*close, "rooty") + geometry(*close, "height");
+        EXPECT_LE(bottom, screen_h);
+        EXPECT_LE(bottom, geometry(*report, "rooty") + geometry(*report, "height"));
+        EXPECT_GT(geometry(*close, "height"), 20) << "the key is shown whole";
+    }
+    app::loop::screenshot("fo_x_on_a_low_screen", report->path());
+    // The keyboard is in the report's window, where Escape closes it.
+    ASSERT_TRUE(run_until([&] {
+        const std::string focus = ui::Tk::get().call({"focus"});
+        return focus == report->path() || focus.rfind(report->path() + ".", 0) == 0;
+    }));
+    ui::Tk::get().call({"event", "generate", ui::Tk::get().call({"focus"}), "<Escape>"});
+    EXPECT_TRUE(run_until([&] { return !app::ref_live(window.get(), window->_rs_report_view.win); }));
+    EXPECT_NE(shift_dialog(), nullptr) << "the shift window stays";
+}
+
 // The box as the program shows it, with the window's own dialogs.
 TEST_F(UnprintedDocuments, PicturesOfTheOneBox) {
     window->set_dialogs(std::make_unique<app::WidgetDialogs>(
