@@ -1,6 +1,7 @@
 // The restaurant window opens the same suppliers screen under its own look.
 #include "app/list_tables/table_tree.h"
 #include "app/screens/suppliers/suppliers_screen.h"
+#include "tests/app/cut_texts.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
@@ -31,6 +32,17 @@ TEST_F(RsSuppliersScreen, OpensTheSameScreenInTheRestaurantLook) {
     EXPECT_TRUE(testing::shows_text(window->content_parent(), "📥  Firmaları yüklə"));
     app::loop::wait(250);
     app::loop::screenshot("suppliers_screen_restoran", window->path());
+}
+
+// At the restaurant window's own size (1200×750) every text of the screen is shown whole:
+// the subtitle beside the title and the hint beside the task keys.
+TEST_F(RsSuppliersScreen, EveryTextIsShownWholeAtTheWindowsOwnSize) {
+    window->store->add_supplier("Ət Evi MMC", "050 222 33 44", "Bakı", "");
+    sign_in("Admin", "suppliers");
+    ASSERT_NE(dynamic_cast<app::SuppliersScreen*>(window->current_screen()), nullptr);
+    app::loop::wait(300);
+    EXPECT_EQ(testing::cut_texts(window->content_parent()), std::vector<std::string>{});
+    app::loop::screenshot("suppliers_screen_restoran_texts", window->path());
 }
 
 }  // namespace
