@@ -215,9 +215,9 @@ std::string build_zpl(const std::vector<Record>& items, const LabelLayoutFn& lay
 size_t print_labels(const std::vector<Record>& items, const Record& cfg,
                     const LayoutChooser& layouts, platform::Spooler& spooler) {
     if (items.empty()) throw LabelError("Etiket siyahısı boşdur");
-    if (!has_win32print(spooler))
-        throw LabelError("Etiket çapı üçün çap dəstəyi lazımdır.\n" + win32_problem(spooler));
     const std::string printer = text_of(member(cfg, "label_printer"));
+    if (!has_win32print(spooler))
+        throw printer_failure(printer.empty() ? DEFAULT_PRINTER_NAME : printer, win32_problem(spooler));
     if (printer.empty())
         throw LabelError("Etiket printeri seçilməyib (Parametrlər → Etiket çapı).");
     std::string kind = text_of(member(cfg, "label_kind"));

@@ -42,7 +42,7 @@ void send_reported(const std::string& printer, Send send) {
     try {
         send();
     } catch (const SpoolerError& e) {
-        throw LabelError(open_failed(printer, e.reason()));
+        throw printer_failure(printer, e.reason());
     }
 }
 
@@ -60,8 +60,12 @@ TextPage page_of(const std::string& printer, platform::Spooler& spooler) {
 
 }  // namespace
 
-std::string open_failed(const std::string& printer, const std::string& reason) {
-    return "Printer açılmadı: " + printer + "\n" + reason;
+std::string open_failed(const std::string& printer) {
+    return "Printer açılmadı: " + printer + "\n" + CHECK_PRINTER;
+}
+
+LabelError printer_failure(const std::string& printer, const std::string& reason) {
+    return LabelError(open_failed(printer), reason);
 }
 
 bool has_win32print(platform::Spooler& spooler) {
@@ -122,8 +126,7 @@ void send_raw(const std::string& printer, const std::string& bytes, platform::Sp
     try {
         spooler.send_raw(printer, title, bytes);
     } catch (const SpoolerError& e) {
-        if (e.stage() == SpoolerError::Stage::Open)
-            throw LabelError(open_failed(printer, e.reason()));
+        if (e.stage() == SpoolerError::Stage::Open) throw printer_failure(printer, e.reason());
         throw;
     }
 }
@@ -150,7 +153,7 @@ void open_drawer(const std::string& printer, platform::Spooler& spooler) {
 void print_text(const std::string& printer, const std::string& text,
                 const TextPrintOptions& options, platform::Spooler& spooler) {
     const std::string problem = text_print_problem(spooler);
-    if (!problem.empty()) throw LabelError(problem);
+    if (!problem.empty()) throw printer_failure(printer.empty() ? DEFAULT_PRINTER_NAME : printer, problem);
     const std::string name = chosen_printer(printer, spooler);
     if (name.empty()) throw LabelError(NO_PRINTER);
     const TextLayout layout{options.cols.value_or(0), options.font, options.margin_mm,
@@ -159,7 +162,7 @@ void print_text(const std::string& printer, const std::string& text,
     try {
         pdf = render_text_pdf(text_lines(text), page_of(name, spooler), layout);
     } catch (const std::exception& e) {
-        throw LabelError(open_failed(name, e.what()));
+        throw printer_failure(name, e.what());
     }
     send_reported(name, [&] { spooler.send_pdf(name, options.title, pdf); });
 }

@@ -22,18 +22,22 @@ inline constexpr const char* NO_PRINTER =
     "Printer tapılmadı. Sistemdə standart printer seçin və ya Parametrlərdə çek printerini "
     "seçin.";
 inline constexpr const char* JOB_TITLE = "Varokan";
+// The printer as the user knows it when none is named: the system's default one.
+inline constexpr const char* DEFAULT_PRINTER_NAME = "standart printer";
+// What the user can do about a printer that did not print.
+inline constexpr const char* CHECK_PRINTER = "Printeri yoxlayın: qoşulub, açıqdır və kağızı var.";
 
 // Whether raw jobs can be printed on this computer (the spooler answers). Never throws.
 bool has_win32print(platform::Spooler& spooler = platform::system_spooler());
 // Whether text can also be printed with a font: raw printing works and a fixed-pitch font
 // with the Azerbaijani letters is installed. Never throws.
 bool has_win32(platform::Spooler& spooler = platform::system_spooler());
-// Empty when raw printing works; otherwise a message of several lines for the user: that
+// Empty when raw printing works; otherwise a text of several lines for the log: that
 // printing support is missing, the program, the spooler's reason and how to install it.
 std::string win32_problem(platform::Spooler& spooler = platform::system_spooler());
 
 // Empty when text can be set in a font and printed (has_win32); otherwise why not, for
-// the user in a line or two: the print service out of reach with its reason, or the font
+// the log in a line or two: the print service out of reach with its reason, or the font
 // missing, each with what installs it. Never throws.
 std::string text_print_problem(platform::Spooler& spooler = platform::system_spooler());
 
@@ -43,16 +47,15 @@ std::vector<std::string> list_printers(platform::Spooler& spooler = platform::sy
 std::string default_printer(platform::Spooler& spooler = platform::system_spooler());
 
 // Sends `bytes` to `printer` as one raw job. A printer that cannot be reached or opened
-// throws LabelError "Printer açılmadı: " with the printer's name, a line break and the
-// reason; a failure after the job was made passes through as platform::SpoolerError.
+// throws printer_failure (the spooler's reason as its detail); a failure after the job was
+// made passes through as platform::SpoolerError.
 void send_raw(const std::string& printer, const std::string& bytes,
               platform::Spooler& spooler = platform::system_spooler(),
               const std::string& title = JOB_TITLE);
 
 // Prints the lines as one raw ESC/POS receipt (build_escpos_styled). An empty printer
 // means the default printer; without one it throws LabelError NO_RECEIPT_PRINTER. Any
-// spooler failure throws LabelError "Printer açılmadı: ", the name, a line break and the
-// reason.
+// spooler failure throws printer_failure.
 void print_escpos_lines(const std::string& printer, const std::vector<EscposLine>& lines,
                         const EscposOptions& options = {},
                         platform::Spooler& spooler = platform::system_spooler());
@@ -73,14 +76,18 @@ struct TextPrintOptions {
 
 // Prints the text with a font, through the printer's driver, as one job named `title`:
 // carriage returns dropped, split at line feeds, the font sized so that the larger of
-// `cols` and the longest line fills the printable width. Throws LabelError when text
-// printing is not available (text_print_problem), when there is no printer (NO_PRINTER) and when the job fails
-// ("Printer açılmadı: ...").
+// `cols` and the longest line fills the printable width. Throws printer_failure when text
+// printing is not available (text_print_problem as its detail) and when the job fails, and
+// LabelError NO_PRINTER when there is no printer.
 void print_text(const std::string& printer, const std::string& text,
                 const TextPrintOptions& options = {},
                 platform::Spooler& spooler = platform::system_spooler());
 
-// "Printer açılmadı: " + printer + "\n" + reason.
-std::string open_failed(const std::string& printer, const std::string& reason);
+// "Printer açılmadı: " + printer + "\n" + CHECK_PRINTER: what the user reads of a printer
+// that did not print.
+std::string open_failed(const std::string& printer);
+// The error of a printer that did not print: open_failed as its message, `reason` (the
+// print service's words) as its detail.
+LabelError printer_failure(const std::string& printer, const std::string& reason);
 
 }  // namespace varokan::devices

@@ -1,9 +1,25 @@
 // Opening a web page, or a page this program wrote, in the user's browser.
 #pragma once
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace varokan::platform {
+
+// What became of a page handed to the desktop's opener: the opener still at work, done
+// with the page, or failed (it could not start, or ended with an error, as xdg-open does
+// on a computer with no program for the page). Read and set from any thread.
+class PageOpening {
+  public:
+    enum class State { Working, Opened, Failed };
+    explicit PageOpening(State state = State::Working) : state_(state) {}
+    State state() const { return state_.load(); }
+    void finish(bool ok) { state_.store(ok ? State::Opened : State::Failed); }
+
+  private:
+    std::atomic<State> state_;
+};
 
 // Hands an http or https address to the desktop's browser and returns at once. Any other
 // text (a file path, another scheme, control characters) is refused: false, nothing runs.
@@ -20,6 +36,9 @@ std::string file_url(const std::string& path);
 // once. Refused (false, nothing runs) unless `path` is absolute and names a regular file
 // itself, not through a symbolic link; false too when the opener cannot be started.
 bool open_local_page(const std::string& path);
+// The same, with the opener's outcome to watch: Failed at once for a refused page or an
+// opener that cannot start, else Working until the opener ends (Opened when it ends well).
+std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path);
 
 // The same facility as the window reaches it (tests put a fake in that records the
 // addresses and pages). The system's one answers with open_url and open_local_page above.
@@ -28,6 +47,12 @@ class Browser {
     virtual ~Browser() = default;
     virtual bool open_url(const std::string& url) = 0;
     virtual bool open_local_page(const std::string& path) = 0;
+    // The page with its opener's outcome to watch; by default what open_local_page
+    // answers, known at once.
+    virtual std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path) {
+        return std::make_shared<PageOpening>(open_local_page(path) ? PageOpening::State::Opened
+                                                                   : PageOpening::State::Failed);
+    }
 };
 
 }  // namespace varokan::platform

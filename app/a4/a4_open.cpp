@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "app/a4/a4_page_file.h"
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/fixed_tables/tables.h"
+#include "app/list_tables/list_tables.h"
+#include "ui/widget.h"
 #include "platform/browser.h"
 #include "platform/platform.h"
 #include "store/clock.h"
@@ -38,10 +41,47 @@ int font_px(const Record& v, int fallback) {
     return static_cast<int>(std::clamp(px, double(A4_MIN_PX), double(A4_MAX_PX)));
 }
 
+constexpr const char* A4_TITLE = "A4 çap";
+constexpr const char* NOT_OPENED = "Sənədi açmaq alınmadı:\n";
+// How long the opener is watched for a failure, and how often.
+constexpr int WATCH_MS = 8000;
+constexpr int WATCH_STEP_MS = 100;
+
+std::string not_opened(const std::string& path) {
+    return "Səhifəni açan proqram (xdg-open) işə düşmədi: " + path;
+}
+
+// Looks at the opener every WATCH_STEP_MS until it is done or WATCH_MS passed: an opener
+// that ends with an error (no program for the page on this computer) is told in the box
+// "A4 çap" as a refusal at once is.
+void watch_opener(AppContext& ctx, std::shared_ptr<platform::PageOpening> opening, const std::string& path,
+                  int left_ms) {
+    using State = platform::PageOpening::State;
+    if (opening->state() == State::Failed) {
+        ctx.dialogs().error(A4_TITLE, NOT_OPENED + std::string("Bu kompüterdə səhifəni açan proqram yoxdur və ya "
+                                                               "səhifəni aça bilmədi.\nSəhifə: ") +
+                                          path);
+        return;
+    }
+    if (opening->state() == State::Opened || left_ms <= 0) return;
+    ui::Widget* root = nullptr;
+    try {
+        root = &ctx.tables().root();
+    } catch (const std::logic_error&) {
+        return;  // a context without a window has no timers: the opener is not watched
+    }
+    // On the window's root, so that the watch ends with the window.
+    root->after(WATCH_STEP_MS, [&ctx, opening, path, left_ms] {
+        watch_opener(ctx, opening, path, left_ms - WATCH_STEP_MS);
+    });
+}
+
 void open_page(AppContext& ctx, const std::string& path) {
     platform::Browser* browser = ctx.os().browser;
-    if (!browser || !browser->open_local_page(path))
-        throw std::runtime_error("Səhifəni açan proqram (xdg-open) işə düşmədi: " + path);
+    std::shared_ptr<platform::PageOpening> opening = browser ? browser->open_local_page_watched(path) : nullptr;
+    if (!opening || (opening->state() == platform::PageOpening::State::Failed))
+        throw std::runtime_error(not_opened(path));
+    watch_opener(ctx, std::move(opening), path, WATCH_MS);
 }
 
 }  // namespace
@@ -68,7 +108,7 @@ void _a4_open(AppContext& ctx, const A4Request& req, const std::string& root) {
     try {
         open_page(ctx, write_a4_page(root.empty() ? a4_pages_root() : root, req.fname, page));
     } catch (const std::exception& e) {
-        ctx.dialogs().error("A4 çap", std::string("Sənədi açmaq alınmadı:\n") + e.what());
+        ctx.dialogs().error(A4_TITLE, NOT_OPENED + std::string(e.what()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/dialogs/dialogs_service.h"
+#include "app/lifecycle/error_log.h"
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "devices/printing.h"
@@ -21,17 +22,25 @@ constexpr const char* OPEN_FAILED = "Pul qutusu açılmadı: ";
 
 void MainWindow::_open_drawer(bool manual, ui::Widget*) {
     platform::Spooler& spooler = *os().spooler;
+    const std::string printer = text_of(member(settings, "receipt_printer"));
     if (!devices::has_win32print(spooler)) {
         // An opening after a sale never stops the cashier for a missing print service.
-        if (manual) dialogs().warning(DRAWER_TITLE, devices::win32_problem(spooler));
+        // The cashier reads which printer to check; the technician finds why in the log.
+        if (manual) {
+            log_note(mode(), "pul qutusu açılmadı\n" + devices::win32_problem(spooler));
+            dialogs().warning(DRAWER_TITLE, devices::open_failed(printer.empty() ? devices::DEFAULT_PRINTER_NAME : printer));
+        }
         return;
     }
     std::string failure;
     try {
-        devices::open_drawer(text_of(member(settings, "receipt_printer")), spooler);
+        devices::open_drawer(printer, spooler);
         // The store writes the audit row under the signed-in session's own user.
         if (manual && store) store->audit(MANUAL_OPENING, "");
         return;
+    } catch (const devices::LabelError& e) {
+        failure = e.what();
+        if (!e.detail().empty()) log_note(mode(), "pul qutusu açılmadı\n" + e.detail());
     } catch (const std::exception& e) {
         failure = e.what();
     } catch (...) {

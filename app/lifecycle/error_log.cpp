@@ -45,6 +45,15 @@ void append_record(const std::string& record) {
 
 std::string error_log_path() { return (fs::path(data_dir()) / "zuvu.log").string(); }
 
+void log_note(const std::string& mode, const std::string& text) {
+    try {
+        append_record("\n" + format_local(now(), "%Y-%m-%d %H:%M:%S") + "  " + app_version(mode) + "  " +
+                      text + "\n");
+    } catch (const std::exception&) {
+        // The work goes on without its note.
+    }
+}
+
 void MainWindow::set_clock(std::unique_ptr<MonotonicClock> clock) { clock_ = std::move(clock); }
 
 bool silent_error(const ui::CallbackError& error) {

@@ -87,6 +87,35 @@ void TableKit::_tree_actions(ListTable& tree, const std::vector<RowAction>& all_
     });
 }
 
+namespace {
+
+void fit_hint(ui::Widget* bar, ui::Label* label) {
+    // The hint wraps into the room the buttons leave it; with less than a short line of
+    // room it steps aside rather than show a cut text. The same keys are in the row menu.
+    constexpr int HINT_MIN = 120;
+    bar->bind(
+        "<Configure>",
+        [bar, label](const ui::Event& e) {
+            if (!label->exists()) return ui::Flow::Go;
+            const double s = bar->scaling() > 0 ? bar->scaling() : 1.0;
+            int taken = 0;
+            for (const auto& child : bar->children())
+                if (child.get() != label) taken += child->req_width() + static_cast<int>(6 * s);
+            const int room = static_cast<int>((e.width - taken) / s) - 8;
+            const bool shown = ui::Tk::get().call({"winfo", "manager", label->path()}) == "pack";
+            if (room < HINT_MIN) {
+                if (shown) label->pack_forget();
+                return ui::Flow::Go;
+            }
+            label->configure(Record{{"wraplength", room}});
+            if (!shown) label->pack(Record{{"side", "left"}});
+            return ui::Flow::Go;
+        },
+        true);
+}
+
+}  // namespace
+
 void TableKit::_tree_buttons(ui::Widget* bar, ListTable& tree,
                              const std::vector<RowButton>& all_buttons, bool hint) {
     const std::vector<RowButton> buttons =
@@ -129,13 +158,15 @@ void TableKit::_tree_buttons(ui::Widget* bar, ListTable& tree,
         if (ListTable* t = table_at(tree_path)) _tree_excel(*t);
     });
     if (hint) {
-        // Anchored at its start: when the buttons leave it too little room, its end is cut.
-        bar->make<ui::Label>(Record{{"text", "İki klik / Enter — aç  •  sağ klik — əməliyyatlar"},
-                                    {"anchor", "w"},
-                                    {"font", Record{{"size", 12}}},
-                                    {"text_color", look_._muted()}})
-            ->pack(Record{{"side", "left"}});
+        auto* label = bar->make<ui::Label>(Record{{"text", "İki klik / Enter — aç  •  sağ klik — əməliyyatlar"},
+                                                  {"anchor", "w"},
+                                                  {"justify", "left"},
+                                                  {"font", Record{{"size", 12}}},
+                                                  {"text_color", look_._muted()}});
+        label->pack(Record{{"side", "left"}});
+        fit_hint(bar, label);
     }
 }
+
 
 }  // namespace varokan::app

@@ -9,6 +9,7 @@
 // Window thread only.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,11 +53,12 @@ class ReceiptPrinter {
     // print service took the job.
     bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr);
     // A document `name` that reached no printer: its text is kept in its file in the
-    // temporary folder (print_file.h), and the failure view tells the user once what
-    // failed (`reason`, naming the printer and the cause) and where the file lies, or why
-    // it could not be written either. Always false: nothing was printed.
-    bool _print_failed(const std::string& text, const std::string& name,
-                       const std::string& reason);
+    // temporary folder (print_file.h), and the failure view tells the user once which
+    // printer did not print and what to check (the message of a devices::LabelError, else
+    // this computer's receipt printer) and where the file lies, or why it could not be
+    // written either; the technical detail goes to the error log. Always false: nothing
+    // was printed.
+    bool _print_failed(const std::string& text, const std::string& name, const std::exception& error);
     // The failure message in an error box titled "Çap".
     void _print_failure_box(const std::string& message);
 
@@ -120,6 +122,11 @@ class ReceiptPrinter {
     // handed to the print service when text can be printed; true when it was handed on.
     // When it cannot, the document goes to `_print_failed`.
     bool _print_text_file(const std::string& text, const std::string& name, int cols);
+    bool kept_unprinted(const std::string& text, const std::string& name, const std::exception& error);
+    // A failure told once: its detail, when it has one, into the error log, its message
+    // through the failure view.
+    void told(const std::string& text, const std::string& name, const std::string& message,
+              const std::string& detail);
     AppContext& ctx_;
     const Record& settings_;
     FailureView show_failure_;

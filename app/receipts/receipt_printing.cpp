@@ -11,6 +11,7 @@
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/lifecycle/error_log.h"
 #include "app/receipts/print_file.h"
 #include "app/receipts/receipt_printer.h"
 #include "devices/printing.h"
@@ -24,13 +25,10 @@ namespace {
 
 constexpr const char* PRINT_TITLE = "Çap";
 constexpr const char* SEND_FAILED = "Çapa göndərmək alınmadı:\n";
-constexpr const char* FILE_FAILED =
-    "Çapa göndərmək alınmadı.\n\nSistemdə standart printer seçilməyib və ya printer "
-    "əlçatan deyil (sistemin printer parametrləri, CUPS).\nSistem mesajı: ";
 constexpr const char* FILE_KEPT = "\n\nSənəd bu faylda saxlanıldı:\n";
 constexpr const char* FILE_NOT_KEPT = "\n\nSənədi fayla yazmaq da alınmadı: ";
 constexpr const char* UNKNOWN_ERROR = "naməlum xəta";
-constexpr const char* DEFAULT_PRINTER = "standart printer";
+constexpr const char* NOT_WRITTEN = "Sənəd çap faylına yazılmadı.";
 
 std::string setting_or(const Record& settings, const std::string& key,
                        const std::string& fallback) {
@@ -49,7 +47,7 @@ std::string shown_printer(const Record& settings, platform::Spooler& spooler) {
     const std::string printer = setting_or(settings, "receipt_printer", "");
     if (!printer.empty()) return printer;
     const std::string fallback = devices::default_printer(spooler);
-    return fallback.empty() ? DEFAULT_PRINTER : fallback;
+    return fallback.empty() ? devices::DEFAULT_PRINTER_NAME : fallback;
 }
 
 // The characters a line of the shop's receipt template holds: 40 for an unknown template,
@@ -78,19 +76,33 @@ devices::TextPrintOptions font_options(int cols, const std::string& name) {
     return options;
 }
 
-// Runs one print step. A failure is told once through `report`: the printer's own
-// message, or the general one followed by the reason. True when the step went through.
+// What the user reads of a print failure and what the log keeps of it: the printing
+// service's own message with its detail, or, for any other failure, that `printer` did
+// not print, with the failure's text as the detail.
+struct Failure {
+    std::string message, detail;
+};
+Failure failure_of(const std::exception& e, const std::string& printer) {
+    if (const auto* label = dynamic_cast<const devices::LabelError*>(&e)) return {label->what(), label->detail()};
+    return {SEND_FAILED + devices::open_failed(printer), e.what()};
+}
+
+// A message that begins with SEND_FAILED, as a document kept in its file is told.
+std::string send_failed(const std::string& message) {
+    return message.rfind(SEND_FAILED, 0) == 0 ? message : SEND_FAILED + message;
+}
+
+// Runs one print step. A failure is told once through `report` (failure_of). True when the
+// step went through.
 template <class Report, class Step>
-bool done_or_reported(Report report, Step step) {
+bool done_or_reported(const std::string& printer, Report report, Step step) {
     try {
         step();
         return true;
-    } catch (const devices::LabelError& e) {
-        report(e.what());
     } catch (const std::exception& e) {
-        report(SEND_FAILED + std::string(e.what()));
+        report(failure_of(e, printer));
     } catch (...) {
-        report(SEND_FAILED + std::string(UNKNOWN_ERROR));
+        report(Failure{SEND_FAILED + devices::open_failed(printer), UNKNOWN_ERROR});
     }
     return false;
 }
@@ -103,14 +115,13 @@ ReceiptPrinter::ReceiptPrinter(AppContext& ctx, const Record& settings, FailureV
 bool ReceiptPrinter::_print_receipt(const Record& sale, ui::Widget* parent) {
     platform::Spooler& spooler = *ctx_.os().spooler;
     const std::string name = "cek_" + text_of(member(sale, "id"));
-    const auto report = [&](const std::string& message) {
-        show_failure_("", name, message);
-    };
+    const std::string shown = shown_printer(settings_, spooler);
+    const auto report = [&](const Failure& f) { told("", name, f.message, f.detail); };
     if (print_mode(settings_) == "escpos" && devices::has_win32print(spooler)) {
         // The styled receipt with the logo on top. The paper is cut after it and the drawer
         // is left alone (it opens after cash movements only). A failed job is reported and
         // not printed again as text.
-        return done_or_reported(report, [&] {
+        return done_or_reported(shown, report, [&] {
             const int cols = receipt_cols(ctx_.shop_store());
             devices::EscposOptions options = raw_options(settings_, cols);
             const std::vector<devices::EscposLine> lines = _receipt_escpos(sale, cols);
@@ -120,7 +131,7 @@ bool ReceiptPrinter::_print_receipt(const Record& sale, ui::Widget* parent) {
         });
     }
     std::string text;
-    if (!done_or_reported(report, [&] { text = _receipt_text(sale); })) return false;
+    if (!done_or_reported(shown, report, [&] { text = _receipt_text(sale); })) return false;
     // Through the window's cash desk, so that a window that prints text its own way
     // prints the receipt that way too.
     return ctx_.desk()._print_text(text, name, parent);
@@ -131,19 +142,18 @@ bool ReceiptPrinter::_print_text(const std::string& text, const std::string& nam
     const int cols = receipt_cols(ctx_.shop_store());
     const std::string printer = setting_or(settings_, "receipt_printer", "");
     const std::string mode = print_mode(settings_);
-    const auto report = [&](const std::string& message) {
-        show_failure_(text, name, message);
-    };
+    const std::string shown = shown_printer(settings_, spooler);
+    const auto report = [&](const Failure& f) { told(text, name, f.message, f.detail); };
     if (mode == "escpos" && devices::has_win32print(spooler)) {
         // The caller's lines are laid out `cols` characters wide, and the printer prints as
         // many; the raw layer keeps the last column of its width free, so it is given one
         // more column and no full line loses its last character.
-        return done_or_reported(report, [&] {
+        return done_or_reported(shown, report, [&] {
             devices::print_escpos(printer, text, raw_options(settings_, cols + 1), spooler);
         });
     }
     if (mode == "gdi" && devices::has_win32(spooler)) {
-        return done_or_reported(report, [&] {
+        return done_or_reported(shown, report, [&] {
             devices::print_text(printer, text, font_options(cols, name), spooler);
         });
     }
@@ -157,26 +167,29 @@ bool ReceiptPrinter::_print_text(const std::string& text, const std::string& nam
 // stays for the user and one box says which printer was missed, why, and where the file is.
 bool ReceiptPrinter::_print_text_file(const std::string& text, const std::string& name, int cols) {
     platform::Spooler& spooler = *ctx_.os().spooler;
+    const std::string shown = shown_printer(settings_, spooler);
     const std::string problem = devices::text_print_problem(spooler);
-    if (!problem.empty())
-        return _print_failed(text, name,
-                             devices::open_failed(shown_printer(settings_, spooler), problem));
+    if (!problem.empty()) return kept_unprinted(text, name, devices::printer_failure(shown, problem));
     try {
         write_bom_text(print_file_path(name), text);
-        devices::print_text("", text, font_options(cols, name), spooler);
-        return true;
     } catch (const std::exception& e) {
-        show_failure_(text, name, FILE_FAILED + std::string(e.what()));
-        return false;
-    } catch (...) {
-        show_failure_(text, name, FILE_FAILED + std::string(UNKNOWN_ERROR));
+        told(text, name, SEND_FAILED + std::string(NOT_WRITTEN), e.what());
         return false;
     }
+    return done_or_reported(
+        shown, [&](const Failure& f) { told(text, name, send_failed(f.message), f.detail); },
+        [&] { devices::print_text("", text, font_options(cols, name), spooler); });
 }
 
 bool ReceiptPrinter::_print_failed(const std::string& text, const std::string& name,
-                              const std::string& reason) {
-    std::string message = SEND_FAILED + reason;
+                                   const std::exception& error) {
+    return kept_unprinted(text, name, error);
+}
+
+bool ReceiptPrinter::kept_unprinted(const std::string& text, const std::string& name,
+                                    const std::exception& error) {
+    const Failure f = failure_of(error, shown_printer(settings_, *ctx_.os().spooler));
+    std::string message = send_failed(f.message);
     try {
         const std::filesystem::path file = print_file_path(name);
         write_bom_text(file, text);
@@ -184,8 +197,14 @@ bool ReceiptPrinter::_print_failed(const std::string& text, const std::string& n
     } catch (const std::exception& e) {
         message += FILE_NOT_KEPT + std::string(e.what());
     }
-    show_failure_(text, name, message);
+    told(text, name, message, f.detail);
     return false;
+}
+
+void ReceiptPrinter::told(const std::string& text, const std::string& name, const std::string& message,
+                          const std::string& detail) {
+    if (!detail.empty()) log_note(ctx_.mode(), "çap olunmadı: " + name + "\n" + detail);
+    show_failure_(text, name, message);
 }
 
 void ReceiptPrinter::_print_failure_box(const std::string& message) {

@@ -15,15 +15,26 @@ namespace varokan::platform {
 
 namespace {
 
-// Starts xdg-open with `arg` as its one argument; false when it cannot be started.
-bool spawn_opener(const std::string& arg) {
+// Starts xdg-open with `arg` as its one argument; false when it cannot be started. Its
+// outcome goes into `watch` when one is given: opened when it exits with 0.
+bool spawn_opener(const std::string& arg, std::shared_ptr<PageOpening> watch = nullptr) {
     std::string program = "xdg-open", word = arg;
     char* argv[] = {program.data(), word.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
     // The child is reaped when it ends, so none is left behind as a zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    std::thread([pid, watch] {
+        int status = 0;
+        const bool ended = waitpid(pid, &status, 0) == pid;
+        if (watch) watch->finish(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }).detach();
     return true;
+}
+
+// Whether `path` is a page the opener may be given: absolute, a regular file itself.
+bool openable_page(const std::string& path) {
+    struct stat st {};
+    return !file_url(path).empty() && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -34,10 +45,14 @@ bool open_url(const std::string& url) {
 }
 
 bool open_local_page(const std::string& path) {
-    const std::string url = file_url(path);
-    struct stat st {};
-    if (url.empty() || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return spawn_opener(url);
+    if (!openable_page(path)) return false;
+    return spawn_opener(file_url(path));
+}
+
+std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path) {
+    auto watch = std::make_shared<PageOpening>();
+    if (!openable_page(path) || !spawn_opener(file_url(path), watch)) watch->finish(false);
+    return watch;
 }
 
 namespace unix_os {
@@ -49,6 +64,9 @@ class XdgBrowser : public Browser {
     bool open_url(const std::string& url) override { return platform::open_url(url); }
     bool open_local_page(const std::string& path) override {
         return platform::open_local_page(path);
+    }
+    std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path) override {
+        return platform::open_local_page_watched(path);
     }
 };
 

@@ -64,7 +64,7 @@ bool print_text_on(ZidezizaDev& w, const std::string& printer, const std::string
         devices::print_text(printer, text, options, *w.os().spooler);
         return true;
     } catch (const std::exception& e) {
-        return w.receipt_printer()._print_failed(text, name, e.what());
+        return w.receipt_printer()._print_failed(text, name, e);
     }
 }
 
@@ -99,7 +99,7 @@ bool ZidezizaDev::_rs_print(const std::vector<devices::EscposLine>& lines, const
     } catch (const std::exception& e) {
         // Not printed again another way: the text waits in its file, and one box (or, for
         // a report, the report on screen) says which printer failed and why.
-        return receipt_printer()._print_failed(plain_text(lines, cols), name, e.what());
+        return receipt_printer()._print_failed(plain_text(lines, cols), name, e);
     }
     // A document for a printer of its own (a station's tickets) is set in a font on that
     // printer: handed to the receipt printer it would never reach the kitchen.

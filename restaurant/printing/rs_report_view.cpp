@@ -1,7 +1,9 @@
 // A document the front office could not print. An X or Z report is read on screen, so
 // that the shift's figures are seen without paper: a window with the failure's message
-// above the report's text (read-only, yet selectable) and a key that closes it. Any other
-// document gets the window's one box.
+// above the report's text (read-only, yet selectable, scrolled within its box) and a key
+// that closes it, always in view: on a low screen the text's box gives up the room. The
+// window takes the keyboard, so that Escape closes it too. Any other document gets the
+// window's one box.
 #include <algorithm>
 #include <string>
 
@@ -18,7 +20,7 @@ namespace varokan::restaurant {
 namespace {
 
 constexpr int WIDTH = 560;
-constexpr int WRAP = 500;
+constexpr int WRAP = WIDTH - 2 * 26 - 8;  // the dialog's body keeps 26 at each side
 constexpr int LINE_PX = 19;  // one line of the report's font
 constexpr int MIN_LINES = 8;
 constexpr int MAX_LINES = 24;
@@ -54,6 +56,15 @@ void ZidezizaDev::_show_print_failure(const std::string& text, const std::string
                                    {"justify", "left"},
                                    {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"pady", Record::array({6, 10})}});
+    // The key row is packed before the text's box, from the bottom: when the window is
+    // held to the screen's height, the box is what shrinks.
+    auto* foot = d.body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    foot->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({14, 0})}});
+    ui::Toplevel* win = d.win;
+    widgets()
+        ._ghost_btn(foot, "Bağla", [win] { win->destroy(); }, "",
+                    Record{{"width", 90}, {"height", 40}})
+        ->pack(Record{{"side", "right"}});
     const int lines = std::clamp(line_count(text), MIN_LINES, MAX_LINES);
     auto* box = d.body->make<ui::Textbox>(Record{{"width", WIDTH - 52},
                                                  {"height", lines * LINE_PX + 16},
@@ -62,16 +73,12 @@ void ZidezizaDev::_show_print_failure(const std::string& text, const std::string
                                                  {"wrap", "none"},
                                                  {"state", "disabled"}});
     box->insert("1.0", text);
-    box->pack(Record{{"fill", "x"}});
-    auto* foot = d.body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    foot->pack(Record{{"fill", "x"}, {"pady", Record::array({14, 0})}});
-    ui::Toplevel* win = d.win;
-    widgets()
-        ._ghost_btn(foot, "Bağla", [win] { win->destroy(); }, "",
-                    Record{{"width", 90}, {"height", 40}})
-        ->pack(Record{{"side", "right"}});
+    box->pack(Record{{"fill", "both"}, {"expand", true}});
     _rs_report_view = {app::WidgetRef{win, win->path()}, box->text_path()};
     _rs_dialog_show(win, d.card, WIDTH);
+    win->after(120, [win] {
+        if (win->exists()) win->focus();
+    });
 }
 
 }  // namespace varokan::restaurant

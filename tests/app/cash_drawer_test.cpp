@@ -70,7 +70,7 @@ TEST_F(CashDrawer, PulseGoesToTheReceiptPrinterOrTheDefaultOne) {
 }
 
 TEST_F(CashDrawer, FailuresAreBoxesByHandAndRedFlashesAfterASale) {
-    const std::string refused = "Printer açılmadı: Xprinter\nqapalıdır";
+    const std::string refused = varokan::testing::printer_failed("Xprinter");
     const std::string no_printer = "Çek printeri seçilməyib (Parametrlər → Çek printeri).";
     struct Case {
         const char* what;
@@ -79,8 +79,7 @@ TEST_F(CashDrawer, FailuresAreBoxesByHandAndRedFlashesAfterASale) {
     } cases[] = {
         {"no printer at all", "", "", "", no_printer},
         {"printer refuses", "Xprinter", "qapalıdır", "", refused},
-        {"job fails once made", "Xprinter", "", "kağız bitib",
-         "Printer açılmadı: Xprinter\nkağız bitib"},
+        {"job fails once made", "Xprinter", "", "kağız bitib", refused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +100,11 @@ TEST_F(CashDrawer, FailuresAreBoxesByHandAndRedFlashesAfterASale) {
     }
     EXPECT_TRUE(spooler.jobs.empty());
     EXPECT_TRUE(manual_rows().empty());  // a pulse that failed is not an opening
+    // The printer's own words are for the log.
+    for (const char* reason : {"qapalıdır", "kağız bitib"})
+        EXPECT_NE(varokan::testing::error_log_text().find("pul qutusu açılmadı\n" + std::string(reason)),
+                  std::string::npos)
+            << reason;
 }
 
 TEST_F(CashDrawer, WithoutAPrintServiceOnlyAnOpeningByHandSaysWhy) {
@@ -111,8 +115,8 @@ TEST_F(CashDrawer, WithoutAPrintServiceOnlyAnOpeningByHandSaysWhy) {
 
     window->_open_drawer(true);
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0], "warning|Pul qutusu|" + devices::win32_problem(spooler));
-    EXPECT_NE(dialogs->messages[0].find("cupsd işləmir"), std::string::npos);
+    EXPECT_EQ(dialogs->messages[0], "warning|Pul qutusu|" + varokan::testing::printer_failed("standart printer"));
+    EXPECT_NE(varokan::testing::error_log_text().find(devices::win32_problem(spooler)), std::string::npos);
     EXPECT_TRUE(spooler.jobs.empty());
     EXPECT_TRUE(manual_rows().empty());
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,16 @@ class FakeBrowser final : public platform::Browser {
         pages.push_back(path);
         return !refuse_pages;
     }
+    // With `opening` set, a watched page gets it: the test says later how the opener ended.
+    std::shared_ptr<platform::PageOpening> open_local_page_watched(const std::string& path) override {
+        if (!opening) return Browser::open_local_page_watched(path);
+        pages.push_back(path);
+        return opening;
+    }
     std::vector<std::string> opened;
     std::vector<std::string> pages;
     bool refuse_pages = false;
+    std::shared_ptr<platform::PageOpening> opening;
 };
 
 // Entries kept in memory under their names; `broken` makes every change fail.

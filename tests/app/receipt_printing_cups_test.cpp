@@ -150,8 +150,7 @@ TEST_F(ReceiptOnCups, APrinterTheServerDoesNotKnowIsReportedAndNotPrinted) {
     set("receipt_printer", "Yoxdur");
     EXPECT_FALSE(window->_print_receipt(sale));
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].rfind("error|Çap|Printer açılmadı: Yoxdur\n", 0), 0u)
-        << dialogs->messages[0];
+    EXPECT_EQ(dialogs->messages[0], "error|Çap|" + varokan::testing::printer_failed("Yoxdur"));
     EXPECT_TRUE(temp_files().empty());
 }
 
@@ -163,9 +162,11 @@ TEST_F(ReceiptOnCups, AStoppedQueueIsReportedEveryTimeInsteadOfHoldingTheReceipt
         dialogs->messages.clear();
         EXPECT_FALSE(window->_print_receipt(sale));
         EXPECT_EQ(dialogs->messages,
-                  std::vector<std::string>{"error|Çap|Printer açılmadı: Cek\nPrinter "
-                                           "dayandırılıb (CUPS növbəsi işləmir): kağız bitib"});
+                  std::vector<std::string>{"error|Çap|" + varokan::testing::printer_failed("Cek")});
     }
+    // The print server's words are for the technician, in the error log.
+    EXPECT_NE(varokan::testing::error_log_text().find("Printer dayandırılıb (CUPS növbəsi işləmir): kağız bitib"),
+              std::string::npos);
     EXPECT_EQ(tool("lpstat", {"-o", "Cek"}), "");  // no job waits in the queue
 
     tool("cupsenable", {"Cek"});
@@ -189,11 +190,7 @@ TEST_F(ReceiptOnCups, AfterItsPrinterFailedEveryFurtherReceiptIsReported) {
         dialogs->messages.clear();
         EXPECT_FALSE(window->_print_receipt(sale));
         ASSERT_EQ(dialogs->messages.size(), 1u);
-        EXPECT_EQ(dialogs->messages[0].rfind("error|Çap|Printer açılmadı: Olu\nPrinter "
-                                             "dayandırılıb",
-                                             0),
-                  0u)
-            << dialogs->messages[0];
+        EXPECT_EQ(dialogs->messages[0], "error|Çap|" + varokan::testing::printer_failed("Olu"));
     }
 }
 

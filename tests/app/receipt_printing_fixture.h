@@ -8,12 +8,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/lifecycle/error_log.h"
 #include "app/main_window.h"
 #include "app/look/colors.h"
 #include "app/till_port.h"
@@ -26,16 +29,25 @@
 namespace varokan::testing {
 
 inline const std::string BOM = "\xEF\xBB\xBF";
-// Why nothing prints while the fake spooler is missing for the reason "cupsd işləmir".
+// Why nothing prints while the fake spooler is missing for the reason "cupsd işləmir": the
+// technician's words, which go to the error log.
 inline const std::string NO_CUPS =
     "Çap xidməti (CUPS) əlçatan deyil: cupsd işləmir\n"
     "Quraşdırmaq üçün: sudo apt-get install cups cups-client";
+// What the user reads of a printer that did not print: its name and what to check.
+inline std::string printer_failed(const std::string& printer) {
+    return "Printer açılmadı: " + printer + "\nPrinteri yoxlayın: qoşulub, açıqdır və kağızı var.";
+}
 // The one box of a text that nothing on this computer could print, as the fake dialogs
-// record it: the printer missed, the cause, and the file the text waits in.
-inline std::string unprinted_box(const std::string& printer, const std::string& cause,
-                                 const std::filesystem::path& file) {
-    return "error|Çap|Çapa göndərmək alınmadı:\nPrinter açılmadı: " + printer + "\n" + cause +
+// record it: the printer missed, what to check, and the file the text waits in.
+inline std::string unprinted_box(const std::string& printer, const std::filesystem::path& file) {
+    return "error|Çap|Çapa göndərmək alınmadı:\n" + printer_failed(printer) +
            "\n\nSənəd bu faylda saxlanıldı:\n" + file.string();
+}
+// The program's error log as written so far; "" when there is none.
+inline std::string error_log_text() {
+    std::ifstream in(app::error_log_path(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A PNG picture of one colour, `red` its red share.

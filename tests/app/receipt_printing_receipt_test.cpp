@@ -20,7 +20,6 @@ namespace varokan::app {
 namespace {
 
 using varokan::testing::BOM;
-using varokan::testing::NO_CUPS;
 using varokan::testing::unprinted_box;
 
 
@@ -107,9 +106,9 @@ TEST_F(PrintReceipt, AFailedStyledJobIsOneBoxAndNoTextFallback) {
         {"no printer at all", "", "", "",
          "error|Çap|Çek printeri seçilməyib (Parametrlər → Çek printeri)."},
         {"printer refuses", "Xprinter", "qapalıdır", "",
-         "error|Çap|Printer açılmadı: Xprinter\nqapalıdır"},
+         "error|Çap|" + varokan::testing::printer_failed("Xprinter")},
         {"job fails once made", "Xprinter", "", "kağız bitib",
-         "error|Çap|Printer açılmadı: Xprinter\nkağız bitib"},
+         "error|Çap|" + varokan::testing::printer_failed("Xprinter")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +154,7 @@ TEST_F(PrintReceipt, GdiModeSetsTheTextReceiptInAFontAsTheSalesJob) {
 TEST_F(PrintReceipt, WithoutAPrintServiceTheTextReceiptGoesToItsFileWithOneBoxEveryTime) {
     spooler.missing_reason = "cupsd işləmir";
     const std::string box =
-        unprinted_box("standart printer", NO_CUPS, tmp / "varokan_cek_3f9a0c1b2d4e.txt");
+        unprinted_box("standart printer", tmp / "varokan_cek_3f9a0c1b2d4e.txt");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialogs->messages.clear();

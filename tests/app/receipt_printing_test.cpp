@@ -19,13 +19,12 @@ namespace varokan::app {
 namespace {
 
 using varokan::testing::BOM;
+using varokan::testing::error_log_text;
 using varokan::testing::NO_CUPS;
+using varokan::testing::printer_failed;
 using varokan::testing::unprinted_box;
 
 const std::string TEXT = "ÇİNAR\nPlov x1        8.50\nCəmi: 8.50 AZN";
-const std::string FILE_FAILED =
-    "error|Çap|Çapa göndərmək alınmadı.\n\nSistemdə standart printer seçilməyib və ya "
-    "printer əlçatan deyil (sistemin printer parametrləri, CUPS).\nSistem mesajı: ";
 
 class PrintText : public testing::ReceiptPrinterTest {
   protected:
@@ -121,13 +120,13 @@ TEST_F(PrintText, AFailedDirectPrintIsOneBoxWithNoFallback) {
         std::string message;
     } cases[] = {
         {"escpos, printer refuses", "escpos", "Zebra", "Xprinter", "qapalıdır",
-         "error|Çap|Printer açılmadı: Zebra\nqapalıdır"},
+         "error|Çap|" + printer_failed("Zebra")},
         {"escpos, no printer at all", "", "", "", "",
          "error|Çap|Çek printeri seçilməyib (Parametrlər → Çek printeri)."},
         {"gdi, no printer at all", "gdi", "", "", "",
          std::string("error|Çap|") + devices::NO_PRINTER},
         {"gdi, printer refuses", "gdi", "", "Xprinter", "qapalıdır",
-         "error|Çap|Printer açılmadı: Xprinter\nqapalıdır"},
+         "error|Çap|" + printer_failed("Xprinter")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,13 +137,17 @@ TEST_F(PrintText, AFailedDirectPrintIsOneBoxWithNoFallback) {
         set("receipt_printer", c.printer);
         EXPECT_FALSE(window->_print_text(TEXT, "cek_a1b2"));
         EXPECT_EQ(dialogs->messages, std::vector<std::string>{c.message});
+        // The printer's own words are for the log.
+        if (!c.refused_reason.empty())
+            EXPECT_NE(error_log_text().find("cek_a1b2\n" + c.refused_reason), std::string::npos);
     }
     EXPECT_TRUE(spooler.jobs.empty());
     EXPECT_TRUE(temp_files().empty());
 }
 
 // One box, every time: the printer the text missed (the receipt printer, else the
-// system's default one), why, and the file the text waits in.
+// system's default one), to check it, and the file the text waits in; why the print
+// service is missing and what installs it are for the technician, in the error log.
 TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndOneBoxSaysWhy) {
     spooler.missing_reason = "cupsd işləmir";
     struct Case {
@@ -161,10 +164,13 @@ TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndOneBoxSaysWhy) {
         set("receipt_print_mode", c.mode);
         set("receipt_printer", c.receipt_printer);
         EXPECT_FALSE(window->_print_text(TEXT, "cek_a1b2"));
-        EXPECT_EQ(dialogs->messages, std::vector<std::string>{unprinted_box(
-                                         c.named, NO_CUPS, tmp / "varokan_cek_a1b2.txt")});
-        EXPECT_EQ(dialogs->messages[0].find("Windows"), std::string::npos);
+        EXPECT_EQ(dialogs->messages,
+                  std::vector<std::string>{unprinted_box(c.named, tmp / "varokan_cek_a1b2.txt")});
+        for (const char* technical : {"Windows", "apt-get", "CUPS", "cupsd"})
+            EXPECT_EQ(dialogs->messages[0].find(technical), std::string::npos) << technical;
     }
+    EXPECT_NE(error_log_text().find("çap olunmadı: cek_a1b2\n" + NO_CUPS), std::string::npos)
+        << error_log_text();
     EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_cek_a1b2.txt"});
     EXPECT_EQ(read("varokan_cek_a1b2.txt"), BOM + TEXT);
     EXPECT_TRUE(spooler.jobs.empty());
@@ -190,15 +196,16 @@ TEST_F(PrintText, AFileThatCannotBePrintedOrWrittenIsOneBoxWithTheSystemsReason)
     set("receipt_print_mode", "lazer");
     spooler.default_name = "";  // nowhere to print the file
     EXPECT_FALSE(window->_print_text(TEXT, "borc_17"));
-    EXPECT_EQ(dialogs->messages, std::vector<std::string>{FILE_FAILED + devices::NO_PRINTER});
+    EXPECT_EQ(dialogs->messages,
+              std::vector<std::string>{"error|Çap|Çapa göndərmək alınmadı:\n" + std::string(devices::NO_PRINTER)});
     EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_borc_17.txt"});
 
     dialogs->messages.clear();
     spooler.default_name = "Xprinter";
     set_tmpdir((tmp / "yoxdur").string());  // the temporary folder is gone
     EXPECT_FALSE(window->_print_text(TEXT, "borc_17"));
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].rfind(FILE_FAILED, 0), 0u) << dialogs->messages[0];
+    EXPECT_EQ(dialogs->messages,
+              std::vector<std::string>{"error|Çap|Çapa göndərmək alınmadı:\nSənəd çap faylına yazılmadı."});
     EXPECT_TRUE(spooler.jobs.empty());
 }
 

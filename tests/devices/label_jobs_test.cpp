@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "devices/label_error.h"
+#include "devices/printing.h"
 #include "tests/platform/fake_spooler.h"
 
 namespace varokan::devices {
@@ -187,6 +188,14 @@ class PrintLabels : public ::testing::Test {
         }
         return "no error";
     }
+    std::string detail_of(const std::vector<Record>& items) {
+        try {
+            print_labels(items, cfg, layouts, spooler);
+        } catch (const LabelError& e) {
+            return e.detail();
+        }
+        return "no error";
+    }
 };
 
 TEST_F(PrintLabels, SendsOneRawJobAndAnswersItsSize) {
@@ -218,10 +227,14 @@ TEST_F(PrintLabels, RefusalsAreMessagesForTheUser) {
     EXPECT_EQ(error_of(ITEMS), "Etiket printeri seçilməyib (Parametrlər → Etiket çapı).");
     cfg["label_printer"] = "Zebra";
     spooler.refused_reason = "The printer or class does not exist.";
-    EXPECT_EQ(error_of(ITEMS), "Printer açılmadı: Zebra\nThe printer or class does not exist.");
+    EXPECT_EQ(error_of(ITEMS), open_failed("Zebra"));
+    EXPECT_EQ(detail_of(ITEMS), "The printer or class does not exist.");
+    // Without the print service the user is told which printer to check; the service's
+    // reason and what installs it are for the log.
     spooler.missing_reason = "CUPS işləmir";
-    EXPECT_EQ(error_of(ITEMS).rfind("Etiket çapı üçün çap dəstəyi lazımdır.\n", 0), 0u);
-    EXPECT_NE(error_of(ITEMS).find("CUPS işləmir"), std::string::npos);
+    EXPECT_EQ(error_of(ITEMS), open_failed("Zebra"));
+    EXPECT_NE(detail_of(ITEMS).find("CUPS işləmir"), std::string::npos);
+    EXPECT_NE(detail_of(ITEMS).find("apt-get install"), std::string::npos);
     EXPECT_TRUE(spooler.jobs.empty());
 }
 

@@ -20,9 +20,14 @@ class Printing : public ::testing::Test {
         try {
             call();
         } catch (const LabelError& e) {
-            return e.what();
+            return e.detail().empty() ? e.what() : e.what() + (" [" + e.detail() + "]");
         }
         return "no error";
+    }
+    // What the user reads of a printer that did not print, with the reason for the log.
+    static std::string failed(const std::string& printer, const std::string& reason) {
+        return "Printer açılmadı: " + printer + "\nPrinteri yoxlayın: qoşulub, açıqdır və kağızı var. [" +
+               reason + "]";
     }
 };
 
@@ -54,11 +59,10 @@ TEST_F(Printing, ReceiptAndDrawerFailuresAreMessages) {
     EXPECT_EQ(error_of(drawer), "Çek printeri seçilməyib (Parametrlər → Çek printeri).");
     spooler.default_name = "Xprinter";
     spooler.refused_reason = "The printer or class does not exist.";
-    EXPECT_EQ(error_of(receipt),
-              "Printer açılmadı: Xprinter\nThe printer or class does not exist.");
+    EXPECT_EQ(error_of(receipt), failed("Xprinter", "The printer or class does not exist."));
     spooler.refused_reason = "";
     spooler.failed_reason = "Broken pipe";
-    EXPECT_EQ(error_of(drawer), "Printer açılmadı: Xprinter\nBroken pipe");
+    EXPECT_EQ(error_of(drawer), failed("Xprinter", "Broken pipe"));
     EXPECT_TRUE(spooler.jobs.empty());
 }
 
@@ -80,8 +84,7 @@ TEST_F(Printing, WithoutASpoolerNothingIsListedAndTheProblemIsExplained) {
 
 TEST_F(Printing, RawJobOpenFailureIsAMessageAndWriteFailurePassesThrough) {
     spooler.refused_reason = "no such printer";
-    EXPECT_EQ(error_of([&] { send_raw("T", "x", spooler); }),
-              "Printer açılmadı: T\nno such printer");
+    EXPECT_EQ(error_of([&] { send_raw("T", "x", spooler); }), failed("T", "no such printer"));
     spooler.refused_reason = "";
     spooler.failed_reason = "timeout";
     EXPECT_THROW(send_raw("T", "x", spooler), platform::SpoolerError);
@@ -104,9 +107,15 @@ TEST_F(Printing, TextFailuresAreMessages) {
               "Parametrlərdə çek printerini seçin.");
     spooler.default_name = "Xprinter";
     spooler.failed_reason = "Filter failed";
-    EXPECT_EQ(error_of(print), "Printer açılmadı: Xprinter\nFilter failed");
+    EXPECT_EQ(error_of(print), failed("Xprinter", "Filter failed"));
+    // Without the print service the user reads the printer to check; the service's reason
+    // and what installs it are the detail for the log.
     spooler.missing_reason = "CUPS yoxdur";
-    EXPECT_NE(error_of(print).find("CUPS yoxdur"), std::string::npos);
+    EXPECT_EQ(error_of(print), failed("standart printer", text_print_problem(spooler)));
+    EXPECT_EQ(error_of([&] { print_text("Zebra", "x", {}, spooler); }),
+              failed("Zebra", text_print_problem(spooler)));
+    EXPECT_NE(text_print_problem(spooler).find("CUPS yoxdur"), std::string::npos);
+    EXPECT_NE(text_print_problem(spooler).find("apt-get install cups"), std::string::npos);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(RsPrintPath, AFailedPrinterIsToldOnceAndNothingElseIsTried) {
     window->catch_receipt_printer = true;
     // what goes wrong, the message under "Çapa göndərmək alınmadı:"
     const std::vector<std::tuple<std::string, std::string>> cases = {
-        {"refused", devices::open_failed("Xprinter", "kağız bitib")},
+        {"refused", devices::open_failed("Xprinter")},
         {"no printer", devices::NO_RECEIPT_PRINTER},
     };
     for (const auto& [fault, message] : cases) {
@@ -197,7 +197,7 @@ TEST_F(RsPrintPath, AStationsDocumentReachesItsOwnPrinterOnTheTextPathToo) {
     EXPECT_FALSE(window->_rs_print(ticket, "metbex_4", "Zebra"));
     ASSERT_EQ(dialogs().messages.size(), 1u);
     EXPECT_EQ(dialogs().messages[0], "error|Çap|Çapa göndərmək alınmadı:\n" +
-                                         devices::open_failed("Zebra", "qapaq açıqdır") +
+                                         devices::open_failed("Zebra") +
                                          kept_in("metbex_4"));
     EXPECT_TRUE(window->texts.empty());
 }

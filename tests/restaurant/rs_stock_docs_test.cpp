@@ -4,6 +4,9 @@
 // corrected.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "app/list_tables/table_tree.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
@@ -40,6 +43,36 @@ class RsStockDocsTest : public RsWindowTest {
     }
     app::SdState& sd() { return window->till().stock_state().sd; }
 };
+
+// The section opens on the kind the restaurant uses most, a count with no supplier field,
+// unless a restaurant kind was chosen before.
+TEST_F(RsStockDocsTest, TheSectionOpensOnACountUnlessAnotherKindWasChosen) {
+    varokan::testing::install_fake_dialogs(*window);
+    make("Firma malı", "goods", "444", 3);
+    rs().add_supplier(Record("Azər Ət"));
+    const struct {
+        const char* what;
+        std::optional<std::string> remembered;
+        const char* shown;
+    } cases[] = {
+        {"first opening", std::nullopt, "inventory"},
+        {"a transfer remembered", std::string("transfer"), "inventory"},
+        {"a write-off chosen before", std::string("writeoff"), "writeoff"},
+        {"a return chosen before", std::string("supplier_return"), "supplier_return"},
+    };
+    sign_in("Admin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sd().sd_kind = c.remembered;
+        window->_navigate("stockdocs");
+        app::loop::settle();
+        EXPECT_EQ(sd().sd_kind.value_or(""), c.shown);
+        const bool supplier_field = screen().form().supplier != nullptr;
+        EXPECT_EQ(supplier_field, std::string(c.shown) == "supplier_return");
+        window->_navigate("home");
+        app::loop::settle();
+    }
+}
 
 TEST_F(RsStockDocsTest, ACountLoadedByCategoryTypedAndScannedIsPostedAndCorrected) {
     varokan::testing::install_fake_dialogs(*window);

@@ -10,6 +10,7 @@
 #include "app/screens/receipt/receipt_window.h"
 #include "app/screens/receiving/receipt_editing.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
+#include "app/screens/supplier_docs/reconciliation_window.h"
 #include "app/screens/suppliers/payment_edit_dialog.h"
 #include "app/screens/suppliers/supplier_windows.h"
 #include "app/screens/whmove/whmove_editing.h"
@@ -94,7 +95,9 @@ void _open_document(AppContext& ctx, const Record& row) {
         ctx._navigate("expenses");
     } else if (ref == "payment") {
         const std::string sid = supplier_id_named(*store, field(row, "party"));
-        if (!sid.empty()) _supplier_payments_window(ctx, sid);
+        // A payment is read in the supplier's reconciliation statement, among the
+        // receipts and returns it settles.
+        if (!sid.empty()) _supplier_ledger_window(ctx, sid);
     } else if (ref == "receipt") {
         const Record rec = store->get_receipt(id);
         if (!rec.is_null()) _show_receipt_doc(ctx, rec);

@@ -49,13 +49,20 @@ const Texts& INV_STOCK_FILTERS() {
     return values;
 }
 
-InvFigures inventory_figures(const Records& products, const UsedIds& used, const Records& expiring) {
+InvLevel inv_level(double stock, double min_stock) {
+    if (stock <= 0) return InvLevel::Out;
+    if (stock <= min_stock) return InvLevel::Low;
+    return InvLevel::Normal;
+}
+
+InvFigures inventory_figures(const Records& products, const Records& expiring) {
     InvFigures f;
     f.total = static_cast<int64_t>(products.size());
     for (const Record& p : products) {
         const double stock = stock_of(p);
-        if (stock > 0 && stock <= min_of(p)) ++f.low;
-        if (stock <= 0 && used_product(p, used)) ++f.out;
+        const InvLevel level = inv_level(stock, min_of(p));
+        if (level == InvLevel::Low) ++f.low;
+        if (level == InvLevel::Out) ++f.out;
         f.value += number_of(member(p, "price")) * stock;
     }
     for (const Record& e : expiring) (number_of(member(e, "left")) < 0 ? f.expired : f.soon) += 1;
@@ -63,22 +70,25 @@ InvFigures inventory_figures(const Records& products, const UsedIds& used, const
     return f;
 }
 
-bool inv_filter_needs_used(const std::string& filter) {
-    return filter == INV_OUT_OF_STOCK || filter == INV_NEVER_RECEIVED;
-}
+bool inv_filter_needs_used(const std::string& filter) { return filter == INV_NEVER_RECEIVED; }
 
 bool inv_stock_passes(const Record& p, const std::string& filter, const UsedIds& used) {
-    const double stock = stock_of(p);
-    if (filter == INV_LOW_STOCK) return stock <= min_of(p);
-    if (filter == INV_OUT_OF_STOCK) return stock <= 0 && used_product(p, used);
-    if (filter == INV_NEVER_RECEIVED) return stock <= 0 && !used_product(p, used);
+    const InvLevel level = inv_level(stock_of(p), min_of(p));
+    if (filter == INV_LOW_STOCK) return level == InvLevel::Low;
+    if (filter == INV_OUT_OF_STOCK) return level == InvLevel::Out;
+    if (filter == INV_NEVER_RECEIVED) return level == InvLevel::Out && !used_product(p, used);
     return true;
 }
 
 InvStatus inv_status(double stock, double min_stock) {
-    if (stock < 0) return {"Mənfi", "red"};
-    if (stock == 0) return {"Tükənib", "red"};
-    if (stock <= min_stock) return {"Azdır", "amber"};
+    switch (inv_level(stock, min_stock)) {
+        case InvLevel::Out:
+            return stock < 0 ? InvStatus{"Mənfi", "red"} : InvStatus{"Tükənib", "red"};
+        case InvLevel::Low:
+            return {"Azdır", "amber"};
+        case InvLevel::Normal:
+            break;
+    }
     return {"Normal", ""};
 }
 

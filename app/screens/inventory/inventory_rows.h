@@ -26,11 +26,18 @@ const Texts& INV_STOCK_FILTERS();
 
 using UsedIds = std::set<std::string>;
 
+// Where a stock stands against its minimum. The cards, the stock filters and the rows'
+// statuses all read it, so that a card counts what its filter lists and the rows say.
+enum class InvLevel { Out, Low, Normal };
+// Out at or below zero, Low above zero up to the minimum (included), else Normal; plain
+// comparisons with no tolerance.
+InvLevel inv_level(double stock, double min_stock);
+
 // The figures over the whole active catalogue.
 struct InvFigures {
     int64_t total = 0;
-    int64_t low = 0;    // 0 < stock <= minimum
-    int64_t out = 0;    // stock <= 0 and used in some document line
+    int64_t low = 0;    // InvLevel::Low
+    int64_t out = 0;    // InvLevel::Out
     double value = 0;   // price x stock summed, unrounded (a stock below zero lowers it)
     int64_t soon = 0;   // expiring entries not yet past (today included)
     int64_t expired = 0;
@@ -38,15 +45,18 @@ struct InvFigures {
 };
 
 // `expiring` holds the rows of the expiry look-up, each with its whole days `left`.
-InvFigures inventory_figures(const Records& products, const UsedIds& used, const Records& expiring);
+InvFigures inventory_figures(const Records& products, const Records& expiring);
 
-// Whether the product passes the stock filter `filter` (an unknown value passes all).
+// Whether the product passes the stock filter `filter` (an unknown value passes all):
+// "Aşağı stok" the low level, "Tükənmiş" the out level, "Heç qəbul olunmayıb" the out level
+// of goods in no document line.
 bool inv_stock_passes(const Record& product, const std::string& filter, const UsedIds& used);
 
 // Whether the filter needs the used ids at all.
 bool inv_filter_needs_used(const std::string& filter);
 
-// The status text and row tag ("red", "amber" or "") of a stock against its minimum.
+// The status text and row tag ("red", "amber" or "") of a stock against its minimum: the
+// out level "Mənfi" below zero and "Tükənib" at zero, the low level "Azdır".
 struct InvStatus {
     std::string text, tag;
 };

@@ -134,7 +134,7 @@ void InventoryScreen::build_header(ui::Widget* page) {
         gap = 10;
     }
     if (ctx_._is_admin() && ctx_.desk()._fiscal_on()) {
-        head_button(head, "🧾  ƏDV", [this, owner] { open_vat_list(ctx_, *owner); }, COLOR_TEAL, 90, 13, gap);
+        head_button(head, "📋  ƏDV", [this, owner] { open_vat_list(ctx_, *owner); }, COLOR_TEAL, 90, 13, gap);
         gap = 10;
     }
     head_button(head, "📋  Sifariş", [&ctx = ctx_] { open_reorder_list(ctx); }, COLOR_TEAL, 100, 13, gap);
@@ -155,7 +155,7 @@ InvFigures InventoryScreen::count_figures() {
     } catch (const std::exception&) {
         // The card is only left out: the rest of the screen still shows the stock.
     }
-    return inventory_figures(*store.products(), used_ids(store), expiring);
+    return inventory_figures(*store.products(), expiring);
 }
 
 void InventoryScreen::build_figures(ui::Widget* page) {

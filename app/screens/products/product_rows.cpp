@@ -10,6 +10,7 @@
 #include "app/kits/text_format.h"
 #include "store/editions.h"
 #include "store/product_fields.h"
+#include "store/reading_order.h"
 #include "store/store_interface.h"
 #include "store/scale_barcodes.h"
 #include "store/text_fold.h"
@@ -163,14 +164,9 @@ Record product_cells(const ProductCellTexts& t, const Record& n, const Record& p
                           sup.empty() ? "—" : sup});
 }
 
+// Names are read in the Azerbaijani alphabet, whatever their letter case.
 void sort_by_name(std::vector<const Record*>& products) {
-    std::vector<std::pair<std::string, const Record*>> keyed;
-    keyed.reserve(products.size());
-    for (const Record* p : products) keyed.emplace_back(pylower(text_of(member(*p, "name"))), p);
-    // UTF-8 bytes compare in code point order.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i) products[i] = keyed[i].second;
+    sort_for_reading(products, [](const Record* p) { return text_of(member(*p, "name")); });
 }
 
 std::vector<TableRow> list_rows(std::vector<const Record*> kept, const ProductCellTexts& t) {
@@ -194,7 +190,7 @@ std::vector<const Record*> plu_products(const std::vector<const Record*>& kept) 
     std::vector<std::pair<std::pair<int64_t, std::string>, const Record*>> keyed;
     for (const Record* p : kept)
         if (weighed_with_plu(*p))
-            keyed.push_back({{plu_sort_number(*p), pylower(text_of(member(*p, "name")))}, p});
+            keyed.push_back({{plu_sort_number(*p), reading_key(text_of(member(*p, "name")))}, p});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const Record*> out;
@@ -240,14 +236,8 @@ std::vector<ProductFolder> product_folders(std::vector<const Record*> kept) {
         if (added) folders.push_back({cat, {}});
         folders[it->second].products.push_back(p);
     }
-    std::vector<std::pair<std::string, size_t>> keyed;
-    for (size_t i = 0; i < folders.size(); ++i) keyed.emplace_back(pylower(folders[i].name), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<ProductFolder> out;
-    out.reserve(folders.size());
-    for (const auto& k : keyed) out.push_back(std::move(folders[k.second]));
-    return out;
+    sort_for_reading(folders, [](const ProductFolder& f) -> const std::string& { return f.name; });
+    return folders;
 }
 
 FolderRow folder_row(const ProductFolder& folder, int number, bool open, const Record& rule,

@@ -313,7 +313,7 @@ void ProductsScreen::build_footer(ui::Widget* card) {
     if (w.a4_list) right(fbtn(foot, "🖨  A4 çap", [fn = w.a4_list] { fn(); }), 8);
     right(fbtn(foot, "📥  Excel", while_alive([](ProductsScreen& s) { s._products_export(); })), 8);
     if (is_market_like(ctx_.mode()) && w.vat_list)
-        right(fbtn(foot, "🧾  ƏDV siyahısı", [fn = w.vat_list] { fn(); }), 8);
+        right(fbtn(foot, "📋  ƏDV siyahısı", [fn = w.vat_list] { fn(); }), 8);
     // Packed after the buttons, so that a long line is cut rather than the buttons.
     pr_info = foot->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"}});

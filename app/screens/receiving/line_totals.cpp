@@ -27,9 +27,14 @@ LineSums line_sums(ReceivingLines& lines, const RowValuesHook& vals) {
         }
         sums.purchase += *cost;
         sums.sale += *sale;
+        if (*sale != 0) {
+            ++sums.sold_lines;
+            sums.sold_purchase += *cost;
+        }
     }
     sums.purchase = money(sums.purchase);
     sums.sale = money(sums.sale);
+    sums.sold_purchase = money(sums.sold_purchase);
     return sums;
 }
 
@@ -60,13 +65,16 @@ std::string payment_part(const LineSums& sums, double paid, std::optional<double
 
 std::string sale_text(const LineSums& sums, double paid, std::optional<double> debt_before, bool editing) {
     if (!sums.valid || sums.lines == 0) return "";
-    const double profit = money(sums.sale - sums.purchase);
-    const double margin = sums.sale != 0 ? (sums.sale - sums.purchase) / sums.sale * 100 : 0.0;
-    char pct[32];
-    std::snprintf(pct, sizeof pct, "%.1f", margin);
-    return std::to_string(sums.lines) + " sətir     Satış cəmi:  " + fmt_money(sums.sale) +
-           "     Gözlənilən mənfəət:  " + fmt_money(profit) + "  (" + pct + "%)" +
-           payment_part(sums, paid, debt_before, editing);
+    std::string text = std::to_string(sums.lines) + " sətir";
+    if (sums.sold_lines > 0) {
+        const double profit = money(sums.sale - sums.sold_purchase);
+        const double margin = sums.sale != 0 ? (sums.sale - sums.sold_purchase) / sums.sale * 100 : 0.0;
+        char pct[32];
+        std::snprintf(pct, sizeof pct, "%.1f", margin);
+        text += "     Satış cəmi:  " + fmt_money(sums.sale) + "     Gözlənilən mənfəət:  " +
+                fmt_money(profit) + "  (" + pct + "%)";
+    }
+    return text + payment_part(sums, paid, debt_before, editing);
 }
 
 }  // namespace varokan::app

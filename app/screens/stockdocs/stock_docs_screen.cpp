@@ -62,7 +62,9 @@ void StockDocsScreen::show_stockdocs() {
     ctx_._clear_content();
     SdState& st = state();
     const std::vector<SdKind>& kinds = ctx_.edition().SD_KINDS;
-    if (!st.sd_kind) st.sd_kind = "supplier_return";
+    // The first opening starts on the edition's first kind: a supplier return in the shop,
+    // a count in the restaurant.
+    if (!st.sd_kind) st.sd_kind = kinds.empty() ? "supplier_return" : kinds.front().id;
     // An edition without the remembered kind (the restaurant has no transfers) counts.
     if (!has_kind(kinds, *st.sd_kind) && !kinds.empty())
         st.sd_kind = has_kind(kinds, "inventory") ? "inventory" : kinds.front().id;

@@ -93,7 +93,7 @@ void SupplierDocsWindow::build_bottom(ui::Frame* card) {
                                 {"text_color", ctx_.look()._muted()}})
         ->pack(Record{{"side", "left"}});
     // Placed from the right edge leftwards.
-    statement_btn = side_button(row, "🧾  Üzləşmə aktı", false, [this] { statement(); });
+    statement_btn = side_button(row, "📋  Üzləşmə aktı", false, [this] { statement(); });
     const std::vector<std::string> views = ctx_._allowed_views();
     if (std::find(views.begin(), views.end(), "receiving") != views.end())
         receipt_btn = side_button(row, "📥  Yeni mal qəbulu", false, [this] { new_receipt(); });

@@ -61,7 +61,7 @@ void SupplierPaymentsWindow::build() {
     grab_later(win);
     ui::Frame* card = dialog.card;
     card->pack(Record{{"padx", 12}, {"pady", 12}});
-    card->make<ui::Label>(Record{{"text", "🧾  Ödənişlər — " + name},
+    card->make<ui::Label>(Record{{"text", "📋  Ödənişlər — " + name},
                                  {"font", font_spec(17, true)},
                                  {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({16, 2})}});

@@ -2,6 +2,7 @@
 // tasks, and the refresh that fills the cards and the table from the store.
 #include "app/screens/suppliers/suppliers_screen.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -115,7 +116,7 @@ std::vector<SuppliersScreen::RowTask> SuppliersScreen::row_tasks() const {
     return {
         {"📄  Sənədlər", [&ctx](const std::string& sid) { _supplier_docs_window(ctx, sid); }},
         {"💵  Ödəniş", [&ctx](const std::string& sid) { _supplier_payment_dialog(ctx, sid); }},
-        {"🧾  Ödənişlər (düzəlt)", [&ctx](const std::string& sid) { _supplier_payments_window(ctx, sid); }},
+        {"📋  Ödənişlər (düzəlt)", [&ctx](const std::string& sid) { _supplier_payments_window(ctx, sid); }},
         {"👁  Üzləşmə aktı", [&ctx](const std::string& sid) { _supplier_ledger_window(ctx, sid); }},
         {"↩  Qaytar", [&ctx, name_of](const std::string& sid) { _supplier_return_start(ctx, name_of(sid)); }},
         {"✏️  Düzəlt", [&ctx](const std::string& sid) { SupplierCard::_supplier_form(ctx, sid, {}); }},
@@ -185,14 +186,26 @@ void SuppliersScreen::header(ui::Widget* outer) {
         head->make<ui::Button>(options, std::move(task.run))
             ->pack(Record{{"side", "right"}, {"padx", Record::array({8, 0})}});
     }
-    // The title takes what the buttons leave: on a narrow screen its subtitle is cut, never
-    // a button.
-    head->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
-        ->pack(Record{{"side", "left"}});
-    head->make<ui::Label>(Record{{"text", "  təchizatçılar, ödənişlər və borclar"},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()}})
-        ->pack(Record{{"side", "left"}});
+    // The title takes what the buttons leave, its subtitle under it rather than beside it:
+    // the pair needs no wider room than the subtitle alone.
+    auto* titles = head->make<ui::Frame>(TRANSPARENT);
+    titles->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
+    titles->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
+        ->pack(Record{{"anchor", "w"}});
+    auto* subtitle = titles->make<ui::Label>(Record{{"text", "təchizatçılar, ödənişlər və borclar"},
+                                                    {"font", font_spec(12)},
+                                                    {"justify", "left"},
+                                                    {"text_color", look._muted()}});
+    subtitle->pack(Record{{"anchor", "w"}});
+    // Wrapped to the room the buttons leave, so that a narrow window shows it on two lines.
+    titles->bind(
+        "<Configure>",
+        [titles, subtitle](const ui::Event& e) {
+            const double s = titles->scaling() > 0 ? titles->scaling() : 1.0;
+            subtitle->configure(Record{{"wraplength", std::max(80, static_cast<int>(e.width / s) - 6)}});
+            return ui::Flow::Go;
+        },
+        true);
 }
 
 void SuppliersScreen::search_row(ui::Widget* card) {

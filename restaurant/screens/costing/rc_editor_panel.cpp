@@ -210,9 +210,12 @@ void RsCostingScreen::panel_table() {
     auto [frame, lt] = ctx_.tables()._fast_table(table, line_columns(), "extended");
     _rc_lt = lt;
     lt_path_ = lt->path();
-    _rc_hint = table->make<ui::Label>(Record{{"text", ""}, {"font", F(11)}, {"text_color", look._muted()}, {"anchor", "w"}});
-    // The hint keeps its line at the bottom; the table takes all the room above it.
+    _rc_hint = table->make<ui::Label>(Record{
+        {"text", ""}, {"font", F(11)}, {"text_color", look._muted()}, {"anchor", "w"}, {"justify", "left"}});
+    // The hint keeps its lines at the bottom, wrapped to the table's width; the table takes
+    // all the room above it.
     _rc_hint->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", pad(4, 0)}});
+    wrap_to_width(table, _rc_hint);
     frame->pack(Record{{"fill", "both"}, {"expand", true}});
     // A panel narrower than the columns fits them into its width rather than cutting the
     // last ones off.
@@ -258,10 +261,9 @@ void RsCostingScreen::panel_bottom_bar(const std::string& pid, const std::string
     w._ghost_btn(bar, "Ləğv et", on_live(ctx, [pid](RsCostingScreen& s) { s._rc_open(pid); }), "",
                  Record{{"width", 100}})
         ->pack(Record{{"side", "left"}});
-    _rc_msg = bar->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE}});
-    _rc_msg->pack(Record{{"side", "left"}, {"padx", 10}});
-    msg_path_ = _rc_msg->path();
     // Chosen once, as the panel is built: adding or removing lines later changes nothing.
+    // Packed before the message, so that the button keeps the room its text asks for and
+    // the message takes what is left between.
     if (has_lines)
         w._ghost_btn(bar, "Resepti sil", on_live(ctx, [](RsCostingScreen& s) { s._rc_clear(); }), BRICK,
                      Record{{"width", 110}})
@@ -270,6 +272,9 @@ void RsCostingScreen::panel_bottom_bar(const std::string& pid, const std::string
         w._ghost_btn(bar, "Resept lazım deyil → Hazır mal", on_live(ctx, [](RsCostingScreen& s) { s.to_goods(); }),
                      "", Record{{"width", 230}})
             ->pack(Record{{"side", "right"}});
+    _rc_msg = bar->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", SAGE}});
+    _rc_msg->pack(Record{{"side", "left"}, {"padx", 10}});
+    msg_path_ = _rc_msg->path();
 }
 
 void RsCostingScreen::_rc_mark_dirty() {

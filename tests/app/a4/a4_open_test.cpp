@@ -12,6 +12,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "app/a4/a4_open.h"
 #include "app/a4/a4_page_file.h"
@@ -276,6 +278,43 @@ TEST(A4LocalPage, OnlyARealFileGivenByItsFullPathIsOpened) {
                                     (dir.path() / "link.html").string(),
                                     (dir.path() / "missing.html").string()})
         EXPECT_FALSE(platform::open_local_page(path)) << path;
+}
+
+// The opener's outcome is watched: an xdg-open that ends with an error (as it does on a
+// computer with no program for the page) fails the opening, one that ends well opens it.
+// A stand-in xdg-open on the search path plays each part.
+TEST(A4LocalPage, TheOpenersOutcomeIsWatched) {
+    testing::TempDir dir;
+    const fs::path page = dir.path() / "p.html";
+    std::ofstream(page) << "x";
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directories(bin);
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.c_str(), 1);
+    using State = platform::PageOpening::State;
+    const struct {
+        const char* what;
+        const char* script;  // none: no opener on the path
+        State state;
+    } cases[] = {
+        {"no method for the page", "#!/bin/sh\nexit 3\n", State::Failed},
+        {"the page opened", "#!/bin/sh\nexit 0\n", State::Opened},
+        {"no opener at all", nullptr, State::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(bin / "xdg-open");
+        if (c.script) {
+            std::ofstream(bin / "xdg-open") << c.script;
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        const auto opening = platform::open_local_page_watched(page.string());
+        for (int i = 0; i < 500 && opening->state() == State::Working; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(opening->state(), c.state);
+    }
+    EXPECT_EQ(platform::open_local_page_watched((dir.path() / "missing.html").string())->state(), State::Failed);
+    setenv("PATH", old_path.c_str(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "restaurant/screens/costing/rc_line.h"
+#include "tests/app/cut_texts.h"
 #include "tests/restaurant/costing/rc_screen_fixture.h"
 
 namespace varokan::restaurant {
@@ -111,6 +112,20 @@ TEST_F(RcEditorTest, TheBottomBarOffersOneOptionalButton) {
     s._rc_lines.clear();
     s._rc_redraw();
     EXPECT_NE(find(*s._rc_panel, "Button", clear), nullptr);
+}
+
+// At the restaurant window's own size (1200×750) every text of the editor is shown whole:
+// the hint under the lines wraps to the table's width, and the bottom bar's optional
+// button holds its text, beside the other three and the message.
+TEST_F(RcEditorTest, EveryTextOfTheEditorIsShownWholeAtTheWindowsOwnSize) {
+    const std::string with = owner("Plov", 2);
+    const std::string without = add("Kola", "dish");
+    for (const std::string& pid : {with, without}) {
+        RsCostingScreen& s = open_recipe(pid);
+        app::loop::wait(300);
+        EXPECT_EQ(varokan::testing::cut_texts(s._rc_panel), Texts{}) << pid;
+        app::loop::screenshot(pid == with ? "rc_editor_1200" : "rc_editor_no_recipe_1200", window->path());
+    }
 }
 
 TEST_F(RcEditorTest, AnEmptyRecipePutsTheKeyboardInTheAddEntry) {

@@ -193,6 +193,40 @@ TEST_F(RcPrintTest, TheButtonPrintsWhatTheEditorHoldsNow) {
     EXPECT_TRUE(window->warnings.empty());
 }
 
+// A page the desktop cannot open (no program for it: the opener ends with an error after
+// it started) is told in the box "A4 çap", as a refusal at once is; an opener that ends
+// well leaves no box.
+TEST_F(RcPrintTest, APageThatCannotBeOpenedIsToldInTheA4Box) {
+    auto& dialogs = varokan::testing::install_fake_dialogs(*window);
+    const std::string soup = add("Şorba", "dish", Record{{"unit", "porsiya"}});
+    RuntimeDirGuard runtime(dir.path() / "run");
+    const struct {
+        const char* what;
+        bool refused, ends_well;
+        size_t boxes;
+    } cases[] = {
+        {"refused at once", true, false, 1},
+        {"the opener ends with an error", false, false, 1},
+        {"the opener ends well", false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        fake.browser.refuse_pages = c.refused;
+        fake.browser.opening = c.refused ? nullptr : std::make_shared<platform::PageOpening>();
+        window->set_os(fake.bundle());
+        RsCostingScreen& s = open_recipe(soup);
+        press(*s._rc_panel, "Texnoloji kart (A4)");
+        if (fake.browser.opening) {
+            EXPECT_TRUE(dialogs.messages.empty()) << "the opener is still at work";
+            fake.browser.opening->finish(c.ends_well);
+        }
+        run_until([&] { return !dialogs.messages.empty(); }, c.boxes ? 5000 : 600);
+        ASSERT_EQ(dialogs.messages.size(), c.boxes);
+        if (c.boxes) EXPECT_EQ(dialogs.messages[0].rfind("error|A4 çap|Sənədi açmaq alınmadı:\n", 0), 0u);
+    }
+}
+
 // Picture-only: the worked example's card as the button writes it, kept beside the
 // screenshots as technological_card.html for a person to render and look at.
 using RcPrintPictures = RcPrintTest;

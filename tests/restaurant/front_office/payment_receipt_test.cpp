@@ -103,7 +103,7 @@ TEST_F(PaymentReceipt, AFailedPrinterLeavesThePaymentTheDrawerAndTheFloor) {
     ASSERT_EQ(dialogs().messages.size(), 1u);
     EXPECT_EQ(dialogs().messages[0],
               "error|Çap|Çapa göndərmək alınmadı:\n" +
-                  devices::open_failed("Xprinter", "kağız bitib") +
+                  devices::open_failed("Xprinter") +
                   "\n\nSənəd bu faylda saxlanıldı:\n" +
                   (temp_folder() / "varokan_cek_1.txt").string());
     EXPECT_EQ(window->drawer_opened, 1);

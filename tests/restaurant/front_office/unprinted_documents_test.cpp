@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/dialogs/widget_dialogs.h"
+#include "app/lifecycle/error_log.h"
 #include "tests/app/message_box_watch.h"
 #include "restaurant/front_office/shift_window.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
@@ -23,6 +24,7 @@ namespace varokan::restaurant {
 namespace {
 
 const std::string BOM = "\xEF\xBB\xBF";
+// Why nothing prints without the print service: the technician's words, for the log.
 const std::string NO_CUPS =
     "Çap xidməti (CUPS) əlçatan deyil: cupsd işləmir\n"
     "Quraşdırmaq üçün: sudo apt-get install cups cups-client";
@@ -36,12 +38,15 @@ class UnprintedDocuments : public FoTest {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // The message of a document that reached no printer, as the user reads it.
-    std::string message(const std::string& printer, const std::string& cause,
-                        const std::string& name) const {
-        return "Çapa göndərmək alınmadı:\nPrinter açılmadı: " + printer + "\n" + cause +
-               "\n\nSənəd bu faylda saxlanıldı:\n" + file_of(name);
+    // The message of a document that reached no printer, as the user reads it: the
+    // printer, what to check and the file the document waits in.
+    std::string message(const std::string& printer, const std::string& name) const {
+        return "Çapa göndərmək alınmadı:\nPrinter açılmadı: " + printer +
+               "\nPrinteri yoxlayın: qoşulub, açıqdır və kağızı var.\n\nSənəd bu faylda saxlanıldı:\n" +
+               file_of(name);
     }
+    // The error log of the data folder, where the cause is written for the technician.
+    std::string error_log() const { return read(app::error_log_path()); }
     // The on-screen report, once it shows (waited for), else null.
     ui::Widget* report_window() {
         run_until([&] { return app::ref_live(window.get(), window->_rs_report_view.win); });
@@ -85,10 +90,11 @@ TEST_F(UnprintedDocuments, AReceiptIsOneBoxNamingThePrinterAndTheCauseAndItsFile
         spooler.missing_reason = c.missing;
         spooler.refused_reason = c.refused;
         EXPECT_FALSE(window->_rs_print(receipt, "cek_5"));
-        EXPECT_EQ(dialogs().messages,
-                  Texts{"error|Çap|" + message(c.printer, c.cause, "cek_5")});
+        EXPECT_EQ(dialogs().messages, Texts{"error|Çap|" + message(c.printer, "cek_5")});
         EXPECT_EQ(read(file_of("cek_5")), BOM + text);
-        EXPECT_EQ(dialogs().messages[0].find("Windows"), std::string::npos);
+        for (const char* technical : {"Windows", "apt-get", "CUPS", "cupsd"})
+            EXPECT_EQ(dialogs().messages[0].find(technical), std::string::npos) << technical;
+        EXPECT_NE(error_log().find("çap olunmadı: cek_5\n" + c.cause), std::string::npos) << error_log();
         EXPECT_TRUE(spooler.jobs.empty());
         EXPECT_EQ(app::ref_live(window.get(), window->_rs_report_view.win), nullptr);
     }
@@ -108,7 +114,7 @@ TEST_F(UnprintedDocuments, TheXWithoutAPrintServiceOpensOnScreen) {
     const Texts labels = label_texts(*report);
     ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ(labels[0], "X hesabatı");
-    EXPECT_EQ(labels[1], message("standart printer", NO_CUPS, "x_hesabat"));
+    EXPECT_EQ(labels[1], message("standart printer", "x_hesabat"));
     app::loop::screenshot("fo_x_on_screen", report->path());
     press(*report, "Bağla");
     EXPECT_TRUE(run_until([&] { return !app::ref_live(window.get(), window->_rs_report_view.win); }));
@@ -129,8 +135,43 @@ TEST_F(UnprintedDocuments, TheZOnAPrinterThatRefusesOpensOnScreen) {
     const Texts labels = label_texts(*report);
     ASSERT_GE(labels.size(), 2u);
     EXPECT_EQ(labels[0], "Z hesabatı");
-    EXPECT_EQ(labels[1], message("Zebra", "kağız bitib", "z_1"));
+    EXPECT_EQ(labels[1], message("Zebra", "z_1"));
     app::loop::screenshot("fo_z_on_screen", report->path());
+}
+
+// The report's window keeps its "Bağla" in view: on the screen, and inside the window when
+// the window is held to the height a 1366×768 screen leaves it (768 less the 90 a dialog
+// keeps free); it takes the keyboard, and Escape closes it.
+TEST_F(UnprintedDocuments, TheReportWindowKeepsItsKeyInViewAndEscapeClosesIt) {
+    open_shift_window();
+    spooler.missing_reason = "cupsd işləmir";
+    press(*shift_dialog(), "X çap");
+    ui::Widget* report = report_window();
+    ASSERT_NE(report, nullptr);
+    auto geometry = [](const ui::Widget& w, const char* what) {
+        return std::stoi(ui::Tk::get().call({"winfo", what, w.outer()}));
+    };
+    auto* close = find(*report, "Button", "Bağla");
+    ASSERT_NE(close, nullptr);
+    const int screen_h = geometry(*report, "screenheight");
+    for (const int height : {0, 768 - 90}) {
+        SCOPED_TRACE(height);
+        if (height) ui::Tk::get().call({"wm", "geometry", report->path(), "560x" + std::to_string(height)});
+        app::loop::settle();
+        const int bottom = geometry(*close, "rooty") + geometry(*close, "height");
+        EXPECT_LE(bottom, screen_h);
+        EXPECT_LE(bottom, geometry(*report, "rooty") + geometry(*report, "height"));
+        EXPECT_GT(geometry(*close, "height"), 20) << "the key is shown whole";
+    }
+    app::loop::screenshot("fo_x_on_a_low_screen", report->path());
+    // The keyboard is in the report's window, where Escape closes it.
+    ASSERT_TRUE(run_until([&] {
+        const std::string focus = ui::Tk::get().call({"focus"});
+        return focus == report->path() || focus.rfind(report->path() + ".", 0) == 0;
+    }));
+    ui::Tk::get().call({"event", "generate", ui::Tk::get().call({"focus"}), "<Escape>"});
+    EXPECT_TRUE(run_until([&] { return !app::ref_live(window.get(), window->_rs_report_view.win); }));
+    EXPECT_NE(shift_dialog(), nullptr) << "the shift window stays";
 }
 
 // The box as the program shows it, with the window's own dialogs.

@@ -112,9 +112,11 @@ TEST_F(JournalTest, EachKindOpensInItsOwnWindow) {
     loop::screenshot("receipt_document", receipt_win);
     close_window(receipt_win);
     _open_document(*window, row_with(screen, pid));
-    const std::string payments = toplevel_titled("Ödənişlər — Azərsu MMC");
-    ASSERT_FALSE(payments.empty());
-    close_window(payments);
+    // A payment opens the supplier's reconciliation statement, not its payments window.
+    const std::string statement = toplevel_titled("Üzləşmə aktı — Azərsu MMC");
+    ASSERT_FALSE(statement.empty());
+    EXPECT_TRUE(toplevel_titled("Ödənişlər — Azərsu MMC").empty());
+    close_window(statement);
     const int before = toplevel_count();
     _open_document(*window, row_with(screen, sale_id));
     EXPECT_EQ(toplevel_count(), before + 1);  // the sale's receipt window

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,10 @@ TEST(InventoryRows, StatusAndStockFiltersOnTheEdgesOfStockAndMinimum) {
         bool low, out, never;
     };
     const std::vector<Case> cases = {
-        {0, 0, false, "Tükənib", "red", true, false, true},
-        {-2, 5, true, "Mənfi", "red", true, true, false},
-        {-2, 5, false, "Mənfi", "red", true, false, true},
+        {0, 0, false, "Tükənib", "red", false, true, true},
+        {0, 0, true, "Tükənib", "red", false, true, false},
+        {-2, 5, true, "Mənfi", "red", false, true, false},
+        {-2, 5, false, "Mənfi", "red", false, true, true},
         {3, 3, false, "Azdır", "amber", true, false, false},
         {3.001, 3, false, "Normal", "", false, false, false},
         {0.0004, 0, false, "Normal", "", false, false, false},
@@ -60,25 +62,58 @@ TEST(InventoryRows, StatusAndStockFiltersOnTheEdgesOfStockAndMinimum) {
     }
 }
 
-TEST(InventoryRows, FiguresCountLowOnlyAboveZeroOutOnlyWhenUsedAndValueAtSellingPrice) {
+TEST(InventoryRows, FiguresCountLowAboveZeroOutAtOrBelowZeroAndValueAtSellingPrice) {
     const Records ps{product("a", 5, 5),   product("b", 5.5, 5), product("c", 0, 5),
                      product("d", 0, 0),   product("e", -2, 0, {{"price", 3.0}}),
                      product("f", 10, 0, {{"price", 1.25}})};
     const Records expiring{Record{{"id", "a"}, {"left", -1}}, Record{{"id", "b"}, {"left", 0}},
                            Record{{"id", "f"}, {"left", 12}}};
-    const InvFigures f = inventory_figures(ps, UsedIds{"c", "e"}, expiring);
+    const InvFigures f = inventory_figures(ps, expiring);
     EXPECT_EQ(f.total, 6);
     EXPECT_EQ(f.low, 1);  // a; c has no stock and b is above its minimum
-    EXPECT_EQ(f.out, 2);  // c and e; d never moved
+    EXPECT_EQ(f.out, 3);  // c, d and e, whether they ever moved or not
     EXPECT_DOUBLE_EQ(f.value, 5 * 2 + 5.5 * 2 - 6 + 12.5);
     EXPECT_EQ(f.soon, 2);  // today counts among those still to come
     EXPECT_EQ(f.expired, 1);
     EXPECT_TRUE(f.expiring);
 
-    const InvFigures empty = inventory_figures({}, {}, {});
+    const InvFigures empty = inventory_figures({}, {});
     EXPECT_EQ(empty.total + empty.low + empty.out, 0);
     EXPECT_EQ(empty.value, 0);
     EXPECT_FALSE(empty.expiring);
+}
+
+// A card counts exactly the goods its filter lists, and those are the rows whose status
+// belongs to it: goods never received with no stock among the out-of-stock ones too.
+TEST(InventoryRows, EachCardCountsTheRowsItsFilterListsWithTheirStatuses) {
+    const Records ps{product("a", 0, 0),  product("b", 0, 3),   product("c", -1, 0),
+                     product("d", 2, 3),  product("e", 3, 3),   product("f", 7, 3),
+                     product("g", 0.5, 0), product("h", 0, 0)};
+    const UsedIds used{"b", "c"};
+    const InvFigures f = inventory_figures(ps, {});
+    const struct {
+        const char* filter;
+        int64_t card;
+        Texts statuses;
+    } cases[] = {
+        {INV_OUT_OF_STOCK, f.out, {"Tükənib", "Mənfi"}},
+        {INV_LOW_STOCK, f.low, {"Azdır"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const auto listed = rows_for(ps, c.filter, used);
+        EXPECT_EQ(static_cast<int64_t>(listed.size()), c.card);
+        size_t with_status = 0;
+        for (const TableRow& r : rows_for(ps, INV_ALL_STOCK, used)) {
+            const std::string status = text_of(r.values[r.values.size() - 1]);
+            with_status += std::find(c.statuses.begin(), c.statuses.end(), status) != c.statuses.end();
+        }
+        EXPECT_EQ(listed.size(), with_status);
+    }
+    EXPECT_EQ(f.out, 4);  // a, b, c and h
+    EXPECT_EQ(f.low, 2);  // d and e
+    // The goods never received are the out-of-stock ones in no document line.
+    EXPECT_EQ(ids(rows_for(ps, INV_NEVER_RECEIVED, used)), (Texts{"a", "h"}));
 }
 
 TEST(InventoryRows, SearchFindsNameCategoryAndCodesInLowerCase) {

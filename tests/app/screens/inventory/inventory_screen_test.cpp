@@ -119,7 +119,7 @@ TEST_F(InventoryScreenTest, OpensWithTheFiguresAndEveryProduct) {
     InventoryScreen& s = open();
     EXPECT_EQ(s.figures.total, 5);
     EXPECT_EQ(s.figures.low, 1);  // the yogurt at its minimum; the milk is above it
-    EXPECT_EQ(s.figures.out, 2);  // the bread below zero and the sold-out tea; the salt never moved
+    EXPECT_EQ(s.figures.out, 3);  // the bread below zero, the sold-out tea and the salt never received
     EXPECT_DOUBLE_EQ(s.figures.value, 20 * 2.5 + 5 * 2.5 - 2 * 3.0);
     EXPECT_EQ(s.figures.soon, 1);
     EXPECT_EQ(s.figures.expired, 0);
@@ -133,18 +133,21 @@ TEST_F(InventoryScreenTest, OpensWithTheFiguresAndEveryProduct) {
     for (const char* b : {"+  Məhsul Əlavə Et", "🏷  Endirim siyahısı", "📥  İdxal", "📤  Excel", "🗑  Sil",
                           "✏️  Düzəlt", "🏷  Etiket", "📂  Kateqoriyaya köçür"})
         EXPECT_TRUE(has(s, b)) << b;
-    EXPECT_FALSE(has(s, "🧾  ƏDV"));  // fiscal sending is off
+    EXPECT_FALSE(has(s, "📋  ƏDV"));  // fiscal sending is off
 }
 
 TEST_F(InventoryScreenTest, FiltersCardsAndTheDelayedSearch) {
     InventoryScreen& s = open();
+    // Each card's filter lists what the card counts.
     s.set_stock("Tükənmiş");
-    EXPECT_EQ(rows(s), (Texts{bread, tea}));
+    EXPECT_EQ(rows(s), (Texts{bread, tea, salt}));
+    EXPECT_EQ(rows(s).size(), static_cast<size_t>(s.figures.out));
     s.set_stock("Heç qəbul olunmayıb");
     EXPECT_EQ(rows(s), Texts{salt});
-    // The low filter also lists goods at or below zero whose stock does not pass the minimum.
+    // The low filter lists the goods with some stock left, up to their minimum.
     s.set_stock("Aşağı stok");
-    EXPECT_EQ(rows(s), (Texts{yogurt, bread, tea, salt}));
+    EXPECT_EQ(rows(s), (Texts{yogurt}));
+    EXPECT_EQ(rows(s).size(), static_cast<size_t>(s.figures.low));
     s.inv_cat_var->set("Süd");
     s._refresh_inventory_table();
     EXPECT_EQ(rows(s), Texts{yogurt});
@@ -174,7 +177,7 @@ TEST_F(InventoryScreenTest, APresetStockFilterIsUsedOnceAndTheWarehouseAddsItsCo
     db().reload_products();
     InventoryScreen& s = open();
     EXPECT_EQ(s.inv_stock_var->get(), "Tükənmiş");
-    EXPECT_EQ(rows(s), (Texts{bread, tea}));
+    EXPECT_EQ(rows(s), (Texts{bread, tea, salt}));
     EXPECT_EQ(s.inv_tree->call("heading", {"stock", "-text"}), "Stok (cəmi)");
     s.set_stock("Bütün stoklar");
     const Texts cells = s.inv_tree->values(milk);

@@ -146,14 +146,34 @@ TEST(ProductStockText, WarehouseSplit) {
 TEST_F(ProductRowsTest, FlatViews) {
     const ProductCellTexts t = plain_texts();
     const auto all = kept_products(list, ProductFilter{}, suppliers);
-    // Names in code point order of their lower case: ç and ш after the Latin letters.
+    // Names in the Azerbaijani alphabet: ç after c, the Cyrillic ш after the Latin letters.
     const std::vector<TableRow> by_name = list_rows(all, t);
-    EXPECT_EQ(row_ids(by_name), (Texts{"5", "2", "1", "4", "3"}));
+    EXPECT_EQ(row_ids(by_name), (Texts{"5", "4", "2", "1", "3"}));
     EXPECT_EQ(by_name[0].values[0], 1);
     const std::vector<TableRow> newest = desc_rows(all, t);
     EXPECT_EQ(row_ids(newest), (Texts{"5", "4", "3", "2", "1"}));
     EXPECT_EQ(newest[0].values[0], 5);
     EXPECT_EQ(newest[4].values[0], 1);
+}
+
+// Every list of the screen reads in the Azerbaijani alphabet, whatever the letter case:
+// the names, the folders by category and the names of weighed goods with one PLU.
+TEST(ProductListOrder, NamesAndFoldersReadInTheAzerbaijaniAlphabet) {
+    const char* const names[] = {"Zeytun", "üzüm", "Şəkər", "su", "Qoz", "kartof", "İnçir",
+                                 "Istiot", "xama", "Hil", "ərik", "Ədviyyat", "Çay", "Ceviz"};
+    const Texts read = {"Ceviz", "Çay", "Ədviyyat", "ərik", "Hil", "xama", "Istiot", "İnçir",
+                        "kartof", "Qoz", "su", "Şəkər", "üzüm", "Zeytun"};
+    Records list;
+    for (const char* name : names)
+        list.push_back(prod(name, name, {{"category", std::string("Qrup ") + name},
+                                         {"weighed", 1}, {"plu", "7"}}));
+    const auto all = kept_products(list, ProductFilter{}, Record::object());
+    const ProductCellTexts t = plain_texts();
+    EXPECT_EQ(row_ids(list_rows(all, t)), read);
+    EXPECT_EQ(ids_of(plu_products(all)), read);  // one PLU for all: by name
+    Texts folders;
+    for (const ProductFolder& f : product_folders(all)) folders.push_back(text_of(member(*f.products.front(), "id")));
+    EXPECT_EQ(folders, read);
 }
 
 TEST(ProductPluView, OrderAndSummary) {

@@ -144,8 +144,8 @@ class ProductsScreenTest : public varokan::testing::ScriptedShellFixture<Product
 
 TEST_F(ProductsScreenTest, OpensOnTheNameListOfActiveGoods) {
     ProductsScreen& s = open();
-    EXPECT_EQ(rows(s), (Texts{apple, cheese, milk, bread, choco}));  // Ç and Ş after Z
-    EXPECT_EQ(cell(s, milk, 0), "3");
+    EXPECT_EQ(rows(s), (Texts{apple, bread, cheese, milk, choco}));  // Ç after C, Ş after S
+    EXPECT_EQ(cell(s, milk, 0), "4");
     EXPECT_EQ(cell(s, milk, 3), "4760001000011");
     EXPECT_EQ(cell(s, cheese, 9), "7");
     EXPECT_EQ(cell(s, cheese, 10), "Atena MMC");
@@ -201,7 +201,7 @@ TEST_F(ProductsScreenTest, TheFourViewsAndFolders) {
 
     click_heading(s, "cat");
     EXPECT_EQ(s._pr_view, "cats");
-    EXPECT_EQ(rows(s), (Texts{"cat::Meyvə", "cat::Süd məhsulları", "cat::Çörək", "cat::Şirniyyat"}));
+    EXPECT_EQ(rows(s), (Texts{"cat::Çörək", "cat::Meyvə", "cat::Süd məhsulları", "cat::Şirniyyat"}));
     EXPECT_EQ(s.pr_tree->call("heading", {"cat", "-text"}), "📁 Kateqoriya ✕");
     const std::string cats_line = info(s);
     EXPECT_EQ(cats_line.rfind("4 kateqoriya  •  5 mal", 0), 0u);
@@ -216,7 +216,7 @@ TEST_F(ProductsScreenTest, TheFourViewsAndFolders) {
     }
     loop::settle();
     EXPECT_EQ(rows(s, "cat::Süd məhsulları"), (Texts{cheese, milk}));
-    EXPECT_EQ(cell(s, milk, 0), "2.2");
+    EXPECT_EQ(cell(s, milk, 0), "3.2");
     EXPECT_EQ(cell(s, "cat::Süd məhsulları", 1).rfind("📂 Süd məhsulları   (2 mal)", 0), 0u);
     // Ctrl+A takes the goods of the open folder only.
     s.select_visible();
@@ -245,7 +245,7 @@ TEST_F(ProductsScreenTest, ScannedCodesSelectTheirRow) {
         {"ab12cd", {choco}, {}, ""},                    // the filter still finds it
         {"4760001000011", {milk}, {milk}, ""},
         {"9999999", {}, {}, "Barkod tapılmadı: 9999999"},
-        {"", {apple, cheese, milk, bread, choco}, {}, ""},
+        {"", {apple, bread, cheese, milk, choco}, {}, ""},
     };
     for (const Case& c : cases) {
         s.pr_tree->call("selection", {"set", Texts{}});

@@ -2,6 +2,10 @@
 // number texts, what a typed cell value does to the line, and the totals lines.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "app/screens/receiving/cell_commit.h"
 #include "app/screens/receiving/line_totals.h"
 #include "app/screens/receiving/line_values.h"
@@ -222,6 +226,43 @@ TEST(ReceivingCellEditing, ACostFromATypedTotalGivesTheTotalBack) {
     }
 }
 
+// Goods that are not sold (ingredients, lines without a sale price) bring no expected
+// profit: the profit is that of the lines that are sold, and none is shown without them.
+TEST(ReceivingTotals, TheProfitCountsOnlyTheLinesThatAreSold) {
+    const RowValuesHook vals = [](std::size_t n, ReceivingLine& ln) { return recv_row_values(n, ln, pct_of); };
+    struct Case {
+        const char* what;
+        std::vector<std::array<const char*, 3>> lines;  // qty, cost, price
+        std::string sale;                               // the text after "N sətir"
+    };
+    const std::string none;
+    const Case cases[] = {
+        {"ingredients only", {{"3", "50", "0"}, {"2", "21.5", "0"}}, none},
+        {"an ingredient beside a sold good",
+         {{"1", "60", "80"}, {"1", "40", "0"}},
+         "     Satış cəmi:  " + fmt_money(80.0) + "     Gözlənilən mənfəət:  " + fmt_money(20.0) + "  (25.0%)"},
+        {"sold goods only",
+         {{"1", "60", "80"}, {"1", "40", "45"}},
+         "     Satış cəmi:  " + fmt_money(125.0) + "     Gözlənilən mənfəət:  " + fmt_money(25.0) + "  (20.0%)"},
+        {"a sold good below its cost",
+         {{"2", "10", "8"}},
+         "     Satış cəmi:  " + fmt_money(16.0) + "     Gözlənilən mənfəət:  " + fmt_money(-4.0) + "  (-25.0%)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReceivingLines lines;
+        for (const auto& [qty, cost, price] : c.lines) {
+            lines.push_back(line_of(qty, cost, price));
+            lines.back().product["id"] = "p" + std::to_string(lines.size());
+        }
+        const LineSums sums = line_sums(lines, vals);
+        EXPECT_EQ(sale_text(sums, 0, std::nullopt, false), std::to_string(lines.size()) + " sətir" + c.sale);
+        EXPECT_EQ(sale_text(sums, 10, std::nullopt, false),
+                  std::to_string(lines.size()) + " sətir" + c.sale + "     Ödəniş:  " + fmt_money(10.0) +
+                      "     Borc qalır:  " + fmt_money(money(sums.purchase - 10)));
+    }
+}
+
 TEST(ReceivingTotals, LinesUnderTheTable) {
     ReceivingLines lines = {line_of("1", "60", "80"), line_of("1", "40", "45")};
     lines[1].product["id"] = "p2";
@@ -244,8 +285,7 @@ TEST(ReceivingTotals, LinesUnderTheTable) {
 
     ReceivingLines advance = {line_of("1", "20", "0")};
     EXPECT_EQ(sale_text(line_sums(advance, vals), 0, -30.0, false),
-              "1 sətir     Satış cəmi:  " + fmt_money(0.0) + "     Gözlənilən mənfəət:  " + fmt_money(-20.0) +
-                  "  (0.0%)     Firmaya yekun borc:  " + fmt_money(-10.0));
+              "1 sətir     Firmaya yekun borc:  " + fmt_money(-10.0));
 
     lines.push_back(line_of("0", "1", "1"));
     const LineSums wrong = line_sums(lines, vals);

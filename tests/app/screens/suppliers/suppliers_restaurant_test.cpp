@@ -1,6 +1,7 @@
 // The restaurant window opens the same suppliers screen under its own look.
 #include "app/list_tables/table_tree.h"
 #include "app/screens/suppliers/suppliers_screen.h"
+#include "tests/app/cut_texts.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
@@ -26,11 +27,22 @@ TEST_F(RsSuppliersScreen, OpensTheSameScreenInTheRestaurantLook) {
     // Striped in the restaurant's raised colour, the same tasks as in the shop.
     EXPECT_EQ(t.call("tag", {"configure", "odd", "-background"}), window->_raise());
     EXPECT_EQ(testing::row_menu_labels(t, popups, sid),
-              (std::vector<std::string>{"📄  Sənədlər", "💵  Ödəniş", "🧾  Ödənişlər (düzəlt)", "👁  Üzləşmə aktı",
+              (std::vector<std::string>{"📄  Sənədlər", "💵  Ödəniş", "📋  Ödənişlər (düzəlt)", "👁  Üzləşmə aktı",
                                         "↩  Qaytar", "✏️  Düzəlt", "🗑  Sil"}));
     EXPECT_TRUE(testing::shows_text(window->content_parent(), "📥  Firmaları yüklə"));
     app::loop::wait(250);
     app::loop::screenshot("suppliers_screen_restoran", window->path());
+}
+
+// At the restaurant window's own size (1200×750) every text of the screen is shown whole:
+// the subtitle beside the title and the hint beside the task keys.
+TEST_F(RsSuppliersScreen, EveryTextIsShownWholeAtTheWindowsOwnSize) {
+    window->store->add_supplier("Ət Evi MMC", "050 222 33 44", "Bakı", "");
+    sign_in("Admin", "suppliers");
+    ASSERT_NE(dynamic_cast<app::SuppliersScreen*>(window->current_screen()), nullptr);
+    app::loop::wait(300);
+    EXPECT_EQ(testing::cut_texts(window->content_parent()), std::vector<std::string>{});
+    app::loop::screenshot("suppliers_screen_restoran_texts", window->path());
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include "app/look/look.h"
 #include "app/periods/period_bar.h"
 #include "app/screens/supplier_docs/reconciliation_window.h"
+#include "app/screens/supplier_docs/supplier_docs_window.h"
 #include "app/screens/suppliers/supplier_windows.h"
 #include "app/till_port.h"
 #include "app/screens/suppliers/suppliers_screen.h"
 #include "net/client_store.h"
 #include "store/clock.h"
 #include "tests/app/fake_table_dialogs.h"
+#include "tests/app/glyph_fonts.h"
+#include "tests/app/widget_walk.h"
 #include "tests/app/screens/suppliers/suppliers_fixture.h"
 #include "tests/app/table_rows.h"
 #include "tests/store/supplier_rows.h"
@@ -300,11 +303,28 @@ TEST_F(SuppliersScreenTest, ARefreshOnceTheScreenIsGoneDoesNothing) {
     EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
 }
 
+// Every sign at the front of a task, on the screen and in the supplier's documents
+// window, is in a font of this machine: none shows as a box.
+TEST_F(SuppliersScreenTest, EveryTaskSignIsDrawnByAnInstalledFont) {
+    const std::string sid = supplier("Alfa MMC");
+    SuppliersScreen& s = open();
+    std::vector<std::string> texts = varokan::testing::row_menu_labels(*s.sup_tree, *popups, sid);
+    for (const std::string& t : varokan::testing::texts_under(window->content_parent())) texts.push_back(t);
+    _supplier_docs_window(*window, sid);
+    loop::settle();
+    const std::shared_ptr<SupplierDocsWindow> docs = SupplierDocsWindow::open_now();
+    ASSERT_TRUE(docs);
+    for (const std::string& t : varokan::testing::texts_under(docs->win)) texts.push_back(t);
+    docs->close();
+    loop::settle();
+    EXPECT_EQ(varokan::testing::undrawable(texts), std::vector<std::string>{});
+}
+
 TEST_F(SuppliersScreenTest, RowMenuAndBarOfferTheSameTasks) {
     const std::string sid = supplier("Alfa MMC");
     supplier("Bravo");
     SuppliersScreen& s = open();
-    const std::vector<std::string> tasks{"📄  Sənədlər", "💵  Ödəniş",   "🧾  Ödənişlər (düzəlt)", "👁  Üzləşmə aktı",
+    const std::vector<std::string> tasks{"📄  Sənədlər", "💵  Ödəniş",   "📋  Ödənişlər (düzəlt)", "👁  Üzləşmə aktı",
                                          "↩  Qaytar",    "✏️  Düzəlt", "🗑  Sil"};
     EXPECT_EQ(varokan::testing::row_menu_labels(*s.sup_tree, *popups, sid), tasks);
     EXPECT_EQ(s.sup_tree->selection(), Texts{sid});
