@@ -22,12 +22,12 @@ Record sorted(const Record& v) {
     return out;
 }
 
-Record list_or_empty(const Record& v) {
+Record array_or_empty(const Record& v) {
     if (v.is_array()) return v;
     return Record::array();
 }
 
-Record record_or_empty(const Record& v) {
+Record object_or_empty(const Record& v) {
     if (v.is_object()) return v;
     return Record::object();
 }
@@ -35,7 +35,7 @@ Record record_or_empty(const Record& v) {
 }  // namespace
 
 std::string read_key(const std::string& name, const Record& args, const Record& kwargs) {
-    const Record both = Record::array({list_or_empty(args), record_or_empty(kwargs)});
+    const Record both = Record::array({array_or_empty(args), object_or_empty(kwargs)});
     return name + "|" + json_line(sorted(encode_tagged(both)));
 }
 

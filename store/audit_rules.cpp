@@ -17,6 +17,7 @@
 #include "store/service_tables.h"
 #include "store/stock_docs.h"
 #include "store/text_fold.h"
+#include "store/note_text.h"
 
 namespace varokan {
 namespace {
@@ -80,12 +81,6 @@ double typed_number(const Record& v, std::optional<double> empty = std::nullopt)
     if (end != text.c_str() + text.size() || errno == ERANGE)
         throw std::invalid_argument("number expected");
     return d;
-}
-
-std::string upper_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 std::string join(const std::vector<std::string>& parts, const std::string& sep) {

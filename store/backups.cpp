@@ -33,11 +33,6 @@ const char* const SAFETY_PREFIXES[3] = {"berpadan_evvel_", "yenilemeden_evvel_",
 
 namespace {
 
-bool all_digits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-
 // ---- file helpers ----
 
 // The regular files directly in `folder` whose names end in ".db", in name order;

@@ -23,12 +23,12 @@ namespace {
 const char* const NAME_MISSING = "Müştərinin adını yazın";
 const char* const PHONE_SHORT = "Telefon nömrəsini tam yazın";
 const char* const PHONE_OPTIONAL = " (topdan müştəridə telefon vacib deyil)";
-constexpr size_t PHONE_MIN_DIGITS = 7;
+constexpr size_t REGISTER_PHONE_MIN_DIGITS = 7;
 constexpr double ZERO_TOLERANCE = 0.004;
 constexpr int64_t LIST_LIMIT = 1000;
 
 // Money as this part stores it: plain rounding to 0.01, a negative zero made plain.
-double cents(double v) { return py_round(v, 2) + 0.0; }
+double register_cents(double v) { return py_round(v, 2) + 0.0; }
 
 // A floating number read from a value: a number as it is, a text when all of it (blanks
 // around it aside) is a decimal number. Anything else, and infinities or NaN, which no
@@ -71,7 +71,7 @@ int64_t row_limit(const Record& limit, int64_t fallback) {
 // least 7 digits; a wholesale customer needs none, or one of at least 7 digits.
 void check_phone_length(const std::string& phone, bool wholesale) {
     if (phone.empty() && wholesale) return;
-    if (phone.size() >= PHONE_MIN_DIGITS) return;
+    if (phone.size() >= REGISTER_PHONE_MIN_DIGITS) return;
     throw ValidationError(std::string(PHONE_SHORT) + (wholesale ? "" : PHONE_OPTIONAL));
 }
 
@@ -99,7 +99,7 @@ void require_name(const std::string& name) {
     if (name.empty()) throw ValidationError(NAME_MISSING);
 }
 
-Record as_list(const Records& rows) {
+Record rows_as_list(const Records& rows) {
     Record out = Record::array();
     for (const Record& r : rows) out.push_back(r);
     return out;
@@ -172,7 +172,7 @@ Record DataStore::deactivate_customer(const Record& cid) {
 
 Record DataStore::list_customers(const Record& q) {
     if (!text_of(q).empty()) return find_customers(q, LIST_LIMIT);
-    return as_list(conn().query(
+    return rows_as_list(conn().query(
         "SELECT c.*, " + CDEBT + " FROM customers c WHERE c.active = 1 ORDER BY c.name COLLATE reading LIMIT ?",
         {LIST_LIMIT}));
 }
@@ -183,10 +183,10 @@ Record DataStore::find_customers(const Record& q, const Record& limit) {
     const int64_t n = row_limit(limit, 30);
     const std::string head = "SELECT c.*, " + CDEBT + " FROM customers c ";
     if (text.empty())
-        return as_list(
+        return rows_as_list(
             conn().query(head + "WHERE c.active = 1 ORDER BY c.created_at DESC LIMIT ?", {n}));
     // The search text goes into LIKE as typed: "%" and "_" in it act as wildcards.
-    return as_list(conn().query(head + "WHERE c.active = 1 AND (pylower(c.name) LIKE ? OR "
+    return rows_as_list(conn().query(head + "WHERE c.active = 1 AND (pylower(c.name) LIKE ? OR "
                                        "(? <> '' AND c.phone LIKE ?)) ORDER BY c.name COLLATE reading LIMIT ?",
                                 {"%" + pylower(text) + "%", digits, "%" + digits + "%", n}));
 }
@@ -239,13 +239,13 @@ Record DataStore::customer_last_prices(const Record& cid) {
                 paid = net;
             }
         }
-        prices[text_of(l["product_id"])] = cents(std::max(paid / qty, 0.0));
+        prices[text_of(l["product_id"])] = register_cents(std::max(paid / qty, 0.0));
     }
     return prices;
 }
 
 Record DataStore::debtors() {
-    return as_list(conn().query("SELECT * FROM (SELECT c.*, " + CDEBT +
+    return rows_as_list(conn().query("SELECT * FROM (SELECT c.*, " + CDEBT +
                                     " FROM customers c) WHERE ABS(debt) > ? ORDER BY debt DESC",
                                 {ZERO_TOLERANCE}));
 }
@@ -253,7 +253,7 @@ Record DataStore::debtors() {
 Record DataStore::set_customer_credit_limit(const Record& cid, const Record& limit) {
     Record value;  // null: credit without a limit
     if (!limit.is_null() && !trim(text_of(limit)).empty()) {
-        const double v = checked_amount(cents(read_float_comma(limit)));
+        const double v = checked_amount(register_cents(read_float_comma(limit)));
         if (v < 0) throw ValidationError("Limit mənfi ola bilməz");
         value = v;
     }
@@ -270,7 +270,7 @@ Record DataStore::set_customer_credit_limit(const Record& cid, const Record& lim
 Record DataStore::set_customer_opening_debt(const Record& cid, const Record& amount,
                                             const Record& note, const Record& user,
                                             const Record& username) {
-    const double debt = checked_amount(cents(read_float(amount)));
+    const double debt = checked_amount(register_cents(read_float(amount)));
     // A debt row of no customer would be owed by nobody and shown nowhere.
     if (conn().scalar("SELECT 1 FROM customers WHERE id = ?", {cid}).is_null())
         throw ValidationError("Müştəri tapılmadı");
@@ -292,7 +292,7 @@ Record DataStore::set_customer_opening_debt(const Record& cid, const Record& amo
 }
 
 Record DataStore::set_customer_bonus(const Record& cid, const Record& value) {
-    const double bonus = checked_amount(cents(read_float_comma(value)));
+    const double bonus = checked_amount(register_cents(read_float_comma(value)));
     if (bonus < 0) throw ValidationError("Balans mənfi ola bilməz");
     conn().transaction([&] {
         conn().run("UPDATE customers SET bonus = ? WHERE id = ?", {bonus, cid});
@@ -307,12 +307,12 @@ Record DataStore::bonus_holders(const Record& min_bonus) {
     for (Record& row : _visit_rows()) {
         const double bonus = number_of(row["bonus"], 0.0);
         if (!(bonus >= threshold)) continue;
-        row["bonus"] = cents(bonus);
+        row["bonus"] = register_cents(bonus);
         row["sent"] = text_of(member(sent, text_of(row["id"])));
         rows.push_back(std::move(row));
     }
     sort_by_amount_then_name(rows, "bonus");
-    return as_list(rows);
+    return rows_as_list(rows);
 }
 
 }  // namespace varokan

@@ -25,26 +25,20 @@
 #include "store/gift_card_use.h"
 #include "store/money.h"
 #include "store/text_fold.h"
+#include "store/note_text.h"
 
 namespace varokan {
 
 namespace {
 
 const char* const CARD = "Kart";
-const char* const CASH = "Nəğd";
+const char* const CASH_METHOD = "Nəğd";
 constexpr double TOLERANCE = 0.004;
 constexpr double NOMINAL_MAX = 99999;
 constexpr double BATCH_MAX = 500;
 constexpr uint32_t CODE_SPAN = 10000000;  // the 7 random digits of a code
 constexpr int64_t DEFAULT_EXPIRY_MONTHS = 12;
 constexpr double LIST_LIMIT = 2000;
-
-std::string upper_ascii(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 // A card code as stored: blanks cut at both ends, upper case, inner spaces removed.
 std::string gift_code(const Record& code) {
@@ -222,7 +216,7 @@ Record DataStore::gift_sell(const Record& code, const Record& method, const Reco
     const std::string shift = text_of(shift_id);
     if (!shift_is_open(conn(), shift))
         throw ValidationError("Növbə bağlıdır — kartı satmaq üçün növbə açın");
-    const std::string how = text_of(method) == CARD ? CARD : CASH;
+    const std::string how = text_of(method) == CARD ? CARD : CASH_METHOD;
     const Buyer buyer = buyer_of(*this, customer_name, customer_phone, customer_id);
     const int64_t months = gift_expiry_months().get<int64_t>();
     const std::string expires = months > 0 ? months_later(iso_date(now()), months) : "";
@@ -261,7 +255,7 @@ Record DataStore::gift_unsell(const Record& code, const Record& shift_id, const 
         throw ValidationError("Növbə bağlıdır — pulu qaytarmaq üçün növbə açın");
     std::string how = text_of(method);
     if (how.empty()) how = text_of(card["sold_method"]);
-    if (how.empty()) how = CASH;
+    if (how.empty()) how = CASH_METHOD;
     const std::string at = iso_micro(now());
     const std::string who = text_of(user);
 

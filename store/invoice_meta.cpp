@@ -13,7 +13,7 @@
 namespace varokan {
 namespace {
 
-constexpr size_t TITLE_ROWS = 15;
+constexpr size_t META_TITLE_ROWS = 15;
 constexpr size_t COMPANY_ROWS = 3;
 constexpr size_t COMPANY_MAX_CHARS = 80;
 constexpr size_t SUPPLIER_MAX_CHARS = 120;
@@ -87,7 +87,7 @@ class MetaReader {
     explicit MetaReader(const std::vector<SheetRow>& rows) : rows_(rows) {}
 
     InvoiceHeader read() {
-        for (size_t r = 0; r < rows_.size() && r < TITLE_ROWS; ++r) title_row(rows_[r]);
+        for (size_t r = 0; r < rows_.size() && r < META_TITLE_ROWS; ++r) title_row(rows_[r]);
         for (const SheetRow& row : rows_) label_row(row);
         // The company is printed above the table, never one of its lines.
         const std::optional<size_t> table = guess_invoice_columns(rows_).header;

@@ -9,6 +9,7 @@
 
 #include "store/money.h"
 #include "store/product_fields.h"
+#include "store/text_fold.h"
 
 namespace varokan {
 
@@ -18,11 +19,6 @@ constexpr size_t SCALE_BARCODE_LEN = 13;
 constexpr size_t SCALE_BODY_LEN = 12;  // the digits before the check digit
 constexpr size_t GTIN_LEN = 14;
 constexpr size_t GS1_MIN_LEN = 18;
-
-bool all_digits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
 
 bool strippable(unsigned char c) { return std::isspace(c) || (c >= 28 && c <= 31); }
 

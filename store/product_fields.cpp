@@ -33,11 +33,6 @@ namespace {
 
 bool is_separator(char c) { return c == ',' || c == ';' || c == '/' || c == '|' || c == ' '; }
 
-bool all_digits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-
 // A spreadsheet number cell: a whole value loses its fraction, so a 13-digit barcode
 // shown as 4.76E+12 comes back as its 13 digits; any other value in shortest form.
 std::string number_cell_text(double d) {

@@ -43,4 +43,6 @@ const Record& member(const Record& r, const std::string& key) {
     return it == r.end() ? null_value : *it;
 }
 
+std::string field(const Record& r, const std::string& key) { return text_of(member(r, key)); }
+
 }  // namespace varokan

@@ -7,6 +7,26 @@
 #include <string>
 #include <vector>
 
+// An optional value becomes its value, or null when it is empty. Declared with the record
+// itself, so that every file sees it before its first use of an optional in a record.
+namespace nlohmann {
+template <typename T>
+struct adl_serializer<std::optional<T>> {
+    static void to_json(ordered_json& j, const std::optional<T>& v) {
+        if (v)
+            j = *v;
+        else
+            j = nullptr;
+    }
+    static void to_json(json& j, const std::optional<T>& v) {
+        if (v)
+            j = *v;
+        else
+            j = nullptr;
+    }
+};
+}  // namespace nlohmann
+
 namespace varokan {
 
 using Record = nlohmann::ordered_json;
@@ -25,5 +45,8 @@ bool truth_of(const Record& v);
 
 // Member `key` of record `r`, or null when `r` is not an object or lacks the key.
 const Record& member(const Record& r, const std::string& key);
+
+// Text of member `key` of record `r` (text_of of member): "" when it is missing or null.
+std::string field(const Record& r, const std::string& key);
 
 }  // namespace varokan

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "store/data_store.h"
+#include "store/text_fold.h"
 
 namespace varokan {
 
@@ -18,11 +19,6 @@ constexpr int MIN_WEIGHT_DIGITS = 4;
 
 std::mutex format_mutex;
 ScaleFormat program_format{{"22"}, DEFAULT_CODE_LEN};
-
-bool all_digits(const std::string& s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
 
 // The prefixes as one text: a list's items are joined with ",".
 std::string prefix_text(const Record& prefixes) {

@@ -15,8 +15,8 @@
 namespace varokan {
 namespace {
 
-constexpr size_t NAME_MIN_CHARS = 2;
-const char* const NAME_TOO_SHORT = "Firmanın adı ən azı 2 simvol olmalıdır";
+constexpr size_t SUPPLIER_NAME_MIN_CHARS = 2;
+const char* const SUPPLIER_NAME_TOO_SHORT = "Firmanın adı ən azı 2 simvol olmalıdır";
 
 std::string trimmed(const Record& v) { return trim(text_of(v)); }
 
@@ -25,7 +25,7 @@ std::string trimmed(const Record& v) { return trim(text_of(v)); }
 Record DataStore::add_supplier(const Record& name, const Record& phone, const Record& address,
                                const Record& note) {
     const std::string wanted = trimmed(name);
-    if (char_count(wanted) < NAME_MIN_CHARS) return Record::array({nullptr, NAME_TOO_SHORT});
+    if (char_count(wanted) < SUPPLIER_NAME_MIN_CHARS) return Record::array({nullptr, SUPPLIER_NAME_TOO_SHORT});
     if (!supplier_id_named(conn(), wanted).is_null())
         return Record::array({nullptr, "Bu adda firma artıq var"});
     const std::string id = uid();
@@ -43,7 +43,7 @@ Record DataStore::add_supplier(const Record& name, const Record& phone, const Re
 Record DataStore::update_supplier(const Record& sid, const Record& name, const Record& phone,
                                   const Record& address, const Record& note, const Record& active) {
     const std::string wanted = trimmed(name);
-    if (char_count(wanted) < NAME_MIN_CHARS) return NAME_TOO_SHORT;
+    if (char_count(wanted) < SUPPLIER_NAME_MIN_CHARS) return SUPPLIER_NAME_TOO_SHORT;
     const std::string id = text_of(sid);
     if (get_supplier(id).is_null()) return "Firma tapılmadı";
     if (!supplier_id_named(conn(), wanted, id).is_null()) return "Bu adda başqa firma var";

@@ -799,6 +799,13 @@ std::string collapse_spaces(const std::string& text) {
     return out;
 }
 
+bool all_digits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 std::string trim(const std::string& text) {
     const char* p = text.data();
     const size_t n = text.size();

@@ -93,6 +93,9 @@ std::string collapse_spaces(const std::string& text);
 // Whitespace removed at both ends, as Python's str.strip().
 std::string trim(const std::string& text);
 
+// Whether `text` is not empty and holds ASCII digits only (a code, a date part).
+bool all_digits(std::string_view text);
+
 // Number of code points of a UTF-8 text.
 size_t char_count(const std::string& utf8);
 

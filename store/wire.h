@@ -15,24 +15,6 @@
 #include "store/errors.h"
 #include "store/record.h"
 
-namespace nlohmann {
-template <typename T>
-struct adl_serializer<std::optional<T>> {
-    static void to_json(ordered_json& j, const std::optional<T>& v) {
-        if (v)
-            j = *v;
-        else
-            j = nullptr;
-    }
-    static void to_json(json& j, const std::optional<T>& v) {
-        if (v)
-            j = *v;
-        else
-            j = nullptr;
-    }
-};
-}  // namespace nlohmann
-
 namespace varokan {
 
 template <class T>

@@ -17,14 +17,6 @@ constexpr int GAP = 6;  // between picture and text
 // text item's box.
 constexpr int CURSOR_ALLOWANCE = 1;
 
-int to_int(const std::string& s) {
-    try {
-        return std::stoi(s);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 Tk_Justify justify_of(const std::string& justify) {
     if (justify == "left") return TK_JUSTIFY_LEFT;
     if (justify == "right") return TK_JUSTIFY_RIGHT;

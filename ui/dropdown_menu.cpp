@@ -31,7 +31,7 @@ std::map<ArrowKey, std::string>& arrow_cache() {
 
 int g_arrows_made = 0;
 
-int to_int(const std::string& s, int fallback = 0) {
+int rounded_int(const std::string& s, int fallback = 0) {
     try {
         return static_cast<int>(std::lround(std::stod(s)));
     } catch (const std::exception&) {
@@ -90,7 +90,7 @@ std::vector<std::string> texts_of(const Record& list) {
 std::string elide_text(const std::string& text, const std::string& font, int max_px) {
     Tk& tk = Tk::get();
     auto width = [&](const std::string& t) {
-        return to_int(tk.call({"font", "measure", font, t}));
+        return rounded_int(tk.call({"font", "measure", font, t}));
     };
     if (text.empty() || width(text) <= max_px) return text;
     // Where each UTF-8 character starts, so that no character is cut in two.
@@ -191,7 +191,7 @@ namespace {
 constexpr int PAD_X = 10;  // logical: text from the row's left edge
 constexpr int PAD_Y = 5;   // logical: above and below the text of a row
 constexpr int THUMB = 4;   // logical: width of the scroll mark
-constexpr int GAP = 2;     // logical: between the anchor and the list
+constexpr int MENU_GAP = 2;     // logical: between the anchor and the list
 constexpr int WHEEL_ROWS = 3;
 }  // namespace
 
@@ -347,16 +347,16 @@ void DropdownMenu::layout(const std::string& current, int min_width) {
     tk.call({canvas_, "delete", "all"});
     rects_.clear();
     texts_.clear();
-    row_h_ = to_int(tk.call({"font", "metrics", font, "-linespace"}), 16) + 2 * px(PAD_Y);
+    row_h_ = rounded_int(tk.call({"font", "metrics", font, "-linespace"}), 16) + 2 * px(PAD_Y);
     int widest = 0;
     for (const auto& v : values_)
         widest =
-            std::max(widest, to_int(tk.call({"font", "measure", font, "-displayof", canvas_, v})));
+            std::max(widest, rounded_int(tk.call({"font", "measure", font, "-displayof", canvas_, v})));
     content_h_ = row_h_ * static_cast<int>(values_.size());
     const int limit = std::max(row_h_, px(number_of(cget("max_height"), 320)));
     view_h_ = std::min(content_h_, limit - limit % row_h_);
     const bool scrolls = content_h_ > view_h_;
-    const int screen_w = to_int(tk.call({"winfo", "screenwidth", canvas_}), 1600);
+    const int screen_w = rounded_int(tk.call({"winfo", "screenwidth", canvas_}), 1600);
     view_w_ = std::min(
         screen_w - 2,
         std::max(min_width - 2, widest + 2 * px(PAD_X) + (scrolls ? px(THUMB) + px(2) : 0)));
@@ -387,11 +387,11 @@ void DropdownMenu::layout(const std::string& current, int min_width) {
 void DropdownMenu::place_under(const Widget& anchor) {
     Tk& tk = Tk::get();
     const int w = view_w_ + 2, h = view_h_ + 2;  // with the edge
-    const int screen_w = to_int(tk.call({"winfo", "screenwidth", anchor.path()}), 1600);
-    const int screen_h = to_int(tk.call({"winfo", "screenheight", anchor.path()}), 1000);
+    const int screen_w = rounded_int(tk.call({"winfo", "screenwidth", anchor.path()}), 1600);
+    const int screen_h = rounded_int(tk.call({"winfo", "screenheight", anchor.path()}), 1000);
     int x = anchor.root_x();
-    int y = anchor.root_y() + anchor.height() + px(GAP);
-    if (y + h > screen_h && anchor.root_y() - px(GAP) - h >= 0) y = anchor.root_y() - px(GAP) - h;
+    int y = anchor.root_y() + anchor.height() + px(MENU_GAP);
+    if (y + h > screen_h && anchor.root_y() - px(MENU_GAP) - h >= 0) y = anchor.root_y() - px(MENU_GAP) - h;
     x = std::clamp(x, 0, std::max(0, screen_w - w));
     tk.call({"wm", "geometry", path(),
              std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" +
@@ -467,22 +467,22 @@ void DropdownMenu::redraw() {
 
 bool DropdownMenu::inside(int x_root, int y_root) const {
     Tk& tk = Tk::get();
-    const int x = to_int(tk.call({"winfo", "rootx", path()}));
-    const int y = to_int(tk.call({"winfo", "rooty", path()}));
-    const int w = to_int(tk.call({"winfo", "width", path()}));
-    const int h = to_int(tk.call({"winfo", "height", path()}));
+    const int x = rounded_int(tk.call({"winfo", "rootx", path()}));
+    const int y = rounded_int(tk.call({"winfo", "rooty", path()}));
+    const int w = rounded_int(tk.call({"winfo", "width", path()}));
+    const int h = rounded_int(tk.call({"winfo", "height", path()}));
     return x_root >= x && y_root >= y && x_root < x + w && y_root < y + h;
 }
 
 int DropdownMenu::row_at_root(int x_root, int y_root) const {
     if (!open_ || row_h_ <= 0) return -1;
     Tk& tk = Tk::get();
-    const int x = x_root - to_int(tk.call({"winfo", "rootx", canvas_}));
-    const int y = y_root - to_int(tk.call({"winfo", "rooty", canvas_}));
-    if (x < 0 || y < 0 || x >= to_int(tk.call({"winfo", "width", canvas_})) ||
-        y >= to_int(tk.call({"winfo", "height", canvas_})))
+    const int x = x_root - rounded_int(tk.call({"winfo", "rootx", canvas_}));
+    const int y = y_root - rounded_int(tk.call({"winfo", "rooty", canvas_}));
+    if (x < 0 || y < 0 || x >= rounded_int(tk.call({"winfo", "width", canvas_})) ||
+        y >= rounded_int(tk.call({"winfo", "height", canvas_})))
         return -1;
-    const int cy = to_int(tk.call({canvas_, "canvasy", y}));
+    const int cy = rounded_int(tk.call({canvas_, "canvasy", y}));
     const int row = cy / row_h_;
     return row >= 0 && row < static_cast<int>(values_.size()) ? row : -1;
 }
@@ -500,7 +500,7 @@ void DropdownMenu::set_highlight(int i) {
 void DropdownMenu::see(int i) {
     if (content_h_ <= view_h_ || content_h_ <= 0) return;
     Tk& tk = Tk::get();
-    const int top = to_int(tk.call({canvas_, "canvasy", 0}));
+    const int top = rounded_int(tk.call({canvas_, "canvasy", 0}));
     const int row_top = i * row_h_, row_bottom = row_top + row_h_;
     int want = top;
     if (row_top < top)

@@ -9,13 +9,6 @@ namespace varokan::ui {
 namespace {
 constexpr int TEXT_PAD = 10;  // logical, on each side of a segment's text
 
-int to_int(const std::string& s) {
-    try {
-        return std::stoi(s);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
 }  // namespace
 
 SegmentedButton::SegmentedButton(Widget* parent, const Record& options, Command command)

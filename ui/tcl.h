@@ -186,4 +186,17 @@ std::string standard_utf8(const char* s, size_t len);
 // Splits a Tcl list into its elements.
 std::vector<std::string> split_list(const std::string& list);
 
+// The whole number a Tk answer starts with ("12", "12.5" -> 12); `fallback` when it starts
+// with none.
+inline int to_int(const std::string& text, int fallback = 0) {
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+// The display's bell: the till's short "no" to a key it refuses.
+inline void bell() { Tk::get().try_call({"bell"}); }
+
 }  // namespace varokan::ui

@@ -13,14 +13,6 @@ namespace varokan::ui {
 
 namespace {
 
-int to_int(const std::string& s) {
-    try {
-        return std::stoi(s);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 }  // namespace
 
 // The live themed widgets by the paths of their Tk windows (canvas and watched parts),

@@ -21,7 +21,7 @@ namespace varokan::app {
 
 namespace {
 
-const char* const FISCAL_TITLE = "Vergi kassası";
+const char* const FISCAL_REFUND_TITLE = "Vergi kassası";
 
 // Looks for the job's answer every FISCAL_POLL_MS on the window thread; once it is in, the
 // manager saves a new access token and `done` gets the answer.
@@ -160,7 +160,7 @@ void FiscalDesk::_fiscal_send_refund(const std::string& refund_id, const Record&
                 return;
             }
             _fiscal_msg(true, "✓ Qaytarma çeki vuruldu — fiskal ID " + text);
-            w_.dialogs().info(FISCAL_TITLE,
+            w_.dialogs().info(FISCAL_REFUND_TITLE,
                               "Qaytarma çeki vergi kassasından vuruldu.\nFiskal ID: " + text);
         });
 }

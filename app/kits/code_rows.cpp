@@ -24,11 +24,6 @@ constexpr int SAVED_NOTE_MS = 4000;
 const char* const SAVED = "✓ Yadda saxlanıldı";
 const char* const SAVED_START = "✓ Yadda";
 
-// Only 0-9: a code is typed on every till's keypad, where other digits cannot be typed.
-bool all_digits(const std::string& code) {
-    return std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool starts_with(const std::string& text, const std::string& start) {
     return text.rfind(start, 0) == 0;
 }

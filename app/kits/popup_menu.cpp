@@ -24,13 +24,7 @@ constexpr int TOP_MARGIN = 8;      // screen px a menu opened upwards keeps belo
 constexpr int OUTSIDE_DELAY_MS = 1;
 constexpr int REAP_RETRY_MS = 20;
 
-int to_int(const std::string& s, int fallback = 0) {
-    try {
-        return std::stoi(s);
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
+using ui::to_int;
 
 // A flat frame of the menu: a separator line or the bottom margin.
 ui::Frame* strip(ui::Widget* card, int height, const std::string& color) {

@@ -42,11 +42,7 @@ class ClearButton : public ui::Button {
     std::shared_ptr<bool> gone_;
 };
 
-int to_int(const std::string& s, int fallback = 0) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    return end == s.c_str() ? fallback : static_cast<int>(v);
-}
+using ui::to_int;
 
 bool window_exists(const std::string& path) {
     try {

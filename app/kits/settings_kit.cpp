@@ -9,6 +9,7 @@
 #include "app/look/look.h"
 #include "ui/entry.h"
 #include "ui/switch.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -24,11 +25,9 @@ Record font(int size, bool bold = false) {
     return f;
 }
 
-Record pad(int before, int after) { return Record::array({before, after}); }
-
 // A transparent frame `height` px high (a spacer), or a line in `color`; 1 px wide, so
 // that it widens nothing (a frame asks for 200 px unless told otherwise).
-ui::Frame* strip(ui::Widget* parent, int height, const std::string& color = "transparent") {
+ui::Frame* filler_strip(ui::Widget* parent, int height, const std::string& color = "transparent") {
     return parent->make<ui::Frame>(
         Record{{"fg_color", color}, {"width", 1}, {"height", height}, {"corner_radius", 0}});
 }
@@ -64,14 +63,14 @@ SettingsCard* SettingsPageKit::_s_card(ui::Widget* body, int row, int col, const
                {"padx", pad(col == 0 ? 0 : CARD_GAP / 2, col + span >= 2 ? 0 : CARD_GAP / 2)}});
     card->_vr_rows = 0;
     // The card's foot: 10 px in all, the last of them left free for the card's border line.
-    strip(card, 9)->pack(Record{{"side", "bottom"}, {"pady", pad(0, 1)}});
+    filler_strip(card, 9)->pack(Record{{"side", "bottom"}, {"pady", pad(0, 1)}});
     card->make<ui::Label>(Record{{"text", title},
                                  {"font", font(15, true)},
                                  {"text_color", look_._text()},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", SIDE}, {"pady", pad(16, 0)}});
     if (desc.empty()) {
-        strip(card, 4)->pack();
+        filler_strip(card, 4)->pack();
         return card;
     }
     auto* about = card->make<ui::Label>(Record{{"text", desc},
@@ -88,7 +87,7 @@ SettingsCard* SettingsPageKit::_s_card(ui::Widget* body, int row, int col, const
 SettingsRow* SettingsPageKit::_s_row(SettingsCard* card, const std::string& label,
                                      const std::string& sub) {
     if (card->_vr_rows != 0)
-        strip(card, 1, look_._border())->pack(Record{{"fill", "x"}, {"padx", SIDE}});
+        filler_strip(card, 1, look_._border())->pack(Record{{"fill", "x"}, {"padx", SIDE}});
     card->_vr_rows += 1;
     auto* row = card->make<SettingsRow>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     row->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", 7}});

@@ -15,7 +15,7 @@ namespace varokan::app {
 namespace {
 
 constexpr int TILE_GAP = 10;  // between two tiles; none before the first
-constexpr int SIDE = 16;
+constexpr int TILE_SIDE = 16;
 
 }  // namespace
 
@@ -34,19 +34,19 @@ void _mini_stat(Look& look, ui::Widget* parent, int col, const std::string& titl
                       {"padx", Record::array({col == 0 ? 0 : TILE_GAP, 0})}});
     auto* head = tile->make<ui::Label>(
         Record{{"text", title}, {"font", Record{{"size", 12}}}, {"text_color", look._muted()}});
-    head->pack(Record{{"anchor", "w"}, {"padx", SIDE}, {"pady", Record::array({12, 2})}});
+    head->pack(Record{{"anchor", "w"}, {"padx", TILE_SIDE}, {"pady", Record::array({12, 2})}});
     auto* big = tile->make<ui::Label>(Record{{"text", figure},
                                              {"font", Record{{"size", 20}, {"weight", "bold"}}},
                                              {"text_color", color.empty() ? look._text() : color}});
     big->pack(Record{
-        {"anchor", "w"}, {"padx", SIDE}, {"pady", Record::array({0, caption.empty() ? 12 : 2})}});
+        {"anchor", "w"}, {"padx", TILE_SIDE}, {"pady", Record::array({0, caption.empty() ? 12 : 2})}});
     std::vector<ui::Widget*> parts = {tile, head, big};
     if (!caption.empty()) {
         auto* under = tile->make<ui::Label>(Record{{"text", caption},
                                                    {"font", Record{{"size", 12}}},
                                                    {"text_color", look._muted()},
                                                    {"anchor", "w"}});
-        under->pack(Record{{"anchor", "w"}, {"padx", SIDE}, {"pady", Record::array({0, 10})}});
+        under->pack(Record{{"anchor", "w"}, {"padx", TILE_SIDE}, {"pady", Record::array({0, 10})}});
         parts.push_back(under);
     }
     if (command) _make_clickable(look, tile, parts, command);

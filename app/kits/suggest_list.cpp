@@ -23,7 +23,7 @@ namespace {
 
 constexpr int LIST_MAX_H = 288;
 constexpr int LIST_MIN_H = 180;
-constexpr int BOTTOM_MARGIN = 16;
+constexpr int SUGGEST_BOTTOM_MARGIN = 16;
 constexpr int GAP = 2;
 constexpr int HIDE_AFTER_FOCUS_MS = 200;
 
@@ -43,7 +43,7 @@ std::string query_of(const ui::Entry* entry) { return pylower(trim(entry->get())
 
 int SuggestKit::_suggest_height(std::optional<int> room) {
     if (!room) return LIST_MAX_H;
-    return std::clamp(*room - BOTTOM_MARGIN, LIST_MIN_H, LIST_MAX_H);
+    return std::clamp(*room - SUGGEST_BOTTOM_MARGIN, LIST_MIN_H, LIST_MAX_H);
 }
 
 void SuggestKit::prune() {

@@ -18,7 +18,7 @@ namespace varokan::app {
 
 namespace {
 
-const Record TRANSPARENT{{"fg_color", "transparent"}, {"corner_radius", 0}};
+const Record CARD_TRANSPARENT{{"fg_color", "transparent"}, {"corner_radius", 0}};
 
 // The width the role keeps beside "Çıxış" in the 240 px menu: a longer role name wraps.
 constexpr int ROLE_WRAP = 130;
@@ -117,7 +117,7 @@ void SideMenu::_side_user_card(const std::string& accent) {
     if (!w_.current_user.is_object() || w_.current_user.empty()) return;
     // Laid out so that nothing is cut in the narrow menu: the avatar with the name and the
     // shift state beside it, then the role and "Çıxış" on a line across the whole card.
-    auto* top = card->make<ui::Frame>(TRANSPARENT);
+    auto* top = card->make<ui::Frame>(CARD_TRANSPARENT);
     top->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({8, 2})}});
     const std::string name = menu_display_name(w_.current_user);
     top->make<ui::Label>(Record{{"text", menu_initials(name)},
@@ -128,7 +128,7 @@ void SideMenu::_side_user_card(const std::string& accent) {
                                 {"text_color", "white"},
                                 {"font", Record{{"size", 13}, {"weight", "bold"}}}})
         ->pack(Record{{"side", "left"}});
-    auto* middle = top->make<ui::Frame>(TRANSPARENT);
+    auto* middle = top->make<ui::Frame>(CARD_TRANSPARENT);
     middle->pack(
         Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", Record::array({8, 0})}});
     const Record name_font{{"size", 13}, {"weight", "bold"}};
@@ -159,7 +159,7 @@ void SideMenu::_side_user_card(const std::string& accent) {
 
     std::string role = text_of(w_.current_user.value("role_name", Record("")));
     if (role.empty()) role = text_of(w_.current_user.value("role", Record("")));
-    auto* foot = card->make<ui::Frame>(TRANSPARENT);
+    auto* foot = card->make<ui::Frame>(CARD_TRANSPARENT);
     foot->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({2, 8})}});
     foot->make<ui::Button>(Record{{"text", "Çıxış"},
                                   {"width", 52},

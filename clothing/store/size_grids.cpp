@@ -24,10 +24,6 @@ Record custom_sizes(GeyimStore& store) {
     return stored.is_object() ? stored : Record::object();
 }
 
-bool all_digits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 struct GuessRange {
     long long low, high;
     const char* grid;

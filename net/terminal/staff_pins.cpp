@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* LOCK_KIND = "rs_pin_offline";
 
-std::string token_of(const Record& staff) {
+std::string pin_token_of(const Record& staff) {
     const Record& token = member(staff, "token");
     return token.is_string() ? token.get<std::string>() : "";
 }
@@ -51,7 +51,7 @@ Record StaffPins::check(const std::string& pin) {
 
 Record StaffPins::keep(const std::string& pin, const Record& staff) {
     const std::string id = text_of(member(staff, "id"));
-    if (id.empty() || token_of(staff).empty()) return nullptr;
+    if (id.empty() || pin_token_of(staff).empty()) return nullptr;
     // The terminal's own salt: its verifier says nothing of the server's hash.
     const Record verifier = verifier_record(
         hash_secret_salted(trim(pin), restaurant::RS_PIN_ROUNDS, restaurant::RS_PIN_SALT_BYTES));
@@ -64,7 +64,7 @@ Record StaffPins::keep(const std::string& pin, const Record& staff) {
             out.push_back(std::move(e));
             continue;
         }
-        if (token_of(member(e, "staff")) != token_of(staff) && truth_of(member(e, "released")))
+        if (pin_token_of(member(e, "staff")) != pin_token_of(staff) && truth_of(member(e, "released")))
             replaced = member(e, "staff");
     }
     Record entry{{"id", id}, {"name", member(staff, "name")}, {"role", member(staff, "role")}};
@@ -78,12 +78,12 @@ Record StaffPins::keep(const std::string& pin, const Record& staff) {
 }
 
 bool StaffPins::mark_released(const Record& staff, bool released) {
-    const std::string token = token_of(staff);
+    const std::string token = pin_token_of(staff);
     if (token.empty()) return false;
     std::lock_guard hold(mutex_);
     Records kept = entries();
     for (Record& e : kept) {
-        if (token_of(member(e, "staff")) != token) continue;
+        if (pin_token_of(member(e, "staff")) != token) continue;
         if (truth_of(member(e, "released")) != released) {
             e["released"] = released;
             box_.kv_set(RS_STAFF_AUTH_KEY, Record(kept));
@@ -107,7 +107,7 @@ void StaffPins::follow(const Records& active, const std::set<std::string>& ended
     std::lock_guard hold(mutex_);
     Records out;
     for (Record e : entries()) {
-        if (ended.count(token_of(member(e, "staff")))) continue;
+        if (ended.count(pin_token_of(member(e, "staff")))) continue;
         for (const Record& member_now : active) {
             if (text_of(member(member_now, "id")) != text_of(member(e, "id"))) continue;
             for (const char* field : {"name", "role"}) {

@@ -13,7 +13,7 @@ namespace varokan::net {
 
 namespace {
 
-constexpr size_t SECONDS_FORM = 19;
+constexpr size_t SHIFT_SECONDS_FORM = 19;
 
 // A bill's value counts as given unless it is missing, null or empty text.
 bool filled(const Record& r, const char* key) {
@@ -88,7 +88,7 @@ Record void_rows(const Record& local_orders, const std::string& since) {
     return rows;
 }
 
-bool has_live_line(const Record& order) {
+bool order_has_live_line(const Record& order) {
     for (const Record& line : member(order, "items"))
         if (!truth_of(member(line, "void"))) return true;
     return false;
@@ -98,7 +98,7 @@ int64_t own_open_orders(const Record& local_orders) {
     int64_t n = 0;
     for (const auto& [oid, order] : local_orders.items()) {
         (void)oid;
-        n += is_open(order) && truth_of(member(order, "mine")) && has_live_line(order);
+        n += is_open(order) && truth_of(member(order, "mine")) && order_has_live_line(order);
     }
     return n;
 }
@@ -128,7 +128,7 @@ Record preliminary_report(Record summary, const Records& payments, const Record&
     for (const Record& row : payments)
         if (text_of(member(row, "status")) == "completed") sums.add(row);
     const std::string opened_at = text_of(member(shift, "opened_at"));
-    const Record voids = void_rows(local_orders, opened_at.substr(0, SECONDS_FORM));
+    const Record voids = void_rows(local_orders, opened_at.substr(0, SHIFT_SECONDS_FORM));
     double void_total = 0;
     for (const Record& v : voids) void_total += number_of(v["sum"]);
 

@@ -25,6 +25,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/window.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant::fo {
 
@@ -35,8 +36,6 @@ constexpr int WIDTH = 600, HEIGHT = 600;
 constexpr int WRAP = 520;
 constexpr int ENTRY_WIDTH = 160;
 constexpr int ERROR_LINE = 22;  // room for a refusal in the still empty error label
-
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 Record west(const Record& more = Record::object()) {
     Record out{{"anchor", "w"}};

@@ -31,7 +31,7 @@ namespace varokan::restaurant::fo {
 namespace {
 
 const char* const TITLE = "Hesabı böl";
-constexpr int WIDTH = 560, HEIGHT = 600;
+constexpr int SPLIT_WIDTH = 560, SPLIT_HEIGHT = 600;
 constexpr int LIST_HEIGHT = 320;
 constexpr int WRAP = 500;
 // Quantities closer than this count as equal, as the store counts them.
@@ -127,7 +127,7 @@ void SplitDialog::open() {
     build_total(d.body);
     build_rows(d.body);
     upd();
-    w._rs_dialog_show(d.win, d.card, WIDTH, HEIGHT);
+    w._rs_dialog_show(d.win, d.card, SPLIT_WIDTH, SPLIT_HEIGHT);
 }
 
 void SplitDialog::build_rows(ui::Widget* body) {

@@ -10,12 +10,12 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
 
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 // The widest a section's note runs before it wraps.
 constexpr int NOTE_WRAP = 460;
 

@@ -14,13 +14,13 @@ namespace varokan::restaurant {
 namespace {
 
 // The most guests a bill may have, as the bill header allows.
-constexpr double MAX_GUESTS = 500;
+constexpr double OPENING_MAX_GUESTS = 500;
 
 // Guests as a whole number, a fraction cut off; nothing, 0 or less is one guest.
 int64_t opening_guests(const Record& guests) {
     if (!is_given(guests)) return 1;
     const double g = number_of(guests, NAN);
-    if (!std::isfinite(g) || g > MAX_GUESTS || guests.is_boolean())
+    if (!std::isfinite(g) || g > OPENING_MAX_GUESTS || guests.is_boolean())
         throw ValidationError("Qonaq sayı düzgün deyil");
     return std::max<int64_t>(1, static_cast<int64_t>(std::trunc(g)));
 }

@@ -13,7 +13,7 @@ namespace varokan::restaurant {
 namespace {
 
 // Quantities closer than this count as equal.
-constexpr double QTY_EPS = 1e-9;
+constexpr double VOID_QTY_EPS = 1e-9;
 constexpr size_t REASON_CHARS = 100;
 
 // What a void records: the reason as stored, who voided and when.
@@ -27,7 +27,7 @@ void write_void(Database& db, const Record& line, double qty, const VoidMark& ma
                 const std::string& part_uid) {
     const double held = number_of(line["qty"]);
     db.transaction([&] {
-        if (qty >= held - QTY_EPS) {
+        if (qty >= held - VOID_QTY_EPS) {
             db.run(
                 "UPDATE rs_order_items SET void = 1, void_reason = ?, void_by = ?, void_at = ? "
                 "WHERE id = ?",
@@ -71,7 +71,7 @@ std::string RestoranStore::rs_void_item(const Record& item_id, const Record& qty
     if (why.empty()) throw ValidationError("Ləğvin səbəbini yazın");
     const double held = number_of(line["qty"]);
     const std::optional<double> q = given_quantity(qty);
-    if (!q || *q <= 0 || *q > held + QTY_EPS) throw ValidationError("Ləğv sayı düzgün deyil");
+    if (!q || *q <= 0 || *q > held + VOID_QTY_EPS) throw ValidationError("Ləğv sayı düzgün deyil");
     write_void(conn(), line, *q,
                {cut_chars(why, REASON_CHARS), text_of(who["name"]), order_time(at)},
                from_terminal ? part_uid : uid());

@@ -17,7 +17,7 @@ const double RS_TARGET_FC = 30.0;
 
 namespace {
 
-bool unset(const Record& v) {
+bool setting_unset(const Record& v) {
     return v.is_null() || (v.is_boolean() && !v.get<bool>()) ||
            (v.is_number() && v.get<double>() == 0.0) ||
            (v.is_string() && v.get_ref<const std::string&>().empty());
@@ -38,7 +38,7 @@ Record RestoranStore::rs_settings() {
 
 void RestoranStore::rs_save_settings(const Record& service_pct, const Record& allow_negative,
                                      const Record& target_fc) {
-    const double pct = checked_percent(unset(service_pct) ? Record(0) : service_pct, 0, 30,
+    const double pct = checked_percent(setting_unset(service_pct) ? Record(0) : service_pct, 0, 30,
                                        "Xidmət haqqı rəqəm olmalıdır",
                                        "Xidmət haqqı 0 ilə 30% arasında olmalıdır");
     std::optional<double> target;

@@ -23,8 +23,6 @@ namespace {
 
 const char* const TITLE = "Sənəd";
 
-std::string field(const Record& r, const char* key) { return text_of(member(r, key)); }
-
 bool is_editor_kind(const std::string& kind) {
     return kind == "supplier_return" || kind == "writeoff" || kind == "inventory";
 }

@@ -30,11 +30,11 @@
 #include "ui/label.h"
 #include "ui/option_menu.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 namespace {
 
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 const char* const PERIOD_KEY = "documents";
 const char* const PICK_HINT = "Sənəd növünü və tarixi seçin, sonra \"Göstər\" basın";
 const char* const BAD_DATE = "Tarixi gün.ay.il formatında yazın, məs. 25.09.2026";

@@ -21,9 +21,7 @@
 namespace varokan::app {
 namespace {
 
-const char* const TITLE = "Qaimə";
-
-std::string field(const Record& r, const char* key) { return text_of(member(r, key)); }
+const char* const DOC_TITLE = "Qaimə";
 
 bool replaced_by_edit(const Record& rec) {
     const std::string by = field(rec, "cancelled_by");
@@ -59,7 +57,7 @@ std::vector<DocTextWindow::Action> receipt_actions(AppContext& ctx, DocTextWindo
                                const Record refusal = ctx.shop_store()->restore_receipt(
                                    rid, field(ctx.signed_in_user(), "full_name"));
                                if (!refusal.is_null()) {
-                                   ctx.dialogs().warning(TITLE, text_of(refusal));
+                                   ctx.dialogs().warning(DOC_TITLE, text_of(refusal));
                                    return;
                                }
                                win->close();
@@ -101,7 +99,7 @@ std::string _receipt_doc_text(const Record& rec) {
 DocTextWindow* _show_receipt_doc(AppContext& ctx, const Record& rec) {
     ui::Widget* content = ctx.content_parent();
     if (!content || !rec.is_object()) return nullptr;
-    auto* win = content->window()->make<DocTextWindow>(ctx.look(), TITLE, 520, 640);
+    auto* win = content->window()->make<DocTextWindow>(ctx.look(), DOC_TITLE, 520, 640);
     win->set_text(_receipt_doc_text(rec));
     win->set_actions(receipt_actions(ctx, win, rec));
     return win;

@@ -17,13 +17,13 @@
 #include "ui/label.h"
 #include "store/editions.h"
 #include "ui/scrollable_frame.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
 
-const char* const TITLE = "Vergi kassası";
-const Record TRANSPARENT{{"fg_color", "transparent"}};
+const char* const PANEL_TITLE = "Vergi kassası";
 
 Record pad_x(int x) { return Record::array({x, x}); }
 
@@ -36,7 +36,7 @@ FiscalPanel::FiscalPanel(ui::Widget* owner, AppContext& ctx, std::shared_ptr<Fis
       host_(std::move(host)),
       fm_(std::move(fm)),
       self_(std::make_shared<FiscalPanel*>(this)) {
-    title(TITLE);
+    title(PANEL_TITLE);
     transient(*owner->window());
     Look& look = ctx_.look();
     auto* card = make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
@@ -225,7 +225,7 @@ FiscalPanel* open_fiscal_panel(AppContext& ctx) {
     try {
         fm = host->_fiscal();
     } catch (const std::exception& e) {
-        ctx.dialogs().error(TITLE, std::string("Xəta: ") + e.what());
+        ctx.dialogs().error(PANEL_TITLE, std::string("Xəta: ") + e.what());
         return nullptr;
     }
     ui::Window& owner = host->owner();

@@ -15,7 +15,7 @@ namespace varokan::app {
 
 namespace {
 
-const char* const TITLE = "Vergi kassası";
+const char* const ACTIONS_TITLE = "Vergi kassası";
 const char* const DELETE_TITLE = "Vergi kassası — silmək";
 const char* const DELETED_ACTION = "Vergi kassası: göndərilməmiş çek silindi";
 const char* const DELETE_REFUSED = "✗ Silinmədi — Admin kartı / kodu səhvdir və ya imtina edildi";
@@ -62,7 +62,7 @@ void FiscalPanel::send_one(const Record& rec) {
     // again only when the user has checked the register and confirms.
     const bool unknown = member(rec, "status") == "unknown";
     if (unknown &&
-        !ask(TITLE, "Çek " + receipt_number(rec) +
+        !ask(ACTIONS_TITLE, "Çek " + receipt_number(rec) +
                         " vergi kassasına göndərilib, amma cavab alınmayıb: kassada artıq ola "
                         "bilər.\nVergi kassasında yoxlayın. Çek orada yoxdursa, yenidən "
                         "göndərilsin?"))
@@ -151,7 +151,7 @@ void FiscalPanel::shift(bool opening) {
 }
 
 void FiscalPanel::close_z() {
-    if (ask(TITLE, "Vergi kassasında növbə bağlansın (Z-hesabat)?")) shift(false);
+    if (ask(ACTIONS_TITLE, "Vergi kassasında növbə bağlansın (Z-hesabat)?")) shift(false);
 }
 
 }  // namespace varokan::app

@@ -15,11 +15,6 @@ namespace {
 const char* const SEP = "  •  ";
 const size_t ERROR_SHOWN = 150;
 
-std::string field(const Record& rec, const char* key) {
-    const Record& v = member(rec, key);
-    return v.is_null() ? std::string() : text_of(v);
-}
-
 }  // namespace
 
 std::string receipt_number(const Record& rec) {

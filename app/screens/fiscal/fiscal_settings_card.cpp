@@ -18,6 +18,7 @@
 #include "ui/label.h"
 #include "ui/segmented_button.h"
 #include "ui/switch.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -37,8 +38,6 @@ const char* const AZSMART_HINT =
 const char* const OMNITECH_HINT =
     "Omnitech / WizarPOS aparatı (API v2). Aparat bu kompüterlə eyni şəbəkədə olmalıdır; "
     "aparatda «API v2» rejimini Omnitech açır.";
-
-Record pad(int a, int b) { return Record::array({a, b}); }
 
 std::string text_at(const Record& r, const char* key) { return text_of(member(r, key)); }
 

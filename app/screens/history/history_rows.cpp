@@ -25,8 +25,6 @@ constexpr size_t PRODUCTS_CHARS = 120;
 constexpr size_t RECEIPT_CHARS = 8;
 constexpr double LEFT_OVER = 1e-9;  // a returned quantity at or below this went back whole
 
-std::string field(const Record& r, const char* key) { return text_of(member(r, key)); }
-
 bool digits_at(const std::string& s, size_t at, size_t n) {
     if (at + n > s.size()) return false;
     for (size_t i = at; i < at + n; ++i)

@@ -27,6 +27,7 @@
 #include "ui/label.h"
 #include "ui/option_menu.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -46,8 +47,6 @@ const ColumnDefs& history_columns() {
                                  {"st", "Status", 170, "w", false}};
     return cols;
 }
-
-Record transparent() { return Record{{"fg_color", "transparent"}}; }
 
 constexpr int MENU_WIDTH = 150;   // a filter menu's width, at least
 constexpr int MENU_ARROW = 56;    // the menu's arrow part and its margins

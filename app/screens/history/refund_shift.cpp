@@ -17,7 +17,7 @@ namespace varokan::app {
 
 namespace {
 
-const char* const TITLE = "Qaytarma";
+const char* const REFUND_TITLE = "Qaytarma";
 const char* const NO_SHIFT_OPEN =
     "Heç bir açıq növbə yoxdur — qaytarılan pul heç bir kassanın Z hesabatında "
     "görünməyəcək.\n\nYenə də qaytarılsın?";
@@ -40,7 +40,7 @@ bool pay_from_other_drawer(AppContext& ctx, const Record& shift) {
                              " kassirinin növbəsindən (açılıb " +
                              shift_opened_short(member(shift, "opened_at")) +
                              ") ödəniləcək və onun Z hesabatında görünəcək.\n\nDavam edilsin?";
-    return ctx.dialogs().ask_yes_no(TITLE, text);
+    return ctx.dialogs().ask_yes_no(REFUND_TITLE, text);
 }
 
 }  // namespace
@@ -127,7 +127,7 @@ std::optional<Record> choose_refund_shift(AppContext& ctx, const Record& sale) {
     }
     const Records open = store->list_shifts("open", nullptr, 100);
     if (open.empty()) {
-        if (ctx.dialogs().ask_yes_no(TITLE, NO_SHIFT_OPEN)) return Record();
+        if (ctx.dialogs().ask_yes_no(REFUND_TITLE, NO_SHIFT_OPEN)) return Record();
         return std::nullopt;
     }
     if (open.size() == 1) {

@@ -22,17 +22,16 @@
 #include "ui/segmented_button.h"
 #include "ui/window.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
 
-constexpr int GRAB_MS = 120;
+constexpr int EXPIRY_GRAB_MS = 120;
 constexpr int WIDTH = 1000, HEIGHT = 560;
 // The information line wraps within the card, so that its hint is read to the end.
 constexpr int INFO_WRAP = 930;
-
-Record transparent() { return Record{{"fg_color", "transparent"}}; }
 
 }  // namespace
 
@@ -89,7 +88,7 @@ void ExpiryPanel::build() {
         close();
         return ui::Flow::Break;
     });
-    grab_later(win, GRAB_MS);
+    grab_later(win, EXPIRY_GRAB_MS);
 }
 
 void ExpiryPanel::build_header(ui::Widget* card) {

@@ -29,6 +29,7 @@
 #include "ui/label.h"
 #include "ui/option_menu.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -36,8 +37,6 @@ namespace {
 
 constexpr int TYPING_MS = 250;
 constexpr int EXPIRY_CARD_DAYS = 30;
-
-Record transparent() { return Record{{"fg_color", "transparent"}}; }
 
 UsedIds used_ids(StoreInterface& store) {
     const Texts ids = store.used_product_ids();

@@ -19,16 +19,15 @@
 #include "ui/label.h"
 #include "ui/window.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
 
-constexpr int GRAB_MS = 100;
+constexpr int REORDER_GRAB_MS = 100;
 constexpr int SEARCH_MS = 200;
 constexpr int WIDTH = 840, HEIGHT = 680;
-
-Record transparent() { return Record{{"fg_color", "transparent"}}; }
 
 }  // namespace
 
@@ -53,7 +52,7 @@ void ReorderDialog::build() {
         win = nullptr;
         tree = nullptr;
     });
-    grab_later(win, GRAB_MS);
+    grab_later(win, REORDER_GRAB_MS);
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
     card->make<ui::Label>(

@@ -30,10 +30,6 @@ const char* const DB_DAMAGE_TEXT =
     "Parametrlər → Ehtiyat nüsxə → \"Nüsxədən bərpa et\" ilə son sağlam nüsxəni bərpa edin və ya "
     "proqramçı ilə əlaqə saxlayın.";
 
-std::string field(const Record& user, const char* key) {
-    return text_of(user.value(key, Record("")));
-}
-
 }  // namespace
 
 std::string AppEntry::greeting_name(const Record& user) {

@@ -44,8 +44,6 @@ std::optional<double> asked_quantity(const Record& qty) {
     return q;
 }
 
-void bell() { ui::Tk::get().try_call({"bell"}); }
-
 // "dd.mm.yyyy" of an ISO date text.
 std::string day_month_year(const std::string& iso) {
     if (iso.size() < 10) return iso;
@@ -80,7 +78,7 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
         const bool in_warehouse = _wh_on() && std::max(0.0, number_of(member(product, "wh_stock"))) > 0;
         _flash("✗ " + name + " — " + (in_warehouse ? "mağazada qalmayıb (anbardan keçirin)" : "stok bitib"),
                COLOR_RED);
-        bell();
+        ui::bell();
         return false;
     }
     const std::string limit_text = "✗ " + _where() + " cəmi " + fmt_qty(sellable) + " " +
@@ -94,14 +92,14 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
             const std::string shown = line.contains("mk_name") ? text_of(line["mk_name"]) : name;
             _flash(cut_chars(shown, 30) + " səbətdə qutu ilə var — ədədlə satmaq üçün sayına klikləyib «Ədəd» seçin",
                    COLOR_AMBER);
-            bell();
+            ui::bell();
             return false;
         }
         const double grown = py_round(number_of(member(line, "quantity")) + q, 3);
         if (grown > MAX_QUANTITY) return false;
         if (!negative_ok && grown > sellable) {
             _flash(limit_text, COLOR_RED);
-            bell();
+            ui::bell();
             return false;
         }
         const auto [allowed, res_id] = _res_check(product, grown);
@@ -123,7 +121,7 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
 
     if (!negative_ok && q > sellable) {
         _flash(limit_text, COLOR_RED);
-        bell();
+        ui::bell();
         return false;
     }
     const Record disc = auto_disc(product, _promo_pct, _cat_rules);

@@ -23,8 +23,6 @@ namespace varokan::app {
 
 namespace {
 
-void bell() { ui::Tk::get().try_call({"bell"}); }
-
 std::string whole(double n) { return std::to_string(static_cast<long long>(n)); }
 
 }  // namespace
@@ -91,7 +89,7 @@ bool SaleTill::_mk_set(int idx, const std::string& unit, double n) {
 
     if (n > 0 && pieces > _sell_qty(live) + QTY_EPS && !truth_of(store().allow_negative_stock())) {
         _flash("✗ " + _where() + " cəmi " + _mk_qty_text(live, _sell_qty(live)) + " var", COLOR_RED);
-        bell();
+        ui::bell();
         return false;
     }
     if (pieces < held - QTY_EPS) {
@@ -134,14 +132,14 @@ bool SaleTill::_mk_add_box(const Record& product) {
         const Record& line = cart()[idx];
         if (is_box_line(line)) return _mk_set(idx, "box", number_of(line["mk_box"]) + 1);
         _flash(name + " səbətdə ədədlə var — sayına klikləyib «Qutu» seçin", COLOR_AMBER);
-        bell();
+        ui::bell();
         return false;
     }
     const double sellable = _sell_qty(product);
     if (per_box > sellable + QTY_EPS && !truth_of(store().allow_negative_stock())) {
         _flash("✗ " + name + " — " + pylower(_where()) + " cəmi " + _mk_qty_text(product, sellable) + " var",
                COLOR_RED);
-        bell();
+        ui::bell();
         return false;
     }
     const Record disc = auto_disc(product, _promo_pct, _cat_rules);

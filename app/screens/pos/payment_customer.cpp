@@ -17,7 +17,7 @@ namespace varokan::app {
 
 namespace {
 
-bool has_customer(const Record& c) { return c.is_object() && !c.empty(); }
+bool customer_chosen(const Record& c) { return c.is_object() && !c.empty(); }
 
 // A typed amount: trimmed, a decimal comma read as a point; none when it is no number.
 std::optional<double> typed_amount(const std::string& typed) {
@@ -57,7 +57,7 @@ std::optional<CreditContext> SaleTill::_credit_ctx(const Record& cust) {
     offline.offline = true;
     const net::ClientLink* link = net::client_link(&store());
     if (link && link->offline()) return offline;
-    if (!has_customer(cust)) return CreditContext{};
+    if (!customer_chosen(cust)) return CreditContext{};
     // The debt and the limit are read afresh; without them the credit cannot be measured
     // against the limit, so a failed or empty lookup offers no credit.
     Record fresh;
@@ -66,7 +66,7 @@ std::optional<CreditContext> SaleTill::_credit_ctx(const Record& cust) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (!has_customer(fresh)) return std::nullopt;
+    if (!customer_chosen(fresh)) return std::nullopt;
     return credit_of(fresh);
 }
 
@@ -86,14 +86,14 @@ Records SaleTill::_bonus_lines(const Records& items) {
 }
 
 void SaleTill::_toggle_bonus_payment() {
-    if (!has_customer(cart_customer) || !cart().is_array() || cart().empty()) return;
+    if (!customer_chosen(cart_customer) || !cart().is_array() || cart().empty()) return;
     if (cart_bonus > 0) {
         cart_bonus = 0.0;
         _refresh_cart();
         return;
     }
     Record c = store().get_customer(member(cart_customer, "id"));
-    if (!has_customer(c)) c = cart_customer;
+    if (!customer_chosen(c)) c = cart_customer;
     const double balance = number_of(member(c, "bonus"), 0.0);
     const double max_amt = money(std::min(balance, number_of(cart_totals(cart(), cart_discount())["after_cart"], 0.0)));
     if (max_amt <= 0) return;

@@ -33,10 +33,6 @@ constexpr int PC_FOCUS_MS = 120;
 constexpr int PC_REFOCUS_MS = 80;  // the till's keyboard again after closing
 constexpr size_t FLASH_NAME_CHARS = 30;
 
-std::string field(const Record& p, const char* key) {
-    return p.is_object() && p.contains(key) ? text_of(p[key]) : "";
-}
-
 // The first `n` characters (code points) of a UTF-8 text.
 std::string first_chars(const std::string& s, size_t n) {
     size_t i = 0, count = 0;

@@ -47,10 +47,6 @@ const ColumnDefs& plist_columns() {
     return cols;
 }
 
-std::string field(const Record& p, const char* key) {
-    return p.is_object() && p.contains(key) && !p[key].is_null() ? text_of(p[key]) : "";
-}
-
 std::string category_of(const Record& p) {
     const std::string c = field(p, "category");
     return c.empty() ? NO_CATEGORY : c;

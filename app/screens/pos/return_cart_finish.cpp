@@ -23,7 +23,7 @@ namespace varokan::app {
 
 namespace {
 
-constexpr const char* TITLE = "Qaytarma";
+constexpr const char* RETURN_TITLE = "Qaytarma";
 
 // Sets a flag for as long as the scope lasts, however it ends.
 class ScopeFlag {
@@ -67,7 +67,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
     const auto [items, totals] = build_sale_items(goods, rule, 0.0);
     const double amount = money(totals["total"]);
     if (const std::optional<std::string> refusal = paid_mismatch(*paid, amount)) {
-        ctx_.dialogs().warning(TITLE, *refusal);
+        ctx_.dialogs().warning(RETURN_TITLE, *refusal);
         return;
     }
     const std::optional<std::string> seller = _return_seller();
@@ -85,7 +85,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
                                 text_of(name).empty() ? member(user, "username") : name,
                                 member(user, "username"), member(shift, "id"), extra, id);
     } catch (const ValidationError& e) {
-        ctx_.dialogs().warning(TITLE, e.what());
+        ctx_.dialogs().warning(RETURN_TITLE, e.what());
         return;
     }
     _ret_pending_sig.clear();

@@ -20,11 +20,11 @@ namespace varokan::app {
 
 namespace {
 
-constexpr const char* NO_SELLER = "Satıcı seçilməyib";
+constexpr const char* NO_SELLER_TEXT = "Satıcı seçilməyib";
 constexpr int MENU_WIDTH = 280;  // logical px: a name and its bonus
 constexpr int MENU_GAP = 2;      // screen px between the anchor and the menu
 
-bool no_seller(const std::string& v) { return v.empty() || v == NO_SELLER; }
+bool no_seller(const std::string& v) { return v.empty() || v == NO_SELLER_TEXT; }
 
 std::string first_word(const std::string& text) {
     std::istringstream in(text);
@@ -118,7 +118,7 @@ void SaleTill::_pos_seller_pick(ui::Widget* anchor, bool below) {
     _pos_reload_sellers();
     const Record bonus = _seller_bonus_on() ? _seller_bonus_map() : Record::object();
     const std::string now = *pos_seller_var;
-    std::vector<std::string> offered{NO_SELLER};
+    std::vector<std::string> offered{NO_SELLER_TEXT};
     offered.insert(offered.end(), _pos_sellers.begin(), _pos_sellers.end());
     std::vector<std::optional<PopupItem>> items;
     for (const std::string& name : offered) {

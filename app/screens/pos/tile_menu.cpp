@@ -29,13 +29,7 @@ constexpr size_t HEADER_NAME_CHARS = 34;
 constexpr size_t QUESTION_NAME_CHARS = 40;
 constexpr int SCREEN_MARGIN = 8;  // screen px kept free at the screen's right and bottom edges
 
-int to_int(const std::string& s, int fallback) {
-    try {
-        return std::stoi(s);
-    } catch (const std::exception&) {
-        return fallback;
-    }
-}
+using ui::to_int;
 
 // Moves the menu window so that its top left corner is at the pointer, kept on the screen.
 void place_at_pointer(ui::Toplevel* win, int x_root, int y_root) {

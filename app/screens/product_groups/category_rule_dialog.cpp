@@ -17,6 +17,7 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -30,8 +31,6 @@ constexpr const char* EXPLANATION =
     "Boş və ya 0 — söndürülür. Endirim kassada avtomatik vurulur (kassirin limitinə daxil deyil;\n"
     "ümumi aksiya da varsa — hansı böyükdürsə). «Endirimdə / bonusda iştirak etmir» mallara tətbiq "
     "olunmur.";
-
-Record transparent() { return Record{{"fg_color", "transparent"}}; }
 
 }  // namespace
 

@@ -20,19 +20,18 @@
 #include "ui/radio_button.h"
 #include "ui/scrollable_frame.h"
 #include "ui/variable.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
 
-constexpr const char* TITLE = "Oxşar kateqoriyalar";
+constexpr const char* SIMILAR_TITLE = "Oxşar kateqoriyalar";
 constexpr const char* REPORT_TITLE = "Kateqoriyalar";
-constexpr const char* EXPLANATION =
+constexpr const char* SIMILAR_EXPLANATION =
     "Eyni kateqoriya fərqli yazılıb — satış və hesabatlar ikiyə bölünür. Hər qrupda saxlanacaq adı "
     "seçin, qalanlarının malları ona keçəcək.";
-constexpr int WIDTH = 600;
-
-Record transparent() { return Record{{"fg_color", "transparent"}}; }
+constexpr int SIMILAR_WIDTH = 600;
 
 std::string name_of(const Record& pair) { return text_of(pair.at(0)); }
 std::string count_text(const Record& pair) { return "   (" + text_of(pair.at(1)) + " mal)"; }
@@ -69,11 +68,11 @@ std::string merge_report(const MergeCounts& counts) {
 SimilarCategoriesDialog::SimilarCategoriesDialog(ui::Widget* owner, AppContext& ctx, const Record& groups,
                                                  std::function<void()> merged)
     : ui::Toplevel(owner, Record{{"fg_color", ctx.look()._bg()}}), ctx_(ctx), merged_(std::move(merged)) {
-    title(TITLE);
+    title(SIMILAR_TITLE);
     transient(*owner->window());
     build(groups);
     protocol_close([this] { close(); });
-    DialogKit::_center_dialog(this, WIDTH, std::min(620, 95 * group_count(groups) + 260));
+    DialogKit::_center_dialog(this, SIMILAR_WIDTH, std::min(620, 95 * group_count(groups) + 260));
     grab_later(this, GRAB_MS);
 }
 
@@ -83,12 +82,12 @@ void SimilarCategoriesDialog::build(const Record& groups) {
     Look& look = ctx_.look();
     auto* card = make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
-    card->make<ui::Label>(Record{{"text", TITLE},
+    card->make<ui::Label>(Record{{"text", SIMILAR_TITLE},
                                  {"font", font_spec(18, true)},
                                  {"text_color", look._text()},
                                  {"anchor", "w"}})
         ->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({14, 2})}});
-    card->make<ui::Label>(Record{{"text", EXPLANATION},
+    card->make<ui::Label>(Record{{"text", SIMILAR_EXPLANATION},
                                  {"font", font_spec(12)},
                                  {"text_color", look._muted()},
                                  {"wraplength", 520},

@@ -23,7 +23,7 @@ namespace varokan::app {
 namespace {
 
 constexpr int GRAB_MS = 120;
-constexpr int WIDTH = 1000, HEIGHT = 640;
+constexpr int LEDGER_WIDTH = 1000, LEDGER_HEIGHT = 640;
 // The texts wrap within the window's card, so that no line runs past its edge.
 constexpr int WRAP = 940;
 
@@ -100,7 +100,7 @@ void ProductLedgerWindow::build(const std::string& name, const Record& ledger) {
         close();
         return ui::Flow::Break;
     });
-    DialogKit::_center_dialog(win, WIDTH, HEIGHT);
+    DialogKit::_center_dialog(win, LEDGER_WIDTH, LEDGER_HEIGHT);
     grab_later(win, GRAB_MS);
 }
 

@@ -30,10 +30,6 @@ namespace {
 constexpr int64_t PLU_NOT_A_NUMBER = 1000000000;
 constexpr double RED_MARGIN = 0.000000001;
 
-bool all_digits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-
 // Whether the lower-case query `q` occurs in `codes` in any letter case; codes are mostly
 // digits, which need no lower-casing.
 bool codes_hold(const std::string& codes, const std::string& q) {

@@ -24,6 +24,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -44,8 +45,6 @@ const ColumnDefs& product_columns(bool wh, const std::string& pct_head) {
                       {"sup", "Firma", 140, "w", true}};
     return cols;
 }
-
-Record transparent() { return Record{{"fg_color", "transparent"}}; }
 
 constexpr int FOCUS_MS = 300;
 constexpr int NOTICE_MS = 2500;

@@ -14,8 +14,6 @@ namespace {
 
 const std::string DOT = "   •   ";
 
-std::string field(const Record& record, const char* key) { return text_of(member(record, key)); }
-
 }  // namespace
 
 bool is_set(const Record& v) { return receipt::is_set(v); }

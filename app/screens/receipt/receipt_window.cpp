@@ -39,8 +39,6 @@ constexpr int MIN_TEXT_HEIGHT = 28;  // the least height of a themed label
 constexpr int THEMED_TEXT_ALLOWANCE = 2;  // screen pixels
 constexpr const char* AMBER_HOVER = "#d97706";
 constexpr const char* BLUE_HOVER = "#2563eb";
-constexpr const char* WA_GREEN = "#25D366";
-constexpr const char* WA_GREEN_HOVER = "#1da851";
 
 // The window's height: at most 770, and 70 less than the screen is high.
 int window_height() {

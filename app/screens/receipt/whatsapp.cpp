@@ -28,11 +28,9 @@ namespace varokan::app {
 namespace {
 
 constexpr int GRAB_MS = 120;
-constexpr int WIDTH = 340;
-constexpr int HEIGHT = 250;
+constexpr int WA_WIDTH = 340;
+constexpr int WA_HEIGHT = 250;
 constexpr const char* HINT = "Kompüterdə WhatsApp açılacaq — çek hazır yazılıb, \"Göndər\" basın.";
-constexpr const char* WA_GREEN = "#25D366";
-constexpr const char* WA_GREEN_HOVER = "#1da851";
 
 std::string digits_of(const std::string& text) {
     std::string out;
@@ -124,7 +122,7 @@ WhatsAppDialog::WhatsAppDialog(ui::Widget* owner, AppContext& ctx, const Record&
     // 340 × 250, taller only when the heading wraps in a larger font.
     ui::Tk::get().update_idletasks();
     const int content = static_cast<int>(card->req_height() / std::max(scaling(), 0.01)) + 20;
-    DialogKit::_center_dialog(this, WIDTH, std::max(HEIGHT, content));
+    DialogKit::_center_dialog(this, WA_WIDTH, std::max(WA_HEIGHT, content));
     after(GRAB_MS, [this] {
         try {
             grab_set();

@@ -20,6 +20,10 @@ class Label;
 
 namespace varokan::app {
 
+// WhatsApp's own green for the buttons that send through it, and its hover shade.
+inline constexpr const char* WA_GREEN = "#25D366";
+inline constexpr const char* WA_GREEN_HOVER = "#1da851";
+
 class AppContext;
 
 // The sample number of the entry's placeholder and of the error hint.

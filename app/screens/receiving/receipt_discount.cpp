@@ -34,7 +34,7 @@ namespace varokan::app {
 
 namespace {
 
-const char* const TITLE = "Firma endirimi";
+const char* const DISCOUNT_TITLE = "Firma endirimi";
 const char* const PERCENT = "%";
 const char* const AMOUNT = "₼ məbləğ";
 constexpr int DIALOG_WIDTH = 400;
@@ -142,21 +142,21 @@ void ReceiptDiscount::_recv_discount() {
     }
     const std::optional<double> total = screen_._recv_recalc();
     if (!total) {
-        ctx_.dialogs().warning(TITLE, "Əvvəlcə say və alış qiymətlərini düzgün doldurun.");
+        ctx_.dialogs().warning(DISCOUNT_TITLE, "Əvvəlcə say və alış qiymətlərini düzgün doldurun.");
         return;
     }
-    const std::optional<ChosenLines> chosen = choose_lines(ctx_, screen_, TITLE, "Endirim hansı mallara?",
+    const std::optional<ChosenLines> chosen = choose_lines(ctx_, screen_, DISCOUNT_TITLE, "Endirim hansı mallara?",
                                                            "Cədvəldə seçdiyiniz sətirlər (Ctrl / Shift + klik)");
     if (!chosen) return;
     const std::string count = std::to_string(chosen->keys.size());
     const double base = chosen->partial ? lines_total(lines_of(screen_.state().recv_lines, chosen->keys))
                                         : *total;
     const std::optional<DiscountAnswer> answer =
-        _ask_discount(chosen->partial ? std::string(TITLE) + " — seçilən " + count + " mal" : TITLE, base);
+        _ask_discount(chosen->partial ? std::string(DISCOUNT_TITLE) + " — seçilən " + count + " mal" : DISCOUNT_TITLE, base);
     if (!answer) return;
     const DiscountCheck check = discount_plan(*answer, base);
     if (!check.plan) {
-        ctx_.dialogs().warning(TITLE, check.refusal);
+        ctx_.dialogs().warning(DISCOUNT_TITLE, check.refusal);
         return;
     }
     const DiscountPlan& plan = *check.plan;

@@ -41,8 +41,8 @@ namespace varokan::app {
 
 namespace {
 
-const char* const TITLE = "Qaimə";
-const char* const NEW_TAB = "Yeni qəbul";
+const char* const EDIT_TITLE = "Qaimə";
+const char* const EDIT_NEW_TAB = "Yeni qəbul";
 const char* const LIST_TAB = "Qaimələr";
 constexpr std::size_t NAMES_SHOWN = 8;
 constexpr std::size_t LEFT_OUT_SHOWN = 10;
@@ -65,9 +65,9 @@ std::string sig_number(const std::string& text) {
     return exact_num(round_places(_num(text, 0.0).value_or(0.0), 10));
 }
 
-std::string entry_text(ui::Entry* e) { return e ? e->get() : std::string(); }
+std::string edit_entry_text(ui::Entry* e) { return e ? e->get() : std::string(); }
 
-void put_text(ui::Entry* e, const std::string& text) {
+void edit_put_text(ui::Entry* e, const std::string& text) {
     e->remove_placeholder();
     e->erase("0", "end");
     if (!text.empty()) e->insert("0", text);
@@ -120,14 +120,14 @@ ReceivingLines ReceiptEditOpener::_recv_draft_lines(const Record&, const Record&
 void ReceiptEditOpener::_recv_edit_open(const std::string& rid) {
     Dialogs& ask = ctx_.dialogs();
     if (!ctx_._perm("recv_edit")) {
-        ask.info(TITLE, "Qaiməni düzəltməyə hüququnuz yoxdur — Admin İstifadəçilər bölməsində "
+        ask.info(EDIT_TITLE, "Qaiməni düzəltməyə hüququnuz yoxdur — Admin İstifadəçilər bölməsində "
                         "\"Qaiməni düzəltmək\" hüququ verə bilər.");
         return;
     }
     StoreInterface* store = ctx_.shop_store();
     const Record rec = store ? store->get_receipt(rid) : Record();
     if (!rec.is_object() || text_of(member(rec, "status")) != "completed") {
-        ask.info(TITLE, "Ləğv edilmiş / düzəldilmiş qaiməni düzəltmək olmaz.");
+        ask.info(EDIT_TITLE, "Ləğv edilmiş / düzəldilmiş qaiməni düzəltmək olmaz.");
         return;
     }
     ReceivingState& st = ctx_.till().stock_state().recv;
@@ -139,9 +139,9 @@ void ReceiptEditOpener::_recv_edit_open(const std::string& rid) {
     st.edit.waiting = edit_record(rec, supplier_row);
     if (had_lines) ReceiptDrafts::drop_saved(ctx_);
     st.recv_lines.clear();
-    st.recv_tab = NEW_TAB;
+    st.recv_tab = EDIT_NEW_TAB;
     show_();
-    const bool opened = ctx_.view_now() == "receiving" && st.recv_tab == NEW_TAB && st.edit.open() &&
+    const bool opened = ctx_.view_now() == "receiving" && st.recv_tab == EDIT_NEW_TAB && st.edit.open() &&
                         !st.recv_lines.empty();
     if (!opened) report_not_opened(rec);
 }
@@ -154,7 +154,7 @@ bool ReceiptEditOpener::may_replace_lines() {
             ? "Ekrandakı doldurulmuş qaimə silinəcək. Davam edilsin?"
             : "Mal qəbulunda təsdiqlənməmiş qaimə var (" + std::to_string(n) +
                   " mal). Düzəliş üçün onun sətirləri silinəcək. Davam edilsin?";
-    return ctx_.dialogs().ask_yes_no(TITLE, question);
+    return ctx_.dialogs().ask_yes_no(EDIT_TITLE, question);
 }
 
 bool ReceiptEditOpener::products_ready(const Record& rec) {
@@ -181,13 +181,13 @@ bool ReceiptEditOpener::products_ready(const Record& rec) {
     }
     Dialogs& ask = ctx_.dialogs();
     if (!gone.empty()) {
-        ask.warning(TITLE, "Bu qaimənin " + std::to_string(gone.size()) + " malı proqramdan tam silinib:\n• " +
+        ask.warning(EDIT_TITLE, "Bu qaimənin " + std::to_string(gone.size()) + " malı proqramdan tam silinib:\n• " +
                                bullet_names(gone, NAMES_SHOWN) +
                                "\n\nQaiməni düzəltmək olmaz — lazımdırsa ləğv edib yenisini yazın.");
         return false;
     }
     if (kept_ids.empty()) return true;
-    if (!ask.ask_yes_no(TITLE, "Bu qaimənin " + std::to_string(kept_ids.size()) + " malı arxivdədir:\n• " +
+    if (!ask.ask_yes_no(EDIT_TITLE, "Bu qaimənin " + std::to_string(kept_ids.size()) + " malı arxivdədir:\n• " +
                                    bullet_names(kept_names, NAMES_SHOWN) +
                                    "\n\nDüzəliş üçün bu mallar arxivdən qaytarılsın?"))
         return false;
@@ -197,7 +197,7 @@ bool ReceiptEditOpener::products_ready(const Record& rec) {
     // The pages kept between visits still show the restored goods as archived.
     if (restored > 0) ctx_._invalidate_views();
     if (!failures.empty()) {
-        ask.warning(TITLE, "Bəzi mallar arxivdən qaytarılmadı:\n• " + bullet_names(failures, NAMES_SHOWN) +
+        ask.warning(EDIT_TITLE, "Bəzi mallar arxivdən qaytarılmadı:\n• " + bullet_names(failures, NAMES_SHOWN) +
                                "\n\nQaimə düzəlişə açılmadı.");
         return false;
     }
@@ -218,7 +218,7 @@ void ReceiptEditOpener::report_not_opened(const Record& rec) {
     } catch (const std::exception&) {
         // The warning below tells the same.
     }
-    ctx_.dialogs().warning(TITLE, "Qaimə düzəlişə tam açılmadı.\n\n" + state +
+    ctx_.dialogs().warning(EDIT_TITLE, "Qaimə düzəlişə tam açılmadı.\n\n" + state +
                                       "\n\nBu pəncərənin şəklini Varokan dəstəyinə göndərin.");
 }
 
@@ -282,12 +282,12 @@ void ReceiptEditForm::edit_bar() {
 void ReceiptEditForm::fill_header(const Record& hdr) {
     const std::string supplier = text_of(member(hdr, "supplier"));
     if (!supplier.empty() && form_.supplier_e) {
-        put_text(form_.supplier_e, supplier);
+        edit_put_text(form_.supplier_e, supplier);
         supplier_._recv_supplier_changed();
     }
     if (form_.invoice) {
         form_.invoice->configure(Record{{"state", "normal"}});
-        put_text(form_.invoice, text_of(member(hdr, "invoice_no")));
+        edit_put_text(form_.invoice, text_of(member(hdr, "invoice_no")));
         form_.invoice->configure(Record{{"state", "disabled"}});
     }
     const Record& loc = member(hdr, "location");
@@ -295,9 +295,9 @@ void ReceiptEditForm::fill_header(const Record& hdr) {
         form_.loc = text_of(loc) == "wh" ? ReceiptForm::LOC_WAREHOUSE : ReceiptForm::LOC_SHOP;
         form_.loc_switch->set(form_.loc);
     }
-    if (form_.note) put_text(form_.note, text_of(member(hdr, "note")));
+    if (form_.note) edit_put_text(form_.note, text_of(member(hdr, "note")));
     const Record& paid = member(hdr, "paid");
-    if (form_.paid) put_text(form_.paid, number_of(paid) != 0 ? num_txt(paid) : "");
+    if (form_.paid) edit_put_text(form_.paid, number_of(paid) != 0 ? num_txt(paid) : "");
 }
 
 void ReceiptEditForm::load_lines(const Record& hdr) {
@@ -320,7 +320,7 @@ void ReceiptEditForm::load_lines(const Record& hdr) {
     const std::string text = std::to_string(left_out.size()) +
                              " sətir yüklənmədi (mal silinib və ya arxivdədir):\n• " + bullet_names(left_out, LEFT_OUT_SHOWN);
     Dialogs& ask = ctx_.dialogs();
-    form_.confirm_btn->after(LEFT_OUT_WARNING_MS, [&ask, text] { ask.warning(TITLE, text); });
+    form_.confirm_btn->after(LEFT_OUT_WARNING_MS, [&ask, text] { ask.warning(EDIT_TITLE, text); });
 }
 
 std::optional<std::string> ReceiptEditForm::_recv_sig() const {
@@ -334,8 +334,8 @@ std::optional<std::string> ReceiptEditForm::_recv_sig() const {
                                            sig_number(ln.price), sig_number(ln.gift),
                                            edition._recv_sig_extra(fields)}));
         }
-        const Record sig = Record::array({lines, trim(entry_text(form_.supplier_e)), trim(entry_text(form_.note)),
-                                          sig_number(entry_text(form_.paid)), form_.loc_switch ? form_.loc : ""});
+        const Record sig = Record::array({lines, trim(edit_entry_text(form_.supplier_e)), trim(edit_entry_text(form_.note)),
+                                          sig_number(edit_entry_text(form_.paid)), form_.loc_switch ? form_.loc : ""});
         return sig.dump();
     } catch (const std::exception&) {
         return std::nullopt;

@@ -19,12 +19,12 @@
 #include "ui/label.h"
 #include "ui/segmented_button.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
 
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 const int FIELD_WEIGHTS[] = {5, 2, 2, 4, 3};
 // The paid field's note wraps within its column on a 1366 pixel screen; the totals line
 // under the purchase total wraps before the bottom bar's buttons.

@@ -25,7 +25,7 @@ namespace varokan::app {
 
 namespace {
 
-const char* const TITLE = "Mal qəbulu";
+const char* const POSTING_TITLE = "Mal qəbulu";
 const char* const LIST_TAB = "Qaimələr";
 const char* const ITEM_FIELDS[] = {"quantity", "cost", "sale_price", "gift"};
 
@@ -89,7 +89,7 @@ Record ReceiptPosting::posted_lines(const Record& items, const ProductList& prod
 void ReceiptPosting::_recv_confirm_external(const Record& peer, const Record& items, const PostedHeader& header) {
     Dialogs& ask = ctx_.dialogs();
     if (state_.posting.running) {
-        ask.warning(TITLE, "Qaimə " + quoted(peer) + " mağazasına hələ göndərilir — cavabı gözləyin.");
+        ask.warning(POSTING_TITLE, "Qaimə " + quoted(peer) + " mağazasına hələ göndərilir — cavabı gözləyin.");
         return;
     }
     StoreInterface* store = ctx_.shop_store();
@@ -97,12 +97,12 @@ void ReceiptPosting::_recv_confirm_external(const Record& peer, const Record& it
     try {
         lines = posted_lines(items, store ? store->products() : nullptr);
     } catch (const std::invalid_argument& e) {
-        ask.warning(TITLE, std::string("Məhsul tapılmadı: ") + e.what() + "\n\nQaimə göndərilmədi.");
+        ask.warning(POSTING_TITLE, std::string("Məhsul tapılmadı: ") + e.what() + "\n\nQaimə göndərilmədi.");
         return;
     }
     const Record user = ctx_.signed_in_user();
     const std::optional<std::string> password =
-        ask.ask_secret(TITLE, quoted(peer) + " mağazasında " + text_of(member(user, "username")) +
+        ask.ask_secret(POSTING_TITLE, quoted(peer) + " mağazasında " + text_of(member(user, "username")) +
                                   " istifadəçisinin parolu:");
     if (!password) return;  // nothing is sent
     const std::string ref = reference_for(peer, lines, header);
@@ -148,14 +148,14 @@ void ReceiptPosting::finish(const Done& done, const Record& outcome) {
     st.posting.running = false;
     busy(ctx, false);
     Dialogs& ask = ctx.dialogs();
-    if (outcome.contains("unreachable")) return ask.warning(TITLE, text_of(outcome["unreachable"]));
-    if (outcome.contains("refused")) return ask.warning(TITLE, quoted(peer) + ": " + text_of(outcome["refused"]));
+    if (outcome.contains("unreachable")) return ask.warning(POSTING_TITLE, text_of(outcome["unreachable"]));
+    if (outcome.contains("refused")) return ask.warning(POSTING_TITLE, quoted(peer) + ": " + text_of(outcome["refused"]));
     if (outcome.contains("late"))
-        return ask.error(TITLE, quoted(peer) + " mağazasından vaxtında cavab gəlmədi.\n\nQaimənin o mağazada "
+        return ask.error(POSTING_TITLE, quoted(peer) + " mağazasından vaxtında cavab gəlmədi.\n\nQaimənin o mağazada "
                                                "yazılıb-yazılmadığı bilinmir: yenidən göndərməzdən əvvəl orada "
                                                "Mal qəbulu → Qaimələr siyahısına baxın.");
     if (!outcome.contains("row"))
-        return ask.error(TITLE, quoted(peer) + " mağazasına yazılmadı:\n" +
+        return ask.error(POSTING_TITLE, quoted(peer) + " mağazasına yazılmadı:\n" +
                                     text_of(member(outcome, outcome.contains("failed") ? "failed" : "err")) +
                                     "\n\nQaimə yazılmayıb — yenidən cəhd edin.");
     st.posting.ref.clear();  // written there: the next receipt is a new one
@@ -174,7 +174,7 @@ void ReceiptPosting::finish(const Done& done, const Record& outcome) {
     ReceiptDrafts::drop_saved(ctx);
     st.recv_tab = LIST_TAB;
     if (!done.life.expired()) done.show_list();
-    ask.info(TITLE, "✓ Qaimə " + quoted(peer) + " mağazasının bazasına yazıldı:\n" + std::to_string(done.lines) +
+    ask.info(POSTING_TITLE, "✓ Qaimə " + quoted(peer) + " mağazasının bazasına yazıldı:\n" + std::to_string(done.lines) +
                         " mal, " + total + ".\n\nQaiməyə o mağazada (Mal qəbulu → Tarixçə) baxmaq və ləğv etmək olar.");
 }
 

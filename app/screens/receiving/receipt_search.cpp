@@ -59,10 +59,6 @@ bool looks_like_barcode(const std::string& t) {
 
 }  // namespace
 
-bool all_digits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-
 NameMatch match_by_name(const Records& list, const std::string& text) {
     const std::string folded = sfold(text);
     NameMatch found;

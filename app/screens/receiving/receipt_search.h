@@ -13,6 +13,7 @@
 
 #include "store/product_codes.h"
 #include "store/record.h"
+#include "store/text_fold.h"
 
 namespace varokan::ui {
 class Entry;
@@ -34,9 +35,6 @@ struct NameMatch {
 // when there are none, those whose name `nmatch` finds or whose barcode contains the folded
 // text in any letter case. An empty text matches nothing.
 NameMatch match_by_name(const Records& list, const std::string& text);
-
-// Whether `text` holds only the ASCII digits 0-9 (another script's digits do not count).
-bool all_digits(const std::string& text);
 
 // The type-ahead items of the search box for `q`: the products each of whose folded query
 // words begins a word of the name, or, for one word with a digit, whose barcode begins with

@@ -32,13 +32,13 @@ constexpr double SETTLED = 0.004;
 
 const Texts LIST_KEYS = {"Return", "KP_Enter", "Up", "Down", "Escape"};
 
-std::string name_of(const Record& supplier) { return text_of(member(supplier, "name")); }
+std::string supplier_name_of(const Record& supplier) { return text_of(member(supplier, "name")); }
 
 std::string suggestion_label(const Record& supplier) {
     const double debt = number_of(member(supplier, "debt"));
-    if (debt > SETTLED) return name_of(supplier) + "   ·   borc " + fmt_money(debt);
-    if (debt < -SETTLED) return name_of(supplier) + "   ·   avans " + fmt_money(-debt);
-    return name_of(supplier);
+    if (debt > SETTLED) return supplier_name_of(supplier) + "   ·   borc " + fmt_money(debt);
+    if (debt < -SETTLED) return supplier_name_of(supplier) + "   ·   avans " + fmt_money(-debt);
+    return supplier_name_of(supplier);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void SupplierChoice::attach(ui::Entry* box, ui::Label* debt_lbl, ui::Entry* paid
     const std::string& last = state_._recv_last_supplier;
     if (!last.empty())
         for (const Record& s : recv_suppliers)
-            if (name_of(s) == last) {
+            if (supplier_name_of(s) == last) {
                 box->insert("0", last);
                 _recv_sup_id = member(s, "id");
                 break;
@@ -103,7 +103,7 @@ Record SupplierChoice::_recv_supplier_id() {
     const std::string wanted = e ? pylower(trim(e->get())) : "";
     if (!wanted.empty())
         for (const Record& s : recv_suppliers)
-            if (pylower(name_of(s)) == wanted) {
+            if (pylower(supplier_name_of(s)) == wanted) {
                 _recv_sup_id = member(s, "id");
                 break;
             }
@@ -161,7 +161,7 @@ void SupplierChoice::set_box_text(const std::string& text) {
 }
 
 void SupplierChoice::_recv_pick_supplier(const Record& supplier) {
-    set_box_text(name_of(supplier));
+    set_box_text(supplier_name_of(supplier));
     _recv_sup_id = member(supplier, "id");
     // The box resolves the name against the form's list: the receipt's supplier is the
     // active supplier of that name.
@@ -173,9 +173,9 @@ std::vector<Record> SupplierChoice::_supplier_suggestions(const std::string& q) 
     std::vector<Record> first, rest;
     for (const Record& s : recv_suppliers) {
         const Record item{{"supplier", s}, {"label", suggestion_label(s)}};
-        if (q.empty() || pylower(name_of(s)).rfind(q, 0) == 0)
+        if (q.empty() || pylower(supplier_name_of(s)).rfind(q, 0) == 0)
             first.push_back(item);
-        else if (nmatch(q, name_of(s)))
+        else if (nmatch(q, supplier_name_of(s)))
             rest.push_back(item);
     }
     first.insert(first.end(), rest.begin(), rest.end());
@@ -184,15 +184,15 @@ std::vector<Record> SupplierChoice::_supplier_suggestions(const std::string& q) 
 
 PickerRows SupplierChoice::picker_rows(const std::string& q) const {
     Records suppliers = read_suppliers();
-    sort_for_reading(suppliers, [](const Record& s) { return name_of(s); });
+    sort_for_reading(suppliers, [](const Record& s) { return supplier_name_of(s); });
     PickerRows rows;
     for (const Record& s : suppliers) {
         const std::string phone = text_of(member(s, "phone"));
-        if (!q.empty() && !nmatch(q, name_of(s)) && phone.find(q) == std::string::npos) continue;
+        if (!q.empty() && !nmatch(q, supplier_name_of(s)) && phone.find(q) == std::string::npos) continue;
         const double debt = number_of(member(s, "debt"));
         PickerRow row;
         row.iid = text_of(member(s, "id"));
-        row.values = Record::array({name_of(s), phone, fmt_money(debt)});
+        row.values = Record::array({supplier_name_of(s), phone, fmt_money(debt)});
         if (debt > SETTLED) row.tags = {"red"};
         row.payload = s;
         rows.push_back(std::move(row));
@@ -227,7 +227,7 @@ std::shared_ptr<SupplierCard> SupplierChoice::_recv_new_supplier() {
                                             StoreInterface* store = ctx_.shop_store();
                                             const Record made = store ? store->get_supplier(id) : Record();
                                             if (made.is_object() && !made.empty())
-                                                state_._recv_last_supplier = name_of(made);
+                                                state_._recv_last_supplier = supplier_name_of(made);
                                             if (hooks_.rebuild) hooks_.rebuild();
                                         }));
 }
@@ -241,7 +241,7 @@ void SupplierChoice::_recv_after_supplier_edit() {
     if (sid.is_null() || !e) return;
     StoreInterface* store = ctx_.shop_store();
     const Record now = store ? store->get_supplier(sid) : Record();
-    if (now.is_object() && !now.empty() && name_of(now) != trim(e->get())) set_box_text(name_of(now));
+    if (now.is_object() && !now.empty() && supplier_name_of(now) != trim(e->get())) set_box_text(supplier_name_of(now));
     _recv_supplier_changed();
 }
 

@@ -24,6 +24,7 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -33,7 +34,6 @@ namespace {
 constexpr int LIST_LIMIT = 1000;
 constexpr int SEARCH_DEBOUNCE_MS = 250;
 const char* const NOTICE_TITLE = "Qaimə";
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 const ColumnDefs& receipt_columns() {
     static const ColumnDefs cols{{"t", "Tarix", 120, "w", false},

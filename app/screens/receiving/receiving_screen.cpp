@@ -22,6 +22,7 @@
 #include "ui/option_menu.h"
 #include "ui/segmented_button.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -31,7 +32,6 @@ const char* const NEW_TAB = "Yeni qəbul";
 const char* const LIST_TAB = "Qaimələr";
 const char* const THIS_STORE = " (bu mağaza)";
 constexpr int PAGE_MARGIN_X = 20;
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 }  // namespace
 

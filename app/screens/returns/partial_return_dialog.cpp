@@ -20,6 +20,7 @@
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 #include "ui/window.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -31,8 +32,6 @@ constexpr int LIST_HEIGHT = 260;
 constexpr int NAME_WRAP = 200;   // a long name wraps within its column
 constexpr int COLUMN_WEIGHTS[] = {5, 2, 2, 2, 2};
 const char* const HEADERS[] = {"Mal", "Çekdə", "Məbləğ", "Qaytarılır", ""};
-
-Record pad(int before, int after) { return Record::array({before, after}); }
 
 }  // namespace
 

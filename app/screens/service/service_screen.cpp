@@ -12,14 +12,11 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
-
-const Record TRANSPARENT{{"fg_color", "transparent"}};
-
-Record pad(int a, int b) { return Record::array({a, b}); }
 
 }  // namespace
 

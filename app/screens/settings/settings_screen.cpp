@@ -15,12 +15,11 @@
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 #include "ui/theme.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
-
-Record pad(int a, int b) { return Record::array({a, b}); }
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 #include "ui/scrollbar.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
@@ -32,8 +33,6 @@ const char* const RED_HOVER = "#dc2626";
 constexpr int PAGE_MARGIN = 24;
 constexpr int LIST_LIMIT = 100;
 constexpr int TABLE_ROWS_MAX = 14;
-
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 ColumnDefs closed_columns() {
     return {{"o", "Açılış", 120, "w", false},   {"c", "Bağlanış", 120, "w", false},

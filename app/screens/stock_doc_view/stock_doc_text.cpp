@@ -12,8 +12,6 @@
 namespace varokan::app {
 namespace {
 
-std::string field(const Record& doc, const char* key) { return text_of(member(doc, key)); }
-
 // Where a stocktake or move happened, in the words of the screens.
 std::string place_of(const Record& doc) {
     const std::string kind = field(doc, "kind");

@@ -18,8 +18,6 @@
 namespace varokan::app {
 namespace {
 
-std::string field(const Record& r, const char* key) { return text_of(member(r, key)); }
-
 const char* state_name(DeliveryState s) {
     switch (s) {
         case DeliveryState::Booked:

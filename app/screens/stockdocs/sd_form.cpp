@@ -25,18 +25,17 @@
 #include "ui/label.h"
 #include "ui/option_menu.h"
 #include "ui/segmented_button.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
 
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 const char* const ALL_GOODS = "Bütün məhsullar";
 constexpr std::size_t SUPPLIER_OFFER = 30;
 constexpr int DESCRIPTION_WRAP = 520;
 // Narrower than this beside the kind selector, the description goes under it.
 constexpr int DESCRIPTION_MIN_WRAP = 240;
-
 
 const std::map<std::string, std::string>& DESCRIPTIONS() {
     static const std::map<std::string, std::string> d = {

@@ -16,12 +16,12 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/option_menu.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
 
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 const char* const ALL_KINDS = "Bütün növlər";
 
 const ColumnDefs& history_columns() {

@@ -15,12 +15,11 @@
 #include "ui/label.h"
 #include "ui/segmented_button.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
-
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 bool has_kind(const std::vector<SdKind>& kinds, const std::string& id) {
     return std::any_of(kinds.begin(), kinds.end(), [&id](const SdKind& k) { return k.id == id; });

@@ -27,11 +27,11 @@
 #include "ui/tcl.h"
 #include "ui/window.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 namespace {
 
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 const char* const HOME_TITLE = "📊  Firmaların hərəkət cədvəli";
 
 }  // namespace

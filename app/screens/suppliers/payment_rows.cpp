@@ -12,9 +12,6 @@
 namespace varokan::app {
 namespace {
 
-// The text of a field; "" when it is missing or null.
-std::string field(const Record& r, const char* key) { return text_of(member(r, key)); }
-
 // `n` ASCII digits of `s` from `at` as a number, or -1.
 int digits(const std::string& s, size_t at, size_t n) {
     if (at + n > s.size()) return -1;

@@ -32,13 +32,13 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 
 namespace {
 
-const Record TRANSPARENT{{"fg_color", "transparent"}};
-const char* const TITLE = "Firmalar";
+const char* const SUPPLIERS_TITLE = "Firmalar";
 const char* const PERIOD_KEY = "suppliers";
 // Said once per window when the server cannot give the figures of a period.
 const char* const OLD_SERVER_TOLD = "_sup_old_server_told";
@@ -190,7 +190,7 @@ void SuppliersScreen::header(ui::Widget* outer) {
     // the pair needs no wider room than the subtitle alone.
     auto* titles = head->make<ui::Frame>(TRANSPARENT);
     titles->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
-    titles->make<ui::Label>(Record{{"text", TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
+    titles->make<ui::Label>(Record{{"text", SUPPLIERS_TITLE}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}});
     auto* subtitle = titles->make<ui::Label>(Record{{"text", "təchizatçılar, ödənişlər və borclar"},
                                                     {"font", font_spec(12)},
@@ -293,7 +293,7 @@ std::optional<Records> SuppliersScreen::read_rows() {
         Record& told = ctx_.tables().root().attrs()[OLD_SERVER_TOLD];
         if (!truth_of(told)) {
             told = true;
-            ctx_.dialogs().warning(TITLE, e.what() + std::string(OLD_SERVER_TAIL));
+            ctx_.dialogs().warning(SUPPLIERS_TITLE, e.what() + std::string(OLD_SERVER_TAIL));
         }
         if (sup_range && (period.start || period.end))
             sup_range->err->configure(Record{{"text", OLD_SERVER_NOTE}});

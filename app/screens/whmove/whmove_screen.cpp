@@ -26,11 +26,10 @@
 #include "ui/label.h"
 #include "ui/segmented_button.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::app {
 namespace {
-
-const Record TRANSPARENT{{"fg_color", "transparent"}};
 
 ColumnDefs whm_columns() {
     return {{"n", "Mal", 320, "w", true},

@@ -22,12 +22,11 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/tcl.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
-
-const Record CLEAR{{"fg_color", "transparent"}};
 
 app::ColumnDefs line_columns() {
     return {{"name", "Tərkib", 210, "w", true},      {"g", "Brutto ✎", 90, "e", false},
@@ -139,7 +138,7 @@ bool RsCostingScreen::another_window_has_keyboard(const std::string& path) {
 void RsCostingScreen::panel_header(const Record& prod) {
     const app::Look& look = ctx_.look();
     app::AppContext& ctx = ctx_;
-    auto* head = _rc_panel->make<ui::Frame>(CLEAR);
+    auto* head = _rc_panel->make<ui::Frame>(TRANSPARENT);
     head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", 20}, {"pady", pad(16, 2)}});
     head->make<ui::Label>(Record{{"text", member(prod, "name")}, {"font", S(26)}, {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
@@ -147,7 +146,7 @@ void RsCostingScreen::panel_header(const Record& prod) {
     _rc_dirty_lbl->pack(Record{{"side", "left"}, {"padx", 10}});
     dirty_path_ = _rc_dirty_lbl->path();
 
-    auto* box = head->make<ui::Frame>(CLEAR);
+    auto* box = head->make<ui::Frame>(TRANSPARENT);
     box->pack(Record{{"side", "right"}});
     box->make<ui::Label>(Record{{"text", "Resept verir  "}, {"font", F(13)}, {"text_color", look._muted()}})
         ->pack(Record{{"side", "left"}});
@@ -168,7 +167,7 @@ void RsCostingScreen::panel_add_bar() {
     const app::Look& look = ctx_.look();
     app::AppContext& ctx = ctx_;
     RsWidgets w = window_.widgets();
-    auto* add = _rc_panel->make<ui::Frame>(CLEAR);
+    auto* add = _rc_panel->make<ui::Frame>(TRANSPARENT);
     add->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", 20}, {"pady", 10}});
     w._ghost_btn(add, "+ Yeni xammal", on_live(ctx, [](RsCostingScreen& s) { s._rc_new_raw(); }), "",
                  Record{{"width", 130}, {"height", 40}})
@@ -205,7 +204,7 @@ void RsCostingScreen::panel_add_bar() {
 void RsCostingScreen::panel_table() {
     const app::Look& look = ctx_.look();
     app::AppContext& ctx = ctx_;
-    auto* table = _rc_panel->make<ui::Frame>(CLEAR);
+    auto* table = _rc_panel->make<ui::Frame>(TRANSPARENT);
     table->grid(Record{{"row", 3}, {"column", 0}, {"sticky", "nsew"}, {"padx", 20}});
     auto [frame, lt] = ctx_.tables()._fast_table(table, line_columns(), "extended");
     _rc_lt = lt;
@@ -251,7 +250,7 @@ void RsCostingScreen::panel_table() {
 void RsCostingScreen::panel_bottom_bar(const std::string& pid, const std::string& kind, bool has_lines) {
     app::AppContext& ctx = ctx_;
     RsWidgets w = window_.widgets();
-    auto* bar = _rc_panel->make<ui::Frame>(CLEAR);
+    auto* bar = _rc_panel->make<ui::Frame>(TRANSPARENT);
     bar->grid(Record{{"row", 5}, {"column", 0}, {"sticky", "ew"}, {"padx", 20}, {"pady", 14}});
     w._accent_btn(bar, "Yadda saxla", on_live(ctx, [](RsCostingScreen& s) { s._rc_save(); }), Record{{"width", 150}})
         ->pack(Record{{"side", "left"}});

@@ -23,12 +23,12 @@
 #include "ui/segmented_button.h"
 #include "ui/window.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
 
-const Record CLEAR{{"fg_color", "transparent"}};
 const char* const MARK = "✓  ";
 
 std::map<const app::AppContext*, std::shared_ptr<RcIngredientPicker>>& pickers() {
@@ -162,7 +162,7 @@ void RcIngredientPicker::build(RsCostingScreen& screen) {
 // whole width of the window for its longest title.
 void RcIngredientPicker::build_top(RsCostingScreen& screen, ui::Widget* body) {
     const app::Look& look = ctx_.look();
-    auto* head = body->make<ui::Frame>(CLEAR);
+    auto* head = body->make<ui::Frame>(TRANSPARENT);
     head->pack(Record{{"fill", "x"}});
     search = head->make<ui::Entry>(Record{{"width", 200},
                                           {"height", 34},
@@ -207,7 +207,7 @@ void RcIngredientPicker::build_table(ui::Widget* body) {
 
 void RcIngredientPicker::build_buttons(RsCostingScreen& screen, ui::Widget* body) {
     const RsWidgets w = screen.window().widgets();
-    auto* bar = body->make<ui::Frame>(CLEAR);
+    auto* bar = body->make<ui::Frame>(TRANSPARENT);
     bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({8, 0})}});
     w._accent_btn(
          bar, "Bitdi", [this] { done(); }, Record{{"width", 140}})

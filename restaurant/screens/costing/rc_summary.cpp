@@ -8,18 +8,17 @@
 #include "restaurant/store/restoran_interface.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
 
-const Record CLEAR{{"fg_color", "transparent"}};
-
 void draw_card(ui::Widget* strip, const RcCard& card, const app::Look& look, bool first) {
     if (!first)
         strip->make<ui::Frame>(Record{{"width", 1}, {"height", 52}, {"corner_radius", 0}, {"fg_color", look._border()}})
             ->pack(Record{{"side", "left"}, {"padx", 26}});
-    auto* box = strip->make<ui::Frame>(CLEAR);
+    auto* box = strip->make<ui::Frame>(TRANSPARENT);
     box->pack(Record{{"side", "left"}});
     const std::string color = card.color.empty() ? look._text() : card.color;
     box->make<ui::Label>(Record{{"text", card.value}, {"font", N(30)}, {"text_color", color}, {"anchor", "w"}})

@@ -24,12 +24,11 @@
 #include "ui/label.h"
 #include "ui/segmented_button.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
-
-const Record CLEAR{{"fg_color", "transparent"}};
 
 std::map<const app::AppContext*, RsCostingScreen*>& screens() {
     static std::map<const app::AppContext*, RsCostingScreen*> of;
@@ -124,7 +123,7 @@ void RsCostingScreen::tools(ui::Widget* actions) {
 void RsCostingScreen::body(ui::Widget* page) {
     const app::Look& look = ctx_.look();
     app::AppContext& ctx = ctx_;
-    auto* grid = page->make<ui::Frame>(CLEAR);
+    auto* grid = page->make<ui::Frame>(TRANSPARENT);
     grid->pack(Record{{"fill", "both"}, {"expand", true}});
     grid->rowconfigure(0, Record{{"weight", 1}});
     grid->columnconfigure(0, Record{{"minsize", 360}});
@@ -208,7 +207,7 @@ void RsCostingScreen::_rc_empty() {
     if (!alive(_rc_panel, panel_path_)) return;
     const app::Look& look = ctx_.look();
     destroy_children(_rc_panel);
-    auto* box = _rc_panel->make<ui::Frame>(CLEAR);
+    auto* box = _rc_panel->make<ui::Frame>(TRANSPARENT);
     box->place(Record{{"relx", 0.5}, {"rely", 0.45}, {"anchor", "center"}});
     box->make<ui::Label>(Record{{"text", "Yemək seçin"}, {"font", S(24)}, {"text_color", look._text()}})->pack();
     box->make<ui::Label>(Record{{"text", "Solda yeməyi və ya yarımfabrikatı seçin — reseptini yazın, maya özü hesablanacaq"},

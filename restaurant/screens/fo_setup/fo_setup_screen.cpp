@@ -10,12 +10,11 @@
 #include "restaurant/zidezizadev.h"
 #include "ui/button.h"
 #include "ui/frame.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant::fs {
 
 namespace {
-
-const Record CLEAR{{"fg_color", "transparent"}};
 
 }  // namespace
 
@@ -38,14 +37,14 @@ void FoSetupScreen::show_fo_setup() {
         ->pack(Record{{"side", "left"}});
 
     // Two columns whose widths keep the ratio 3 : 2 whatever they hold.
-    auto* columns = page.page->make<ui::Frame>(CLEAR);
+    auto* columns = page.page->make<ui::Frame>(TRANSPARENT);
     columns->pack(Record{{"fill", "x"}});
     columns->columnconfigure(0, Record{{"weight", 3}, {"uniform", "setup"}});
     columns->columnconfigure(1, Record{{"weight", 2}, {"uniform", "setup"}});
-    auto* left = columns->make<ui::Frame>(CLEAR);
+    auto* left = columns->make<ui::Frame>(TRANSPARENT);
     left->grid(
         Record{{"row", 0}, {"column", 0}, {"sticky", "new"}, {"padx", Record::array({0, 12})}});
-    auto* right = columns->make<ui::Frame>(CLEAR);
+    auto* right = columns->make<ui::Frame>(TRANSPARENT);
     right->grid(
         Record{{"row", 0}, {"column", 1}, {"sticky", "new"}, {"padx", Record::array({12, 0})}});
 

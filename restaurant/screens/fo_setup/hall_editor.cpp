@@ -15,17 +15,15 @@
 #include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant::fs {
 
 namespace {
 
 constexpr int COLUMNS = 6;
-const Record CLEAR{{"fg_color", "transparent"}};
 const char* const NO_HALL = "Əvvəlcə zal yaradın — məs. \"Əsas zal\", \"Teras\", \"VIP\".";
 const Texts HALL_CHOICES = {"Əsas zal", "Teras", "VIP", "Bağ", "Al-apar"};
-
-Record pady(int above, int below) { return Record::array({above, below}); }
 
 }  // namespace
 
@@ -133,7 +131,7 @@ void HallEditor::_fs_draw_halls() {
                                      {"font", F(13)},
                                      {"text_color", host_.look()._muted()},
                                      {"anchor", "w"}})
-            ->pack(Record{{"anchor", "w"}, {"pady", pady(16, 0)}});
+            ->pack(Record{{"anchor", "w"}, {"pady", pad(16, 0)}});
         return;
     }
     draw_grid(text_of(member(*hall, "id")));
@@ -143,7 +141,7 @@ void HallEditor::_fs_draw_halls() {
 void HallEditor::draw_chips(const Records& halls) {
     const app::Look& look = host_.look();
     const std::string raise = host_.raise();
-    auto* row = box_->make<ui::Frame>(CLEAR);
+    auto* row = box_->make<ui::Frame>(TRANSPARENT);
     row->pack(Record{{"fill", "x"}});
     std::weak_ptr<HallEditor> weak = weak_from_this();
     for (const Record& h : halls) {
@@ -185,8 +183,8 @@ void HallEditor::draw_chips(const Records& halls) {
 void HallEditor::draw_grid(const std::string& hall_id) {
     const app::Look& look = host_.look();
     const std::string raise = host_.raise();
-    grid = box_->make<ui::Frame>(CLEAR);
-    grid->pack(Record{{"fill", "x"}, {"pady", pady(16, 0)}});
+    grid = box_->make<ui::Frame>(TRANSPARENT);
+    grid->pack(Record{{"fill", "x"}, {"pady", pad(16, 0)}});
     for (int c = 0; c < COLUMNS; ++c)
         grid->columnconfigure(c, Record{{"weight", 1}, {"uniform", "tiles"}});
     const Records tables = host_.rs().rs_tables(hall_id);
@@ -226,8 +224,8 @@ void HallEditor::draw_grid(const std::string& hall_id) {
 
 void HallEditor::draw_actions(const Record& hall) {
     RsWidgets w = host_.widgets();
-    auto* row = box_->make<ui::Frame>(CLEAR);
-    row->pack(Record{{"fill", "x"}, {"pady", pady(14, 0)}});
+    auto* row = box_->make<ui::Frame>(TRANSPARENT);
+    row->pack(Record{{"fill", "x"}, {"pady", pad(14, 0)}});
     const std::string id = text_of(member(hall, "id"));
     std::weak_ptr<HallEditor> weak = weak_from_this();
     // Each button runs `act` on the editor while it lives.

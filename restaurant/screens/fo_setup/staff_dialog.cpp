@@ -13,6 +13,7 @@
 #include "ui/segmented_button.h"
 #include "ui/switch.h"
 #include "ui/window.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant::fs {
 
@@ -25,8 +26,6 @@ namespace {
 constexpr int WIDTH = 400;
 constexpr int FIELD_WIDTH = 340;
 constexpr int PIN_WIDTH = 160;
-
-Record pady(int above, int below) { return Record::array({above, below}); }
 
 Texts role_titles() {
     Texts out;
@@ -66,10 +65,10 @@ void StaffDialog::build() {
                    {"font", S(22)},
                    {"text_color", look._text()},
                    {"anchor", "w"}})
-        ->pack(Record{{"anchor", "w"}, {"pady", pady(0, 14)}});
+        ->pack(Record{{"anchor", "w"}, {"pady", pad(0, 14)}});
     w._label(body, "Ad")->pack(Record{{"anchor", "w"}});
     name = w._entry(body, editing ? member(st_, "name") : Record(""), FIELD_WIDTH);
-    name->pack(Record{{"anchor", "w"}, {"pady", pady(4, 12)}});
+    name->pack(Record{{"anchor", "w"}, {"pady", pad(4, 12)}});
     build_role(body);
     build_pins(body);
     if (editing) {
@@ -81,7 +80,7 @@ void StaffDialog::build() {
             active->select();
         else
             active->deselect();
-        active->pack(Record{{"anchor", "w"}, {"pady", pady(0, 8)}});
+        active->pack(Record{{"anchor", "w"}, {"pady", pad(0, 8)}});
     }
     msg = body->make<ui::Label>(Record{{"text", ""},
                                        {"font", F(12)},
@@ -114,7 +113,7 @@ void StaffDialog::build_role(ui::Widget* body) {
                                  {"anchor", "w"},
                                  {"justify", "left"},
                                  {"wraplength", FIELD_WIDTH}})
-        ->pack(Record{{"anchor", "w"}, {"pady", pady(0, 12)}});
+        ->pack(Record{{"anchor", "w"}, {"pady", pad(0, 12)}});
 }
 
 void StaffDialog::build_pins(ui::Widget* body) {
@@ -123,15 +122,15 @@ void StaffDialog::build_pins(ui::Widget* body) {
     if (st_.is_object()) caption += "  — dəyişmək üçün yazın";
     w._label(body, caption)->pack(Record{{"anchor", "w"}});
     pin = w._entry(body, "", PIN_WIDTH, Record{{"show", "•"}});
-    pin->pack(Record{{"anchor", "w"}, {"pady", pady(4, 6)}});
+    pin->pack(Record{{"anchor", "w"}, {"pady", pad(4, 6)}});
     repeat = w._entry(body, "", PIN_WIDTH, Record{{"show", "•"}, {"placeholder_text", "təkrar"}});
-    repeat->pack(Record{{"anchor", "w"}, {"pady", pady(0, 10)}});
+    repeat->pack(Record{{"anchor", "w"}, {"pady", pad(0, 10)}});
 }
 
 void StaffDialog::build_buttons(ui::Widget* body) {
     RsWidgets w = host_.widgets();
     auto* row = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    row->pack(Record{{"fill", "x"}, {"pady", pady(10, 0)}});
+    row->pack(Record{{"fill", "x"}, {"pady", pad(10, 0)}});
     std::shared_ptr<StaffDialog> self = shared_from_this();
     w._accent_btn(
          row, "Yadda saxla",

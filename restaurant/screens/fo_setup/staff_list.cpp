@@ -11,6 +11,7 @@
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant::fs {
 
@@ -21,8 +22,6 @@ std::string role_title(const std::string& role) {
         if (key == role) return title;
     return "";
 }
-
-Record pady(int above, int below) { return Record::array({above, below}); }
 
 }  // namespace
 
@@ -74,7 +73,7 @@ void StaffList::_fs_draw_staff() {
                 if (auto self = weak.lock()) self->_fs_staff_dialog(nullptr);
             },
             Record{{"width", 110}})
-        ->pack(Record{{"anchor", "w"}, {"pady", pady(14, 0)}});
+        ->pack(Record{{"anchor", "w"}, {"pady", pad(14, 0)}});
 }
 
 void StaffList::_fs_staff_dialog(const Record& st) {

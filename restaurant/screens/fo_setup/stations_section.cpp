@@ -14,6 +14,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant::fs {
 
@@ -32,9 +33,6 @@ const char* const NO_DIRECT =
 // the page at the narrowest window, and the printer's choice takes what is left over.
 constexpr int NAME_WIDTH = 100;
 constexpr int PRINTER_WIDTH = 90;
-
-Record pady(int above, int below) { return Record::array({above, below}); }
-const Record CLEAR{{"fg_color", "transparent"}};
 
 }  // namespace
 
@@ -58,7 +56,7 @@ void StationsSection::build_in(ui::Widget* parent) {
     RsWidgets w = host_.widgets();
     ui::Widget* body = w._section(parent, "Hazırlanma yerləri və printerlər", NOTE);
     printers_ = host_.printers();
-    rows_area = body->make<ui::Frame>(CLEAR);
+    rows_area = body->make<ui::Frame>(TRANSPARENT);
     rows_area->pack(Record{{"fill", "x"}});
     msg = body->make<ui::Label>(Record{{"text", ""},
                                        {"font", F(12)},
@@ -68,8 +66,8 @@ void StationsSection::build_in(ui::Widget* parent) {
                                        {"wraplength", 420}});
     wrap_to_width(body, msg);
     for (const Record& station : host_.rs().rs_stations()) add_row(station);
-    auto* bar = body->make<ui::Frame>(CLEAR);
-    bar->pack(Record{{"fill", "x"}, {"pady", pady(10, 0)}});
+    auto* bar = body->make<ui::Frame>(TRANSPARENT);
+    bar->pack(Record{{"fill", "x"}, {"pady", pad(10, 0)}});
     std::weak_ptr<StationsSection> weak = weak_from_this();
     w._ghost_btn(
          bar, "+ Hazırlanma yeri",
@@ -85,7 +83,7 @@ void StationsSection::build_in(ui::Widget* parent) {
          },
          Record{{"width", 130}})
         ->pack(Record{{"side", "right"}});
-    msg->pack(Record{{"anchor", "w"}, {"pady", pady(6, 0)}});
+    msg->pack(Record{{"anchor", "w"}, {"pady", pad(6, 0)}});
     if (!host_.direct_printing()) {
         no_direct_note = body->make<ui::Label>(Record{{"text", NO_DIRECT},
                                                       {"font", F(11)},
@@ -94,7 +92,7 @@ void StationsSection::build_in(ui::Widget* parent) {
                                                       {"justify", "left"},
                                                       {"wraplength", 420}});
         wrap_to_width(body, no_direct_note);
-        no_direct_note->pack(Record{{"anchor", "w"}, {"pady", pady(4, 0)}});
+        no_direct_note->pack(Record{{"anchor", "w"}, {"pady", pad(4, 0)}});
     }
 }
 
@@ -104,7 +102,7 @@ std::shared_ptr<StationsSection::Row> StationsSection::add_row(const Record& sta
     auto row = std::make_shared<Row>();
     const std::string id = text_of(member(station, "id"));
     row->id = id.empty() ? Record(nullptr) : Record(id);
-    row->frame = rows_area->make<ui::Frame>(CLEAR);
+    row->frame = rows_area->make<ui::Frame>(TRANSPARENT);
     row->frame->pack(Record{{"fill", "x"}, {"pady", 3}});
     row->name = w._entry(row->frame, member(station, "name"), NAME_WIDTH,
                          Record{{"placeholder_text", "məs. Pizza"}});

@@ -11,14 +11,13 @@
 #include "ui/label.h"
 #include "ui/segmented_button.h"
 #include "ui/window.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant::fs {
 
 namespace {
 
 constexpr int WIDTH = 400;
-
-Record pady(int above, int below) { return Record::array({above, below}); }
 
 std::string kind_title(const std::string& kind) {
     for (const auto& [key, title] : RS_TABLE_KINDS)
@@ -65,20 +64,20 @@ void TableDialog::build() {
                                                  : std::string("Yeni stol");
     heading = body->make<ui::Label>(
         Record{{"text", title}, {"font", S(22)}, {"text_color", look._text()}, {"anchor", "w"}});
-    heading->pack(Record{{"anchor", "w"}, {"pady", pady(0, 14)}});
+    heading->pack(Record{{"anchor", "w"}, {"pady", pad(0, 14)}});
     w._label(body, "Ad")->pack(Record{{"anchor", "w"}});
     name =
         w._entry(body, editing ? member(t_, "name") : Record(suggested_name(kind_, listed)), 340);
-    name->pack(Record{{"anchor", "w"}, {"pady", pady(4, 12)}});
+    name->pack(Record{{"anchor", "w"}, {"pady", pad(4, 12)}});
     w._label(body, "Yer sayı")->pack(Record{{"anchor", "w"}});
     const Record places =
         editing ? Record(text_of(member(t_, "seats"))) : Record(kind_ == "cabin" ? "8" : "4");
     seats = w._entry(body, places, 120);
-    seats->pack(Record{{"anchor", "w"}, {"pady", pady(4, 12)}});
+    seats->pack(Record{{"anchor", "w"}, {"pady", pad(4, 12)}});
     kind = body->make<ui::SegmentedButton>(
         Record{{"values", Record(kind_titles())}, {"height", 32}, {"font", F(12)}});
     kind->set(kind_title(kind_));
-    kind->pack(Record{{"fill", "x"}, {"pady", pady(0, 10)}});
+    kind->pack(Record{{"fill", "x"}, {"pady", pad(0, 10)}});
     msg = body->make<ui::Label>(Record{{"text", ""},
                                        {"font", F(12)},
                                        {"text_color", BRICK},
@@ -101,7 +100,7 @@ void TableDialog::build() {
 void TableDialog::build_buttons(ui::Widget* body) {
     RsWidgets w = host_.widgets();
     auto* row = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    row->pack(Record{{"fill", "x"}, {"pady", pady(12, 0)}});
+    row->pack(Record{{"fill", "x"}, {"pady", pad(12, 0)}});
     std::shared_ptr<TableDialog> self = shared_from_this();
     w._accent_btn(
          row, "Yadda saxla",

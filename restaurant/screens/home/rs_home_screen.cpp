@@ -14,12 +14,11 @@
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
-
-const Record CLEAR{{"fg_color", "transparent"}};
 
 std::map<const app::AppContext*, RsHomeScreen*>& screens() {
     static std::map<const app::AppContext*, RsHomeScreen*> of;
@@ -61,13 +60,13 @@ void RsHomeScreen::show_home() {
                                       rs_home_subtitle(now(), window_.settings), true);
     screens()[&ctx_] = this;
     figures(page.page, overview);
-    auto* columns = page.page->make<ui::Frame>(CLEAR);
+    auto* columns = page.page->make<ui::Frame>(TRANSPARENT);
     columns->pack(Record{{"fill", "x"}, {"pady", pad(36, 0)}});
     columns->columnconfigure(0, Record{{"weight", 1}, {"uniform", "home"}});
     columns->columnconfigure(1, Record{{"weight", 1}, {"uniform", "home"}});
-    auto* left = columns->make<ui::Frame>(CLEAR);
+    auto* left = columns->make<ui::Frame>(TRANSPARENT);
     left->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nw"}, {"padx", pad(0, COLUMN_GAP)}});
-    auto* right = columns->make<ui::Frame>(CLEAR);
+    auto* right = columns->make<ui::Frame>(TRANSPARENT);
     right->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "nwe"}});
     links(left);
     attention(right, overview);
@@ -75,7 +74,7 @@ void RsHomeScreen::show_home() {
 
 void RsHomeScreen::figures(ui::Widget* page, const Record& overview) {
     const RsWidgets w = window_.widgets();
-    _home_figures = page->make<ui::Frame>(CLEAR);
+    _home_figures = page->make<ui::Frame>(TRANSPARENT);
     _home_figures->pack(Record{{"anchor", "w"}});
     bool first = true;
     for (const HomeFigure& f : rs_home_figures(overview)) {
@@ -142,14 +141,14 @@ void RsHomeScreen::attention_row(ui::Widget* column, const HomeItem& item) {
         if (item.opens_no_recipe) options["cursor"] = "hand2";
         return options;
     };
-    auto* row = column->make<ui::Frame>(pointing(CLEAR));
+    auto* row = column->make<ui::Frame>(pointing(TRANSPARENT));
     row->pack(Record{{"fill", "x"}, {"pady", pad(6, 6)}});
     row->make<ui::Frame>(Record{{"fg_color", tone_colour(item.tone)},
                                 {"width", 3},
                                 {"height", 34},
                                 {"corner_radius", 2}})
         ->pack(Record{{"side", "left"}, {"padx", pad(0, 12)}});
-    auto* text = row->make<ui::Frame>(pointing(CLEAR));
+    auto* text = row->make<ui::Frame>(pointing(TRANSPARENT));
     text->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
     auto* title = text->make<ui::Label>(pointing(Record{{"text", item.title},
                                                         {"font", F(14, "bold")},

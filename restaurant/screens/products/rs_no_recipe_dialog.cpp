@@ -18,6 +18,7 @@
 #include "ui/scrollable_frame.h"
 #include "ui/window.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
@@ -28,7 +29,6 @@ const char* const NOTE =
     "Birbaşa satılan malları (içki, su, konserv ...) işarələyib \"Hazır mal\" edin — onda mal "
     "qəbulu və stok onlara yazılır, menyuda da qalırlar. Hazırlanan yeməklər üçün "
     "Kalkulyasiyada resept yazın.";
-const Record CLEAR{{"fg_color", "transparent"}};
 
 std::map<const app::AppContext*, std::shared_ptr<RsNoRecipeDialog>>& dialogs_open() {
     static std::map<const app::AppContext*, std::shared_ptr<RsNoRecipeDialog>> of;
@@ -117,7 +117,7 @@ void RsNoRecipeDialog::list(ui::Widget* body) {
 
 void RsNoRecipeDialog::buttons(ui::Widget* body) {
     const RsWidgets w = window_.widgets();
-    auto* bar = body->make<ui::Frame>(CLEAR);
+    auto* bar = body->make<ui::Frame>(TRANSPARENT);
     bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", pad(14, 0)}});
     app::AppContext& ctx = ctx_;
     w._accent_btn(bar, "Seçilənləri hazır mal et",

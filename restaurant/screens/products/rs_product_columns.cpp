@@ -8,7 +8,7 @@ namespace varokan::restaurant {
 
 namespace {
 
-const char* const NONE = "—";
+const char* const NO_VALUE = "—";
 const int NAME_AT_LEAST = 150;
 const int NAME_SQUEEZED = 110;
 const int CATEGORY_SQUEEZED = 80;
@@ -42,7 +42,7 @@ Texts rsp_idle_columns(const std::vector<app::TableRow>& rows) {
         if (cols[i].stretch || cols[i].id == "kind") continue;
         std::string buf;
         const bool dashes = std::all_of(rows.begin(), rows.end(), [&](const app::TableRow& r) {
-            return cell(r, i, buf) == NONE;
+            return cell(r, i, buf) == NO_VALUE;
         });
         if (dashes) idle.push_back(cols[i].id);
     }

@@ -27,12 +27,12 @@
 #include "ui/label.h"
 #include "ui/segmented_button.h"
 #include "ui/window.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
 
-const Record CLEAR{{"fg_color", "transparent"}};
 const Texts UNITS = {"ədəd", "kq", "l", "paket"};
 
 // The first product of the store's list whose id is `pid`; null when none is.
@@ -88,7 +88,7 @@ RsProductDialog::RsProductDialog(app::AppContext& ctx, const app::ProductFormReq
 
 void RsProductDialog::build() {
     build_window();
-    auto* box = card->make<ui::Frame>(CLEAR);
+    auto* box = card->make<ui::Frame>(TRANSPARENT);
     box->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 28}, {"pady", 24}});
     build_heading(box);
     build_name_and_kind(box);
@@ -158,7 +158,7 @@ void RsProductDialog::build_category_and_unit(ui::Widget* box) {
     const app::Look& look = ctx_.look();
     const RsWidgets w(look);
     const RsDialogFields start = rs_dialog_start(p_, preset_);
-    auto* row = box->make<ui::Frame>(CLEAR);
+    auto* row = box->make<ui::Frame>(TRANSPARENT);
     row->pack(Record{{"fill", "x"}, {"pady", pad(0, 12)}});
     row->columnconfigure(0, Record{{"weight", 3}});
     row->columnconfigure(1, Record{{"weight", 2}});
@@ -192,7 +192,7 @@ void RsProductDialog::build_footer(ui::Widget* box) {
                                       {"justify", "left"},
                                       {"anchor", "w"}});
     err->pack(Record{{"anchor", "w"}});
-    auto* row = box->make<ui::Frame>(CLEAR);
+    auto* row = box->make<ui::Frame>(TRANSPARENT);
     row->pack(Record{{"fill", "x"}, {"pady", pad(14, 0)}});
     const std::weak_ptr<RsProductDialog> weak = self_;
     save_btn = w._accent_btn(row, "Yadda saxla", [weak] {

@@ -24,12 +24,12 @@
 #include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/switch.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
 
-const Record CLEAR{{"fg_color", "transparent"}};
 const int PAD = 18;
 const int WRAP = 320;
 // Up to this many stations choose on a segmented button, more on an option menu.
@@ -60,7 +60,7 @@ class FormBuild {
           weak_(form.weak_from_this()) {}
 
     void header(ui::Widget* panel) {
-        auto* head = panel->make<ui::Frame>(CLEAR);
+        auto* head = panel->make<ui::Frame>(TRANSPARENT);
         head->grid(Record{
             {"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(PAD, 8)}});
         const std::string title = form_.pid ? text_of(member(p_, "name")) : "Yeni məhsul";
@@ -95,7 +95,7 @@ class FormBuild {
 
     // A cell of a row of columns, its caption above its input.
     ui::Widget* cell(ui::Widget* row, int column) {
-        auto* box = row->make<ui::Frame>(CLEAR);
+        auto* box = row->make<ui::Frame>(TRANSPARENT);
         box->grid(Record{{"row", 0},
                          {"column", column},
                          {"sticky", "ew"},
@@ -105,7 +105,7 @@ class FormBuild {
 
     // A row of two columns whose widths stand as `left` : `right`.
     ui::Widget* two_columns(ui::Widget* box, int left = 1, int right = 1) {
-        auto* row = box->make<ui::Frame>(CLEAR);
+        auto* row = box->make<ui::Frame>(TRANSPARENT);
         row->pack(Record{{"fill", "x"}});
         const std::string group = left == right ? "rsp" : "";
         row->columnconfigure(0, Record{{"weight", left}, {"uniform", group}});
@@ -256,7 +256,7 @@ class FormBuild {
     }
 
     void footer(ui::Widget* panel) {
-        auto* bar = panel->make<ui::Frame>(CLEAR);
+        auto* bar = panel->make<ui::Frame>(TRANSPARENT);
         bar->grid(Record{
             {"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", PAD}, {"pady", pad(8, 4)}});
         w_._accent_btn(bar, "Yadda saxla", on_form(weak_, [](RspForm& f) { f.save(); }),
@@ -335,7 +335,7 @@ RspForm::RspForm(RsProductsScreen& screen, Record p_in, std::optional<std::strin
     : p(std::move(p_in)), pid(std::move(pid_in)), screen_(screen) {}
 
 ui::Widget* RspForm::section(ui::Widget* body, const std::string& key) {
-    auto* box = body->make<ui::Frame>(CLEAR);
+    auto* box = body->make<ui::Frame>(TRANSPARENT);
     sections[key] = box;
     return box;
 }
@@ -349,7 +349,7 @@ void RsProductsScreen::_rsp_form(const Record& p, const std::optional<std::strin
     _rsp_editor->columnconfigure(0, Record{{"weight", 1}});
     FormBuild build(*this, form);
     build.header(_rsp_editor);
-    auto* body = _rsp_editor->make<ui::ScrollableFrame>(CLEAR);
+    auto* body = _rsp_editor->make<ui::ScrollableFrame>(TRANSPARENT);
     body->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", pad(0, 4)}});
     form.body = body;
     build.name(body);

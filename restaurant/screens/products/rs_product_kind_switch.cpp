@@ -21,7 +21,7 @@ namespace {
 
 const int MARGIN_X = 14;
 
-bool among(const Texts& list, const std::string& key) {
+bool kind_among(const Texts& list, const std::string& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
 }
 
@@ -57,10 +57,10 @@ void RspForm::on_kind() {
     if (auto* unit = dynamic_cast<ui::ComboBox*>(f.at("unit"))) {
         const Texts units = rsp_units(k);
         unit->configure(Record{{"values", units}});
-        if (!pid && !among(units, unit->get())) unit->set(units.front());
+        if (!pid && !kind_among(units, unit->get())) unit->set(units.front());
     }
 
-    set_enabled("price", among(RS_SELLABLE, k));
+    set_enabled("price", kind_among(RS_SELLABLE, k));
     cost_rule(k);
     update_margin();
 }
@@ -106,7 +106,7 @@ Texts RspForm::chain() const {
     const Texts visible = rsp_visible(kind());
     Texts order;
     for (const std::string& key : rsp_fields())
-        if (among(visible, rsp_section_of(key)) && enabled(key)) order.push_back(key);
+        if (kind_among(visible, rsp_section_of(key)) && enabled(key)) order.push_back(key);
     return order;
 }
 

@@ -25,12 +25,12 @@
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
 #include "ui/window_exists.h"
+#include "ui/option_records.h"
 
 namespace varokan::restaurant {
 
 namespace {
 
-const Record CLEAR{{"fg_color", "transparent"}};
 const int GAP = 18;
 // What a cell needs beside its text.
 const int CELL_PAD = 16;
@@ -140,7 +140,7 @@ void RsProductsScreen::header(ui::Widget* actions) {
 void RsProductsScreen::body(ui::Widget* page) {
     const app::Look& look = ctx_.look();
     app::AppContext& ctx = ctx_;
-    auto* grid = page->make<ui::Frame>(CLEAR);
+    auto* grid = page->make<ui::Frame>(TRANSPARENT);
     grid->pack(Record{{"fill", "both"}, {"expand", true}});
     grid->rowconfigure(0, Record{{"weight", 1}});
     grid->columnconfigure(0, Record{{"minsize", 190}});
@@ -207,7 +207,7 @@ void RsProductsScreen::rail_kinds(const Record& counts) {
     for (const auto& [kind, title] : entries) {
         const bool on = kind == memory_.kind;
         const int64_t count = kind ? static_cast<int64_t>(number_of(member(counts, *kind))) : all;
-        auto* row = _rsp_rail->make<ui::Frame>(CLEAR);
+        auto* row = _rsp_rail->make<ui::Frame>(TRANSPARENT);
         row->pack(Record{{"fill", "x"}, {"pady", 1}});
         row->make<ui::Frame>(Record{{"width", 3}, {"height", 30}, {"corner_radius", 2},
                                     {"fg_color", on ? std::string(ACCENT) : std::string("transparent")}})

@@ -23,7 +23,7 @@ namespace varokan::app {
 
 namespace {
 
-constexpr const char* BOX_TITLE = "Qaimə faylı";
+constexpr const char* APPLY_BOX_TITLE = "Qaimə faylı";
 constexpr const char* DEBT_TITLE = "Əvvəlki borc";
 constexpr const char* AUDIT_ACTION = "Mal qəbulu: qaimə faylı";
 
@@ -153,7 +153,7 @@ void InvoiceImportWindow::apply() {
     if (!win || state_.items.empty()) return;
     const std::shared_ptr<InvoiceImportWindow> keep = self_;  // closing lets the window go
     if (!screen_alive() || !screen_.supplier().box()) {
-        ctx_.dialogs().warning(BOX_TITLE, "Mal qəbulu ekranı bağlanıb — qaiməni yenidən açın.");
+        ctx_.dialogs().warning(APPLY_BOX_TITLE, "Mal qəbulu ekranı bağlanıb — qaiməni yenidən açın.");
         return;
     }
     std::vector<ImportProblem> problems;
@@ -166,7 +166,7 @@ void InvoiceImportWindow::apply() {
     write_note();
     const bool debt = debt_var && debt_var->get();
     close();
-    if (!problems.empty()) ctx_.dialogs().warning(BOX_TITLE, problems_text(problems));
+    if (!problems.empty()) ctx_.dialogs().warning(APPLY_BOX_TITLE, problems_text(problems));
     if (!debt) return;
     if (sid.is_null()) sid = screen_.supplier()._recv_supplier_id();
     move_debt(sid);
