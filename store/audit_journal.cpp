@@ -13,9 +13,6 @@
 namespace varokan {
 namespace {
 
-// A filter argument counts only when it holds something.
-bool given(const Record& v) { return !v.is_null() && !text_of(v).empty(); }
-
 // The row limit as a whole number; a fraction is cut off, anything else is refused.
 int64_t whole_limit(const Record& limit) {
     if (limit.is_number_integer()) return limit.get<int64_t>();

@@ -32,7 +32,7 @@ bool listed(const Texts& list, const std::string& v) {
 
 std::string barcode_key(const Record& snap) { return trim(text_of(member(snap, "barcode"))); }
 
-std::string name_key(const std::string& trimmed_name) { return pylower(trimmed_name); }
+std::string match_name_key(const std::string& trimmed_name) { return pylower(trimmed_name); }
 
 // A snapshot value as the catalogue keeps it: money to 4 decimals, the minimum stock to 3,
 // the switches as 0 or 1, the texts as texts. What is none of these is refused: another
@@ -76,7 +76,7 @@ const std::unordered_map<std::string, std::string>& ProductMatcher::names() {
     names_built_ = true;
     // Built before the first product to be made is noted, so the active ones come first.
     for (const Record& p : *active_)
-        by_name_.emplace(name_key(trim(text_of(member(p, "name")))), text_of(member(p, "id")));
+        by_name_.emplace(match_name_key(trim(text_of(member(p, "name")))), text_of(member(p, "id")));
     return by_name_;
 }
 
@@ -86,7 +86,7 @@ std::string ProductMatcher::find(const Record& snap) {
         if (const auto it = by_barcode_.find(code); it != by_barcode_.end()) return it->second;
     const std::string name = trim(text_of(member(snap, "name")));
     const auto& by_name = names();
-    if (const auto it = by_name.find(name_key(name)); it != by_name.end()) return it->second;
+    if (const auto it = by_name.find(match_name_key(name)); it != by_name.end()) return it->second;
     if (name.empty()) throw ValidationError("Malın adı yoxdur");
     return pending(snap, name);
 }
@@ -108,7 +108,7 @@ std::string ProductMatcher::pending(const Record& snap, const std::string& name)
     to_make_.push_back(std::move(fields));
     if (const std::string code = barcode_key(snap); !code.empty())
         by_barcode_.emplace(code, placeholder);
-    by_name_.emplace(name_key(name), placeholder);
+    by_name_.emplace(match_name_key(name), placeholder);
     return placeholder;
 }
 

@@ -26,7 +26,7 @@ namespace varokan {
 namespace {
 // ---- small helpers of the catalogue operations ----
 
-double round3(double v) {
+double round3_as_printed(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", v);
     return std::strtod(buf, nullptr);
@@ -147,7 +147,7 @@ Record DataStore::quick_product_info(const std::string& pid) {
                         {"quantity", line["quantity"]},
                         {"cost", line["cost"]}};
     }
-    return {{"sold_month", round3(number_of(sold))}, {"last_receipt", last_receipt}};
+    return {{"sold_month", round3_as_printed(number_of(sold))}, {"last_receipt", last_receipt}};
 }
 
 std::string DataStore::_img_dir() {

@@ -46,6 +46,9 @@ bool truth_of(const Record& v);
 // Member `key` of record `r`, or null when `r` is not an object or lacks the key.
 const Record& member(const Record& r, const std::string& key);
 
+// Whether a value names something: neither null nor the empty text.
+inline bool given(const Record& v) { return !text_of(v).empty(); }
+
 // Text of member `key` of record `r` (text_of of member): "" when it is missing or null.
 std::string field(const Record& r, const std::string& key);
 

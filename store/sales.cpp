@@ -20,6 +20,7 @@
 #include "store/sale_settlement.h"
 #include "store/sale_writer.h"
 #include "store/text_fold.h"
+#include "store/note_text.h"
 
 namespace varokan {
 
@@ -27,15 +28,6 @@ namespace {
 
 // Amounts within this distance of a bound still count as inside it.
 constexpr double SALE_TOLERANCE = 0.004;
-
-// A value that names something: neither null nor the empty text.
-bool given(const Record& v) { return !v.is_null() && !text_of(v).empty(); }
-
-std::string fixed2(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
 
 // ---- the sale record ----
 

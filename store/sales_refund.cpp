@@ -41,9 +41,6 @@ const char* const kHasDebts =
     "Bu çekdə nisyə, bonus və ya hədiyyə kartı var — əvvəl «Qaytar» edin (borc və bonus "
     "düzgün geri alınsın), sonra silin.";
 
-// A value that names something: neither null nor the empty text.
-bool given(const Record& v) { return !v.is_null() && !text_of(v).empty(); }
-
 bool completed(const Record& sale) { return text_of(member(sale, "status")) == "completed"; }
 
 double quantity_of(const Record& item) { return number_of(member(item, "quantity")); }

@@ -29,9 +29,6 @@ const char* const CASH_IN_NEEDS_OPEN_SHIFT = "Növbə bağlıdır — kassaya m�
 constexpr size_t WHO_MAX_CHARS = 60;
 constexpr size_t NOTE_MAX_CHARS = 200;
 
-// A caller's optional text: nothing and empty text both mean "not given".
-bool given(const Record& v) { return !text_of(v).empty(); }
-
 // The row limit of a listing as a whole number, fractions cut toward zero. A negative
 // limit (and one too large to count) lists every row, as the database reads it.
 int64_t row_limit(const Record& limit) {
