@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "devices/fiscal/fiscal_manager.h"
 #include "store/editions.h"
+#include "store/sale_number.h"
 #include "ui/dialogs.h"
 
 namespace varokan::app {
@@ -23,8 +24,7 @@ const char* const NO_ANSWER = "✗ Vergi kassası cavab vermir";
 
 // "Çek A1B2C3D4 — 12.50 ₼": the sale as the failure dialog names it.
 std::string sale_what(const Record& sale) {
-    std::string id = text_of(member(sale, "id")).substr(0, 8);
-    for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string id = sale_number(text_of(member(sale, "id")));
     const Record& total = member(sale, "total");
     const bool none = total.is_null() || (total.is_string() && text_of(total).empty());
     return "Çek " + id + " — " + fmt_money(none ? Record(0) : total);

@@ -121,7 +121,7 @@ ui::Flow focus_out(const Edit& s) {
 void on_key(const Edit& s, const ui::Event& e) {
     if (!printable_text(e.text)) return;
     const double now = s->host->table_clock();
-    if (now - s->t < 0.05)
+    if (now - s->t < SCANNER_KEY_GAP)
         s->run += e.text;
     else
         s->run = e.text;
@@ -191,6 +191,7 @@ void TableKit::_tree_edit_cell(ListTable& tree, const std::string& iid, const st
     st->on_move = std::move(on_move);
     st->on_nav = std::move(on_nav);
     st->scan = tree._vr_scan;
+    tree._vr_editor_save = [st] { finish(st, 1); };
 
     // Each handler takes its own reference to the state first: the field, and the handler
     // with it, may be destroyed while the handler runs.

@@ -105,6 +105,10 @@ bool row_matches(const Texts& values, const std::string& word);
 // Whether a key's text is one printable character run (no control characters).
 bool printable_text(const std::string& ch);
 
+// A barcode scanner types each character of a code less than this many seconds after the
+// one before; a person, however practised, does not. Keys typed slower are typing.
+constexpr double SCANNER_KEY_GAP = 0.05;
+
 // ---- export ----
 
 // The file-name word of a screen's exported table ("cedvel" for screens without one).

@@ -57,6 +57,9 @@ class ListTable : public ui::TkWidget {
     // The latest cell editor field: a child of the table while it lives.
     ui::Widget* _vr_editor = nullptr;
     std::string _vr_editor_path;
+    // Saves the latest cell editor's text as its Enter does (the editor closes and the
+    // cursor moves on when the value is taken); nothing once that editor has closed.
+    std::function<void()> _vr_editor_save;
     // Set by a screen whose cells may receive barcode scans: gets the scanned code.
     std::function<void(const std::string&)> _vr_scan;
     ColumnDragState drag;

@@ -3,6 +3,7 @@
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/sale_number.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 
@@ -19,10 +20,6 @@ namespace {
 // Amounts within this distance of zero are no amount.
 constexpr double kTolerance = 0.004;
 
-std::string upper_first8(const Record& id) {
-    return upper_ascii(cut_chars(text_of(id), 8));
-}
-
 // A money field as a number: missing, empty or unreadable counts as 0.
 double amount_of(const Record& sale, const char* key) { return number_of(member(sale, key), 0.0); }
 
@@ -37,7 +34,7 @@ std::string minute_of(const Record& created_at) {
 }  // namespace
 
 std::string receipt_head(const Record& sale) {
-    return "Çek № " + upper_first8(member(sale, "id")) + " — " +
+    return "Çek № " + sale_number(text_of(member(sale, "id"))) + " — " +
            fmt_money(amount_of(sale, "total"));
 }
 

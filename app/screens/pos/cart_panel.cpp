@@ -146,6 +146,7 @@ void SaleTill::_refresh_cart_impl() {
     if (!p) return;
     const size_t count = cart().is_array() ? cart().size() : 0;
     write_amounts(*p, t, count, cart_discount(), cart_customer, look);
+    if (p->_cart_total_frame) _pos_total_fit(p->_cart_total_frame->width());
     if (!dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll)) return;
     const bool built = _cart_rows_sync(*p, priced);
     if (count == 0 || !built)
@@ -329,11 +330,13 @@ bool SaleTill::_has_customer_label() const {
 
 ui::Flow SaleTill::_pos_qty_last() {
     if (!_pos_alive()) return ui::Flow::Break;
+    // "*" is a command, never part of a code: what the entry held before it (a count typed
+    // ahead of the scan, "20*") goes, so that the next scan is not read glued to it.
+    if (PosPage* p = live_page(); p && p->search_var && !p->search_var->get().empty()) _pos_clear_search();
     if (!cart().is_array() || cart().empty()) {
         _flash("Səbət boşdur — əvvəl malı vurun, sonra * basıb sayı yazın", ctx_.look()._muted());
         return ui::Flow::Break;
     }
-    if (PosPage* p = live_page(); p && p->search_var && _pos_search_kept()) p->search_var->set("");
     // The line added last, else the cart's last line; the dialog hands a box line on to
     // the box dialog itself.
     const int last = _cart_index(_cart_last_pid);

@@ -129,17 +129,6 @@ std::optional<double> read_paid_amount(const std::string& text) {
     return v ? py_round(*v, 2) : PAID_AMOUNT_ERROR;
 }
 
-Record fitted_font(const std::string& text, int size, bool bold, int width, double scaling, int smallest) {
-    int at = size;
-    for (; at > smallest; --at) {
-        ui::FontSpec face;
-        face.size = at;
-        face.bold = bold;
-        if (ui::text_px(ui::tk_font(face, scaling), text) <= width * scaling) break;
-    }
-    return font_spec(at, bold);
-}
-
 // ----- The host the pickers see -----
 
 // The dialog's host as the bonus row and the credit picker see it: the same, except that a

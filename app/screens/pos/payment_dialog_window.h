@@ -24,6 +24,7 @@
 
 #include "app/screens/pos/payment_bonus_row.h"
 #include "app/screens/pos/payment_dialog.h"
+#include "app/screens/pos/text_fit.h"
 #include "ui/tcl.h"
 
 namespace varokan::ui {
@@ -98,12 +99,6 @@ PaymentCheck check_payment(const std::string& m, std::optional<double> v, double
 std::optional<double> read_return_percent(const std::optional<std::string>& typed);
 // The discount line of return mode for a chosen percentage (none: no discount).
 std::string return_discount_line(double full, double total, std::optional<double> pct);
-
-// The font option for `text` at `size` points (bold when asked), a point smaller at a
-// time while the text is wider than `width` logical pixels at `scaling`, never below
-// `smallest`: the dialog's fixed sizes were chosen for a narrower family than this
-// machine's, and a line that fits is worth more than a point.
-Record fitted_font(const std::string& text, int size, bool bold, int width, double scaling, int smallest);
 
 // ----- The dialog -----
 

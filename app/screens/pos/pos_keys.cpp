@@ -57,6 +57,11 @@ KeyAnswer SaleTill::_pos_escape_key(const ui::Event& e) {
     PosPage& p = *live_page();
     const bool escape = e.keysym == "Escape";
     if ((escape || is_enter(e.keysym)) && p._scan_popup) {
+        // An Enter that ends a code come while the card stood takes the code as well.
+        if (!escape && p.search_var && !is_blank(p.search_var->get())) {
+            _on_search_enter();
+            return ui::Flow::Break;
+        }
         _clear_scan_error();
         if (PosPage* q = live_page(); q && q->search_var) q->search_var->set("");
         _focus_search();

@@ -6,14 +6,21 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/text_fit.h"
 #include "store/editions.h"
 #include "ui/button.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
 namespace varokan::app {
 
 namespace {
+
+// The classic total's size, and the smallest it is made for a large amount.
+constexpr int TOTAL_FONT = 44;
+constexpr int TOTAL_FONT_SMALLEST = 18;
+constexpr int TOTAL_MARGIN = 6;  // px kept free between the total and the sale button
 
 // A transparent holder: as big as what is put in it, and no room at all while empty.
 ui::Frame* plain_frame(ui::Frame* parent) {
@@ -80,7 +87,7 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
         total_frame->columnconfigure(1, Record{{"weight", 1}, {"uniform", "ctot"}});
         auto* tl_box = plain_frame(total_frame);
         tl_box->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "w"}});
-        p.cart_total_label = tl_box->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"font", font_spec(44, true)},
+        p.cart_total_label = tl_box->make<ui::Label>(Record{{"text", fmt_money(0.0)}, {"font", font_spec(TOTAL_FONT, true)},
                                                             {"text_color", acc}, {"anchor", "w"},
                                                             {"height", 50}});
         p.cart_total_label->pack(Record{{"anchor", "w"}});
@@ -94,6 +101,10 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
             [this] { _checkout(); });
         p.checkout_btn->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"},
                                     {"padx", Record::array({10, 0})}});
+        total_frame->bind("<Configure>", [this](const ui::Event& e) {
+            _pos_total_fit(e.width);
+            return ui::Flow::Go;
+        });
     } else if (L == "dock" || L == "big") {
         total_frame->pack(Record{{"fill", "x"}});
     } else {  // 'col': the subtotal and discount above "YEKUN" and the total
@@ -133,6 +144,17 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
     p.checkout_btn = act->make<ui::Button>(with_icon(sale, host_.ico("check", "#ffffff", 20), *act),
                                            [this] { _checkout(); });
     p.checkout_btn->grid(Record{{"row", 0}, {"column", n}, {"sticky", "ew"}});
+}
+
+void SaleTill::_pos_total_fit(int width) {
+    PosPage* p = live_page();
+    if (!p || !_pos_cart_c || !p->cart_total_label || !p->cart_total_label->exists() || width <= 1) return;
+    ui::Label* label = p->cart_total_label;
+    // The row's two halves are equal; the label keeps a little of its half free.
+    const double scaling = label->scaling();
+    const int room = static_cast<int>((width / 2 - label->px(TOTAL_MARGIN)) / scaling);
+    const Record font = fitted_font(text_of(label->cget("text")), TOTAL_FONT, true, room, scaling, TOTAL_FONT_SMALLEST);
+    if (ui::font_spec(label->cget("font")).size != ui::font_spec(font).size) label->configure(Record{{"font", font}});
 }
 
 }  // namespace varokan::app

@@ -97,6 +97,7 @@ class BackgroundJob;
 class CustomerPicker;
 class DiscountDialog;
 class ListTable;
+struct SaleLookup;
 
 // A fresh identity for each sale the till opens (a held-sale tab).
 uint64_t next_sale_id();
@@ -422,11 +423,10 @@ class SaleTill : public TillPort, public TillKeys {
                            const std::string& code, int ms_left);
     // Enter's last steps for a code: the product added, a receipt's return, or not found.
     void _scan_finish(const std::string& code, const Record* product, double qty);
+    // The return of the one sale the code names by its receipt number (true), or the
+    // notice that it names several (true, the entry kept); false when it names none.
     // `empty_entry`: false when the entry was emptied before (the server's late answer).
-    bool _scan_receipt(const std::string& code, const Record& sale, bool empty_entry = true);
-    // The sale of a receipt number (12 hexadecimal characters), asked of the store; null
-    // when the code has another form or no sale has it.
-    Record _scan_sale_of(const std::string& code);
+    bool _scan_receipt(const std::string& code, const SaleLookup& found, bool empty_entry = true);
     void _scan_not_found(const std::string& code, bool empty_entry = true);
     void _scan_empty_entry();
 
@@ -588,6 +588,10 @@ class SaleTill : public TillPort, public TillKeys {
     void _pos_customer_label_show(const std::string& text, const std::string& color);
     std::string _pos_customer_label_fitted(int width);
     void _pos_customer_label_fit(int width);
+    // The classic layout's total beside the sale button: its full size while the amount
+    // fits its half of the row (`width` screen px, the row's width), a smaller one for a
+    // large amount, so that every digit and the ₼ sign stay in sight.
+    void _pos_total_fit(int width);
 
     // ===== Till services: the tile grid (until the tile module comes) =====
     // This computer's tile size: the network file's `tile_size` read once and kept by the

@@ -8,11 +8,13 @@
 
 #include "app/background/background_work.h"
 #include "app/look/colors.h"
+#include "app/screens/pos/receipt_lookup.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
 #include "net/client_store.h"
 #include "store/data_store.h"
 #include "store/product_codes.h"
+#include "store/sale_number.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/entry.h"
@@ -36,7 +38,6 @@ std::string ascii_case(std::string s, bool up) {
     return s;
 }
 std::string upper(const std::string& s) { return ascii_case(s, true); }
-std::string lower(const std::string& s) { return ascii_case(s, false); }
 
 const char* const SEVERAL_FOUND = " məhsul tapıldı — birini seçin";
 const char* const NOT_FOUND = "✗ Tapılmadı: ";
@@ -51,10 +52,13 @@ bool is_coupon(const std::string& code) {
     return true;
 }
 
-// Twelve characters of 0-9, a-f and A-F.
-bool is_receipt_number(const std::string& code) {
-    return code.size() == 12 &&
-           code.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+// The lookup's answer carried back from the thread that asked the server.
+Record lookup_record(const SaleLookup& found) {
+    return Record{{"sale", found.sale}, {"named", static_cast<int64_t>(found.named)}};
+}
+SaleLookup lookup_of(const Record& r) {
+    if (!r.is_object()) return {};
+    return SaleLookup{member(r, "sale"), static_cast<std::size_t>(number_of(member(r, "named"), 0.0))};
 }
 
 }  // namespace
@@ -95,10 +99,12 @@ void SaleTill::_on_search_enter() {
     const bool popup_was_open = p->_scan_popup != nullptr;
     const std::string last_bad = _scan_error_code;
     _clear_scan_error();
-    if (popup_was_open) {  // this Enter only confirms the card; what came meanwhile goes
-        _scan_empty_entry();
+    // The Enter closes the card. A code typed or scanned while the card stood is the next
+    // one and is looked up like any other: only the code not found, scanned again, is the
+    // cashier's acknowledgement and goes.
+    if (popup_was_open) {
         _focus_search();
-        return;
+        if (code.empty() || code == last_bad) return _scan_empty_entry();
     }
     if (code.empty()) return;
     if (error_was_on && code == last_bad) return _scan_empty_entry();
@@ -163,7 +169,7 @@ const Record* SaleTill::_scan_by_name(bool& several) {
 
 void SaleTill::_scan_finish(const std::string& code, const Record* product, double qty) {
     if (!product) {
-        if (_scan_receipt(code, _scan_sale_of(code))) return;
+        if (_scan_receipt(code, sale_of_receipt_number(store(), code))) return;
         return _scan_not_found(code);
     }
     const std::string pid = text_of(member(*product, "id"));  // the record may go with the add
@@ -172,13 +178,17 @@ void SaleTill::_scan_finish(const std::string& code, const Record* product, doub
     if (!_scan_grid_q.empty()) _pos_redraw_grid();
 }
 
-Record SaleTill::_scan_sale_of(const std::string& code) {
-    if (!is_receipt_number(code)) return nullptr;
-    return store().get_sale(lower(code));
-}
-
-bool SaleTill::_scan_receipt(const std::string&, const Record& sale, bool empty_entry) {
-    if (!sale.is_object()) return false;
+bool SaleTill::_scan_receipt(const std::string& code, const SaleLookup& found, bool empty_entry) {
+    if (found.named > 1) {
+        // The shown number is too short to tell these sales apart: the receipt's whole
+        // number does. The entry keeps the number, so that it can be written out.
+        _flash(std::to_string(found.named) + " çekin nömrəsi " + *typed_sale_number(code) +
+                   " ilə başlayır — çekdəki tam nömrəni yazın",
+               COLOR_AMBER);
+        return true;
+    }
+    const Record sale = found.sale;
+    if (found.named != 1 || !sale.is_object()) return false;
     if (empty_entry) _scan_empty_entry();
     host_.schedule("_receipt_return", RETURN_DELAY_MS, [this, sale] {
         if (_pos_alive()) _receipt_return(sale);
@@ -208,8 +218,8 @@ bool SaleTill::_scan_ask_server(const std::string& code) {
     auto job = std::make_shared<BackgroundJob>([st, code] {
         const Record found = st->resolve_barcode(code);
         const bool has = found.is_array() && !found.empty() && found[0].is_object();
-        Record sale = has || !is_receipt_number(code) ? Record() : st->get_sale(lower(code));
-        return Record{{"found", found}, {"sale", sale}};
+        const SaleLookup sale = has ? SaleLookup{} : sale_of_receipt_number(*st, code);
+        return Record{{"found", found}, {"sale", lookup_record(sale)}};
     });
     _scan_server_wait(job, st, code, SERVER_LIMIT_MS);
     return true;
@@ -230,7 +240,7 @@ void SaleTill::_scan_server_wait(std::shared_ptr<BackgroundJob> job, StoreInterf
     const Record& product = found.is_array() && !found.empty() ? found[0] : none;
     if (!product.is_object()) {
         // What was typed since stays: the entry was emptied when the server was asked.
-        if (_scan_receipt(code, r.is_object() ? member(r, "sale") : none, false)) return;
+        if (_scan_receipt(code, lookup_of(r.is_object() ? member(r, "sale") : none), false)) return;
         return _scan_not_found(code, false);
     }
     // The reply brought the new goods: the sale screen's version check need not redraw

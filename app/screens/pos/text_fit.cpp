@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/screens/pos/font_spec.h"
 #include "ui/content.h"
+#include "ui/fonts.h"
 
 namespace varokan::app {
 
@@ -66,6 +68,17 @@ std::string fit_width(const std::string& text, const std::string& font, int widt
 std::string fit_width_or_none(const std::string& text, const std::string& font, int width) {
     const std::string fitted = fit_width(text, font, std::max(width, 0));
     return fitted == ELLIPSIS && ui::canvas_text_size(fitted, font, 0, "left").first > width ? std::string() : fitted;
+}
+
+Record fitted_font(const std::string& text, int size, bool bold, int width, double scaling, int smallest) {
+    int at = size;
+    for (; at > smallest; --at) {
+        ui::FontSpec face;
+        face.size = at;
+        face.bold = bold;
+        if (ui::text_px(ui::tk_font(face, scaling), text) <= width * scaling) break;
+    }
+    return font_spec(at, bold);
 }
 
 }  // namespace varokan::app

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "store/record.h"
+
 namespace varokan::app {
 
 // `text` wrapped at `wrap` screen px (0: no wrapping) in the Tk font `font`: the whole
@@ -19,5 +21,11 @@ std::string fit_width(const std::string& text, const std::string& font, int widt
 
 // The same, but nothing at all when not even "…" fits in `width`.
 std::string fit_width_or_none(const std::string& text, const std::string& font, int width);
+
+// The font option for `text` at `size` points (bold when asked), a point smaller at a
+// time while the text is wider than `width` logical pixels at `scaling`, never below
+// `smallest`: fixed sizes are chosen for a narrower family than some machines have, and
+// an amount shown whole is worth more than a point.
+Record fitted_font(const std::string& text, int size, bool bold, int width, double scaling, int smallest);
 
 }  // namespace varokan::app

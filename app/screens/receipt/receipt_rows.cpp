@@ -7,6 +7,7 @@
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/sale_number.h"
 
 namespace varokan::app::receipt_rows {
 
@@ -56,8 +57,7 @@ std::string shown_date(const Record& iso) {
 }
 
 std::string date_and_number(const Record& sale) {
-    return shown_date(member(sale, "created_at")) + DOT + "№ " +
-           upper_ascii(field(sale, "id")).substr(0, 8);
+    return shown_date(member(sale, "created_at")) + DOT + "№ " + sale_number(field(sale, "id"));
 }
 
 std::string cashier_line(const Record& sale) {

@@ -453,12 +453,18 @@ ui::Flow LineTable::_recv_tree_enter() {
     ListTable* t = tree();
     if (!t) return ui::Flow::Break;
     if (_recv_kbuf && !_recv_kbuf->job.empty()) {
-        const std::string text = _recv_kbuf->s;
+        const KeyBurst burst = *_recv_kbuf;
+        const bool by_hand = burst.typed_by_hand(ctx_.tables().host().table_clock());
         end_burst();
-        if (char_count(text) >= SHORTEST_CODE)
-            _recv_scan(text);
-        else
-            _recv_kbuf_start(text);
+        if (!by_hand && char_count(burst.s) >= SHORTEST_CODE) {
+            _recv_scan(burst.s);
+            return ui::Flow::Break;
+        }
+        _recv_kbuf_start(burst.s);
+        // A person's Enter belongs to what they typed: it saves the cell the keys opened,
+        // as it would have once the editor had been open. Keys too quick for a person and
+        // too few for a code only open the editor.
+        if (by_hand && t->live_editor() && t->_vr_editor_save) t->_vr_editor_save();
         return ui::Flow::Break;
     }
     const std::string focus = t->focus_item();

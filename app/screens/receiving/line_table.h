@@ -106,14 +106,20 @@ class LineTable {
     void _recv_remove(const std::string& pid);
 
   private:
-    // A key burst on the table: its characters, the time of its last key, its end timer.
+    // A key burst on the table: its characters, the time of its last key, its end timer,
+    // and the time of its first key.
     struct KeyBurst {
         std::string s;
         double t = 0;
         std::string job;
+        double first = 0;
+        // Whether the keys and the Enter at `now` came at a person's pace: on average at
+        // least a scanner's longest pause apart.
+        bool typed_by_hand(double now) const;
     };
 
-    // A typed burst this long or longer, ended by Enter, is a scanned code.
+    // A burst this long or longer, typed at a scanner's pace and ended by Enter, is a
+    // scanned code.
     static constexpr std::size_t SHORTEST_CODE = 4;
     ListTable* tree() const;  // the table of the build shown now while it lives
     LineTableState& st() const;

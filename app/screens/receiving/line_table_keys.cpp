@@ -86,11 +86,19 @@ ui::Flow LineTable::_recv_tree_key(const ui::Event& e) {
             end_burst();
             _recv_kbuf_start(old);
         }
-        _recv_kbuf = KeyBurst{ch, now, ""};
+        _recv_kbuf = KeyBurst{ch, now, "", now};
     }
     if (!_recv_kbuf->job.empty()) t->after_cancel(_recv_kbuf->job);
     _recv_kbuf->job = t->after(BURST_END_MS, while_alive([this] { _recv_kbuf_flush(); }));
     return ui::Flow::Break;
+}
+
+bool LineTable::KeyBurst::typed_by_hand(double now) const {
+    // The pauses of the keys after the first and of the Enter, taken together: a scanner's
+    // single late key does not make its code typing, a person's single quick key does not
+    // make typing a code.
+    const std::size_t pauses = char_count(s);
+    return pauses > 0 && (now - first) / static_cast<double>(pauses) >= SCANNER_KEY_GAP;
 }
 
 void LineTable::end_burst() {

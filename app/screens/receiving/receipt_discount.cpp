@@ -180,6 +180,7 @@ void ReceiptDiscount::add_note_tag(const std::string& tag) {
     const std::string text = note_with_tag(note->get(), tag);
     note->erase("0", "end");
     note->insert("0", text);
+    screen_.keep_header();
 }
 
 // ----- The dialog -----

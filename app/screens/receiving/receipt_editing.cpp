@@ -138,7 +138,9 @@ void ReceiptEditOpener::_recv_edit_open(const std::string& rid) {
     const Record supplier_row = sid.is_null() || sid == "" ? Record() : store->get_supplier(sid);
     st.edit.waiting = edit_record(rec, supplier_row);
     if (had_lines) ReceiptDrafts::drop_saved(ctx_);
+    // The receipt being entered gives way to the edit, the header typed for it with it.
     st.recv_lines.clear();
+    st.typed_header = HeaderTexts{};
     st.recv_tab = EDIT_NEW_TAB;
     show_();
     const bool opened = ctx_.view_now() == "receiving" && st.recv_tab == EDIT_NEW_TAB && st.edit.open() &&
@@ -356,6 +358,7 @@ void ReceiptEditForm::_recv_edit_cancel(bool ask) {
     state_.edit.editing = nullptr;
     state_.edit.sig.reset();
     state_.recv_lines.clear();
+    state_.typed_header = HeaderTexts{};  // the edit's header belongs to no new receipt
     state_.recv_tab = LIST_TAB;
     rebuild_();
 }

@@ -1,5 +1,6 @@
 #include "app/screens/receiving/receipt_header_texts.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/screens/receiving/receipt_form.h"
@@ -49,21 +50,35 @@ bool write_header(const HeaderTexts& texts, ReceiptFormWidgets& form) {
 namespace varokan::app {
 
 void ReceivingScreen::keep_header() {
+    // The form of an edit that has ended shows that receipt's header, not one being typed.
+    if (_recv_editing && !state().edit.open()) return;
     // The list tab has no form: what the last form held stays kept.
     HeaderTexts now = read_header(form_);
-    if (now.kept) typed_header_ = std::move(now);
+    if (now.kept) state().typed_header = std::move(now);
 }
 
 void ReceivingScreen::restore_header() {
-    const HeaderTexts kept = std::exchange(typed_header_, HeaderTexts{});
+    const HeaderTexts kept = state().typed_header;
     if (write_header(kept, form_)) supplier_._recv_supplier_changed();
     if (kept.kept) _recv_recalc();
+    // What the new form shows is kept from now on: a key typed into its header keeps it
+    // again, so leaving the screen and coming back loses none of it.
+    keep_header();
+    for (ui::Entry* e : {form_.supplier_e, form_.paid, form_.note})
+        if (e)
+            e->bind(
+                "<KeyRelease>",
+                [this, life = std::weak_ptr<int>(life_)](const ui::Event&) {
+                    if (!life.expired()) keep_header();
+                    return ui::Flow::Go;
+                },
+                true);
 }
 
 void ReceivingScreen::_recv_forget_header() {
     for (ui::Entry* e : {form_.paid, form_.note})
         if (e && ui::window_exists(e->path())) e->erase("0", "end");
-    typed_header_ = HeaderTexts{};
+    state().typed_header = HeaderTexts{};
 }
 
 }  // namespace varokan::app

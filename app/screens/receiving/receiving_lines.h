@@ -10,6 +10,7 @@
 #include "app/screens/receiving/line_table_state.h"
 #include "app/screens/receiving/label_request.h"
 #include "app/screens/receiving/product_form_opener.h"
+#include "app/screens/receiving/receipt_header_texts.h"
 #include "app/screens/receiving/receipt_memory.h"
 #include "store/record.h"
 
@@ -36,6 +37,9 @@ struct ReceivingState {
     std::string _recv_last_key;  // the line added or raised last
     std::string _recv_last_supplier;  // the supplier text the form puts into its box
     std::string _recv_loc_last;       // the location chosen last ("" never: "Anbar")
+    // The header typed into the form shown last (the paid amount and the note with the
+    // supplier), kept over a rebuild of the screen and over leaving it and coming back.
+    HeaderTexts typed_header;
     ProductFormOpener product_form;  // the window's product card; empty while it has none
     LineTableState table;            // the line table's cursor, blank rows and row values
     // The table's tools: the window's label window (empty while it has none) and the

@@ -147,8 +147,9 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // The header's status chip (null when gone), and the receipt's number written on it.
     ui::Label* recv_chip() const;
     void _recv_chip_invoice();
-    // The header's typed texts kept over a rebuild, put back into the new form, and
-    // dropped from the form once its receipt is recorded (the supplier stays).
+    // The header's typed texts kept over a rebuild and when another view opens, put back
+    // into the next form, and dropped from the form once its receipt is recorded (the
+    // supplier stays).
     void keep_header();
     void restore_header();
     void _recv_forget_header();
@@ -197,7 +198,6 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     ReceivingProducts products_{ctx_, *this};
     ui::Label* chip_ = nullptr;  // may be gone already: checked by path
     std::string chip_path_;
-    HeaderTexts typed_header_;  // the header of the form before the last rebuild
     ReceiptSearch search_{ctx_, *this};
     ReceiptClone clone_{ctx_, *this};
     // The line table: cell cursor, editing, typing, clicks, blank rows, moving lines.

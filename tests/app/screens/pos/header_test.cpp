@@ -279,16 +279,18 @@ TEST_F(PosHeader, AnUnknownCodeShowsTheScanErrorUntilEnter) {
     EXPECT_EQ(page()->search_var->get(), "");
 }
 
-TEST_F(PosHeader, AScanMadeOverTheNotFoundCardOnlyConfirmsItAndTheNextIsLookedUp) {
+TEST_F(PosHeader, AScanMadeOverTheNotFoundCardClosesItAndIsLookedUpItself) {
     open_pos();
     scan("111");
-    scan("222");  // the card stood: this Enter confirms it, the text is dropped
-    EXPECT_FALSE(till()._scan_error_on);
-    EXPECT_EQ(page()->search_var->get(), "");
-    scan("222");
+    scan("222");  // the card stood: this Enter closes it, and the code is looked up too
     EXPECT_TRUE(till()._scan_error_on);
     EXPECT_EQ(msg(), "✗ Tapılmadı: 222   (Enter — davam)");
     EXPECT_EQ(till()._scan_error_code, "222");
+    EXPECT_EQ(page()->search_var->get(), "");
+    scan("222");  // the same code again only confirms its card
+    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_EQ(page()->_scan_popup, nullptr);
+    EXPECT_EQ(page()->search_var->get(), "");
 }
 
 TEST_F(PosHeader, AfterARebuildTheSameCodeIsLookedUpAgain) {

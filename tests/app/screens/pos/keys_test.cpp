@@ -206,7 +206,8 @@ TEST_F(TillKeysTest, TypingAnywhereOnTheTillGoesToTheSearch) {
         {"Enter with a code runs the search's Enter", "tiles", "Return", 0, "4760001000011", "",
          "?", false},
         {"* asks for the quantity", "tiles", "asterisk", 1, "", "", "", false},
-        {"keypad * asks for the quantity", "tiles", "KP_Multiply", 0, "12", "", "12", false},
+        {"keypad * asks for the quantity, the digits before it go", "tiles", "KP_Multiply", 0, "12", "", "",
+         false},
         {"* in another text field stays there", "field", "asterisk", 1, "", "", "", true},
     };
     for (const auto& c : cases) {
@@ -272,16 +273,29 @@ TEST_F(TillKeysTest, EscapeClearsTheSearchOrLeavesTheTill) {
 TEST_F(TillKeysTest, EnterAndEscapeDismissTheScanErrorPopupOtherKeysStillType) {
     // A popup of its own each time: dismissing it may destroy it.
     auto popup = [&] { return page()->pos_container->make<ui::Frame>(); };
-    for (const char* key : {"Return", "KP_Enter", "Escape"}) {
+    // Escape drops what came while the card stood; Enter looks it up (here a code nobody
+    // has, so its own card comes), and with nothing typed only closes the card.
+    struct Case {
+        const char* key;
+        const char* typed;
+        bool error_after;
+    } cases[] = {{"Return", "999", true},  {"KP_Enter", "999", true}, {"Escape", "999", false},
+                 {"Return", "", false},    {"KP_Enter", "", false}};
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.key) + " '" + c.typed + "'";
+        till()._clear_scan_error();
         page()->_scan_popup = popup();
         till()._scan_error_on = true;
-        page()->search_var->set("999");
-        EXPECT_FALSE(press(tiles(), key)) << key;
-        EXPECT_EQ(search(), "") << key;
-        EXPECT_FALSE(till()._scan_error_on) << key;
-        EXPECT_EQ(focus(), search_field()) << key;
-        EXPECT_EQ(window->current_view, "pos") << key;
+        till()._scan_error_code = "111";
+        page()->search_var->set(c.typed);
+        EXPECT_FALSE(press(tiles(), c.key)) << what;
+        EXPECT_EQ(search(), "") << what;
+        EXPECT_EQ(till()._scan_error_on, c.error_after) << what;
+        if (c.error_after) EXPECT_EQ(till()._scan_error_code, c.typed) << what;
+        EXPECT_EQ(focus_settled(), search_field()) << what;
+        EXPECT_EQ(window->current_view, "pos") << what;
     }
+    till()._clear_scan_error();
     page()->_scan_popup = popup();
     page()->search_var->set("");
     press(tiles(), "k");

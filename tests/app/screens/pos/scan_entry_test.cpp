@@ -10,6 +10,7 @@
 #include "app/monotonic_clock.h"
 #include "app/screens/returns/partial_return_dialog.h"
 #include "net/client_store.h"
+#include "store/note_text.h"
 #include "store/scale_barcodes.h"
 #include "ui/theme.h"
 #include "tests/app/screens/pos/pos_fixture.h"
@@ -290,13 +291,15 @@ TEST_F(ScanEntry, AReceiptNumberOpensItsReturnAfterEnter) {
 }
 
 TEST_F(ScanEntry, TheNotFoundCardAndTheRepeatedCodeEndAtEnter) {
-    // The card is open: this Enter only confirms it, the scan made meanwhile is dropped.
+    // The card is open: the next scan's Enter closes it, and its code is taken.
     till()._scan_error("✗ Tapılmadı: 111", true);
     ASSERT_NE(page()->_scan_popup, nullptr);
     scan("4760001000011");
     EXPECT_EQ(page()->_scan_popup, nullptr);
-    EXPECT_TRUE(lines().empty());
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0].first, plov);
     EXPECT_EQ(search(), "");
+    till().cart() = Record::array();
     // The code just reported, entered again over its error, is only dismissed.
     scan("9999999");
     ASSERT_TRUE(till()._scan_error_on);
@@ -313,6 +316,114 @@ TEST_F(ScanEntry, TheNotFoundCardAndTheRepeatedCodeEndAtEnter) {
     scan("   ");
     EXPECT_FALSE(till()._scan_error_on);
     EXPECT_EQ(search(), "   ");
+}
+
+// A code not found, then the next one at once, as a cashier scans a basket: the card of the
+// first never costs the second its line, whether the Enter reaches the entry or, with the
+// keyboard elsewhere on the screen, the screen's own keys. The same code scanned again only
+// closes the card.
+TEST_F(ScanEntry, TheScanAfterANotFoundCardIsNeverLost) {
+    struct Case {
+        const char* second;
+        bool enter_in_entry;
+        std::string* added;  // null: nothing added
+    } cases[] = {
+        {"4760001000028", true, &milk},
+        {"4760001000028", false, &milk},
+        {"4760009999999", true, nullptr},  // the same code again
+        {"4760009999999", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.second) + (c.enter_in_entry ? " in the entry" : " elsewhere");
+        till().cart() = Record::array();
+        till()._clear_scan_error();
+        scanner("4760009999999");
+        ASSERT_NE(page()->_scan_popup, nullptr) << what;
+        keys(c.second, 5);
+        page()->search_var->set(c.second);
+        if (c.enter_in_entry)
+            press_key(page()->search_entry->entry_path(), "Return");
+        else
+            press_key(page()->pos_container->path(), "Return");
+        EXPECT_EQ(page()->_scan_popup, nullptr) << what;
+        EXPECT_EQ(search(), "") << what;
+        if (c.added) {
+            ASSERT_EQ(lines().size(), 1u) << what;
+            EXPECT_EQ(lines()[0].first, *c.added) << what;
+            EXPECT_FALSE(till()._scan_error_on) << what;
+        } else {
+            EXPECT_TRUE(lines().empty()) << what;
+        }
+    }
+}
+
+// "*" asks for the quantity of the last line; digits typed before it ("20*") never stay in
+// the entry to be read glued to the next scan, with an empty cart or not.
+TEST_F(ScanEntry, AStarLeavesNothingInTheEntryForTheNextScan) {
+    const std::string entry = page()->search_entry->entry_path();
+    press_key(entry, "2");
+    press_key(entry, "0");
+    ASSERT_EQ(search(), "20");
+    press_key(entry, "asterisk");
+    EXPECT_EQ(search(), "");
+    EXPECT_EQ(text_of(page()->scan_msg), "Səbət boşdur — əvvəl malı vurun, sonra * basıb sayı yazın");
+    for (const char c : std::string("4760001000028")) press_key(entry, std::string(1, c));
+    EXPECT_EQ(search(), "4760001000028");
+    press_key(entry, "Return");
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0].first, milk);
+    // With goods in the cart the quantity dialog opens and the digits go all the same.
+    press_key(entry, "3");
+    press_key(entry, "asterisk");
+    EXPECT_EQ(search(), "");
+    EXPECT_TRUE(run_until([&] { return till()._line_dialog_win() != nullptr; }));
+    till()._line_dialog_close();
+    loop::settle();
+    EXPECT_EQ(lines()[0].second, 1.0);
+}
+
+// A receipt's return from the number the screens and receipts show: its 8 characters, in
+// any letter case, with or without "№", open the return of the one sale they name; a
+// number two sales share says so and keeps the entry; the whole id works as before.
+TEST_F(ScanEntry, TheShownReceiptNumberOpensItsReturn) {
+    for (const char* id : {"cb18b9f4a1b2", "ab12cd34e5f6", "ab12cd34ffff", "00cb18b9f4aa"})
+        varokan::testing::insert_row(db(), "sales",
+                                     Record{{"id", id}, {"created_at", "2025-03-01T10:00:00"},
+                                            {"total", 0.8}, {"status", "completed"}});
+    struct Case {
+        const char* typed;
+        const char* opens;  // the sale whose return opens; null none
+        bool several;
+    } cases[] = {
+        {"CB18B9F4", "cb18b9f4a1b2", false},     {"cb18b9f4", "cb18b9f4a1b2", false},
+        {"№ CB18B9F4", "cb18b9f4a1b2", false},   {"№CB18B9F4", "cb18b9f4a1b2", false},
+        {"CB18B9F4A1B2", "cb18b9f4a1b2", false}, {"AB12CD34", nullptr, true},
+        {"AB12CD34E5F6", "ab12cd34e5f6", false}, {"DEADBEEF", nullptr, false},
+        {"CB18B9F", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        till()._clear_scan_error();
+        window->scheduled.clear();
+        scan(c.typed);
+        if (c.opens) {
+            EXPECT_FALSE(till()._scan_error_on) << c.typed;
+            EXPECT_EQ(search(), "") << c.typed;
+            ASSERT_TRUE(run_until([&] { return till()._return_dlg_open() != nullptr; })) << c.typed;
+            ASSERT_NE(till()._return_dlg_open()->heading, nullptr) << c.typed;
+            EXPECT_EQ(text_of(till()._return_dlg_open()->heading), "↩  Çek № " + upper_ascii(c.opens)) << c.typed;
+            till()._return_dlg_open()->close();
+            loop::settle();
+        } else if (c.several) {
+            EXPECT_FALSE(till()._scan_error_on) << c.typed;
+            EXPECT_EQ(text_of(page()->scan_msg), "2 çekin nömrəsi AB12CD34 ilə başlayır — çekdəki tam nömrəni yazın");
+            EXPECT_EQ(search(), c.typed);
+            EXPECT_EQ(window->times_scheduled("_receipt_return"), 0) << c.typed;
+            page()->search_var->set("");
+        } else {
+            EXPECT_TRUE(till()._scan_error_on) << c.typed;
+            EXPECT_EQ(window->times_scheduled("_receipt_return"), 0) << c.typed;
+        }
+    }
 }
 
 TEST_F(ScanEntry, ClearKeptTextAndReset) {

@@ -159,18 +159,22 @@ TEST_F(ScanFeedback, AClickOnTheCardEndsTheWholeError) {
     EXPECT_EQ(msg(), "");
 }
 
-TEST_F(ScanFeedback, EnterOrEscapeElsewhereDismissesTheCardAndDropsWhatWasTyped) {
+// With the keyboard elsewhere on the screen, Escape dismisses the card and drops what came
+// meanwhile; Enter dismisses it and takes the code that came, so that no scan is lost.
+TEST_F(ScanFeedback, EnterElsewhereDismissesTheCardAndTakesWhatCameEscapeDropsIt) {
     for (const char* key : {"Return", "KP_Enter", "Escape"}) {
+        till().cart() = Record::array();
         till()._scan_error("✗ Tapılmadı: 111", true);
         page()->search_var->set("4760001000028");
         const std::string tiles = page()->product_area->path();
         loop::give_focus(tiles);
         tk({"event", "generate", tiles, "<KeyPress>", "-keysym", key});
         loop::settle();
+        const bool escape = std::string(key) == "Escape";
         EXPECT_FALSE(till()._scan_error_on) << key;
         EXPECT_EQ(card(), nullptr) << key;
         EXPECT_EQ(page()->search_var->get(), "") << key;
-        EXPECT_TRUE(till().cart().empty()) << key;
+        EXPECT_EQ(till().cart().size(), escape ? 0u : 1u) << key;
     }
 }
 

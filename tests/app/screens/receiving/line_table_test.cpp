@@ -49,6 +49,20 @@ class LineTableTest : public ReceivingTest {
         keys(keysyms);
         loop::wait(150);
     }
+    // Keys pressed `ms` apart, the way a practised hand (60 ms) or a scanner (a few ms)
+    // sends them.
+    void paced(const Texts& keysyms, int ms) {
+        for (size_t i = 0; i < keysyms.size(); ++i) {
+            if (i > 0) loop::wait(ms);
+            keys({keysyms[i]});
+        }
+    }
+    static Texts key_list(const std::string& digits, bool enter = true) {
+        Texts out;
+        for (char c : digits) out.push_back(c == '.' ? std::string("period") : std::string(1, c));
+        if (enter) out.push_back("Return");
+        return out;
+    }
     ui::Widget* editor() { return tree()->live_editor(); }
     std::string editor_text() { return editor() ? editor()->call("get") : "<no editor>"; }
     std::string focus() { return focus_asked(); }
@@ -300,6 +314,63 @@ TEST_F(LineTableTest, AScannerBurstOnTheTableAddsItsProduct) {
     EXPECT_EQ(editor(), nullptr);
     loop::wait(150);
     EXPECT_EQ(editor_text(), "77777");
+}
+
+// A practised hand types about 60 ms a key: quicker than the pause that ends a burst on
+// the table, slower than any scanner. What it types stays in the cell, and its Enter saves
+// the cell as it would in an open editor.
+TEST_F(LineTableTest, KeysTypedQuicklyByHandStayInTheirCellAndTheirEnterSavesIt) {
+    three_lines();
+    table()._recv_cur_set(id(milk), "q");
+    focus_table();
+    paced(key_list("12"), 60);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(recv().recv_lines[0].qty, "12");
+    EXPECT_EQ(cur().key, id(milk));
+    EXPECT_EQ(cur().col, "c");
+    // The cost, four characters and Enter: the cost cell's, not a code for the search.
+    paced(key_list("2.50"), 60);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(recv().recv_lines[0].cost, "2.50");
+    ASSERT_EQ(recv().recv_lines.size(), 3u);
+    EXPECT_EQ(recv().recv_lines[1].qty, "1");
+    EXPECT_EQ(screen().recv_search()->get(), "");
+    EXPECT_EQ(focus(), screen().recv_search()->entry_path());
+    EXPECT_EQ(total_text(), expected_total());
+    // Typed into a cell already open, the keys stay there as well.
+    table()._recv_cur_set(id(bread), "p");
+    focus_table();
+    keys({"F2"});
+    ASSERT_NE(editor(), nullptr);
+    paced(key_list("3.75"), 60);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(recv().recv_lines[1].price, "3.75");
+    EXPECT_EQ(recv().recv_lines.size(), 3u);
+}
+
+// A scanner's burst on the table, a few ms a key and ended by Enter, is a code however its
+// keys are spaced, a late key included; the code's product is added.
+TEST_F(LineTableTest, AScannersBurstAtItsOwnPaceIsStillACode) {
+    three_lines();
+    struct Case {
+        int gap_ms;
+        int late_key;  // the key that comes 40 ms after the one before (-1 none)
+    } cases[] = {{0, -1}, {5, -1}, {10, -1}, {5, 6}};
+    int bread_qty = 1;
+    for (const Case& c : cases) {
+        table()._recv_cur_set(id(milk), "q");
+        focus_table();
+        const Texts code = key_list("4760001000028");
+        for (size_t i = 0; i < code.size(); ++i) {
+            if (i > 0) loop::wait(static_cast<int>(i) == c.late_key ? 40 : c.gap_ms);
+            keys({code[i]});
+        }
+        ++bread_qty;
+        EXPECT_EQ(editor(), nullptr) << c.gap_ms << " " << c.late_key;
+        ASSERT_EQ(recv().recv_lines.size(), 3u) << c.gap_ms << " " << c.late_key;
+        EXPECT_EQ(recv().recv_lines[1].qty, std::to_string(bread_qty)) << c.gap_ms << " " << c.late_key;
+        EXPECT_EQ(recv().recv_lines[0].qty, "1") << c.gap_ms << " " << c.late_key;
+    }
 }
 
 TEST_F(LineTableTest, LettersOpenTheFindBarAndControlKeysAreLeftAlone) {

@@ -71,6 +71,44 @@ TEST_F(ReceivingFrameTest, ARebuildKeepsTheTypedHeaderUntilTheReceiptIsRecorded)
     EXPECT_EQ(header(), (Texts{"Azərsun MMC", "", ""}));
 }
 
+TEST_F(ReceivingFrameTest, LeavingTheScreenAndComingBackKeepsTheTypedHeader) {
+    store().add_supplier("Azərsun MMC", "");
+    open_new_receipt();
+    type_and_enter("4760001000011");
+    ASSERT_EQ(recv().recv_lines.size(), 1u);
+    fill(screen().form().supplier_e, "Azərsun MMC");
+    screen().supplier()._recv_supplier_changed();
+    fill(screen().form().paid, "50");
+    fill(screen().form().note, "gec gəldi");
+    // What was typed last is kept as it is typed: the key that ended it is released there.
+    ASSERT_TRUE(loop::give_focus(screen().form().note->entry_path()));
+    ui::Tk::get().call({"event", "generate", screen().form().note->entry_path(), "<KeyRelease>", "-keysym", "i"});
+    loop::settle();
+    const auto leave_and_return = [this] {
+        window->_navigate("dashboard");
+        loop::settle();
+        open_receiving();
+    };
+    leave_and_return();
+    EXPECT_EQ(header(), (Texts{"Azərsun MMC", "50", "gec gəldi"}));
+    EXPECT_EQ(recv().recv_lines.size(), 1u);
+
+    // Shown again and left again without a key typed: still kept.
+    leave_and_return();
+    EXPECT_EQ(header(), (Texts{"Azərsun MMC", "50", "gec gəldi"}));
+    rebuild_through_the_list();
+    leave_and_return();
+    EXPECT_EQ(header(), (Texts{"Azərsun MMC", "50", "gec gəldi"}));
+
+    // Recorded: the next receipt, after leaving and coming back, has the supplier only.
+    screen()._recv_confirm();
+    loop::settle();
+    ASSERT_TRUE(recv().recv_lines.empty());
+    leave_and_return();
+    start_new_receipt();
+    EXPECT_EQ(header(), (Texts{"Azərsun MMC", "", ""}));
+}
+
 TEST_F(ReceivingFrameTest, AFailingTotalsLineLeavesTheBalanceLineSet) {
     const std::string sid = text_of(store().add_supplier("Azərsun MMC", "")[0]);
     store().add_supplier_opening_debt(sid, 10);
