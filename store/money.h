@@ -6,6 +6,9 @@
 
 namespace varokan {
 
+// Amounts within this distance of a bound still count as inside it (a part paid, a limit).
+inline constexpr double AMOUNT_TOLERANCE = 0.004;
+
 // `money` for a stored value: a number or a numeric text; anything else gives 0.0.
 double money(const Record& v);
 

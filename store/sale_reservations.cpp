@@ -20,8 +20,6 @@
 namespace varokan {
 namespace {
 
-constexpr double kTolerance = 0.004;
-
 // The reservation ids the sale names, each once, in the given order.
 Texts named_reservations(const Record& extra) {
     const Record& ids = member(extra, "reservations");
@@ -78,7 +76,7 @@ void close_sale_reservations(DataStore& store, const Record& s, const Record& ex
         rows.push_back(spendable_reservation(store.conn(), rid, products));
         deposits += number_of(rows.back()["deposit"]);
     }
-    if (prepaid > round2(deposits) + kTolerance)
+    if (prepaid > round2(deposits) + AMOUNT_TOLERANCE)
         throw ValidationError("Beh ödənişi bronların behindən çoxdur (" + amount_text(round2(deposits)) + " ₼)");
     double to_pay = std::max(0.0, prepaid);
     for (const Record& row : rows) {

@@ -26,9 +26,6 @@ namespace varokan {
 
 namespace {
 
-// Amounts within this distance of a bound still count as inside it.
-constexpr double SALE_TOLERANCE = 0.004;
-
 // ---- the sale record ----
 
 Record new_sale_record(const Record& items, const Record& total, const std::string& method,
@@ -99,7 +96,7 @@ void check_credit_limit(DataStore& store, const Record& s, const Record& custome
     const Record& limit = member(customer, "credit_limit");
     if (limit.is_null() || may_pass_credit_limit(store, s)) return;
     const double debt = store.customer_debt(customer["id"]);
-    if (debt + credit > number_of(limit) + SALE_TOLERANCE)
+    if (debt + credit > number_of(limit) + AMOUNT_TOLERANCE)
         throw ValidationError(text_of(customer["name"]) + ": borc limiti " +
                               fixed2(number_of(limit)) + " ₼ keçilir (indiki borc " +
                               fixed2(debt) + ", nisyə " + fixed2(credit) + ")");
@@ -113,9 +110,9 @@ void check_credit(DataStore& store, const Record& s, const PaymentParts& parts,
                   const Record& customer, bool offline, bool customer_dropped) {
     const double credit = parts.credit_part;
     const double total = number_of(s["total"]);
-    if (credit < -SALE_TOLERANCE || credit > std::max(total, 0.0) + SALE_TOLERANCE)
+    if (credit < -AMOUNT_TOLERANCE || credit > std::max(total, 0.0) + AMOUNT_TOLERANCE)
         throw ValidationError("Nisyə məbləği səhvdir");
-    if (credit <= SALE_TOLERANCE) return;
+    if (credit <= AMOUNT_TOLERANCE) return;
     if (customer_dropped) throw ValidationError("Müştəri tapılmadı");
     if (customer.is_null()) throw ValidationError("Nisyə üçün müştəri seçilməlidir");
     if (!offline) check_credit_limit(store, s, customer, credit);
@@ -131,7 +128,7 @@ struct GiftUse {
 // not judged again; but the card must exist, or the gift part would be money no one paid.
 GiftUse checked_gift(DataStore& store, const Record& s, bool offline) {
     const double part = round2(number_of(member(s, "gift_part")));
-    if (part <= SALE_TOLERANCE) return {};
+    if (part <= AMOUNT_TOLERANCE) return {};
     const std::string code = trim(text_of(member(s, "gift_code")));
     if (code.empty()) throw ValidationError("Hədiyyə kartının kodu yoxdur");
     Record card = store.gift_get(code);
@@ -142,7 +139,7 @@ GiftUse checked_gift(DataStore& store, const Record& s, bool offline) {
     const std::string unusable = gift_usable_error(card);
     if (!unusable.empty()) throw ValidationError(unusable);
     const double balance = number_of(card["balance"]);
-    if (part > balance + SALE_TOLERANCE)
+    if (part > balance + AMOUNT_TOLERANCE)
         throw ValidationError("Hədiyyə kartında kifayət qədər məbləğ yoxdur (qalıq " +
                               fixed2(balance) + " ₼)");
     return {part, card};
@@ -165,7 +162,7 @@ void redeem_gift(Database& db, const Record& s, const GiftUse& gift) {
     const double rest = round2(number_of(gift.card["balance"]) - gift.part);
     const Record& code = gift.card["code"];
     db.run("UPDATE gift_cards SET balance = ?, status = ? WHERE code = ?",
-           {std::max(0.0, rest), rest <= SALE_TOLERANCE ? Record("used") : gift.card["status"], code});
+           {std::max(0.0, rest), rest <= AMOUNT_TOLERANCE ? Record("used") : gift.card["status"], code});
     db.run(
         "INSERT INTO gift_card_moves(id, code, created_at, kind, amount, method, sale_id, "
         "shift_id, user) VALUES (?, ?, ?, 'redeem', ?, '', ?, ?, ?)",

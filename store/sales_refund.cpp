@@ -27,8 +27,6 @@ namespace varokan {
 
 namespace {
 
-// Amounts within this distance of a bound still count as inside it.
-constexpr double kTolerance = 0.004;
 // Quantities closer than this count as equal.
 constexpr double kQtyEpsilon = 1e-9;
 
@@ -326,10 +324,10 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
                     {"cart_discount", totals.cart_discount},
                     {"discount", totals.discount}};
     extra.update(kept_parts(sale, totals.total));
-    if (extra["gift_part"].get<double>() > kTolerance)
+    if (extra["gift_part"].get<double>() > AMOUNT_TOLERANCE)
         extra["gift_code"] = gift_code_of(conn(), sale);
     // The kept debt was granted with the sale; a credit limit lowered since does not undo it.
-    if (extra["credit_part"].get<double>() > kTolerance) extra["credit_force"] = true;
+    if (extra["credit_part"].get<double>() > AMOUNT_TOLERANCE) extra["credit_force"] = true;
     extra["cashier_bonus"] = _kept_seller_bonus(sale, kept, totals.total, ratio);
 
     Record result;
@@ -375,9 +373,9 @@ std::optional<std::string> DataStore::admin_delete_sale(const std::string& sale_
     if (sale.is_null()) return "Çek tapılmadı";
     const bool standing = completed(sale);
     if (standing) {
-        const bool owed = number_of(member(sale, "credit_part")) > kTolerance ||
-                          number_of(member(sale, "bonus_used")) > kTolerance ||
-                          number_of(member(sale, "bonus_earned")) > kTolerance;
+        const bool owed = number_of(member(sale, "credit_part")) > AMOUNT_TOLERANCE ||
+                          number_of(member(sale, "bonus_used")) > AMOUNT_TOLERANCE ||
+                          number_of(member(sale, "bonus_earned")) > AMOUNT_TOLERANCE;
         const bool gift =
             !conn()
                  .scalar("SELECT 1 FROM gift_card_moves WHERE sale_id = ? LIMIT 1", {sale_id})
