@@ -1,5 +1,7 @@
 // The error of the printing services: its text is a complete message for the user, which
 // the screen that catches it shows unchanged.
+//
+// Threads: any thread; a plain error type.
 #pragma once
 
 #include <stdexcept>
