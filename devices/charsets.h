@@ -1,5 +1,8 @@
 // Text for printers that know no Unicode: the Azerbaijani letters written with Latin ones,
 // and the receipt character sets with the code pages behind them.
+//
+// Threads: any thread; the code pages read on first use are kept in a table guarded by a mutex,
+// and an entry never changes once made.
 #pragma once
 
 #include <array>

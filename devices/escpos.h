@@ -1,5 +1,7 @@
 // ESC/POS, the command language of receipt printers: styled receipt lines, barcodes and QR
 // codes drawn by the printer, the logo as a raster picture, and the cash drawer pulse.
+//
+// Threads: any thread; pure functions, no shared state.
 #pragma once
 
 #include <string>

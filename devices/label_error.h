@@ -2,6 +2,8 @@
 // the screen that catches it shows unchanged, in the shop's words. What a technician needs
 // beyond it (the print service's own reason, what installs a missing part) is its detail,
 // which the program writes to its log.
+//
+// Threads: any thread; a plain error type.
 #pragma once
 
 #include <stdexcept>

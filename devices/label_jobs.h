@@ -2,6 +2,9 @@
 // TSC, Godex, Rongta...) or ZPL (Zebra) commands, and label printing through the spooler.
 // Laying a label out (where each text and barcode goes) is the label layouts' work; the
 // jobs here write what a layout gives, element by element, in its order.
+//
+// Threads: building the jobs on any thread (no shared state); `print_labels` waits for the
+// spooler on the calling thread, up to the spooler's time limit.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,9 @@
 //
 // Each call waits for the spooler at most its time limit (platform/printing.h). Failures
 // the user must see are LabelError with a complete message.
+//
+// Threads: any thread; the system spooler is made once, on first use, and each call opens a
+// connection of its own to it. A call may wait on the calling thread up to its time limit.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,6 @@
 // Text set in a fixed-pitch font on printer pages, as a PDF document for the spooler.
+//
+// Threads: any thread; each document is drawn on a surface of its own.
 #pragma once
 
 #include <string>

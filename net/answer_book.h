@@ -3,6 +3,8 @@
 // the answer gets the first answer, not a second run, even when the server's program started
 // anew in between. The book is bounded: answers older than `max_age` and all but the newest
 // `max_kept` are dropped.
+//
+// Threads: any thread; the request threads share one book, guarded by its mutex.
 #pragma once
 
 #include <sqlite3.h>

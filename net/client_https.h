@@ -3,6 +3,9 @@
 // requests; a pairing uses a connection of its own. The server's certificate is
 // checked against the fingerprint pinned at pairing; before pairing the certificate the
 // server shows is only recorded, so that the pairing can pin it.
+//
+// Threads: any thread; a request waits on the calling thread up to its time limit, and the pool
+// of kept connections is guarded by a mutex.
 #pragma once
 
 #include <string>

@@ -4,6 +4,11 @@
 // of the user who logged in through the server, gives every call a time limit, tries a
 // refused connection once more, counts failures and switches the client between online
 // and offline work.
+//
+// Threads: any thread: the window thread, the heartbeat and the product sync worker share one
+// link, whose state is guarded by a mutex. A call waits on the calling thread up to its time
+// limit (`LinkTarget::timeout_s`, 15 s by default; the heartbeat's report `LinkTimes::quick_s`,
+// the ping `LinkTimes::ping_s`).
 #pragma once
 
 #include <chrono>

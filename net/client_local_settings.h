@@ -2,6 +2,9 @@
 // of its devices and screens, and its receipt printer and cash drawer fields of the shop
 // settings ("setting:" and the field), in the "local" record of its network file. The
 // secret ones (fiscal password and token, the support chat's token) are kept sealed there.
+//
+// Threads: any thread; the record is guarded by a mutex (how its writes to the network file
+// meet other writers: network_config.h).
 #pragma once
 
 #include <mutex>

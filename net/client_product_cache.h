@@ -3,6 +3,10 @@
 // reply names the server's version and key) by one synchronisation at a time, which asks
 // for the products changed since the version held and falls back to the whole list. A copy
 // is kept in the data folder so that an opening with an unchanged list downloads nothing.
+//
+// Threads: any thread: the window thread takes snapshots while the sync worker brings the list
+// up to date; the state is guarded by its mutexes, and the saves run on the cache's own writer
+// thread.
 #pragma once
 
 #include <atomic>

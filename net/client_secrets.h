@@ -1,5 +1,7 @@
 // The sealing of the secrets a LAN client keeps in its network file (device tokens, fiscal
 // passwords and tokens, the support chat's token), with the key of this installation.
+//
+// Threads: any thread; the boxes made so far are kept under a mutex.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,10 @@
 // What a LAN client store has beside the store operations: the server it works with, its
 // offline state and the till name it reports. A client store implements the store
 // interface and this; a store without it is this computer's own database.
+//
+// Threads: a client store answers `ClientLink` on any thread (its state guards itself);
+// `open_remote_store` runs on the thread that will own the store (the window thread) and waits
+// for the server up to the target's `timeout_s`.
 #pragma once
 
 #include <chrono>

@@ -1,4 +1,7 @@
 // The connection test of the network settings and the shop chooser.
+//
+// Threads: any thread; it shares nothing but the pairing book, which guards itself. It waits on
+// the calling thread up to 4 s per request (the shop chooser calls it on the window thread).
 #pragma once
 
 #include <memory>

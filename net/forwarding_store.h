@@ -1,5 +1,8 @@
 // The store interface with every operation of the common list forwarded by name: the
 // methods are generated from the list, so an operation added there is forwarded too.
+//
+// Threads: each forwarded operation runs on the calling thread and waits there for the server
+// up to its time limit (remote_store.h).
 #pragma once
 
 #include "net/op_forwarding.h"

@@ -3,6 +3,10 @@
 // notices the server's return while offline, looks for a moved server, sends the queued
 // operations and saves the read cache. It never touches the window thread: everything it
 // does goes through the store's callbacks, on its own thread. Destroying it stops it.
+//
+// Threads: made and destroyed on the store's thread (destroying waits for the heartbeat's
+// thread); the hooks run on the heartbeat's thread. `flush` waits for the server, so it is kept
+// off the window thread; `warm_now` may be called on any thread.
 #pragma once
 
 #include <atomic>

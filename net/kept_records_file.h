@@ -1,6 +1,9 @@
 // A server's own small files of records by key (its users' sessions, the computers of its
 // staff sessions): JSON readable by the owner only, so that what they hold outlives a restart
 // of the server's program.
+//
+// Threads: any thread; no shared state: each caller keeps the writes of its own file in turn
+// (the session table under its mutex).
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,8 @@
 // holds a long random device token), and users logged in on a paired computer (each with a
 // session token). Wrong join codes are counted per address and lock that address out for a
 // while. Tokens are kept only as digests; nothing here logs or returns a secret it was given.
+//
+// Threads: any thread: the request threads share these objects, each guarded by its own mutex.
 #pragma once
 
 #include <chrono>

@@ -2,6 +2,10 @@
 // discovery port (the LAN port plus one) and the server answers with who it is. The reply
 // carries the fingerprint of the server's TLS certificate, which a paired client has pinned,
 // and nothing made from the join code: a reply gives no way to try join codes offline.
+//
+// Threads: the responder is started and stopped on the window thread and answers on its own
+// thread; a search (`discover`, `discover_server`) may run on any thread and waits there up to
+// its `timeout_s` (1.6 s by default).
 #pragma once
 
 #include <atomic>

@@ -2,6 +2,10 @@
 // deltas, a permitted store value, and a store operation called by name for the user of
 // the request's session. Every reply carries the product list's version and the product
 // key (this server run's epoch, ":" and the version).
+//
+// Threads: made on the window thread; `dispatch` on the window thread only (the server hands it
+// there through the main-thread invoker); `hello`, `last_version` and the terminal registry on
+// request threads (the registry is guarded by a mutex).
 #pragma once
 
 #include <atomic>

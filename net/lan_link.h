@@ -2,6 +2,8 @@
 // discovery word, the request kinds and the sets of operation names that decide how each
 // store operation travels. Fixed when the program is built; the sets are only ever asked
 // whether they hold a name (exactly, case included), and no name stands in two of them.
+//
+// Threads: any thread; fixed tables.
 #pragma once
 
 #include <set>

@@ -2,6 +2,10 @@
 // ping, pairing with the join code, users' log-ins, heartbeats and every store request of
 // the shop's other computers. Request threads never touch the store: its work goes to the
 // window thread through the main-thread invoker.
+//
+// Threads: made, started and stopped on the window thread; `set_join_code` and the reads
+// (`clients`, `terminals`, `port` ...) on any thread, under the server's mutexes. Its request
+// threads never touch the store.
 #pragma once
 
 #include <cstddef>

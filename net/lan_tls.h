@@ -2,6 +2,9 @@
 // key and a self-signed certificate at its first start and keeps them owner-only in the
 // data folder; a client pins the certificate's SHA-256 fingerprint when it pairs and
 // refuses a server that shows another certificate.
+//
+// Threads: any thread; no shared state (the server makes its identity once, on the window
+// thread, when it is made).
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // The LAN service's wire form: reading a request body within its limits, writing a reply
 // body (tagged values, UTF-8 letters as they are, gzip above the threshold), and the error
 // bodies, whose texts are the store's Azerbaijani ones.
+//
+// Threads: any thread; pure functions (the request threads use them).
 #pragma once
 
 #include <exception>

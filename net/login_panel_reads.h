@@ -5,6 +5,9 @@
 // time), the shop's name and logo, the shop's settings (its name, address and receipt and
 // printing settings, none of them a secret) and whether the shop is set up. Inactive users, password details, rights and every
 // other stored value are never part of it.
+//
+// Threads: `login_panel_read` on the thread that owns the store (the window thread); the others
+// on any thread.
 #pragma once
 
 #include <string>

@@ -1,5 +1,9 @@
 // Hands store work from network threads to the window thread, which owns the store and its
 // database connection, and lets the calling thread wait for the result.
+//
+// Threads: `call` on any thread but the window thread, which runs the work handed to it by
+// `post` (that callable must be safe on any thread); each job's state is guarded by its own
+// mutex.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
 // The network log of this computer: net_cache/net_log.txt in the data folder, one line per
 // network event, for the network diagnosis. The place for the texts of libraries, which
 // never reach a user or a peer. Logging never disturbs its caller.
+//
+// Threads: any thread; the writes are kept in turn by a mutex.
 #pragma once
 
 #include <string>

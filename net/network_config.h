@@ -1,5 +1,11 @@
 // This computer's network file, network.json in the data folder: its role in the shop's
 // network, the server it works with, its shops and the servers it opened before.
+//
+// Threads: any thread. Each read and each write of the file is whole (a write replaces the file
+// at once), but a read-modify-write (`set_config_value`, or `load_config` then `save_config`)
+// takes no lock: the window thread, the heartbeat (a moved server, a server's name) and a
+// pairing on another thread that change the file at the same moment may lose one of the
+// changes.
 #pragma once
 
 #include <optional>

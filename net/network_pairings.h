@@ -1,6 +1,9 @@
 // This computer's pairings with shop servers, kept in its network file under "paired": per
 // server ("host:port") the pinned certificate fingerprint and the device token, the token
 // sealed with the installation's key and the file readable by its owner only.
+//
+// Threads: any thread; each book is guarded by its mutex and the books by another (how its
+// writes to the network file meet other writers: network_config.h).
 #pragma once
 
 #include <memory>

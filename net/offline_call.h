@@ -1,6 +1,9 @@
 // Reading one store call as the offline forms receive it, and what they share: an argument
 // by its position or by its name, a time made on the till, and the products of the till's
 // list moved by a quantity.
+//
+// Threads: the thread of the store call being served (the window thread, for a till); the box
+// guards itself.
 #pragma once
 
 #include <initializer_list>

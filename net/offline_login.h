@@ -7,6 +7,9 @@
 // refused at a login, or a user the server no longer lists as active, removes the verifier
 // (a mistyped password refused leaves it), a password changed from this till replaces it.
 // Wrong passwords offline are counted and locked on the till with the server's limits.
+//
+// Threads: the thread of the store call being served (the window thread, for a till); the box
+// guards itself.
 #pragma once
 
 #include <string>

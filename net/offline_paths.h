@@ -5,6 +5,9 @@
 // shape. After every answer the server gave, the operation's answer hook may keep what the
 // till will need offline (a read in the read cache, a sale in the journal, a login's
 // verifier). An operation without an offline path stays unavailable while offline.
+//
+// Threads: a path and an answer hook run on the thread of the store call they serve (the window
+// thread, for a till); the table is made once, on first use, and only read after.
 #pragma once
 
 #include <functional>

@@ -6,6 +6,9 @@
 // stock at once. The return right is checked on the till for the user logged in here; a
 // return code the till accepted travels to the server with the return it allowed, and is
 // good there for that return alone.
+//
+// Threads: the thread of the store call being served (the window thread, for a till); the box
+// guards itself.
 #pragma once
 
 #include <string>

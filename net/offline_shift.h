@@ -3,6 +3,9 @@
 // the till's sale journal. The open shift of each user the till has seen (opened here, or
 // read from the server) is kept in the offline box, so the rest of the program sees the
 // shift the till opened, and after an offline close no open shift, also across a restart.
+//
+// Threads: the thread of the store call being served (the window thread, for a till); the box
+// guards itself.
 #pragma once
 
 #include <optional>

@@ -3,6 +3,9 @@
 // parameters travel by position; a parameter with a default travels by name, and only when
 // the caller gave another value than the default, so that a server of an older program
 // that lacks a newer optional parameter still serves every call that does not use it.
+//
+// Threads: a generated method calls `forward` on the calling thread, which waits there for the
+// server up to the call's time limit (remote_store.h).
 #pragma once
 
 #include <string>

@@ -9,6 +9,9 @@
 // cut off midway and tried again sends the same id, which the server answers once; a row
 // refused before is offered anew under a fresh id. A row queued by a named user carries that
 // user ("by"), so the server checks and records the user who made it.
+//
+// Threads: off the window thread (a pass waits for the server row by row): the heartbeat and
+// the store's background flushes; one pass at a time, kept so by a mutex.
 #pragma once
 
 #include <functional>

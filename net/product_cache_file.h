@@ -2,6 +2,8 @@
 // port and edition in the data folder's net_cache, holding {"pkey": key, "products": list}
 // as one line of JSON. It is written whole to a temporary file, forced to the disk and
 // renamed over the old one, readable by this computer's user alone.
+//
+// Threads: any thread; the writes are kept in turn by a mutex.
 #pragma once
 
 #include <optional>

@@ -2,6 +2,9 @@
 // whose reply named a new product version returns at once: the till never waits for the
 // list. Versions named while a synchronisation runs are kept, the newest only, and synced
 // after it; the list itself is swapped whole by the product cache when its work is done.
+//
+// Threads: `notify` on any thread (guarded by a mutex); the sync itself only on the worker's
+// own thread.
 #pragma once
 
 #include <condition_variable>

@@ -2,6 +2,8 @@
 // made while online, under a key of the read's name and arguments, answered again while the
 // server is away. It is kept in the offline box (kv "rcache") so that it outlives a restart;
 // it is saved only after the stored copy was loaded, so a start never overwrites it.
+//
+// Threads: any thread; the entries are guarded by a mutex.
 #pragma once
 
 #include <atomic>

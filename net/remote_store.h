@@ -3,6 +3,14 @@
 // never run for another computer are refused before anything is sent; imports send the
 // bytes of the file they name and exports write the bytes the server sends back, so no
 // path of this computer ever reaches the server.
+//
+// Threads: the window thread calls the operations; the heartbeat, the product sync worker and
+// the outbox flushes run on threads of their own and share the link, the box and the caches,
+// which guard themselves. Each forwarded call, a sale among them, waits on the calling thread
+// for the server's answer up to its time limit: `RemoteTarget::timeout_s` (15 s by default) for
+// most calls, `SALE_TRY_S` (6 s, offline_sale.cpp) for the online try of a sale (`add_sale`),
+// after which its offline path records it; a refused connection is tried once more after
+// `LinkTimes::refused_pause_s`.
 #pragma once
 
 #include <deque>

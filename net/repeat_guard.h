@@ -1,5 +1,8 @@
 // Answers a repeated request id with the first answer instead of running the request again:
 // a client that did not hear the answer to a write sends the same id once more.
+//
+// Threads: any thread: the request threads share one guard, guarded by a mutex; a repeat waits
+// on its own thread for the first to finish.
 #pragma once
 
 #include <cstddef>

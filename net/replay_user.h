@@ -18,6 +18,9 @@
 // user as the actor. A return the till allowed on a return code carries that code: the
 // server checks it for that user just before the return, and the grant lasts for that one
 // request, so neither a restart of the server between two rows nor a later return uses it.
+//
+// Threads: `login_stamp`, `replay_user` and `ReplayedReturnCode` read the store: window thread
+// only; `DeviceUsers` on any thread, guarded by a mutex.
 #pragma once
 
 #include <mutex>

@@ -1,6 +1,8 @@
 // What the LAN server accepts of a request's framing before and while its body is read: no
 // compressed bodies (our clients never send one, and a small one can unpack to gigabytes),
 // no body beyond the size limit however it is framed, and a body that keeps coming.
+//
+// Threads: any thread; pure checks (the request threads use them).
 #pragma once
 
 #include <httplib.h>

@@ -5,6 +5,8 @@
 // limits (a body that trickles, a connection left idle) keep a till's request waiting
 // behind them for all of those limits; with threads made on demand the till is served at
 // once, and the ceiling still bounds what any number of connections can take.
+//
+// Threads: any thread; the pool's state is guarded by a mutex.
 #pragma once
 
 #include <httplib.h>

@@ -2,6 +2,9 @@
 // of them when its request was refused): the HTTP
 // layer keeps an idle connection's request thread waiting for the next request until its
 // keep-alive time has run out, and a stop waits for every request thread.
+//
+// Threads: any thread; no state of its own (it looks the connections up in the process's open
+// descriptors).
 #pragma once
 
 #include <string>

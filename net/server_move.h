@@ -1,5 +1,9 @@
 // A LAN client's server found at another address or port: the network file's entries of
 // the old address rewritten in one step, and the text of a move in the network log.
+//
+// Threads: any thread (a search for a moved server calls it on the heartbeat's thread); its
+// rewrite of the network file takes no lock against the file's other writers
+// (network_config.h).
 #pragma once
 
 #include <string>

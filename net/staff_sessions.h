@@ -4,6 +4,9 @@
 // carries the staff member's session from another computer is refused before it runs.
 // The store itself then checks the session at every use and acts for its staff member.
 // The staff's PIN salts and hashes never leave the server.
+//
+// Threads: window thread only (the dispatcher calls it around each store call it runs there);
+// it holds no lock.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,10 @@
 // product from its own database, and a store asks all its peer stores at once. A peer is
 // asked over HTTPS with the device token this store got when it paired with that peer and
 // the peer's pinned certificate, never with the peer's join code.
+//
+// Threads: `stock_answer` on the window thread (it reads the store); `peer_stockq` and
+// `branch_stock` on any thread, waiting there up to their `timeout_s` (`branch_stock` asks
+// every peer at once, each on a thread of its own).
 #pragma once
 
 #include <string>

@@ -2,6 +2,8 @@
 // one-member records. Bytes are {"__b__": standard base64}; a date-time sent by a peer as
 // {"__dt__": ISO text} and a date as {"__d__": "YYYY-MM-DD"} arrive as their checked ISO
 // text, which is how the store keeps times. Used on the wire and in a client's local stores.
+//
+// Threads: any thread; pure functions.
 #pragma once
 
 #include <string>

@@ -1,6 +1,9 @@
 // Starting a program by itself when the user logs in: one entry per name, for this user
 // only. Where the entry is kept is the platform's affair; on Linux it is an XDG autostart
 // file, $XDG_CONFIG_HOME/autostart/<name>.desktop (~/.config/autostart by default).
+//
+// Threads: window thread (the settings that switch it); the entry is a file, and the facility
+// keeps no state.
 #pragma once
 
 #include <string>

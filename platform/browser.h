@@ -1,4 +1,7 @@
 // Opening a web page, or a page this program wrote, in the user's browser.
+//
+// Threads: any thread; it only starts the desktop's opener, waits for nothing and keeps no
+// state.
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,7 @@
 // The size of the screen a window is shown on, for placing windows where they can be seen.
+//
+// Threads: window thread only (it asks the window system through the window's own display
+// connection).
 #pragma once
 
 #include "platform/native_window.h"

@@ -1,5 +1,7 @@
 // A top-level window as the window system knows it, handed to the facilities that work
 // on the system's own window rather than through the toolkit.
+//
+// Threads: window thread only, as the window it names.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // The operating-system facilities the program uses, as one bundle of interfaces. The
 // window takes it once; tests put fakes in where they watch or stop a facility.
+//
+// Threads: the bundle is made once and never changes; each facility says its own threads (those
+// of the window system are for the window thread only).
 #pragma once
 
 namespace varokan::platform {

@@ -5,6 +5,9 @@
 // Every call has a time limit, so a dead print server or printer cannot hold the caller;
 // the calls may still take up to that limit, so a window keeps them off its event loop or
 // accepts that wait.
+//
+// Threads: any thread; the system spooler is made once, on first use, and every call opens its
+// own connection to the print server.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,6 @@
 // Pictures of what is on the screen: a window or the whole screen as a PNG file.
+//
+// Threads: any thread; each capture opens a display connection of its own.
 #pragma once
 
 #include <cstdint>

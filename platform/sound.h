@@ -1,4 +1,7 @@
 // Playing short sounds held in memory as WAV file images (the till's alerts).
+//
+// Threads: any thread; each play opens the sound device for itself and waits on the calling
+// thread until the sound has played.
 #pragma once
 
 #include <optional>

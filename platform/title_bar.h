@@ -1,4 +1,6 @@
 // The system title bar of a top-level window following the light or dark appearance.
+//
+// Threads: window thread only, as the window whose title bar it sets.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,7 @@
 // A private virtual X server (Xvfb) for the window tests and benchmarks, so that they
 // never need or disturb a real screen.
+//
+// Threads: an object belongs to the thread that started it (a test program's main thread).
 #pragma once
 
 #include <string>

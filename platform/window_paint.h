@@ -1,5 +1,7 @@
 // Handing what the toolkit has drawn to the window system at once, for a build that does
 // not return to the event loop (which would do it otherwise).
+//
+// Threads: window thread only (it flushes the window's own display connection).
 #pragma once
 
 #include "platform/native_window.h"

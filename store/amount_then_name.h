@@ -1,4 +1,6 @@
 // The order of the customer lists that rank by money: the amount first, then the name.
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include "store/record.h"

@@ -5,6 +5,8 @@
 // a kind; a value that does not fit it is refused here with a ValidationError naming the
 // parameter, so that no operation meets it half way through its work and no database,
 // JSON or file error reaches the caller in place of a message a person can read.
+//
+// Threads: any thread; the checks read only their arguments and the fixed parameter kinds.
 #pragma once
 
 #include <cstddef>

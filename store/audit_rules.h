@@ -1,6 +1,8 @@
 // The audit rules: store operations that write an audit row when they succeed.
 // The wrappers are made from the operation list (audited.h) and look their rule up here;
 // the table is built once, when the store module is set up.
+//
+// Threads: any thread; the table is built once (std::call_once) and only read after.
 #pragma once
 
 #include <functional>

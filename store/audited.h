@@ -1,6 +1,9 @@
 // Audited<Store>: the store class with every operation of the list wrapped by its audit
 // rule. A wrapper returns exactly what the operation returned; its row is written only
 // after the operation succeeded, and a failure of the audit itself is swallowed.
+//
+// Threads: as the store it wraps; for the database store the window thread only, since the
+// audit row goes through the store's connection.
 #pragma once
 
 #include <initializer_list>

@@ -1,4 +1,7 @@
 // Backups of the edition database and the recovery note beside it.
+//
+// Threads: `copy_database` on the thread that owns `conn` (the store's connection: the window
+// thread); the others touch files only, keep no state and may run on any thread.
 #pragma once
 
 #include <chrono>

@@ -2,6 +2,9 @@
 // digit, in-store and weight barcodes, and which other product already holds a PLU or a
 // code. The look-ups read the loaded product list (also on a LAN client, whose list is the
 // server's), so they cost no query.
+//
+// Threads: any thread; the look-ups read only the list they are given, and the internal
+// barcode's random draw uses a generator of each thread's own.
 #pragma once
 
 #include <optional>

@@ -2,6 +2,8 @@
 // number: the last nine digits of the phone, their salted one-way hash, and the customer's
 // four-digit bonus code. Pure functions; the store keeps the salt and the key (meta keys
 // `bonus_hash_prefix` and `bonus_web_key`).
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <string>

@@ -7,6 +7,8 @@
 // A bonus line is {"pid", "net", "qty", "cat", "elig"}: the product id, the line's amount
 // after all its discounts, its quantity, the product's category and whether the product
 // takes part in bonuses (1 when unknown).
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <string>

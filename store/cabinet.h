@@ -1,5 +1,7 @@
 // The owner's cabinet summary: what the shop sends to the owner's web cabinet on the
 // maker's site. Figures only: no copy of the database, no customer's phone, no secret.
+//
+// Threads: any thread; pure functions of their arguments and the clock.
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // The cart of a sale as typed values: its lines, its totals, the sale lines made from it
 // and the payment parts of a sale. Pricing works on these; records are made from them and
 // read into them only where a cart or sale crosses the store interface or the LAN.
+//
+// Threads: any thread; plain values, no shared state.
 #pragma once
 
 #include <optional>

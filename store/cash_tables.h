@@ -1,6 +1,8 @@
 // The fixed tables of the shop's cash (default expense categories, the kinds of safe
 // move) and the small rules that the safe, expense and seller operations share: how an
 // amount is read, how it is written into messages, the tolerance of money comparisons.
+//
+// Threads: any thread; fixed tables and pure rules.
 #pragma once
 
 #include <cmath>

@@ -4,6 +4,8 @@
 //
 // The child runs nothing but `work`: it must not touch windows, the database or other
 // threads' state (a forked child has the caller's memory but only the calling thread).
+//
+// Threads: any thread; each call forks a child and reads a pipe of its own.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,7 @@
 // Local wall-clock time as the store writes it: ISO text with the letter T between
 // date and time. Tests can pin "now" so that dates and periods are repeatable.
+//
+// Threads: any thread; the time a test pins is guarded by a mutex.
 #pragma once
 
 #include <chrono>

@@ -6,6 +6,9 @@
 // The two values live in a LockBook: the store's meta (both secret keys, see
 // guarded_meta.h), so that every till behind one server shares them, or a till's own
 // book while it works without its server.
+//
+// Threads: those of its LockBook: the store's meta on the window thread, a till's own book (its
+// offline box, which guards itself) on any thread.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,8 @@
 // discounts) in one JSON map kept in meta `bday_coupons`, code → coupon record
 // {cid, name, pct, kind, created, until, used}. The map is read whole, changed in memory and
 // written back whole. A book is a view of the given connection; it holds nothing of its own.
+//
+// Threads: the thread that owns the connection given (the store's: the window thread).
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 // before anything is written; rows it cannot take are listed with their sheet row number.
 //
 // Uses no store and no database.
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,9 @@
 // Customers and gifts: the register, debts and payments, loyalty (birthdays, coupons,
 // win-back), gift cards, reservations, the wish list and notes.
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #define VAROKAN_CUSTOMER_OPERATIONS(OP, SOP)                                                       \

@@ -1,6 +1,9 @@
 // A database file that fails its integrity check. The store opens such a file for reading
 // only and writes nothing to it; before anything could replace it, its bytes are copied
 // aside beside it; and the user is told which file it is and which copy to restore.
+//
+// Threads: any thread; files only, no shared state (the store calls it on its own thread as it
+// opens).
 #pragma once
 
 #include <optional>

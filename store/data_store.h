@@ -3,6 +3,9 @@
 // rest of the history are read from the database each time.
 //
 // Construct stores with `open_store` so that the audit wrappers are in place.
+//
+// Threads: window thread only (it uses the store's connection); other threads hand work to it
+// through the main-thread invoker and never call it. `products_ver` may be read on any thread.
 #pragma once
 
 #include <array>

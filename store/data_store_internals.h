@@ -1,5 +1,7 @@
 // The store's area helpers that tests check on their own, reached from here rather than
 // through public members of the store.
+//
+// Threads: window thread only, as the store they work on.
 #pragma once
 
 #include <string>

@@ -2,6 +2,10 @@
 // the store's data is encrypted page by page under one key derived from the
 // installation's secret; old plain files are recognised by their header and
 // converted in place. Without the encrypting library the same calls work on plain files.
+//
+// Threads: any thread, on files and connections of the caller's own. The key and the encryption
+// switch are plain module values set once by `store_module_init` at start-up, before other
+// threads run, and only read after.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 // What the two halves of a demo build share: the store, the generator, the goods,
 // customers and staff made by the first half, and the build's clock.
+//
+// Threads: the one thread the build runs on; nothing here is shared with another.
 #pragma once
 
 #include <optional>

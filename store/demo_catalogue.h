@@ -1,5 +1,7 @@
 // The fixed tables of the demo shop: its goods in nine categories with their sizes, its six
 // suppliers and which categories each delivers, its staff and its 45 customers.
+//
+// Threads: any thread; fixed tables.
 #pragma once
 
 #include <string>

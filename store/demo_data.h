@@ -1,4 +1,6 @@
 // Sample data for demonstration databases.
+//
+// Threads: any thread; the on/off switch is atomic and the samples are made anew at each call.
 #pragma once
 
 #include <optional>

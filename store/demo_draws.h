@@ -1,6 +1,8 @@
 // The one pseudo-random generator of a demo build: a whole-number seed fixes every draw, and
 // each kind of draw below is one draw however it is made, so two builds with one seed draw
 // the same values in the same order.
+//
+// Threads: a generator belongs to the build, and so to the thread, that made it.
 #pragma once
 
 #include <cmath>

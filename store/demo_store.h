@@ -1,6 +1,9 @@
 // The demo shop: a complete edition database in a file of its own (the "demo" folder of
 // the data folder), opened through its own store class so that it can be told from the
 // shop's database, and never backed up.
+//
+// Threads: the thread that opened it, as every store: the window thread, or the worker that
+// makes the demo database ready while the window shows the progress.
 #pragma once
 
 #include <optional>

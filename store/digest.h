@@ -1,6 +1,8 @@
 // The one home of secrets' building blocks: SHA-256 digests, hexadecimal, random bytes and
 // the codes drawn from them, base64, and the slow salted hashes passwords, PINs and codes
 // are kept as. All on OpenSSL.
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <cstddef>

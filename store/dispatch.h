@@ -1,6 +1,10 @@
 // Calls of store operations by name, as the LAN server receives them: positional and
 // named arguments, defaults filled by name. Internal ("_") names and the server-only
 // operations are refused before anything runs, and so is a call its caller may not make.
+//
+// Threads: window thread only: a call runs on the store's connection, and the LAN server's
+// request threads hand it there through the main-thread invoker. The table is built once, on
+// first use, and only read after.
 #pragma once
 
 #include <array>

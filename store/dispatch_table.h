@@ -1,6 +1,9 @@
 // Building the LAN dispatch table: each area of the operation list registers its own
 // entries in its own source file (dispatch_catalogue.cpp ...), so no one file compiles
 // every operation; dispatch.cpp joins the areas into the table.
+//
+// Threads: the entries are registered while the table is first built (a function-local static,
+// made once); the calls they make run where `dispatch` runs, on the window thread.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,7 @@
 // The editions ("modes") the store knows, their fixed properties, version strings and
 // the small module functions every part of the program uses.
+//
+// Threads: any thread; the data folder's override is guarded by a mutex.
 #pragma once
 
 #include <map>

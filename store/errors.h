@@ -1,5 +1,7 @@
 // Error kinds of the store. Each carries the Azerbaijani text shown to the user;
 // the LAN protocol sends the kind by its name (see `kind()`).
+//
+// Threads: any thread; plain error types.
 #pragma once
 
 #include <stdexcept>

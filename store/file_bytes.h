@@ -7,6 +7,9 @@
 // take the file over and delete its write-ahead log. The library keeps one table of the
 // files its connections lock and closes a descriptor of such a file only once the locks
 // are gone, so a file read here keeps them, whatever file it is.
+//
+// Threads: any thread; no state of its own (the database library guards its table of locked
+// files).
 #pragma once
 
 #include <cstdint>

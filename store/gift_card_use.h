@@ -1,5 +1,7 @@
 // Whether a gift card can pay now: the one judgement the till, the sale and the card
 // screens share.
+//
+// Threads: any thread; a pure judgement of the card record.
 #pragma once
 
 #include <string>

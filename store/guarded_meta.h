@@ -3,6 +3,8 @@
 // written), and the keys of rights and protections that only administrators change
 // (read freely, written by administrators only). The store's own operations keep these
 // keys; the dispatcher checks a caller against them.
+//
+// Threads: any thread; fixed key sets.
 #pragma once
 
 #include <string>

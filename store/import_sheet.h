@@ -1,6 +1,8 @@
 // The rows a spreadsheet import reads: of a workbook of this computer at `path`, or of the
 // bytes a LAN client sent with the name of its file (held in a private temporary folder
 // only while they are read, store/sent_file.h). Only .xlsx and .xls files are taken.
+//
+// Threads: any thread; the bytes of each call get a private folder of their own.
 #pragma once
 
 #include <string>

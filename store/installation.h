@@ -1,6 +1,10 @@
 // The installation's own settings: the database secret, the starting users' passwords
 // and the technician's service login. They live in a protected file of the installation
 // (owner-only access), never in the program's source, and are never logged or shown.
+//
+// Threads: `store_module_init` runs once at start-up, before other threads start; the getters
+// may run on any thread after it. `set_fiscal_lock` changes a plain value without a lock, so it
+// and `FISCAL_LOCK` belong to the window thread.
 #pragma once
 
 #include <string>

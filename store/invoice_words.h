@@ -1,6 +1,8 @@
 // The words of invoice files, beside INVOICE_FIELDS (store/invoice_reader.h): the labels of
 // the facts printed around the table, the words of a document title and the starts of
 // total lines. All lower case, in the form _inv_norm gives a cell.
+//
+// Threads: any thread; fixed tables.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // JSON text as the store writes it into the database: one line, ", " between elements,
 // ": " after keys, keys in the record's own order, non-ASCII letters unescaped.
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include "store/record.h"

@@ -1,6 +1,8 @@
 // Pieces that the document lists and numbers of the store share: the next number of a
 // numbered kind of document, a search text made a literal LIKE pattern, the stored form of
 // a date-time bound and the row limit of a list.
+//
+// Threads: any thread; pure functions of their arguments.
 #pragma once
 
 #include <cstdint>

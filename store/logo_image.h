@@ -1,5 +1,7 @@
 // The shop logo: any picture the user picks becomes a small opaque RGB PNG that the
 // receipts and the screens can show. (The base64 text it is kept as: store/digest.h.)
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <cstddef>

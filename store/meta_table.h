@@ -1,5 +1,7 @@
 // The meta table: the named values of an edition database (settings, marks of what was
 // done, small JSON maps), read and written on the connection given.
+//
+// Threads: the thread that owns the connection given (the store's: the window thread).
 #pragma once
 
 #include <string>

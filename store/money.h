@@ -1,4 +1,6 @@
 // Rounding of money amounts as the till shows and stores them.
+//
+// Threads: any thread; pure functions.
 #pragma once
 
 #include "store/record.h"

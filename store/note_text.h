@@ -1,5 +1,7 @@
 // Two small text forms the notes and audit rows of several operations share: ids and
 // codes in capitals, and amounts with exactly two decimals.
+//
+// Threads: any thread; pure functions.
 #pragma once
 
 #include <cstdio>

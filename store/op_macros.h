@@ -4,6 +4,8 @@
 // A parameter is written (R, type, name) when required or (D, type, name, default) when it
 // has a default. A C++ name that is a keyword carries a trailing underscore (`default_`);
 // its wire name drops it.
+//
+// Threads: none of its own; what it makes runs where the store interface it makes runs.
 #pragma once
 
 #define VR_CAT_(a, b) a##b

@@ -2,6 +2,8 @@
 // model spreadsheet imports): numbered OPENING_STOCK_INVOICE and written for no supplier.
 // Such a receipt is the stock the shop already held, not goods bought on credit: nothing of
 // it is owed to anybody or left to pay, whatever its stored paid amount says.
+//
+// Threads: any thread; pure functions of the receipt record.
 #pragma once
 
 #include "store/record.h"

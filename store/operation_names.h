@@ -1,6 +1,8 @@
 // The names of the operations of a store object in the operation list, known while the
 // program is built, and a name type that only takes one of them: an audit rule keyed by
 // a name that names no operation of the list does not compile.
+//
+// Threads: any thread; fixed when the program is built.
 #pragma once
 
 #include <string_view>

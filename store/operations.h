@@ -29,6 +29,10 @@
 //                      share (dispatch_table.h)
 // An operation takes the narrowest kind that lets every screen that calls it work: reads a till
 // needs stay ACC_ANY; a write is for the right, section or role of the screens that make it.
+//
+// Threads: an OP runs on the thread that owns the store object (for the database store the
+// window thread; LAN request threads reach it through the main-thread invoker); an SOP may run
+// on any thread.
 #pragma once
 
 #include "store/catalogue_operations.h"

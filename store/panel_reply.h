@@ -1,5 +1,7 @@
 // The maker panel's periodic reply, as the store keeps it. The reply comes from outside:
 // every field is checked for its kind, and what has the wrong kind counts as absent.
+//
+// Threads: any thread; pure functions of the reply.
 #pragma once
 
 #include <string>

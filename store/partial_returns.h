@@ -5,6 +5,9 @@
 // documents journal) counts a refunded sale once, for its total less that kept sale's, so
 // that it shows what went back to the customer; turnover and cash count the kept sale as
 // the sale it is.
+//
+// Threads: the text forms on any thread; the reads on the thread that owns the connection given
+// (the store's: the window thread).
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 // Pricing works on the typed cart of cart.h; the record-taking forms read the records into
 // it first. A DiscountRule record is {"type": "percent" | "amount", "value": number} with
 // the optional marks "promo" (automatic; does not count against a role's limit) and "cat".
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <map>

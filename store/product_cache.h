@@ -4,6 +4,9 @@
 //
 // The cache owns no connection: each read is given the database it reads from. It lives on
 // the thread of that connection.
+//
+// Threads: `version` may be read on any thread (the LAN server's heartbeat answers read it);
+// everything else on the connection's thread.
 #pragma once
 
 #include <atomic>

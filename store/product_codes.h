@@ -6,6 +6,8 @@
 // costs a few hash look-ups whatever the size of the shop. Wherever a rule takes "the first
 // product" it is the first in list order. The pointers it answers point into the list it
 // holds and stay valid while that list lives (a caller that keeps one keeps the list).
+//
+// Threads: any thread once built; the tables never change after construction.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 // The product record's fields and the barcode helpers of the catalogue.
+//
+// Threads: the checks and barcode helpers on any thread; `write_product_row` on the thread that
+// owns the connection given (the store's: the window thread).
 #pragma once
 
 #include <string>

@@ -3,6 +3,8 @@
 // spaces. A search over tens of thousands of goods then only compares texts. Beside them
 // the places of the goods flagged for quick pick, so that the sale screen's quick-pick
 // chip finds its few goods without a pass over the whole list.
+//
+// Threads: folding on any thread; folds once made are only read, by any thread.
 #pragma once
 
 #include <memory>

@@ -6,6 +6,10 @@
 // The whole import is one transaction: a failure anywhere leaves the database as it was.
 // Each row is a savepoint inside it, so a row refused by a check leaves nothing of itself
 // (not even bringing its product back from the archive) and the import goes on.
+//
+// Threads: `plan_products_replace` and `import_products` on the thread that owns `store`; a
+// LocalProductImporter opens a store of its own on its worker thread and never touches the
+// window's store.
 #pragma once
 
 #include <memory>

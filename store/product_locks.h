@@ -5,6 +5,8 @@
 // A field counts only when its new value differs from the stored one, so a record that
 // carries a locked field unchanged passes. A store nobody acts on (the program's own work:
 // an import, a tool) is not held back.
+//
+// Threads: window thread only, as the store whose acting user it checks.
 #pragma once
 
 #include "store/record.h"

@@ -6,6 +6,9 @@
 // exists, the product's cost is that receipt's and stays; only the later receipt's own
 // "cost before" is moved, so that taking that one back later gives the right cost too.
 // Every writer here runs inside the caller's transaction.
+//
+// Threads: the record helpers on any thread; the readers and writers on the thread that owns
+// the connection given (the store's: the window thread).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,9 @@
 // amounts paid on them, cancelling, restoring and editing a confirmed receipt, and a
 // receipt sent from another shop's computer with the product records it needs here.
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #define VAROKAN_RECEIPT_OPERATIONS(OP, SOP)                                                        \

@@ -1,5 +1,8 @@
 // The lines of a goods receipt computed from what the caller passes, and writing a computed
 // receipt: the shared steps of recording a receipt and of editing one.
+//
+// Threads: `receipt_rows` on any thread; `insert_receipt` on the store's thread, the window
+// thread.
 #pragma once
 
 #include <string>

@@ -2,6 +2,9 @@
 // whose lines and amounts are negative; no flag or kind marks it. Its negative total is
 // what tells it from a sale, in databases of every age, so every figure that counts sales
 // and returns asks these two tests. Sales themselves never total below zero.
+//
+// Threads: the tests on any thread; `count_returns_of_stored_summary` on the thread that owns
+// the connection given.
 #pragma once
 
 #include "store/record.h"

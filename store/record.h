@@ -1,5 +1,8 @@
 // The name-value record that carries every row, argument and result of the store.
 // Key order is kept, as the stored JSON texts and the LAN replies require.
+//
+// Threads: any thread; a record is a plain value with no shared state: threads may read one at
+// once, but a record that changes belongs to one thread.
 #pragma once
 
 #include <nlohmann/json.hpp>

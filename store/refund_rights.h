@@ -5,6 +5,8 @@
 // administrators. The store checks its acting user (set at login, or by the LAN server from
 // the caller's session); a store nobody acts on is the program's own work (a tool, an import)
 // and is not held back.
+//
+// Threads: window thread only, as the store whose acting user it checks.
 #pragma once
 
 #include <string>

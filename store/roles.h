@@ -1,5 +1,7 @@
 // The base roles and the extra rights a single user can be given, for the store's
 // rights operations and for the screens that show and choose them.
+//
+// Threads: the tables on any thread; the checks that take the store on the window thread only.
 #pragma once
 
 #include <string>

@@ -1,4 +1,6 @@
 // The row limit a listing operation takes from its caller.
+//
+// Threads: any thread; a pure function.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // The safe's book: the shop's cash box behind the drawers, kept as one row of `safe_moves`
 // for every entry and exit. The balance is always summed from the moves, never stored.
 // A book is a view of the given connection; it holds nothing of its own.
+//
+// Threads: the thread that owns the connection given (the store's: the window thread).
 #pragma once
 
 #include <optional>

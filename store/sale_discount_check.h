@@ -1,6 +1,8 @@
 // The manual discount of a recorded sale against the role limit of the user acting on the
 // store, beside the till's own test: a caller on another computer cannot record a bigger
 // discount than the signed-in user's role may give (check_sale_discount, sale_settlement.h).
+//
+// Threads: window thread only, as the store whose acting user it checks.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,8 @@
 // The form a sale must have before the store records it: its lines, its amounts, its
 // payment word and its time. A sale arrives from the till, from an offline till replaying
 // its queue and from other computers over the LAN, so none of it is taken on trust.
+//
+// Threads: any thread; the checks read only the sale record.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,8 @@
 // - the coupon whose discount the sale carries (used once, by this sale);
 // - the reservations whose deposit pays part of the sale (closed with it).
 // `s` is the sale record about to be written, `extra` what the caller passed with it.
+//
+// Threads: window thread only: it runs inside the store's write transaction on its connection.
 #pragma once
 
 #include "store/record.h"

@@ -1,6 +1,8 @@
 // Writing a sale: its row with the payment parts, and its lines. The refusals of a sale are
 // made before (sales.cpp); what is written here is written inside the caller's transaction,
 // so a failure half way leaves nothing once the caller rolls back.
+//
+// Threads: window thread only: it writes on the store's connection.
 #pragma once
 
 #include "store/cart.h"

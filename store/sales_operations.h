@@ -1,5 +1,8 @@
 // Sales and pricing: promotions, bonus rules, selling, reading and returning sales.
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #define VAROKAN_SALES_OPERATIONS(OP, SOP)                                                          \

@@ -1,4 +1,6 @@
 // The weight-scale barcode format of the whole program and PLU comparison.
+//
+// Threads: any thread; the program's barcode format is guarded by a mutex.
 #pragma once
 
 #include <string>

@@ -1,4 +1,6 @@
 // The database creation script and the table of column additions that the migration walks.
+//
+// Threads: any thread; fixed texts.
 #pragma once
 
 #include <vector>

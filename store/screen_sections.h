@@ -1,6 +1,9 @@
 // The screen sections of each base role and the sections a user of the shop may open, as the
 // window's navigation decides them, so that an operation the screens of one section call can be
 // held to the users who may open that section wherever the call comes from.
+//
+// Threads: the tables on any thread; `user_sections` and `may_open_section` read the store:
+// window thread only.
 #pragma once
 
 #include <string>

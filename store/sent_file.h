@@ -3,6 +3,9 @@
 // alone (mode 0700, a random name), under a name chosen here with an ending from the
 // import's own list. The client's file name only tells which ending; it never names a file
 // here. The folder and the file go when the object goes.
+//
+// Threads: any thread; each object has a folder of its own and belongs to the thread that made
+// it.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,9 @@
 // Backups and service tools: removing a sale for good, counting and wiping data groups, and
 // the backups.
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #include "store/cabinet.h"

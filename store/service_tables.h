@@ -1,5 +1,7 @@
 // Tables of the service tools and the documents journal that the screens show: the data
 // groups the technician can empty and the document kinds the journal filters by.
+//
+// Threads: any thread; fixed tables.
 #pragma once
 
 #include <string>

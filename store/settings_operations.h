@@ -1,6 +1,9 @@
 // Settings and meta: the database itself, the shop's settings and meta keys, the
 // logo, the service switches and the scale barcode format.
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #define VAROKAN_SETTINGS_OPERATIONS(OP, SOP)                                                     \

@@ -1,6 +1,8 @@
 // Spreadsheet dates: which number formats show a date, a time or elapsed time, and the
 // conversion between a cell's serial day count and ISO text in either date system of a
 // workbook (the 1900 system with its fictitious 29 February 1900, or the 1904 system).
+//
+// Threads: any thread; pure functions.
 #pragma once
 
 #include <optional>

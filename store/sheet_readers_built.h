@@ -1,5 +1,7 @@
 // Which spreadsheet readers this build holds: each is compiled only where its libraries'
 // headers were found, and a build without one tells the user so (ComponentMissing).
+//
+// Threads: any thread; fixed when the program is built.
 #pragma once
 
 #if __has_include(<zip.h>) && __has_include(<pugixml.hpp>)

@@ -1,5 +1,8 @@
 // Shifts and cash: shifts, cash put in, expenses, sellers' bonuses and the safe.
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #define VAROKAN_SHIFT_CASH_OPERATIONS(OP, SOP)                                                     \

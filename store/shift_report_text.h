@@ -2,6 +2,8 @@
 // always 40 characters a line, whatever receipt template the shop uses. Its body is the
 // report parts of z_report_parts.h, so paper and screen carry the same lines in the same
 // order. Widths, cuts and pads count characters (code points), never bytes.
+//
+// Threads: any thread; pure functions of the summary.
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // Who may act on a shift: its own user, or an administrator (the base roles that see every
 // user's shifts) acting on another user's. The acting user is the store's own (the signed-in
 // user of this computer, or the session of the LAN call), never a name the caller passes.
+//
+// Threads: window thread only, as the store whose acting user it checks.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // The shop settings' module-level parts: the receipt layouts and the social-network
 // lines printed on receipts.
+//
+// Threads: any thread; fixed tables and pure functions.
 #pragma once
 
 #include <string>

@@ -5,6 +5,9 @@
 // receipts, payments and returns, newest first, every one of them. The supplier movement
 // table of a period (supplier_movement.h).
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #define VAROKAN_STOCK_DOC_OPERATIONS(OP, SOP)                                                      \

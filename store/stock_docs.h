@@ -4,6 +4,9 @@
 // The kinds and their titles, and the steps that the writers of documents share: building
 // and checking the lines of a hand-written document, and writing a document with its lines
 // and their stock changes.
+//
+// Threads: the kinds, titles and line checks on any thread; the writers on the store's
+// connection, the window thread.
 #pragma once
 
 #include <string>

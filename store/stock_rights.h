@@ -5,6 +5,8 @@
 // are for administrators. The store checks the user acting on it (set at login, or by the
 // LAN server from the caller's session); a store nobody acts on is the program's own work
 // (an import, a tool) and is not held back.
+//
+// Threads: window thread only, as the store whose acting user it checks.
 #pragma once
 
 #include <string>

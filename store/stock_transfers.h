@@ -3,6 +3,8 @@
 // from them. A transfer reference, the same on both documents, stands in their notes as
 // "[#" + reference + "]"; the receiving shop books a reference once, so a delivery repeated
 // after a lost reply adds no stock twice.
+//
+// Threads: any thread; pure text functions.
 #pragma once
 
 #include <string>

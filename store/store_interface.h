@@ -1,6 +1,10 @@
 // The interface every screen calls: the store's attributes and its public operations,
 // made from the operation list. The database store implements it; the LAN client
 // proxies implement it by forwarding.
+//
+// Threads: as the implementation: the database store on the window thread only; a LAN client
+// store's operations wait on the calling thread up to their time limits (net/remote_store.h).
+// `generation` may be read on any thread.
 #pragma once
 
 #include <atomic>

@@ -2,6 +2,8 @@
 // brought up to date, the first filling of a new file, the starting account, and the
 // clean-ups of the audit log and of old plain backups. Each step stands alone so that the
 // opening sequence orders them and a test runs one by itself.
+//
+// Threads: the thread that opens the store, on the store's own connection.
 #pragma once
 
 #include <string>

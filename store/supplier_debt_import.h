@@ -10,6 +10,8 @@
 // writes the whole plan in one transaction (DataStore::import_supplier_debts).
 //
 // Uses no store and no database.
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <cstddef>

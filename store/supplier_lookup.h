@@ -1,6 +1,9 @@
 // Finding a supplier by its name. Names are one supplier's when they are equal after the
 // program's full lower-casing with the dot that "İ" leaves over its "i" dropped, so "ƏLİ",
 // "Əli" and "əli" all name one supplier; the database's own lower() folds ASCII letters only.
+//
+// Threads: `supplier_name_key` on any thread; `supplier_id_named` on the thread that owns the
+// connection given.
 #pragma once
 
 #include <string>

@@ -3,6 +3,9 @@
 // and the supplier's debt. Receipts and returns count for the supplier named on them; sales
 // and stock for the product's supplier (the one set in its card, else the one it was last
 // received from). What names no supplier goes under NO_SUPPLIER_LABEL.
+//
+// Threads: any thread; a fixed label (the table itself is a store operation, on the window
+// thread).
 #pragma once
 
 namespace varokan {

@@ -3,6 +3,9 @@
 // correcting or removing a receipt, a supplier or a supplier payment, and the journal of
 // documents.
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #define VAROKAN_SUPPLIER_OPERATIONS(OP, SOP)                                                       \

@@ -5,6 +5,10 @@
 // and cancels its own document only on a definite no. When even that question gets no
 // answer the document stays: goods shown as sent can be checked and cancelled by hand,
 // while goods cancelled here and booked there would be counted in both shops.
+//
+// Threads: any thread; it keeps nothing and calls only the peer it is given. The transfer
+// screen runs it on a worker over the other shop's store, so the window thread never waits for
+// that shop.
 #pragma once
 
 #include <string>

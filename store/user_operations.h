@@ -1,6 +1,9 @@
 // Users and audit: logging in, passwords, roles and rights, terminals, the till codes and
 // the audit journal.
 // Each entry is written as operations.h explains; the list is joined there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
 #pragma once
 
 #define VAROKAN_USER_OPERATIONS(OP, SOP)                                                           \

@@ -1,5 +1,8 @@
 // Password hashing, the service login, the limits on wrong tries and the audit journal's
 // helpers shared by the store.
+//
+// Threads: any thread; pure functions (the service login reads the installation's values, fixed
+// at start-up).
 #pragma once
 
 #include <optional>

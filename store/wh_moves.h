@@ -1,5 +1,7 @@
 // Moves between the warehouse and the shop floor (kinds `wh_out` and `wh_in`): the line
 // check that new and edited moves share, and taking a move back when it is cancelled.
+//
+// Threads: `wh_rows` on any thread; `cancel_wh_move` on the store's thread, the window thread.
 #pragma once
 
 #include <string>

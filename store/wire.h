@@ -1,5 +1,7 @@
 // Conversions between C++ values and the records that cross the operation boundary
 // (LAN calls, audit details, defaults of the operation list).
+//
+// Threads: any thread; pure conversions.
 #pragma once
 
 #include <cmath>

@@ -1,4 +1,6 @@
 // The legacy .xls workbook reader (BIFF files, as older programs and 1C export them).
+//
+// Threads: any thread; each read keeps its own state.
 #pragma once
 
 #include <string>

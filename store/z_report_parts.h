@@ -3,6 +3,8 @@
 // extra lines (refunds, discount, card-to-card share, bonus, card-paid debts, deposits,
 // gift cards and the sellers' bonus). The report window and the printed report both show
 // these lines, in this order; only their dress differs.
+//
+// Threads: any thread; pure functions of the summary.
 #pragma once
 
 #include <optional>

@@ -2,6 +2,8 @@
 // entries by their stored names, in stored order, and whole archives written with deflate.
 //
 // Failures raise std::runtime_error with an Azerbaijani text naming the file.
+//
+// Threads: any thread; an archive object belongs to one thread at a time.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The AzSmart register's sale and refund documents, built from the program's sale lines.
 // Amounts are whole qəpik, quantities whole thousandths of the unit and tax rates whole
 // hundredths of a percent. Pure functions: they read only their arguments.
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <string>

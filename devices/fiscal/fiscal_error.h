@@ -1,5 +1,7 @@
 // The error kind of the fiscal register operations, and the identifiers of a registered
 // fiscal document.
+//
+// Threads: any thread; plain error types.
 #pragma once
 
 #include <stdexcept>

@@ -2,6 +2,9 @@
 // thread reads the settings into one map and starts the job; the worker runs the register
 // operation with that map and never touches the shop's store; the window thread then
 // saves a new access token (`flush_token`) and shows the result pair.
+//
+// Threads: the window thread makes the job, asks `ready` and takes `finish`; the work runs on
+// the job's worker thread.
 #pragma once
 
 #include <functional>

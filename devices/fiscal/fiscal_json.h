@@ -1,5 +1,7 @@
 // JSON texts of the fiscal module: compact, fields in their record's own order, letters
 // outside ASCII written as themselves (the journal, the register bodies).
+//
+// Threads: any thread; pure functions.
 #pragma once
 
 #include <string>

@@ -1,6 +1,9 @@
 // Plain HTTP POST on the shop's local network, for the fiscal registers: one interface and
 // its cpp-httplib implementation. Never sent through a proxy, never redirected, and every
 // network wait (connecting, sending, each read) has its own time limit.
+//
+// Threads: any thread; a poster keeps no state between posts. The fiscal worker calls it, and a
+// post may wait there up to its time limits.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,8 @@
 // The sale receipt of a fiscal register: the document of a recorded sale for the register
 // the settings name (AzSmart, or the API v2 register otherwise), with the sale's own lines,
 // VAT marks and payment parts. Pure functions: they read only their arguments.
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 // The key comes from the installation's own secret, which lives in the installation's
 // owner-only file; nothing of it is in the program. AES-256-GCM: a sealed text that was
 // changed, or sealed by another installation, does not open.
+//
+// Threads: any thread; a box never changes after it is made.
 #pragma once
 
 #include <array>

@@ -6,6 +6,8 @@
 // `orders` is the map of the local state ({order id: local order}, in the order ids were
 // first entered). None of these functions takes a lock: the store calls the ones that change
 // `orders` under its `_rs_lock`, and the readers on a snapshot taken under it.
+//
+// Threads: any thread of the terminal store, for the changes holding `_rs_lock`.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // keeps the program alive, and none outlives the store. `close` (from the store's
 // destructor) lets no new job start and waits for the running ones, so a job may use the
 // store it was started for. A job's error is swallowed: background work has nobody to tell.
+//
+// Threads: any thread; the job count and the closed mark are guarded by a mutex.
 #pragma once
 
 #include <condition_variable>

@@ -1,5 +1,7 @@
 // The names a user reads for a terminal's queued bill writes (in the list of the offline work
 // the server refused), by operation name.
+//
+// Threads: any thread; a fixed table.
 #pragma once
 
 #include <string>

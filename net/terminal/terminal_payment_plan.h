@@ -2,6 +2,8 @@
 // the server cannot be reached (or while earlier writes wait to be sent): the bill's charge
 // and the payment fields, computed by the server's own rules so that the replayed payment
 // records the same amounts. Pure: no lock, no box, no network.
+//
+// Threads: any thread.
 #pragma once
 
 #include <string>

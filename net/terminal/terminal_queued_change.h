@@ -2,6 +2,9 @@
 // the change is made to the held bill and the write is queued for the server; when the
 // write cannot be queued, the bill (and the offline number counter) are put back as they
 // were, so that the local copy never shows what the server will never get.
+//
+// Threads: the thread that holds the terminal store's `_rs_lock` (the window thread, or a
+// background job of the store).
 #pragma once
 
 #include <functional>

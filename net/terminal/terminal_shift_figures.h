@@ -2,6 +2,8 @@
 // cannot be reached: the journal entry of one payment, the front-office fields of the
 // preliminary shift report, and today's paid bills with the ones paid here added. Pure
 // functions over records; the terminal store takes its lock and reads its box around them.
+//
+// Threads: any thread; no shared state.
 #pragma once
 
 #include <string>

@@ -1,5 +1,9 @@
 // The Linux implementations of the facility interfaces, one process-wide object each,
 // gathered by system_platform().
+//
+// Threads: each object is made on first use (a function-local static) and keeps no state of its
+// own; the window-system ones (window paint, monitors, keyboard layout, title bar) are for the
+// window thread only.
 #pragma once
 
 namespace varokan::platform {

@@ -1,5 +1,7 @@
 // The one rounding of money and of decimal places, in a library of its own so that a module
 // that links no store (the PDF order reader) rounds exactly as the store does.
+//
+// Threads: any thread; pure functions.
 #pragma once
 
 namespace varokan {
