@@ -8,48 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "store/text_fold.h"
+
 namespace varokan::devices {
 
 namespace {
-
-constexpr char32_t INVALID = 0xFFFFFFFF;
-
-// Reads one UTF-8 character at `at` and moves past it; an invalid sequence gives INVALID
-// and moves past its first byte only, so that what follows is read again.
-char32_t next_char(std::string_view text, size_t& at) {
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, cp = lead & 0x07, least = 0x10000;
-    } else {
-        ++at;
-        return INVALID;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        if (at + i >= text.size() || (byte(at + i) & 0xC0) != 0x80) {
-            ++at;
-            return INVALID;
-        }
-        cp = (cp << 6) | (byte(at + i) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++at;
-        return INVALID;
-    }
-    at += extra + 1;
-    return cp;
-}
 
 template <size_t N>
 using Replacements = std::array<std::pair<std::string_view, std::string_view>, N>;
@@ -106,7 +69,6 @@ const CodePage& code_page(const std::string& name) {
 
 // The character as a byte of `page`, "?" when the page lacks it.
 char page_byte(const CodePage& page, char32_t cp) {
-    if (cp == INVALID) return '?';
     if (cp < 0x80) return static_cast<char>(cp);
     const auto found = page.find(cp);
     return found == page.end() ? '?' : found->second;
@@ -125,7 +87,7 @@ std::string transliterated(std::string_view text, char other, bool signs) {
             out += *plain;
             continue;
         }
-        const char32_t cp = next_char(text, at);
+        const char32_t cp = next_code_point(text, at);
         if (cp < 0x80)
             out += static_cast<char>(cp);
         else if (other != '\0')
@@ -142,7 +104,7 @@ std::string encode_code_page(std::string_view text, const std::string& name) {
     const CodePage& page = code_page(name);
     std::string out;
     out.reserve(text.size());
-    for (size_t at = 0; at < text.size();) out += page_byte(page, next_char(text, at));
+    for (size_t at = 0; at < text.size();) out += page_byte(page, next_code_point(text, at));
     return out;
 }
 

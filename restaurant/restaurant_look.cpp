@@ -150,19 +150,6 @@ void _apply_restoran_look() {
     _recolor_theme();
 }
 
-std::string az_upper(const std::string& text) {
-    std::string out;
-    for (size_t at = 0; at < text.size();) {
-        size_t len = 1;
-        while (at + len < text.size() &&
-               (static_cast<unsigned char>(text[at + len]) & 0xC0) == 0x80)
-            ++len;
-        out += app::az_cap(Record(text.substr(at, len)));
-        at += len;
-    }
-    return out;
-}
-
 std::string RestaurantLook::_p(const std::string& key) const {
     return app::restaurant::pal(key, _is_dark());
 }

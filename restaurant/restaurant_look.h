@@ -52,10 +52,6 @@ void _recolor_theme();
 // edition's value.)
 void _apply_restoran_look();
 
-// Azerbaijani upper case: every "i" becomes "İ" first, then the whole text is upper-cased
-// ("ı" gives "I", "ə" gives "Ə"); an empty text stays empty.
-std::string az_upper(const std::string& text);
-
 // The restaurant window's look: the palette pairs of the warm palette for the present
 // appearance, the copper accent in both. Tints, canvas colours and fonts are the window
 // look's own.

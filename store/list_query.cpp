@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "store/errors.h"
+#include "store/text_fold.h"
 
 namespace varokan {
 namespace {
@@ -22,12 +23,7 @@ int digit_value(char32_t c) {
 std::string digits_of(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size();) {
-        const unsigned char b = static_cast<unsigned char>(text[i]);
-        const int len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        char32_t c = len == 1 ? b : (b & (0xFF >> (len + 1)));
-        for (int k = 1; k < len && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        i += len;
+        const char32_t c = next_code_point(text, i);
         const int d = digit_value(c);
         if (d >= 0 && !(out.empty() && d == 0)) out += static_cast<char>('0' + d);
     }

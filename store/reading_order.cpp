@@ -1,68 +1,47 @@
-// The reading order: each character becomes a weight of three bytes, so that comparing
-// the keys byte by byte compares the texts letter by letter in the Azerbaijani alphabet.
+// The reading order: ICU's collator for Azerbaijani, with w after v, at the strength
+// that tells letters and accents apart but not case. Blank runs are made one blank and
+// the ends trimmed before collation, so that spacing never decides the order.
 #include "store/reading_order.h"
 
+#include <unicode/coll.h>
+#include <unicode/tblcoll.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 
 namespace varokan {
 namespace {
 
-// The lower-case letters in alphabet order; w, not an Azerbaijani letter, stands after v.
-constexpr UChar32 ALPHABET[] = {
-    'a', 'b', 'c', 0xE7 /* ç */, 'd', 'e', 0x259 /* ə */, 'f', 'g', 0x11F /* ğ */, 'h', 'x',
-    0x131 /* ı */, 'i', 'j', 'k', 'q', 'l', 'm', 'n', 'o', 0xF6 /* ö */, 'p', 'r', 's',
-    0x15F /* ş */, 't', 'u', 0xFC /* ü */, 'v', 'w', 'y', 'z'};
-
-// Weight ranges: a run of blanks, signs, digits, the alphabet, other letters.
-constexpr uint32_t BLANK = 1;
-constexpr uint32_t SIGNS = 0x000100;
-constexpr uint32_t DIGITS = 0x200000;
-constexpr uint32_t LETTERS = 0x300000;
-constexpr uint32_t OTHER_LETTERS = 0x400000;
-
-// The place of the lower-case letter `c` in ALPHABET, or -1.
-int alphabet_place(UChar32 c) {
-    for (size_t i = 0; i < std::size(ALPHABET); ++i)
-        if (ALPHABET[i] == c) return static_cast<int>(i);
-    return -1;
+// The Azerbaijani collation rules with w moved from after z to after v, where the
+// lists of this program have always had it.
+std::unique_ptr<icu::Collator> make_collator() {
+    UErrorCode err = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> az(icu::Collator::createInstance(icu::Locale("az"), err));
+    auto* rules_of = dynamic_cast<icu::RuleBasedCollator*>(az.get());
+    if (U_FAILURE(err) || rules_of == nullptr) throw std::runtime_error("ICU collator for az is missing");
+    icu::UnicodeString rules = rules_of->getRules();
+    rules += icu::UnicodeString::fromUTF8("&V<w<<<W");
+    auto ours = std::make_unique<icu::RuleBasedCollator>(rules, icu::Collator::SECONDARY, err);
+    if (U_FAILURE(err)) throw std::runtime_error("ICU collator rules are refused");
+    return ours;
 }
 
-// Lower case the Azerbaijani way: I is the capital of ı, İ that of i.
-UChar32 az_lower(UChar32 c) {
-    if (c == 'I') return 0x131;
-    if (c == 0x130) return 'i';
-    return u_tolower(c);
+// This thread's copy of the collator (one shared copy built once, cloned per thread).
+icu::Collator& collator() {
+    static const std::unique_ptr<icu::Collator> shared = make_collator();
+    thread_local const std::unique_ptr<icu::Collator> mine(shared->clone());
+    return *mine;
 }
 
-void put_weight(std::string& key, uint32_t w) {
-    key.push_back(static_cast<char>((w >> 16) & 0xFF));
-    key.push_back(static_cast<char>((w >> 8) & 0xFF));
-    key.push_back(static_cast<char>(w & 0xFF));
-}
-
-// The weight of the code point `c` (not a blank, not a combining mark).
-uint32_t weight_of(UChar32 c) {
-    const UChar32 low = az_lower(c);
-    if (const int place = alphabet_place(low); place >= 0) return LETTERS + static_cast<uint32_t>(place);
-    if (u_isdigit(c)) return DIGITS + static_cast<uint32_t>(u_charDigitValue(c));
-    if (u_isalpha(c)) return OTHER_LETTERS + static_cast<uint32_t>(low);
-    return SIGNS + static_cast<uint32_t>(c);
-}
-
-bool ignorable(UChar32 c) {
-    const int8_t type = u_charType(c);
-    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR;
-}
-
-}  // namespace
-
-std::string reading_key(const std::string& text) {
-    std::string key;
-    key.reserve(text.size() * 3);
-    bool blank = false;  // a run of blanks waits for the next character
+// The text as UTF-16 with each run of blanks one space and no blanks at the ends;
+// ill-formed bytes become U+FFFD.
+icu::UnicodeString spaced_once(const std::string& text) {
+    icu::UnicodeString out;
+    bool blank = false;
     const char* s = text.data();
     const int32_t n = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < n;) {
@@ -73,11 +52,25 @@ std::string reading_key(const std::string& text) {
             blank = true;
             continue;
         }
-        if (ignorable(c)) continue;
-        if (blank && !key.empty()) put_weight(key, BLANK);
+        if (blank && !out.isEmpty()) out.append(static_cast<UChar>(' '));
         blank = false;
-        put_weight(key, weight_of(c));
+        out.append(c);
     }
+    return out;
+}
+
+}  // namespace
+
+std::string reading_key(const std::string& text) {
+    const icu::UnicodeString spaced = spaced_once(text);
+    icu::Collator& coll = collator();
+    std::string key(static_cast<size_t>(spaced.length()) * 4 + 16, '\0');
+    int32_t len = coll.getSortKey(spaced, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (len > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<size_t>(len));
+        len = coll.getSortKey(spaced, reinterpret_cast<uint8_t*>(key.data()), len);
+    }
+    key.resize(len > 0 ? static_cast<size_t>(len) - 1 : 0);  // without the closing zero
     return key;
 }
 

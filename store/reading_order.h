@@ -1,8 +1,9 @@
 // The order of lists sorted by a name for a person to read: the Azerbaijani alphabet
 // (a b c ç d e ə f g ğ h x ı i j k q l m n o ö p r s ş t u ü v y z, with w after v),
 // upper and lower case together (I with ı, İ with i), blanks and signs before digits,
-// digits before letters, letters of other scripts after the Latin ones in code point
-// order. Texts that differ in case alone are equal: a sort keeps them in their order.
+// digits before letters, other scripts after the Latin letters, each in its own
+// alphabet (Cyrillic а б в г д е ё ж ... я). Texts that differ in case alone are equal:
+// a sort keeps them in their order. Built on ICU's collator for Azerbaijani.
 //
 // Every list sorted for reading goes through these: in memory through `reading_key`,
 // `reading_less` or `sort_for_reading`, in SQL through the collation READING_COLLATION

@@ -40,7 +40,7 @@ bool holds(const Record& summ, const char* key) { return !member(summ, key).is_n
 
 std::string shop_line(const std::string& business_name) {
     const std::string name = business_name.empty() ? "Varokan" : business_name;
-    return report_centred(cut_chars(pyupper(name), REPORT_WIDTH));
+    return report_centred(cut_chars(az_upper(name), REPORT_WIDTH));
 }
 
 void add_head(std::vector<std::string>& out, const Record& shift, const Record& summ, bool final,

@@ -54,15 +54,7 @@ Script script_of(char32_t cp) {
 // The code points of a UTF-8 text (it is well formed: iconv wrote it).
 template <typename Fn>
 void each_code_point(const std::string& s, Fn fn) {
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (int k = 1; k < len && i + k < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        fn(cp);
-        i += len;
-    }
+    for (size_t i = 0; i < s.size();) fn(next_code_point(s, i));
 }
 
 // Words no language writes: letters of Latin and Cyrillic mixed in one word, or a Latin

@@ -163,6 +163,21 @@ void lower_into(std::string_view in, std::string& out) {
     }
 }
 
+// Lower case the Azerbaijani way (ICU's "az" locale: "I" -> "ı", "İ" -> "i") into `out`.
+// ASCII takes the plain fast path: the callers fold "ı" and "i" together anyway.
+void az_lower_into(std::string_view in, std::string& out) {
+    if (all_ascii(in)) {
+        lower_into(in, out);
+        return;
+    }
+    out.clear();
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(in.size()) + 8);
+    UErrorCode err = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("az", 0, icu::StringPiece(in.data(), static_cast<int32_t>(in.size())),
+                              sink, nullptr, err);
+    if (U_FAILURE(err)) lower_into(in, out);
+}
+
 // " ".join(s.split()) appended to `out`.
 void collapse_into(std::string_view s, std::string& out) {
     const char* p = s.data();
@@ -650,23 +665,21 @@ std::string pyupper(const std::string& utf8) {
     return U_FAILURE(err) ? utf8 : out;
 }
 
+std::string az_upper(const std::string& utf8) {
+    if (all_ascii(utf8) && utf8.find('i') == std::string::npos) return pyupper(utf8);
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()) + 8);
+    UErrorCode err = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToUpper(
+        "az", 0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink, nullptr,
+        err);
+    return U_FAILURE(err) ? utf8 : out;
+}
+
 std::string sfold(const std::string& text) {
     if (text.empty()) return {};
-    std::string pre;
-    pre.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == 'I') {
-            pre.push_back('i');
-        } else if (ch == '\xC4' && i + 1 < text.size() && text[i + 1] == '\xB0') {  // İ
-            pre.push_back('i');
-            ++i;
-        } else {
-            pre.push_back(ch);
-        }
-    }
     std::string low;
-    lower_into(pre, low);
+    az_lower_into(text, low);
     replace_all(low, "i\xCC\x87", "i");
     replace_all(low, "\xC4\xB1", "i");  // ı
     std::string out;
@@ -720,21 +733,8 @@ bool nmatch(const std::string& q, const Record& name) {
 
 std::string category_key(const std::string& text) {
     if (text.empty()) return {};
-    std::string pre;
-    pre.reserve(text.size() + 4);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        if (ch == 'I') {
-            pre.append("\xC4\xB1");                                                 // ı
-        } else if (ch == '\xC4' && i + 1 < text.size() && text[i + 1] == '\xB0') {  // İ
-            pre.push_back('i');
-            ++i;
-        } else {
-            pre.push_back(ch);
-        }
-    }
     std::string low;
-    lower_into(pre, low);
+    az_lower_into(text, low);
     std::string out;
     out.reserve(low.size());
     const char* p = low.data();
@@ -804,6 +804,18 @@ bool all_digits(std::string_view text) {
     for (const char c : text)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+std::string trim_ascii(std::string_view text) {
+    const char* blanks = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
+}
+
+char32_t next_code_point(std::string_view utf8, size_t& at) {
+    const UChar32 c = next_cp(utf8.data(), at, utf8.size());
+    return c < 0 ? 0xFFFD : static_cast<char32_t>(c);
 }
 
 std::string trim(const std::string& text) {

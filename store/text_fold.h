@@ -26,6 +26,12 @@ std::string pylower(const std::string& utf8);
 // ill-formed input comes back unchanged.
 std::string pyupper(const std::string& utf8);
 
+// Upper case for a person to read, the Azerbaijani way (ICU's "az" locale): "i" -> "İ",
+// "ı" -> "I", "şirinlik" -> "ŞİRİNLİK", "ığdır" -> "IĞDIR". Shop names on receipts and
+// reports, headings and captions go through this; codes and numbers that are matched
+// again later keep pyupper. Ill-formed input comes back unchanged.
+std::string az_upper(const std::string& utf8);
+
 // Azerbaijani-aware fold: İ and I become i, the text is lower-cased, "i" + U+0307 and
 // dotless ı become i, whitespace runs become one space and the ends are trimmed.
 // "  İÇKİ   Su" -> "içki su"; "IŞIQ" and "ışıq" -> "işiq".
@@ -95,6 +101,15 @@ std::string trim(const std::string& text);
 
 // Whether `text` is not empty and holds ASCII digits only (a code, a date part).
 bool all_digits(std::string_view text);
+
+// ASCII blanks (space, \t \n \v \f \r) removed at both ends and nothing else: for
+// numbers, codes and settings where every other character must stay as it is.
+std::string trim_ascii(std::string_view text);
+
+// The code point that starts at byte `at` of a UTF-8 text; `at` moves past it. An
+// ill-formed or cut sequence gives U+FFFD and moves past its ill-formed start (at least
+// one byte), as ICU's U8_NEXT reads it. `at` must be before the end.
+char32_t next_code_point(std::string_view utf8, size_t& at);
 
 // Number of code points of a UTF-8 text.
 size_t char_count(const std::string& utf8);

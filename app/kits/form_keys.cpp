@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/look/look.h"
+#include "store/text_fold.h"
 #include "ui/entry.h"
 #include "ui/label.h"
 
@@ -83,29 +84,6 @@ void cycle(const FlowFields& fields, size_t i, int step) {
         const size_t j = step > 0 ? (i + k) % n : (i + n - k) % n;
         if (focus_field(fields[j])) return;
     }
-}
-
-// The text with white space removed at both ends (ASCII blanks and the no-break spaces
-// a pasted amount may carry).
-std::string trimmed(const std::string& text) {
-    static const std::vector<std::string> spaces = {" ",  "\t", "\n",     "\r",
-                                                    "\f", "\v", "\u00a0", "\u202f"};
-    std::string s = text;
-    bool cut = true;
-    while (cut && !s.empty()) {
-        cut = false;
-        for (const std::string& sp : spaces) {
-            if (s.size() >= sp.size() && s.compare(0, sp.size(), sp) == 0) {
-                s.erase(0, sp.size());
-                cut = true;
-            }
-            if (s.size() >= sp.size() && s.compare(s.size() - sp.size(), sp.size(), sp) == 0) {
-                s.erase(s.size() - sp.size());
-                cut = true;
-            }
-        }
-    }
-    return s;
 }
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -218,7 +196,7 @@ ui::Entry* _field_entry(Look& look, ui::Widget* parent, const Record& kw) {
 }
 
 std::optional<double> _num(const std::optional<std::string>& text, std::optional<double> default_) {
-    std::string s = trimmed(text.value_or(""));
+    std::string s = trim(text.value_or(""));
     if (s.empty()) return default_;
     std::replace(s.begin(), s.end(), ',', '.');
     if (!plain_decimal(s)) return std::nullopt;

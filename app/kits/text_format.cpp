@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <unicode/utf8.h>
+
+#include "store/text_fold.h"
+
 namespace varokan::app {
 
 namespace {
@@ -131,129 +135,14 @@ std::string az_ord(double n) {
     return az_ord(static_cast<long long>(std::trunc(n)));
 }
 
-namespace {
-
-// Simple upper-case mapping of one code point for the Latin, Greek, Cyrillic, Armenian
-// and Georgian letters; other characters are their own capitals.
-char32_t upper_of(char32_t c) {
-    auto pair_even = [&](char32_t lo, char32_t hi) {  // upper at even, lower at odd
-        return c >= lo && c <= hi && (c - lo) % 2 == 1;
-    };
-    if (c >= U'a' && c <= U'z') return c - 32;
-    if (c == 0xB5) return 0x39C;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-    if (c == 0xFF) return 0x178;
-    if (c == 0x131) return U'I';
-    if (c == 0x17F) return U'S';
-    if (pair_even(0x100, 0x137) || pair_even(0x14A, 0x177) || pair_even(0x1DE, 0x1EF) ||
-        pair_even(0x1F8, 0x21F) || pair_even(0x222, 0x233) || pair_even(0x1E00, 0x1E95) ||
-        pair_even(0x1EA0, 0x1EFF) || pair_even(0x460, 0x481) || pair_even(0x48A, 0x4BF) ||
-        pair_even(0x4D0, 0x52F))
-        return c - 1;
-    // Upper at odd, lower at even.
-    if ((c >= 0x139 && c <= 0x148 && c % 2 == 0) || (c >= 0x179 && c <= 0x17E && c % 2 == 0) ||
-        (c >= 0x1CD && c <= 0x1DC && c % 2 == 0) || (c >= 0x4C1 && c <= 0x4CE && c % 2 == 0))
-        return c - 1;
-    switch (c) {
-        case 0x259:
-            return 0x18F;  // ə
-        case 0x1DD:
-            return 0x18E;
-        case 0x180:
-            return 0x243;
-        case 0x1C5:
-        case 0x1C6:
-            return 0x1C4;
-        case 0x1C8:
-        case 0x1C9:
-            return 0x1C7;
-        case 0x1CB:
-        case 0x1CC:
-            return 0x1CA;
-        case 0x1F2:
-        case 0x1F3:
-            return 0x1F1;
-        case 0x3AC:
-            return 0x386;
-        case 0x3C2:
-            return 0x3A3;
-        case 0x3CC:
-            return 0x38C;
-        case 0x3CD:
-            return 0x38E;
-        case 0x3CE:
-            return 0x38F;
-        case 0x4CF:
-            return 0x4C0;
-        default:
-            break;
-    }
-    if (c >= 0x3AD && c <= 0x3AF) return c - 37;
-    if ((c >= 0x3B1 && c <= 0x3C1) || (c >= 0x3C3 && c <= 0x3CB)) return c - 32;
-    if (c >= 0x430 && c <= 0x44F) return c - 32;
-    if (c >= 0x450 && c <= 0x45F) return c - 80;
-    if (c >= 0x561 && c <= 0x586) return c - 48;
-    if ((c >= 0x10D0 && c <= 0x10FA) || (c >= 0x10FD && c <= 0x10FF)) return c + 0xBC0;
-    if (c >= 0xFF41 && c <= 0xFF5A) return c - 32;
-    return c;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// The first code point of UTF-8 text and its length in bytes; length 0 when the text
-// does not begin with a well-formed character.
-std::pair<char32_t, size_t> first_char(const std::string& s) {
-    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    if (s.empty()) return {0, 0};
-    const unsigned char lead = b(0);
-    size_t len = lead < 0x80         ? 1
-                 : (lead >> 5) == 6  ? 2
-                 : (lead >> 4) == 14 ? 3
-                 : (lead >> 3) == 30 ? 4
-                                     : 0;
-    if (len == 0 || s.size() < len) return {0, 0};
-    char32_t c = len == 1   ? lead
-                 : len == 2 ? (lead & 0x1F)
-                 : len == 3 ? (lead & 0x0F)
-                            : (lead & 0x07);
-    for (size_t i = 1; i < len; ++i) {
-        if ((b(i) & 0xC0) != 0x80) return {0, 0};
-        c = (c << 6) | (b(i) & 0x3F);
-    }
-    return {c, len};
-}
-
-}  // namespace
-
 std::string az_cap(const Record& t) {
     if (empty_value(t)) return "";
     const std::string text = text_of(t);
-    auto [c, len] = first_char(text);
-    if (len == 0) return text;
-    std::string out;
-    if (c == U'i')
-        out = "İ";
-    else if (c == 0xDF)
-        out = "SS";  // ß has a two-letter capital
-    else
-        append_utf8(out, upper_of(c));
-    return out + text.substr(len);
+    int32_t len = 0;
+    UChar32 c;
+    U8_NEXT(text.data(), len, static_cast<int32_t>(text.size()), c);
+    if (c < 0) return text;
+    return az_upper(text.substr(0, static_cast<size_t>(len))) + text.substr(static_cast<size_t>(len));
 }
 
 std::string bullet_names(const Texts& names, std::size_t shown) {

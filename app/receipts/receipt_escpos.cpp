@@ -62,7 +62,7 @@ class StyledReceipt {
 
     void shop_header() {
         const std::string given = setting("business_name");
-        const std::string name = pyupper(given.empty() ? "Varokan" : given);
+        const std::string name = az_upper(given.empty() ? "Varokan" : given);
         add(name, width(name) <= l_ / 2 ? "CBHW" : "CBH");
         const std::string voen = setting("business_voen");
         for (const std::string& fact : {setting("business_address"), setting("business_phone"),

@@ -12,21 +12,18 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/text_fold.h"
 
 namespace varokan::app::receipt {
 
 namespace {
 
-// The length of the UTF-8 character that starts at `at`: 1 for an invalid byte.
+// The length of the UTF-8 character that starts at `at`; an ill-formed start is read
+// as one character.
 size_t char_len(const std::string& text, size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                     : (lead & 0xF8) == 0xF0   ? 4
-                                                               : 1;
-    if (at + len > text.size()) return 1;
-    for (size_t i = 1; i < len; ++i)
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
-    return len;
+    size_t next = at;
+    next_code_point(text, next);
+    return next - at;
 }
 
 std::vector<std::string> chars_of(const std::string& text) {

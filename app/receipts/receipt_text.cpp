@@ -52,7 +52,7 @@ class TextReceipt {
 
     void shop_header() {
         const std::string name = setting("business_name");
-        add(centred(pyupper(name.empty() ? "Varokan" : name), w_));
+        add(centred(az_upper(name.empty() ? "Varokan" : name), w_));
         const std::string voen = setting("business_voen");
         for (const std::string& fact : {setting("business_address"), setting("business_phone"),
                                         voen.empty() ? voen : "VÖEN: " + voen})

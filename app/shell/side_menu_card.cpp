@@ -25,13 +25,6 @@ constexpr int ROLE_WRAP = 130;
 
 bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string trimmed(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && blank(s[a])) ++a;
-    while (b > a && blank(s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
-
 bool digits(const std::string& s, size_t at, size_t n) {
     if (s.size() < at + n) return false;
     for (size_t i = at; i < at + n; ++i)
@@ -81,7 +74,7 @@ std::string menu_display_name(const Record& user) {
     if (!user.is_object() || user.empty()) return "";
     std::string name = text_of(user.value("full_name", Record("")));
     if (name.empty()) name = text_of(user.value("username", Record("")));
-    return trimmed(name);
+    return trim_ascii(name);
 }
 
 std::string menu_initials(const std::string& name) {

@@ -13,10 +13,6 @@ namespace varokan::fiscal {
 
 namespace {
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips a run of digits from `i`; returns how many there were.
@@ -44,17 +40,10 @@ bool is_plain_decimal(const std::string& s) {
     return i == s.size();
 }
 
-std::string trimmed(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && is_space(s[a])) ++a;
-    while (b > a && is_space(s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
-
 // The number written in `text`, or nothing when it is not plain decimal notation or does
 // not fit a finite double.
 bool parse_decimal(const std::string& text, double& out) {
-    const std::string s = trimmed(text);
+    const std::string s = trim_ascii(text);
     if (!is_plain_decimal(s)) return false;
     const double d = std::strtod(s.c_str(), nullptr);
     if (!std::isfinite(d)) return false;

@@ -10,21 +10,14 @@ namespace varokan::fiscal {
 
 namespace {
 
-std::string trim(const std::string& s) {
-    const char* ws = " \t\r\n\f\v";
-    const size_t a = s.find_first_not_of(ws);
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(ws) - a + 1);
-}
-
 int port_of(const Record& port) {
-    if (port.is_null() || (port.is_string() && trim(port.get<std::string>()).empty()))
+    if (port.is_null() || (port.is_string() && trim_ascii(port.get<std::string>()).empty()))
         return DEFAULT_PORT;
     long value = -1;
     if (port.is_number_integer()) {
         value = port.get<long>();
     } else if (port.is_string()) {
-        const std::string s = trim(port.get<std::string>());
+        const std::string s = trim_ascii(port.get<std::string>());
         if (s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos)
             value = std::stol(s);
     }
@@ -105,7 +98,7 @@ OmnitechClient::OmnitechClient(const std::string& ip, const Record& port, const 
       timeout_(timeout),
       on_token_(std::move(on_token)),
       http_(http ? std::move(http) : make_http_poster()) {
-    address_ = trim(ip);
+    address_ = trim_ascii(ip);
     if (address_.empty())
         throw FiscalError("Vergi kassasının IP ünvanı yazılmayıb (Servis → Vergi kassası)");
     url_ = "http://" + address_ + ":" + std::to_string(port_of(port)) + "/v2";
@@ -143,7 +136,7 @@ Record OmnitechClient::_post(const Record& request) {
         throw unusable_address(address_);
     }
     const std::string text = utf8_repaired(answer.body);
-    const bool blank = trim(text).empty();
+    const bool blank = trim_ascii(text).empty();
     if ((answer.status < 200 || answer.status >= 300) && blank)
         // A server error may come after the register acted on the request.
         throw FiscalError(

@@ -11,6 +11,7 @@
 #include "restaurant/store/restoran_interface.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
+#include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"

@@ -7,20 +7,14 @@
 
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/text_fold.h"
 
 namespace varokan::restaurant::fo {
 
 namespace {
 
-constexpr const char* SPACES = " \t\r\n";
 constexpr int MAX_QUICK = 6;
 constexpr double SAME_AMOUNT = 0.001;
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(SPACES);
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(SPACES) - first + 1);
-}
 
 // Whether `s` is a plain decimal number: an optional sign, digits with at most one point,
 // and at least one digit.
@@ -41,7 +35,7 @@ bool plain_decimal(const std::string& s) {
 }  // namespace
 
 TypedAmount read_typed_amount(const std::string& text) {
-    std::string s = trimmed(text);
+    std::string s = trim_ascii(text);
     if (s.empty()) return TypedAmount{0.0, true, ""};
     std::replace(s.begin(), s.end(), ',', '.');
     if (!plain_decimal(s)) return TypedAmount{std::nullopt, false, NOT_A_NUMBER};

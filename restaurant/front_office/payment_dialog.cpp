@@ -15,6 +15,7 @@
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"

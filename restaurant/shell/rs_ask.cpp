@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "restaurant/zidezizadev.h"
+#include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -12,14 +13,6 @@
 namespace varokan::restaurant {
 
 namespace {
-
-// The entry's text without white space (blanks, tabs, line breaks) at either end.
-std::string trimmed(const std::string& text) {
-    const char* space = " \t\r\n\f\v";
-    const size_t from = text.find_first_not_of(space);
-    if (from == std::string::npos) return "";
-    return text.substr(from, text.find_last_not_of(space) - from + 1);
-}
 
 }  // namespace
 
@@ -44,7 +37,7 @@ std::optional<std::string> ZidezizaDev::_rs_ask(const std::string& title, const 
     auto answer = std::make_shared<std::optional<std::string>>();
     ui::Toplevel* win = d.win;
     auto ok = [win, entry, answer] {
-        *answer = trimmed(entry->get());
+        *answer = trim_ascii(entry->get());
         win->destroy();
     };
     RsAskDialog dlg{win, entry, nullptr, nullptr};

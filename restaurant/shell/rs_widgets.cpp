@@ -5,6 +5,7 @@
 
 #include "app/fixed_tables/tables.h"
 #include "restaurant/restaurant_look.h"
+#include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"

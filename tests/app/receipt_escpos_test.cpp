@@ -103,11 +103,12 @@ TEST(ReceiptEscpos, ShopNameIsDoubleWidthOnlyWhenItFits) {
     const std::vector<Case> cases = {
         {"", 32, {"VAROKAN", "CBHW"}},
         {"", 48, {"VAROKAN", "CBHW"}},
-        {"ümid", 32, {"ÜMID", "CBHW"}},
-        {"çinar ışıq mərkəzi", 40, {"ÇINAR IŞIQ MƏRKƏZI", "CBHW"}},        // 18 of 19
-        {"çinar ışıq mərkəzi 1", 40, {"ÇINAR IŞIQ MƏRKƏZI 1", "CBH"}},      // 20 of 19
-        {"abcdefghijklmno", 32, {"ABCDEFGHIJKLMNO", "CBHW"}},              // 15 of 15
-        {"abcdefghijklmnop", 32, {"ABCDEFGHIJKLMNOP", "CBH"}},
+        {"ümid", 32, {"ÜMİD", "CBHW"}},
+        {"şirinlik", 32, {"ŞİRİNLİK", "CBHW"}},
+        {"çinar ışıq mərkəzi", 40, {"ÇİNAR IŞIQ MƏRKƏZİ", "CBHW"}},        // 18 of 19
+        {"çinar ışıq mərkəzi 1", 40, {"ÇİNAR IŞIQ MƏRKƏZİ 1", "CBH"}},      // 20 of 19
+        {"abcdefghijklmno", 32, {"ABCDEFGHİJKLMNO", "CBHW"}},              // 15 of 15
+        {"abcdefghijklmnop", 32, {"ABCDEFGHİJKLMNOP", "CBH"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

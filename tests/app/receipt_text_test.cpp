@@ -67,6 +67,21 @@ TEST(ReceiptText, CashSaleOnTheStandardTemplate) {
     EXPECT_EQ(receipt_text(cash_sale(), tpl("90mm"), sources_with(customer_7())), expected);
 }
 
+TEST(ReceiptText, ShopNameHeadingIsInAzerbaijaniCapitals) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"şirinlik", "ŞİRİNLİK"},
+        {"ığdır çay evi", "IĞDIR ÇAY EVİ"},
+        {"Ilıq İsti", "ILIQ İSTİ"},
+        {"", "VAROKAN"},
+    };
+    for (const auto& [name, want] : cases) {
+        ReceiptSources src = sources_with(customer_7());
+        src.settings["business_name"] = name;
+        EXPECT_EQ(lines_of(receipt_text(cash_sale(), tpl("standart"), src))[0], receipt::centred(want, 40))
+            << name;
+    }
+}
+
 TEST(ReceiptText, DetailedItemsOnThe80mmTemplate) {
     const std::string items = from_bars(R"(|------------------------------------------------|
 |Çörək|
@@ -93,7 +108,7 @@ TEST(ReceiptText, CompactTemplateAndLongNames) {
     const std::string text = receipt_text(sale, tpl("58mm"), src);
     const Texts lines = lines_of(text);
     // The shop name is never cut; the address is cut to the width and then centred.
-    EXPECT_EQ(lines[0], "ÇOX UZUN ADLI IRI TICARƏT MƏRKƏZI MMC");
+    EXPECT_EQ(lines[0], "ÇOX UZUN ADLI İRİ TİCARƏT MƏRKƏZİ MMC");
     EXPECT_EQ(lines[1], "Bakı şəhəri, Nərimanov rayonu, T");
     // The name is cut so that the amount keeps one space before it; the quantity is lost.
     EXPECT_TRUE(has_line(text, "Şokoladlı peçenye Ülker 14814.00")) << text;

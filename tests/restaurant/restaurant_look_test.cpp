@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/look/colors.h"
+#include "store/text_fold.h"
 #include "ui/theme.h"
 
 namespace varokan::restaurant {

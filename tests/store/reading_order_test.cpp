@@ -47,6 +47,9 @@ TEST(ReadingOrder, PairsOfNames) {
         {"7Up", "Ayran"},            // digits before letters
         {"-10% Kofe", "7Up"},        // signs before digits
         {"Zəfəran", "Бублик"},       // other scripts after the Latin letters
+        {"Ёлка", "Яблоко"},          // ё in the Cyrillic alphabet, not after я
+        {"ёж", "жук"},
+        {"Бублик", "ёлка"},
     };
     for (const auto& [first, second] : cases) {
         EXPECT_TRUE(reading_less(first, second)) << first << " < " << second;
@@ -69,6 +72,12 @@ TEST(ReadingOrder, SortsAGoodsListOnceEach) {
     for (const Row& r : rows) ids.push_back(r.id);
     // The three spellings of "çay" keep their order.
     EXPECT_EQ(ids, (std::vector<int>{6, 3, 4, 7, 8, 2, 1, 5}));
+}
+
+TEST(ReadingOrder, CyrillicNamesReadInTheirAlphabet) {
+    Texts names = {"яблоко", "Ёлка", "жук", "еда", "Абрикос", "юла", "щука", "Zəfəran"};
+    sort_for_reading(names);
+    EXPECT_EQ(names, (Texts{"Zəfəran", "Абрикос", "еда", "Ёлка", "жук", "щука", "юла", "яблоко"}));
 }
 
 class ReadingCollation : public testing::StoreTest {

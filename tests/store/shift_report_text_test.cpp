@@ -47,7 +47,7 @@ const Texts NO_SALES_X = {
 };
 
 const Texts CASH_CARD_SAFE_Z = {
-    "               ƏLI MARKET               ",
+    "               ƏLİ MARKET               ",
     "       Z HESABAT · növbə bağlandı       ",
     "----------------------------------------",
     "Kassir                   Aynur Məmmədova",
@@ -142,7 +142,7 @@ const Texts OFFLINE_X = {
 };
 
 const Texts LONG_NAMES_Z = {
-    "GƏNCƏ ŞƏHƏRI MƏRKƏZI UNIVERMAĞI VƏ ƏRZAQ",
+    "GƏNCƏ ŞƏHƏRİ MƏRKƏZİ UNİVERMAĞI VƏ ƏRZAQ",
     "       Z HESABAT · növbə bağlandı       ",
     "----------------------------------------",
     "Kassi Abdulrəhmanova Gülnarə Əliağa qızı",
@@ -301,6 +301,20 @@ TEST_F(ShiftReportText, WholeReportsLineByLine) {
         for (const std::string& line : lines_of(text))
             EXPECT_LE(char_count(line), REPORT_WIDTH) << c.what << ": " << line;
     }
+}
+
+TEST_F(ShiftReportText, ShopNameHeadsTheReportInAzerbaijaniCapitals) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"şirinlik", "ŞİRİNLİK"},
+        {"ığdır çay evi", "IĞDIR ÇAY EVİ"},
+        {"İlkin və oğulları", "İLKİN VƏ OĞULLARI"},
+        {"Kitab 24", "KİTAB 24"},
+        {"", "VAROKAN"},
+    };
+    const Record summ = {{"total", 0}, {"expected_cash", 0}};
+    for (const auto& [name, want] : cases)
+        EXPECT_EQ(lines_of(shift_report_text(SHIFT, summ, false, name)).front(), report_centred(want))
+            << name;
 }
 
 // Which of the counted-cash lines a report carries.

@@ -76,6 +76,25 @@ TEST(TextFold, PyupperTable) {
     for (const auto& c : cases) EXPECT_EQ(pyupper(c.in), c.want) << c.in;
 }
 
+TEST(TextFold, AzUpperIsTheAzerbaijaniUpperCase) {
+    const std::vector<TextCase> cases = {
+        {"şirinlik", "ŞİRİNLİK"},
+        {"ığdır", "IĞDIR"},
+        {"iki ılıq şəhər", "İKİ ILIQ ŞƏHƏR"},
+        {"İlkin Ismayıl", "İLKİN ISMAYIL"},
+        {"market 24", "MARKET 24"},
+        {"kitab", "KİTAB"},  // ASCII with an i takes the Azerbaijani i as well
+        {"шоколад ёж", "ШОКОЛАД ЁЖ"},
+        {"straße", "STRASSE"},
+        {"", ""},
+        {"i\xFF"
+         "a",
+         "İ\xFF"
+         "A"},  // ill-formed bytes are kept
+    };
+    for (const auto& c : cases) EXPECT_EQ(az_upper(c.in), c.want) << c.in;
+}
+
 // ---------------------------------------------------------------- sfold
 
 TEST(TextFold, SfoldTable) {

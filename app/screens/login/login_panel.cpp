@@ -51,25 +51,6 @@ std::string site_without_scheme(std::string_view site) {
     return std::string(at == std::string_view::npos ? site : site.substr(at + 3));
 }
 
-// Upper case the Azerbaijani way, letter by letter ("i" -> "İ", "ı" -> "I").
-std::string az_upper(const std::string& text) {
-    std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t n = 1;
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0)
-            n = 4;
-        else if (c >= 0xE0)
-            n = 3;
-        else if (c >= 0xC0)
-            n = 2;
-        out += az_cap(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 // Shows the time and date and re-arms at the next full minute. The timer belongs to the
 // time label, so the chain stops once the panel is gone.
 void login_clock_tick(ui::Label* time_lbl, ui::Label* date_lbl) {

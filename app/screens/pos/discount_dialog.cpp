@@ -13,6 +13,7 @@
 #include "store/audit_rules.h"
 #include "store/editions.h"
 #include "store/pricing.h"
+#include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -29,13 +30,6 @@ constexpr int SIDE = 18;   // the elements' margin inside the card
 constexpr int WRAP = 316;  // where the heading and the error line wrap: the card's width inside
 constexpr int GRAB_MS = 100;
 constexpr int FOCUS_MS = 150;
-
-std::string trimmed(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
-}
 
 // Whether `s` is a number in plain decimal form: a sign, digits with at most one point, an
 // exponent. Hexadecimal, "nan", "inf" and anything around the number are not.
@@ -64,7 +58,7 @@ bool decimal_form(const std::string& s) {
 }  // namespace
 
 TypedDiscount DiscountDialog::parse(const std::string& text, bool percent) {
-    std::string s = trimmed(text);
+    std::string s = trim_ascii(text);
     for (char& c : s)
         if (c == ',') c = '.';
     if (s.empty()) return {};

@@ -16,6 +16,7 @@
 #include "app/screens/pos/payment_dialog_window.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/fonts.h"
@@ -95,13 +96,6 @@ std::string payment_key_method(const ui::Event& e) {
     return "";
 }
 
-std::string trimmed_text(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n\v\f");
-    if (first == std::string::npos) return "";
-    const auto last = s.find_last_not_of(" \t\r\n\v\f");
-    return s.substr(first, last - first + 1);
-}
-
 std::optional<double> read_decimal(const std::string& s) {
     size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
     int digits = 0, points = 0;
@@ -120,7 +114,7 @@ std::optional<double> read_decimal(const std::string& s) {
 
 std::optional<double> read_paid_amount(const std::string& text) {
     std::string s;
-    for (char c : trimmed_text(text)) {
+    for (char c : trim_ascii(text)) {
         if (c == ' ') continue;
         s += c == ',' ? '.' : c;
     }

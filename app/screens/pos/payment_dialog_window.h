@@ -62,8 +62,6 @@ std::pair<int, int> payment_dialog_size(const PaymentRequest& request);
 // checks that the method is offered.
 std::string payment_key_method(const ui::Event& e);
 
-// `s` without the blanks at both ends.
-std::string trimmed_text(const std::string& s);
 // A plain decimal number: an optional sign, digits and at most one point, within
 // ±MAX_AMOUNT; none for any other text (exponents, "inf", blanks inside).
 std::optional<double> read_decimal(const std::string& s);

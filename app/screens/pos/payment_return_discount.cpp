@@ -11,6 +11,7 @@
 #include "app/screens/pos/payment_dialog_window.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/text_fold.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/segmented_button.h"
@@ -32,7 +33,7 @@ std::optional<double> read_return_percent(const std::optional<std::string>& type
         if (c == '%') continue;
         s += c == ',' ? '.' : c;
     }
-    const std::optional<double> v = read_decimal(trimmed_text(s));
+    const std::optional<double> v = read_decimal(trim_ascii(s));
     if (!v || !(*v > 0 && *v <= 100)) return std::nullopt;
     return v;
 }

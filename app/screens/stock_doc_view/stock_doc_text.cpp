@@ -23,18 +23,6 @@ std::string place_of(const Record& doc) {
     return "";
 }
 
-// Capitals as Azerbaijani writes them: a dotted i stays dotted (İ), a dotless one becomes I.
-std::string az_upper(const std::string& text) {
-    std::string dotted;
-    for (char c : text) {
-        if (c == 'i')
-            dotted += "İ";
-        else
-            dotted += c;
-    }
-    return pyupper(dotted);
-}
-
 std::string signed_qty(double d) { return (d > 0 ? "+" : "") + fmt_qty(d); }
 
 std::string line_block(const std::string& kind, const Record& line) {

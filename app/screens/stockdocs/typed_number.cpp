@@ -6,19 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "store/text_fold.h"
+
 namespace varokan::app {
 
 namespace {
-
-// The first code point of `s` at `i` and its length in bytes; a bad byte is one unit.
-std::pair<char32_t, std::size_t> code_point(const std::string& s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return {0xFFFD, 1};
-    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    return {cp, static_cast<std::size_t>(len)};
-}
 
 bool is_blank(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
@@ -46,11 +38,7 @@ int digit_value(char32_t c) {
 // none when a character outside the number's alphabet stands in it.
 std::optional<std::string> ascii_form(const std::string& s) {
     std::u32string cps;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto [cp, len] = code_point(s, i);
-        cps.push_back(cp);
-        i += len;
-    }
+    for (std::size_t i = 0; i < s.size();) cps.push_back(next_code_point(s, i));
     std::size_t a = 0, b = cps.size();
     while (a < b && is_blank(cps[a])) ++a;
     while (b > a && is_blank(cps[b - 1])) --b;
