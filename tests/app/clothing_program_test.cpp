@@ -8,10 +8,8 @@
 #include <memory>
 
 #include "clothing/store/geyim_store.h"
-#include "platform/screen_capture.h"
 #include "store/editions.h"
 #include "tests/app/till_programs.h"
-#include "tests/ui/screenshot_folder.h"
 
 namespace varokan::testing {
 namespace {
@@ -45,10 +43,6 @@ class ClothingProgram : public ::testing::Test {
     bool wait_shows(const std::string& part, std::chrono::seconds limit = 30s) {
         return TillProgram::wait_until([&] { return program->shows(part); }, limit);
     }
-    void shoot(const std::string& name) {
-        program->try_send("raise .; update");
-        platform::capture_png(0, (screenshot_folder() / (name + ".png")).string());
-    }
 
     std::unique_ptr<TillProgram> program;
     std::string model, variant, code;
@@ -60,7 +54,7 @@ TEST_F(ClothingProgram, AVariantIsScannedByItsBarcodeAndSoldFromItsOwnStock) {
     ASSERT_TRUE(t.wait_for_interpreter(60s)) << t.output();
     t.send("wm geometry . 1366x768+0+0");
     ASSERT_TRUE(wait_shows("Daxil ol")) << t.texts();
-    shoot("clothing_program_login");
+    t.shoot("clothing_program_login");
     t.post("probe_login kassa1 pass11");
     ASSERT_TRUE(wait_shows("Növbə bağlıdır")) << t.texts();
     t.post("probe_type_enter 50");
@@ -69,12 +63,12 @@ TEST_F(ClothingProgram, AVariantIsScannedByItsBarcodeAndSoldFromItsOwnStock) {
     t.post("probe_type_enter " + code);
     ASSERT_TRUE(wait_shows("1 çeşid", 15s)) << t.texts();
     EXPECT_TRUE(t.shows("Köynək Slim · Qara · L")) << t.texts();
-    shoot("clothing_program_cart");
+    t.shoot("clothing_program_cart");
     t.post("probe_key F5");
     ASSERT_TRUE(wait_shows("Ödəniləcək məbləğ", 15s)) << t.texts();
     t.post("probe_type_enter {} end");
     ASSERT_TRUE(TillProgram::wait_until([&] { return !book()->query_sales().empty(); }, 20s)) << t.texts();
-    shoot("clothing_program_sold");
+    t.shoot("clothing_program_sold");
 
     std::unique_ptr<DataStore> s = book();
     auto& gy = dynamic_cast<clothing::GeyimStore&>(*s);

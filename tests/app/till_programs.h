@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "net/network_config.h"
+#include "platform/screen_capture.h"
 #include "store/file_bytes.h"
 #include "store/installation.h"
 #include "store/record.h"
 #include "tests/edition_programs.h"
 #include "tests/store/store_fixture.h"
+#include "tests/ui/screenshot_folder.h"
 #include "ui/tcl.h"
 
 namespace varokan::testing {
@@ -182,6 +184,11 @@ class TillProgram {
         }
     }
     std::string texts() { return try_send("probe_texts"); }
+    // A picture of the screen named `name`, with the program's window brought to the front.
+    void shoot(const std::string& name) {
+        try_send("raise .; update");
+        platform::capture_png(0, (screenshot_folder() / (name + ".png")).string());
+    }
     bool shows(const std::string& part) { return texts().find(part) != std::string::npos; }
 
     // Waits for `done`, checking every 100 ms, at most `limit`; `done` then.

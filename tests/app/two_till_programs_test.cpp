@@ -72,8 +72,7 @@ class TwoTillPrograms : public ::testing::Test {
     // notice has gone.
     void shoot(TillProgram& t, const std::string& name) {
         TillProgram::wait_until([&] { return !t.shows("Yüklənir"); }, 10s);
-        t.try_send("raise .; update");
-        platform::capture_png(0, (screenshot_folder() / (name + ".png")).string());
+        t.shoot(name);
     }
 
     // Both tills' pictures of the scenario's step `step`.

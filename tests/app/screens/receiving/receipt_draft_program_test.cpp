@@ -150,10 +150,7 @@ class ReceiptDraftProgram : public ::testing::Test {
         return ask("probe_cell_edit " + std::to_string(n) + " " + col + " " + text);
     }
     std::string cell(int n, const std::string& col) { return program->send("probe_cell " + std::to_string(n) + " " + col); }
-    void shoot(const std::string& name) {
-        program->try_send("raise .; update");
-        platform::capture_png(0, (screenshot_folder() / (name + ".png")).string());
-    }
+    void shoot(const std::string& name) { program->shoot(name); }
 
     std::unique_ptr<TillProgram> program;
     std::string milk, sugar, azersun;
