@@ -34,12 +34,10 @@ std::map<std::string, AuditRule>& rules() {
 // A value in its plain text form; null reads "None".
 std::string plain(const Record& v) { return v.is_null() ? "None" : text_of(v); }
 
-// An amount with exactly two decimals ("%.2f"); anything but a number fails the detail.
-std::string money(const Record& v) {
+// An amount in its plain money text ("12.50"); anything but a number fails the detail.
+std::string amount_field(const Record& v) {
     if (!v.is_number() && !v.is_boolean()) throw std::invalid_argument("amount is not a number");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", number_of(v));
-    return buf;
+    return plain_money(number_of(v));
 }
 
 // A field the detail needs: missing from the record, it fails the detail.
@@ -129,7 +127,7 @@ std::string sale_head(const Record& args) {
 Details product_deleted(DataStore&, const Record&, const Record& p, const Record&) {
     if (!found(p)) return std::nullopt;
     return plain(field(p, "name")) + " (stok " + _fmt(field(p, "stock")) + " " +
-           plain(field(p, "unit")) + ", qiymət " + money(field(p, "price")) + ")";
+           plain(field(p, "unit")) + ", qiymət " + amount_field(field(p, "price")) + ")";
 }
 
 Details product_changed(DataStore& store, const Record& args, const Record& before,
@@ -140,7 +138,7 @@ Details product_changed(DataStore& store, const Record& args, const Record& befo
 
 Details sale_refunded(DataStore&, const Record& args, const Record& sale, const Record& result) {
     if (result != true || !found(sale)) return std::nullopt;
-    std::string text = sale_head(args) + " — " + money(field(sale, "total")) + " ₼";
+    std::string text = sale_head(args) + " — " + amount_field(field(sale, "total")) + " ₼";
     const std::string reason = text_of(member(args, "reason"));
     if (!reason.empty()) text += ", səbəb: " + reason;
     return text;
@@ -148,21 +146,21 @@ Details sale_refunded(DataStore&, const Record& args, const Record& sale, const 
 
 Details sale_deleted(DataStore&, const Record& args, const Record& sale, const Record& result) {
     if (!_ok(result) || !found(sale)) return std::nullopt;
-    return sale_head(args) + " — " + money(field(sale, "total")) + " ₼, " +
+    return sale_head(args) + " — " + amount_field(field(sale, "total")) + " ₼, " +
            plain(field_or(sale, "cashier", ""));
 }
 
 Details receipt_gone(DataStore&, const Record& args, const Record& receipt, const Record& result) {
     if (!nothing(result) || !found(receipt)) return std::nullopt;
     return "Qaimə № " + text_or(receipt, "invoice_no", cut_chars(text_of(member(args, "rid")), 8)) +
-           " — " + text_or(receipt, "supplier", "") + " " + money(field_or(receipt, "total", 0)) +
+           " — " + text_or(receipt, "supplier", "") + " " + amount_field(field_or(receipt, "total", 0)) +
            " ₼";
 }
 
 Details stock_doc_cancelled(DataStore&, const Record&, const Record& doc, const Record& result) {
     if (!nothing(result) || !found(doc)) return std::nullopt;
     return stock_doc_title(text_of(member(doc, "kind"))) + " № " + text_or(doc, "doc_no", "") +
-           " — " + money(field_or(doc, "total", 0)) + " ₼";
+           " — " + amount_field(field_or(doc, "total", 0)) + " ₼";
 }
 
 // "№ " and the receipt's number, or the first 8 characters of its id in upper case.
@@ -174,7 +172,7 @@ Details receipt_restored(DataStore& store, const Record& args, const Record& rec
                          const Record& result) {
     if (!nothing(result) || !found(receipt)) return std::nullopt;
     return receipt_number(receipt, member(args, "rid")) + " (" +
-           money(field_or(receipt, "total", 0)) + " ₼) — " +
+           amount_field(field_or(receipt, "total", 0)) + " ₼) — " +
            store.acting_name(member(args, "by_user"));
 }
 
@@ -198,8 +196,8 @@ Details receipt_edited(DataStore&, const Record& args, const Record& before, con
     const Record& old = member(before, "receipt");
     if (!found(old) || !found(result)) return std::nullopt;
     std::string text = receipt_number(old, member(args, "rid")) + ": " +
-                       money(field_or(old, "total", 0)) + " → " +
-                       money(field_or(result, "total", 0)) + " ₼";
+                       amount_field(field_or(old, "total", 0)) + " → " +
+                       amount_field(field_or(result, "total", 0)) + " ₼";
     Texts changes;
     for (const Record& line : member(before, "changes"))
         if (changes.size() < EDIT_CHANGES_AUDITED) changes.push_back(text_of(line));
@@ -210,20 +208,20 @@ Details receipt_edited(DataStore&, const Record& args, const Record& before, con
 Details expense_deleted(DataStore&, const Record&, const Record& row, const Record& result) {
     if (!nothing(result) || !found(row)) return std::nullopt;
     return plain(field(row, "category")) + " " + text_or(row, "party", "") + " — " +
-           money(field_or(row, "amount", 0)) + " ₼";
+           amount_field(field_or(row, "amount", 0)) + " ₼";
 }
 
 Details payment_deleted(DataStore&, const Record&, const Record& row, const Record& result) {
     if (!nothing(result) || !found(row)) return std::nullopt;
-    return money(field_or(row, "amount", 0)) + " ₼";
+    return amount_field(field_or(row, "amount", 0)) + " ₼";
 }
 
 Details payment_changed(DataStore&, const Record& args, const Record& row, const Record& result) {
     if (!nothing(result) || !found(row)) return std::nullopt;
     const Record& amount = member(args, "amount");
     // The new amount as stored: to the cent, with two decimals like the old one.
-    return "məbləğ " + money(field_or(row, "amount", 0)) + " → " +
-           (amount.is_null() ? "—" : money(Record(py_round(number_of(amount), 2))));
+    return "məbləğ " + amount_field(field_or(row, "amount", 0)) + " → " +
+           (amount.is_null() ? "—" : amount_field(Record(number_of(amount))));
 }
 
 Details user_added(DataStore&, const Record& args, const Record&, const Record& result) {
@@ -267,8 +265,8 @@ Details user_renamed(DataStore&, const Record& args, const Record&, const Record
 
 Details bonus_set(DataStore&, const Record& args, const Record& customer, const Record&) {
     if (!found(customer)) return std::nullopt;
-    return plain(field(customer, "name")) + ": " + money(field(customer, "bonus")) + " → " +
-           money(typed_number(member(args, "value")));
+    return plain(field(customer, "name")) + ": " + amount_field(field(customer, "bonus")) + " → " +
+           amount_field(typed_number(member(args, "value")));
 }
 
 Details promo_saved(DataStore&, const Record& args, const Record&, const Record& result) {

@@ -50,14 +50,6 @@ inline std::string safe_kind_name(const std::string& kind) {
     return kind;
 }
 
-// An amount in a message or audit row: two decimals, a point, no grouping ("12.50").
-inline std::string amount_text(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    const std::string text = buf;
-    return text == "-0.00" ? "0.00" : text;
-}
-
 // A JSON list kept in meta: a missing, empty or unreadable value, or one that is not a
 // list, reads as the empty list.
 inline Record stored_list(const Record& meta_value) {

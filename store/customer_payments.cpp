@@ -44,7 +44,7 @@ void check_within_debt(double amount, const Record& customer) {
     const double debt = number_of(member(customer, "debt"));
     if (amount > debt + MONEY_TOLERANCE)
         throw ValidationError(text_of(member(customer, "name")) + ": borc cəmi " +
-                              amount_text(debt) + " ₼-dir");
+                              plain_money(debt) + " ₼-dir");
 }
 
 // True when the payment row is cash of a shift that has been closed: that cash has been
@@ -80,7 +80,7 @@ Record ledger_entry(const char* kind, const Record& row, double debit, double cr
 
 Record sale_entry(const Record& sale) {
     const std::string note = "Çek " + upper_ascii(text_of(sale["id"])) + " (cəmi " +
-                             amount_text(number_of(sale["total"])) + ")";
+                             plain_money(number_of(sale["total"])) + ")";
     return ledger_entry("sale", sale, cents(number_of(sale["credit_part"])), 0.0, note,
                         sale["cashier"]);
 }
@@ -134,7 +134,7 @@ Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
             SafeBook(conn()).insert(move);
         }
     });
-    audit("Borc ödənişi", name + ": " + amount_text(amt) + " ₼ • " + how);
+    audit("Borc ödənişi", name + ": " + plain_money(amt) + " ₼ • " + how);
     return id;
 }
 
@@ -158,7 +158,7 @@ Record DataStore::delete_customer_payment(const Record& pid) {
     // A payment whose customer row has gone is still named, by the customer's id.
     const Record& name = payment["customer_name"];
     audit("Borc ödənişi silindi", text_of(name.is_null() ? payment["customer_id"] : name) + ": " +
-                                      amount_text(number_of(payment["amount"])) + " ₼ • " +
+                                      plain_money(number_of(payment["amount"])) + " ₼ • " +
                                       cut_chars(text_of(payment["created_at"]), 16));
     return true;
 }

@@ -263,7 +263,7 @@ Record DataStore::set_customer_credit_limit(const Record& cid, const Record& lim
     const Record c = get_customer(cid);
     const std::string who = c.is_null() ? text_of(cid) : text_of(c["name"]);
     audit("Borc limiti",
-          who + ": " + (value.is_null() ? "limitsiz" : fixed2(value.get<double>()) + " ₼"));
+          who + ": " + (value.is_null() ? "limitsiz" : plain_money(value.get<double>()) + " ₼"));
     return nullptr;
 }
 

@@ -173,7 +173,7 @@ Record payment_row(const Record& p) {
 std::string sale_note(const Record& s) {
     std::string note = text_of(member(s, "payment_method"));
     const double discount = number_of(member(s, "discount"));
-    if (discount != 0) note += " • endirim " + fixed2(discount);
+    if (discount != 0) note += " • endirim " + plain_money(discount);
     return note;
 }
 

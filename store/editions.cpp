@@ -56,16 +56,6 @@ std::string executable_dir() {
     return exe.parent_path().string();
 }
 
-std::string group_thousands(const std::string& digits) {
-    std::string out;
-    int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 }  // namespace
 
 bool is_app_mode(const std::string& mode) {
@@ -92,24 +82,5 @@ std::string app_version(const std::string& mode) {
 }
 
 std::string uid() { return random_hex(6); }
-
-std::string fmt_money(double n) {
-    // printf rounds the exact binary value, ties to even, as the receipts expect.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", n);
-    std::string s(buf);
-    std::string sign;
-    if (!s.empty() && s[0] == '-') {
-        sign = "-";
-        s.erase(0, 1);
-    }
-    size_t dot = s.find('.');
-    return sign + group_thousands(s.substr(0, dot)) + s.substr(dot) + " ₼";
-}
-
-std::string fmt_money(const Record& n) {
-    if (n.is_number()) return fmt_money(n.get<double>());
-    return fmt_money(number_of(n, 0.0));
-}
 
 }  // namespace varokan

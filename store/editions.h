@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "store/money.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -42,8 +43,5 @@ std::string db_main_path(const std::string& mode);
 std::string app_version(const std::string& mode = "market");
 // A new record id: 12 random lower-case hexadecimal characters.
 std::string uid();
-// Display text of an amount: "1,234.50 ₼".
-std::string fmt_money(double n);
-std::string fmt_money(const Record& n);
 
 }  // namespace varokan

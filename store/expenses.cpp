@@ -126,8 +126,8 @@ Record DataStore::update_expense(const Record& eid, const Record& category, cons
             conn().run("UPDATE safe_moves SET amount = ? WHERE kind = 'expense' AND ref = ?",
                        {amt, old["id"]});
     });
-    audit("Xərc düzəldildi", text_of(old["category"]) + " " + amount_text(old_amount) +
-                                 " ₼ → " + cat + " " + amount_text(amt) + " ₼ — " +
+    audit("Xərc düzəldildi", text_of(old["category"]) + " " + plain_money(old_amount) +
+                                 " ₼ → " + cat + " " + plain_money(amt) + " ₼ — " +
                                  text_of(by_user));
     return nullptr;
 }

@@ -42,6 +42,36 @@ double money(const Record& v) {
     return money(number_of(v, 0.0));
 }
 
+std::string money_text(double v, const MoneyForm& form) {
+    char buf[FIXED_BUF];
+    std::snprintf(buf, sizeof buf, "%.2f", money(v));
+    std::string s(buf);
+    const bool negative = s[0] == '-';
+    if (negative) s.erase(0, 1);
+    if (form.trim) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    const size_t point = std::min(s.find('.'), s.size());
+    std::string out = negative ? "-" : "";
+    for (size_t i = 0; i < point; ++i) {
+        if (form.group && i > 0 && (point - i) % 3 == 0) out += form.group;
+        out += s[i];
+    }
+    out += s.substr(point);
+    return form.manat ? out + " ₼" : out;
+}
+
+std::string fmt_money(double n) { return money_text(n, {.group = ',', .manat = true}); }
+
+std::string fmt_money(const Record& n) { return fmt_money(n.is_number() ? n.get<double>() : number_of(n, 0.0)); }
+
+std::string plain_money(double v) { return money_text(v, {}); }
+
+std::string spaced_money(double v) { return money_text(v, {.group = ' '}); }
+
+std::string short_money(double v) { return money_text(v, {.trim = true}); }
+
 double py_round(double v, int places) {
     if (!std::isfinite(v)) return v;
     char buf[FIXED_BUF];

@@ -3,6 +3,8 @@
 // Threads: any thread; pure functions.
 #pragma once
 
+#include <string>
+
 #include "store/record.h"
 #include "store/rounding/money_rounding.h"
 
@@ -40,5 +42,29 @@ double read_amount(const Record& v);
 // The common case: read_amount, rounded as money (`money`, so 2.675 gives 2.68) as the
 // cash operations store it, then checked_amount.
 double read_money(const Record& v);
+
+// ---- the money formatter ----
+// Every amount shown, printed, sent or stored as text is written here, from the value
+// `money` records (so 2.675 reads "2.68", never "2.67"), with two decimals and a point;
+// a minus only for an amount below zero (-0.001 reads "0.00").
+
+// How the amount is written: the character put between thousands (none when 0), the
+// manat sign after a blank, and whether zero decimals are dropped ("12.50" → "12.5").
+struct MoneyForm {
+    char group = 0;
+    bool manat = false;
+    bool trim = false;
+};
+std::string money_text(double v, const MoneyForm& form);
+
+// For the user: "1,234.50 ₼". A text is read as a number; anything else is 0.
+std::string fmt_money(double n);
+std::string fmt_money(const Record& n);
+// For files, devices, audit rows and messages: "1234.50".
+std::string plain_money(double v);
+// For printed reports: "1 234.50", thousands apart by a blank, no manat sign.
+std::string spaced_money(double v);
+// For entry boxes: the shortest form, "12.5", "12", "0.05".
+std::string short_money(double v);
 
 }  // namespace varokan

@@ -17,11 +17,4 @@ inline std::string upper_ascii(std::string text) {
     return text;
 }
 
-// An amount with two decimals, a point and no grouping, as printf rounds it: 12.5 -> "12.50".
-inline std::string fixed2(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
 }  // namespace varokan

@@ -515,7 +515,7 @@ class ImportRun {
             if (name.empty() || !amount || *amount == 0) continue;
             const Record sid = s_._supplier_id_by_name(name);
             if (has_opening_debt(sid, *amount)) {
-                r_.errors.push_back("Firma \"" + name + "\" — ilkin borc " + amount_text(*amount) +
+                r_.errors.push_back("Firma \"" + name + "\" — ilkin borc " + plain_money(*amount) +
                                     " ₼ artıq yazılıb, təkrar yazılmadı");
                 continue;
             }

@@ -100,7 +100,7 @@ Record DataStore::receipt_external(const Record& lines, const Record& supplier_n
     // The receipt has refreshed its goods in the list; new ones were read in above.
     audit("Başqa mağazadan qaimə yazıldı",
           "Qaimə № " + text_of(written["invoice_no"]) + " — " + supplier + " " +
-              fixed2(money(number_of(written["total"]))) + " ₼, " +
+              plain_money(money(number_of(written["total"]))) + " ₼, " +
               std::to_string(lines.size()) + " sətir");
     return written;
 }

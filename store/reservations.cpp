@@ -116,7 +116,7 @@ Record DataStore::reserve_create(const Record& product_id, const Record& qty,
              last_day, trim(text_of(note)), text_of(user), text_of(username)});
     });
     audit("Bron", product_name + " × " + _fmt(quantity) + " • " + customer + " • beh " +
-                      amount_text(paid) + " ₼ • " + last_day + "-ə qədər");
+                      plain_money(paid) + " ₼ • " + last_day + "-ə qədər");
     return id;
 }
 
@@ -145,7 +145,7 @@ Record DataStore::reserve_close(const Record& rid, const Record& action, const R
         if (changed != 1) throw ValidationError("Bu bron artıq bağlanıb");
     });
     audit("Bron bağlandı", text_of(row["product_name"]) + " • " + text_of(row["customer_name"]) +
-                               " • " + word->second + " • beh " + amount_text(deposit) + " ₼");
+                               " • " + word->second + " • beh " + plain_money(deposit) + " ₼");
     return true;
 }
 

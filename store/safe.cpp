@@ -79,7 +79,7 @@ Record DataStore::safe_add(const Record& kind, const Record& amount, const Recor
     conn().transaction([&] {
         id = SafeBook(conn()).insert(SafeMove(k, amt, text, text_of(user), text_of(username)));
     });
-    std::string details = safe_kind_name(k) + ": " + amount_text(amt) + " ₼";
+    std::string details = safe_kind_name(k) + ": " + plain_money(amt) + " ₼";
     if (!text.empty()) details += " • " + text;
     audit("Seyf", details);
     return id;
@@ -117,7 +117,7 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
         id = SafeBook(conn()).insert(move);
         keep_deposit_with_shift(conn(), sid, amt);
     });
-    audit("Seyf", "Növbədən: " + amount_text(amt) + " ₼ • " + note);
+    audit("Seyf", "Növbədən: " + plain_money(amt) + " ₼ • " + note);
     return id;
 }
 
@@ -130,7 +130,7 @@ Record DataStore::safe_delete(const Record& mid) {
     if (is_safe_in(kind) && number_of(safe_balance(nullptr)) < amount - MONEY_TOLERANCE)
         return "Silinsə, seyfin qalığı mənfi olar";
     conn().transaction([&] { conn().run("DELETE FROM safe_moves WHERE id = ?", {move["id"]}); });
-    audit("Seyf yazısı silindi", safe_kind_name(kind) + ": " + amount_text(amount) + " ₼ • " +
+    audit("Seyf yazısı silindi", safe_kind_name(kind) + ": " + plain_money(amount) + " ₼ • " +
                                      cut_chars(text_of(move["created_at"]), 16) + " • " +
                                      text_of(move["note"]));
     return nullptr;

@@ -36,7 +36,7 @@ double SafeBook::balance(const std::string& before) const {
 void SafeBook::check_out(double amount) const {
     const double now_in_safe = balance();
     if (amount > now_in_safe + MONEY_TOLERANCE)
-        throw ValidationError(NOT_ENOUGH + amount_text(now_in_safe) + " ₼)");
+        throw ValidationError(NOT_ENOUGH + plain_money(now_in_safe) + " ₼)");
 }
 
 std::string SafeBook::insert(const SafeMove& m) {

@@ -58,7 +58,7 @@ void close_as_sold(DataStore& store, const Record& s, const Record& row, double 
          row["id"]});
     if (changed != 1) throw ValidationError("Bu bron artıq bağlanıb");
     store.audit("Bron bağlandı", text_of(row["product_name"]) + " • " + text_of(row["customer_name"]) +
-                                     " • satıldı • beh " + amount_text(number_of(row["deposit"])) + " ₼");
+                                     " • satıldı • beh " + plain_money(number_of(row["deposit"])) + " ₼");
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void close_sale_reservations(DataStore& store, const Record& s, const Record& ex
         deposits += number_of(rows.back()["deposit"]);
     }
     if (prepaid > round2(deposits) + AMOUNT_TOLERANCE)
-        throw ValidationError("Beh ödənişi bronların behindən çoxdur (" + amount_text(round2(deposits)) + " ₼)");
+        throw ValidationError("Beh ödənişi bronların behindən çoxdur (" + plain_money(round2(deposits)) + " ₼)");
     double to_pay = std::max(0.0, prepaid);
     for (const Record& row : rows) {
         const double deposit = round2(number_of(row["deposit"]));

@@ -79,7 +79,7 @@ void check_bonus(const Record& s, const Record& customer) {
     if (customer.is_null()) throw ValidationError("Bonusla ödəniş üçün müştəri seçilməlidir");
     const double balance = number_of(customer["bonus"]);
     if (used > balance + 0.001)
-        throw ValidationError("Müştərinin bonus balansı kifayət deyil (" + fixed2(balance) + ")");
+        throw ValidationError("Müştərinin bonus balansı kifayət deyil (" + plain_money(balance) + ")");
 }
 
 // Whether the sale may go over its customer's credit limit: the caller asks for it with
@@ -98,8 +98,8 @@ void check_credit_limit(DataStore& store, const Record& s, const Record& custome
     const double debt = store.customer_debt(customer["id"]);
     if (debt + credit > number_of(limit) + AMOUNT_TOLERANCE)
         throw ValidationError(text_of(customer["name"]) + ": borc limiti " +
-                              fixed2(number_of(limit)) + " ₼ keçilir (indiki borc " +
-                              fixed2(debt) + ", nisyə " + fixed2(credit) + ")");
+                              plain_money(number_of(limit)) + " ₼ keçilir (indiki borc " +
+                              plain_money(debt) + ", nisyə " + plain_money(credit) + ")");
 }
 
 // A credit part is a debt, so it always needs a customer to owe it, offline too: a
@@ -141,7 +141,7 @@ GiftUse checked_gift(DataStore& store, const Record& s, bool offline) {
     const double balance = number_of(card["balance"]);
     if (part > balance + AMOUNT_TOLERANCE)
         throw ValidationError("Hədiyyə kartında kifayət qədər məbləğ yoxdur (qalıq " +
-                              fixed2(balance) + " ₼)");
+                              plain_money(balance) + " ₼)");
     return {part, card};
 }
 
@@ -151,8 +151,8 @@ void check_parts_add_up(const Record& s, const PaymentParts& p) {
     const double paid = p.cash_part + p.card_part + p.credit_part + p.gift_part + p.prepaid_part;
     const double total = number_of(s["total"]);
     if (std::fabs(paid - total) > 0.01 + 1e-9)
-        throw ValidationError("Oflayn satışın ödəniş hissələrinin cəmi (" + fixed2(paid) +
-                              " ₼) çekin məbləğinə (" + fixed2(total) +
+        throw ValidationError("Oflayn satışın ödəniş hissələrinin cəmi (" + plain_money(paid) +
+                              " ₼) çekin məbləğinə (" + plain_money(total) +
                               " ₼) bərabər deyil");
 }
 

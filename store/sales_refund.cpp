@@ -349,7 +349,7 @@ Record DataStore::partial_return(const Record& sale_id, const Record& return_qty
                        {reason_with_kept_sale(refund_reason, new_id), sale["id"]});
             const double returned = round2(old_total - number_of(fresh["total"]));
             audit("Qismən qaytarma", "Çek " + upper_ascii(text_of(sale["id"])) + " → " + new_id +
-                                         ", qaytarılan " + fixed2(returned) + " ₼");
+                                         ", qaytarılan " + plain_money(returned) + " ₼");
             result = pair_of(fresh, returned);
         });
     } catch (const ValidationError& refused) {

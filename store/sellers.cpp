@@ -144,8 +144,8 @@ Record DataStore::seller_bonus_pay(const Record& name, const Record& user, const
         set_meta(JOURNAL_KEY, json_line(journal));
         set_meta(CARRIED_KEY, json_line(carried));
     });
-    std::string details = seller + ": " + amount_text(pay) + " ₼";
-    if (rest > MONEY_TOLERANCE) details += " (qalan " + amount_text(rest) + " ₼)";
+    std::string details = seller + ": " + plain_money(pay) + " ₼";
+    if (rest > MONEY_TOLERANCE) details += " (qalan " + plain_money(rest) + " ₼)";
     audit("Satıcı bonusu ödənildi", details);
     return pay;
 }

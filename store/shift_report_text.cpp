@@ -137,7 +137,7 @@ std::string report_time(const Record& v) {
     return t.substr(8, 2) + "." + t.substr(5, 2) + "." + t.substr(0, 4) + " " + t.substr(11, 5);
 }
 
-std::string report_amount(double v) { return amount_text(money(v)); }
+std::string report_amount(double v) { return plain_money(money(v)); }
 
 std::string report_signed_amount(double v) {
     const std::string text = report_amount(v);

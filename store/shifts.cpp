@@ -49,7 +49,7 @@ double cash_in_amount(const Record& amount) {
 
 // Audit details of a cash-in: the amount, then who and why as the caller typed them.
 std::string cash_in_details(double amount, const std::string& who, const std::string& note) {
-    std::string text = amount_text(amount) + " ₼";
+    std::string text = plain_money(amount) + " ₼";
     if (!who.empty()) text += " • " + who;
     if (!note.empty()) text += " • " + note;
     return text;

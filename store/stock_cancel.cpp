@@ -107,7 +107,7 @@ Record DataStore::restore_stock_doc(const Record& did, const Record& by_user) {
     reload_products();
     audit("Sənəd yenidən aktiv edildi",
           text_of(doc["kind_title"]) + " № " + text_of(doc["doc_no"]) + " (" +
-              fixed2(money(number_of(doc["total"]))) + " ₼) — " + acting_name(by_user));
+              plain_money(money(number_of(doc["total"]))) + " ₼) — " + acting_name(by_user));
     return nullptr;
 }
 

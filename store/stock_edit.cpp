@@ -111,7 +111,7 @@ std::string DataStore::edit_stock_doc(const Record& did, const Record& items,
     audit("Sənəd düzəldildi",
           stock_doc_title(kind) + " № " + text_of(old["doc_no"]) + ": " +
               (count ? signed2(old_total) + " → " + signed2(total)
-                     : fixed2(money(old_total)) + " → " + fixed2(money(total))) +
+                     : plain_money(money(old_total)) + " → " + plain_money(money(total))) +
               " ₼");
     return id;
 }

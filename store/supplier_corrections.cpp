@@ -160,7 +160,7 @@ Record DataStore::update_payment(const Record& pid, const Record& amount, const 
     if (!from_safe.is_null() && new_amount && value > number_of(from_safe)) {
         const double balance = number_of(safe_balance(nullptr));
         if (balance < value - number_of(from_safe) - MONEY_TOLERANCE)
-            return "Seyfdə kifayət qədər pul yoxdur (qalıq " + amount_text(balance) + " ₼)";
+            return "Seyfdə kifayət qədər pul yoxdur (qalıq " + plain_money(balance) + " ₼)";
     }
     conn().transaction([&] {
         if (!from_safe.is_null() && new_amount)

@@ -171,7 +171,7 @@ Record DataStore::add_supplier_opening_debt(const Record& sid, const Record& amo
             {uid(), iso_micro(now()), supplier["name"], supplier["id"], OPENING_INVOICE,
              given_note.empty() ? OPENING_NOTE : given_note, debt, who.first, who.second});
     });
-    audit("İlkin borc", text_of(supplier["name"]) + ": " + amount_text(debt) + " ₼");
+    audit("İlkin borc", text_of(supplier["name"]) + ": " + plain_money(debt) + " ₼");
     return nullptr;
 }
 

@@ -49,7 +49,7 @@ void write_warehouse_parts(Database& db, const Records& rows) {
 }
 
 std::string lines_audit(const Records& rows, double total) {
-    return std::to_string(rows.size()) + " mal, " + fixed2(money(total)) + " ₼ (maya ilə)";
+    return std::to_string(rows.size()) + " mal, " + plain_money(money(total)) + " ₼ (maya ilə)";
 }
 
 // +1 when taking back a move out of the warehouse (the goods return there), -1 for a move in.

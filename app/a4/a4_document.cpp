@@ -169,8 +169,6 @@ std::string html_escape(const std::string& text) {
     return out;
 }
 
-std::string _m(double amount) { return plain_amount(money(amount)); }
-
 std::string a4_page(const A4Request& req, const A4Shop& shop) { return PageWriter(req, shop).build(); }
 
 }  // namespace varokan::app

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/money.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -52,10 +53,6 @@ inline constexpr int A4_PRINT_DELAY_MS = 300;
 
 // `text` safe inside HTML text and attribute values: & < > " ' written as entities.
 std::string html_escape(const std::string& text);
-
-// The money text of A4 documents: rounded as money, two decimals, thousands grouped by a
-// blank, no currency sign (1234.5 gives "1 234.50").
-std::string _m(double amount);
 
 // The whole page of `req` with the header of `shop`.
 std::string a4_page(const A4Request& req, const A4Shop& shop);

@@ -148,11 +148,11 @@ double required_number(const Record& record, const std::string& key) {
     throw ValidationError("Çek üçün satışın \"" + key + "\" məlumatı rəqəm deyil");
 }
 
-std::string amount(double v) { return fixed2(money(v)); }
+std::string amount(double v) { return plain_money(money(v)); }
 
 std::string deduction(double v) {
     const double m = money(v);
-    return m < 0 ? fixed2(m) : "-" + fixed2(m);
+    return m < 0 ? plain_money(m) : "-" + plain_money(m);
 }
 
 std::string quantity_text(const Record& q) {

@@ -175,8 +175,8 @@ Record GeyimStore::gy_exchange(const Record& new_items, const Record& returned, 
     });
     std::string details = "Çek " + upper_ascii(text_of(sale["id"]));
     if (!orig_id.empty()) details += " (köhnə çek " + upper_ascii(orig_id) + ")";
-    details += " • geri " + fixed2(money(returned_total)) + " ₼, yeni " +
-               fixed2(money(returned_total + net_sum)) + " ₼, fərq " + fixed2(net_sum) + " ₼";
+    details += " • geri " + plain_money(money(returned_total)) + " ₼, yeni " +
+               plain_money(money(returned_total + net_sum)) + " ₼, fərq " + plain_money(net_sum) + " ₼";
     audit("Dəyişdirmə", details);
     return sale;
 }

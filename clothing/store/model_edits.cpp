@@ -4,6 +4,7 @@
 
 #include "clothing/store/geyim_store.h"
 #include "store/errors.h"
+#include "store/money.h"
 #include "store/note_text.h"
 #include "store/text_fold.h"
 
@@ -64,7 +65,7 @@ void GeyimStore::gy_update_model(const std::string& mid, const Record& data) {
     if (old_name != name) changes.push_back("ad " + old_name + " → " + name);
     const double old_price = number_of(row["price"]);
     if (std::fabs(old_price - price) > 0.004)
-        changes.push_back("qiymət " + fixed2(old_price) + " → " + fixed2(price));
+        changes.push_back("qiymət " + plain_money(old_price) + " → " + plain_money(price));
     if (changes.empty()) return;
     std::string details = name + ": ";
     for (size_t i = 0; i < changes.size(); ++i) details += (i ? "; " : "") + changes[i];

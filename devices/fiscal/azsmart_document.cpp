@@ -10,6 +10,7 @@
 
 #include "devices/fiscal/fiscal_amounts.h"
 #include "devices/fiscal/fiscal_error.h"
+#include "store/money.h"
 #include "store/text_fold.h"
 
 namespace varokan::fiscal {
@@ -60,13 +61,6 @@ std::string item_name(const Record& line) {
     return cut_chars(name, ITEM_NAME_LEN);
 }
 
-// An amount in the refusal texts: two decimals and the manat sign.
-std::string amount_text(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f ₼", v);
-    return buf;
-}
-
 [[noreturn]] void refuse_line(const Record& line, const std::string& why) {
     std::string name = text_of(member(line, "name"));
     throw FiscalError("Vergi kassası üçün sətir düzgün deyil: \"" + (name.empty() ? "Mal" : name) +
@@ -81,9 +75,9 @@ double line_amount(const Record& line, double qty) {
     if (net.is_null()) return gross;
     const double amount = _r2(net);
     if (!member(line, "price").is_null() && amount > gross)
-        refuse_line(line, "endirimli məbləğ (" + amount_text(amount) + ") tam məbləğdən (" +
-                              amount_text(gross) + ") böyükdür");
-    if (amount < 0) refuse_line(line, "məbləğ mənfidir (" + amount_text(amount) + ")");
+        refuse_line(line, "endirimli məbləğ (" + money_text(amount, {.manat = true}) + ") tam məbləğdən (" +
+                              money_text(gross, {.manat = true}) + ") böyükdür");
+    if (amount < 0) refuse_line(line, "məbləğ mənfidir (" + money_text(amount, {.manat = true}) + ")");
     return amount;
 }
 

@@ -57,12 +57,6 @@ std::string line_name(const Record& line) {
     return name.empty() ? "Mal" : name;
 }
 
-std::string amount_text(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
 // Quantity and unit price of a line; a box line goes as boxes at the box price.
 void quantity_and_price(const Record& line, double& q, double& price) {
     q = py_round(_num(member(line, "quantity")), 3);
@@ -83,11 +77,11 @@ double net_of(const Record& line, double full) {
     const double net = _r2(net_value);
     if (net > full)
         throw FiscalError("Vergi kassası üçün sətir düzgün deyil: \"" + line_name(line) +
-                          "\" — endirimli məbləğ (" + amount_text(net) +
-                          " ₼) tam məbləğdən (" + amount_text(full) + " ₼) böyükdür");
+                          "\" — endirimli məbləğ (" + plain_money(net) +
+                          " ₼) tam məbləğdən (" + plain_money(full) + " ₼) böyükdür");
     if (net < 0)
         throw FiscalError("Vergi kassası üçün sətir düzgün deyil: \"" + line_name(line) +
-                          "\" — məbləğ mənfidir (" + amount_text(net) + " ₼)");
+                          "\" — məbləğ mənfidir (" + plain_money(net) + " ₼)");
     return net;
 }
 
@@ -101,8 +95,8 @@ std::string item_code(const Record& line) {
 Record register_line(const Record& line, double vat_pct, int code_type, double q, double price) {
     const double full = _money(price * q);
     const double net = net_of(line, full);
-    const double discount = std::max(0.0, py_round(full - net, 2));
-    const double item_sum = py_round(full - discount, 2);
+    const double discount = std::max(0.0, money(full - net));
+    const double item_sum = money(full - discount);
     const Record& vat = member(line, "vat");
     const bool exempt = vat.is_number() && vat.get<double>() == 0.0;
     std::string name = text_of(member(line, "name"));
@@ -184,9 +178,9 @@ Record vat_amounts(const Record& items) {
             return g["vatPercent"].get<double>() == pct;
         });
         if (group == groups.end()) {
-            groups.push_back(Record{{"vatSum", py_round(sum, 2)}, {"vatPercent", pct}});
+            groups.push_back(Record{{"vatSum", money(sum)}, {"vatPercent", pct}});
         } else {
-            (*group)["vatSum"] = py_round((*group)["vatSum"].get<double>() + sum, 2);
+            (*group)["vatSum"] = money((*group)["vatSum"].get<double>() + sum);
         }
     }
     return groups;

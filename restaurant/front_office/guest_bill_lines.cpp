@@ -21,8 +21,8 @@ namespace {
 using Lines = std::vector<devices::EscposLine>;
 
 // An amount on paper: two decimals after the till's rounding, no grouping, no currency.
-std::string paper_money(const Record& v) { return fixed2(money(v)); }
-std::string paper_money(double v) { return fixed2(money(v)); }
+std::string paper_money(const Record& v) { return plain_money(money(v)); }
+std::string paper_money(double v) { return plain_money(money(v)); }
 
 // "27.12.2026  14:05" of a stored time; a text the store did not write stays as it is.
 std::string paper_time(const std::string& iso) {
@@ -85,11 +85,11 @@ void total_lines(Lines& out, const Record& o, int w) {
     ZidezizaDev::_rs_pair(out, w, "Ara cəm", paper_money(member(o, "subtotal")));
     if (money(member(o, "discount")) != 0.0)
         ZidezizaDev::_rs_pair(out, w,
-                              "Endirim " + plain_amount(number_of(member(o, "discount_pct"))) + "%",
+                              "Endirim " + short_money(number_of(member(o, "discount_pct"))) + "%",
                               "-" + paper_money(member(o, "discount")));
     if (money(member(o, "service")) != 0.0)
         ZidezizaDev::_rs_pair(
-            out, w, "Xidmət haqqı " + plain_amount(number_of(member(o, "service_pct"))) + "%",
+            out, w, "Xidmət haqqı " + short_money(number_of(member(o, "service_pct"))) + "%",
             paper_money(member(o, "service")));
     ZidezizaDev::_rs_pair(out, w, "CƏMİ", paper_money(member(o, "total")) + " AZN", "BH");
 }

@@ -53,15 +53,6 @@ TypedAmount read_typed_amount(const std::string& text) {
     }
 }
 
-std::string plain_amount(double amount) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", money(amount));
-    std::string s(buf);
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
 std::vector<std::pair<std::string, double>> quick_amounts(double total) {
     std::vector<std::pair<std::string, double>> out{{"Dəqiq", total}};
     for (const double step : {5.0, 10.0, 20.0, 50.0, 100.0}) {
@@ -69,7 +60,7 @@ std::vector<std::pair<std::string, double>> quick_amounts(double total) {
         const bool known = std::any_of(out.begin(), out.end(), [&](const auto& q) {
             return std::fabs(q.second - candidate) <= SAME_AMOUNT;
         });
-        if (candidate > total && !known) out.emplace_back(plain_amount(candidate), candidate);
+        if (candidate > total && !known) out.emplace_back(short_money(candidate), candidate);
     }
     if (out.size() > MAX_QUICK) out.resize(MAX_QUICK);
     return out;

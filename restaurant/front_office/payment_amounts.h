@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/money.h"
+
 namespace varokan::restaurant::fo {
 
 // What an amount entry holds: a number of manat rounded to the cent, or the reason it is
@@ -25,10 +27,6 @@ inline constexpr const char* NOT_A_NUMBER = "Məbləğ rəqəmlə yazılmalıdı
 // "nan" or "inf". The value is rounded with the till's money rounding. An amount beyond
 // the largest the store takes is refused with the store's own words.
 TypedAmount read_typed_amount(const std::string& text);
-
-// The amount as written into an entry: at most two decimals, with no trailing zeros or
-// point (24.5, 30, 12345.67).
-std::string plain_amount(double amount);
 
 // The quick amounts for `total`: ("Dəqiq", total) and then, for the steps 5, 10, 20, 50
 // and 100, the next multiple of the step strictly above the total, each only once; at most

@@ -42,7 +42,7 @@ std::string breakdown(const Record& o) {
     if (money(member(o, "discount")) != 0.0)
         text += "  ·  endirim −" + fmt_money(member(o, "discount"));
     if (money(member(o, "service")) != 0.0)
-        text += "  ·  xidmət " + plain_amount(number_of(member(o, "service_pct"))) + "% " +
+        text += "  ·  xidmət " + short_money(number_of(member(o, "service_pct"))) + "% " +
                 fmt_money(member(o, "service"));
     return text;
 }
@@ -235,7 +235,7 @@ void PaymentDialog::fill_quick() {
     while (!quick->children().empty()) quick->children().back()->destroy();
     ZidezizaDev& w = fo_.window();
     for (const auto& [label, amount] : quick_amounts(total_)) {
-        const std::string text = plain_amount(amount);
+        const std::string text = short_money(amount);
         quick
             ->make<ui::Button>(Record{{"text", label},
                                       {"width", 72},

@@ -29,13 +29,13 @@ const std::vector<std::pair<std::string, std::string>> SALES_ROWS = {
 // An amount of the report: two decimals, no grouping, no currency; 0 when missing or no
 // number.
 std::string amount(const Record& r, const std::string& key) {
-    return fixed2(money(member(r, key)));
+    return plain_money(money(member(r, key)));
 }
 
 // The same with its sign always written: +0.00, +3.50, -5.00.
 std::string signed_amount(const Record& r, const std::string& key) {
     const double v = money(member(r, key));
-    return (v < 0 ? "" : "+") + fixed2(v);
+    return (v < 0 ? "" : "+") + plain_money(v);
 }
 
 // A count as the report gives it, "0" when it is missing.

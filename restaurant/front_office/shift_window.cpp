@@ -98,7 +98,7 @@ int fitted_height(ui::Widget* card) {
 }  // namespace
 
 std::string counted_prefill(const Record& expected_cash) {
-    return fixed2(money(expected_cash));
+    return plain_money(money(expected_cash));
 }
 
 std::string shift_minute(const Record& iso) {

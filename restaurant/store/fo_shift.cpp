@@ -88,7 +88,7 @@ Record RestoranStore::rs_open_fo_shift(const Record& staff, const Record& openin
     // With a shift already open the core hands it back as it is: its opener and its
     // opening cash stand.
     Record shift = open_shift(RS_FO_USER, name, cash, nullptr, nullptr);
-    audit("Front office: növbə açıldı", name + ", kassada " + amount_text(cash));
+    audit("Front office: növbə açıldı", name + ", kassada " + plain_money(cash));
     return shift;
 }
 
@@ -117,7 +117,7 @@ Record RestoranStore::rs_close_fo_shift(const Record& staff, const Record& count
         conn().run("UPDATE shifts SET summary = ? WHERE id = ?", {_jdump(report), id});
     });
     audit("Front office: Z", "Z №" + text_of(report["z_no"]) + ", cəmi " +
-                                 amount_text(number_of(member(report, "total"))) + ", bağladı " +
+                                 plain_money(number_of(member(report, "total"))) + ", bağladı " +
                                  name);
     closed["summary"] = report;
     return closed;

@@ -166,13 +166,13 @@ void mark_paid(Database& db, const std::string& order_id, const Record& columns)
 
 std::string double_payment_text(const PaymentPlan& p, const Record& sale) {
     return bill_name(p.order) + " artıq bağlanmışdı (" + text_of(member(p.order, "status")) +
-           "); oflayn alınan " + amount_text(p.total) + " ₼ satış kimi yazıldı (çek " +
+           "); oflayn alınan " + plain_money(p.total) + " ₼ satış kimi yazıldı (çek " +
            text_of(member(sale, "id")) + ", " + text_of(member(p.staff, "name")) + ")";
 }
 
 std::string charge_difference_text(const PaymentPlan& p) {
-    return bill_name(p.order) + ": oflayn alınan " + amount_text(p.total) +
-           " ₼, serverdəki hesab " + amount_text(number_of(member(p.server_charge, "total"))) +
+    return bill_name(p.order) + ": oflayn alınan " + plain_money(p.total) +
+           " ₼, serverdəki hesab " + plain_money(number_of(member(p.server_charge, "total"))) +
            " ₼ (o arada başqa kompüterdə dəyişib)";
 }
 

@@ -245,8 +245,16 @@ TEST_F(OfflineSaleTest, AReplayedRowRunsAsTheUserWhoQueuedItWhenTheServerKnowsTh
         return Record();
     });
     box.put("audit", Record::array({"lan_replay", "dörd"}), Record::object(), "r4", {{"username", "kassa1"}});
-    client->flush();
-    EXPECT_EQ(box.failed().back().error, "PermissionError: İstifadəçi aktiv deyil: kassa1");
+    // A pass the heartbeat runs at that moment may take the row instead of this one.
+    std::string r4_error = "<not failed>";
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         r4_error == "<not failed>" && std::chrono::steady_clock::now() < end;) {
+        client->flush();
+        for (const auto& row : box.failed())
+            if (row.id == "r4") r4_error = row.error;
+        if (r4_error == "<not failed>") std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(r4_error, "PermissionError: İstifadəçi aktiv deyil: kassa1");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "store/dispatch.h"
 #include "store/errors.h"
 #include "store/file_bytes.h"
+#include "store/money.h"
 #include "store/note_text.h"
 #include "tests/store/callers.h"
 #include "tests/store/sheet_files.h"
@@ -31,7 +32,7 @@ std::vector<std::string> planned(const CustomerImportPlan& plan) {
     for (const CustomerImportRow& r : plan.rows) {
         std::string s = std::to_string(r.line) + " " + r.name + " " + r.phone;
         if (r.wholesale) s += " topdan";
-        if (r.debt) s += " " + fixed2(*r.debt);
+        if (r.debt) s += " " + plain_money(*r.debt);
         out.push_back(s);
     }
     return out;
@@ -98,7 +99,7 @@ class CustomerImport : public StoreTest {
         for (const Record& c : store->conn().query("SELECT id, name, phone, wholesale FROM customers ORDER BY name")) {
             std::string s = text_of(c["name"]) + " " + text_of(c["phone"]);
             if (truth_of(c["wholesale"])) s += " topdan";
-            out.push_back(s + " " + fixed2(store->customer_debt(c["id"])));
+            out.push_back(s + " " + plain_money(store->customer_debt(c["id"])));
         }
         return out;
     }

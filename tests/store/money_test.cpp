@@ -36,6 +36,37 @@ TEST(MoneyTest, NeverGivesNegativeZeroOrNonFiniteAmounts) {
     EXPECT_EQ(money(1e300), 1e300);
 }
 
+// Every shape of the money text is written from the value `money` records.
+TEST(MoneyTest, EveryMoneyTextShapeWritesTheRecordedAmount) {
+    struct Case {
+        double in;
+        const char* plain;
+        const char* spaced;
+        const char* shortest;
+    };
+    const std::vector<Case> cases = {
+        {0, "0.00", "0.00", "0"},
+        {-0.0, "0.00", "0.00", "0"},
+        {-0.001, "0.00", "0.00", "0"},
+        {2.675, "2.68", "2.68", "2.68"},
+        {1.005, "1.01", "1.01", "1.01"},
+        {0.125, "0.13", "0.13", "0.13"},
+        {-2.675, "-2.68", "-2.68", "-2.68"},
+        {12.5, "12.50", "12.50", "12.5"},
+        {0.05, "0.05", "0.05", "0.05"},
+        {1e6 + 0.005, "1000000.01", "1 000 000.01", "1000000.01"},
+        {-1234.5, "-1234.50", "-1 234.50", "-1234.5"},
+        {1234567, "1234567.00", "1 234 567.00", "1234567"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(plain_money(c.in), c.plain);
+        EXPECT_EQ(spaced_money(c.in), c.spaced);
+        EXPECT_EQ(short_money(c.in), c.shortest);
+    }
+    EXPECT_EQ(money_text(1234.5, {.group = ',', .manat = true, .trim = true}), "1,234.5 ₼");
+}
+
 TEST(MoneyTest, PyRoundRoundsTheBinaryValueTiesToEven) {
     struct Case {
         double in;

@@ -2,6 +2,7 @@
 
 #include "app/look/colors.h"
 #include "net/terminal/terminal_operation_titles.h"
+#include "store/money.h"
 #include "store/note_text.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -16,7 +17,7 @@ constexpr const char* BAND_BG = "#7c2d12";
 
 std::string what_it_was(const net::FailedCall& row) {
     if (row.name == "add_sale") {
-        const std::string total = row.total.is_number() ? " " + fixed2(row.total.get<double>()) + " ₼" : "";
+        const std::string total = row.total.is_number() ? " " + plain_money(row.total.get<double>()) + " ₼" : "";
         return "Satış" + total;
     }
     // A restaurant terminal's bill write, by its title.

@@ -18,7 +18,7 @@ CellAnswer markup(ReceivingLine& ln, std::optional<double> v) {
     const double cost = read(ln.cost);
     if (cost <= 0) return refused("Natsenka üçün əvvəlcə alış qiymətini yazın");
     if (!v || *v < -99 || *v > 1000) return refused();
-    ln.price = two_dec(cost * (1 + *v / 100));
+    ln.price = plain_money(cost * (1 + *v / 100));
     return {true, ""};
 }
 
@@ -49,7 +49,7 @@ std::string* field_of(ReceivingLine& ln, const std::string& col) {
 
 std::string edit_initial(const ReceivingLine& ln, const std::string& col, std::optional<double> cost_total) {
     if (col == "g") return ln.gift == "0" ? "" : ln.gift;
-    if (col == "t") return cost_total ? two_dec(*cost_total) : "";
+    if (col == "t") return cost_total ? plain_money(*cost_total) : "";
     if (col == "m") {
         const double c = read(ln.cost), p = read(ln.price);
         return c > 0 && p > 0 ? exact_num(py_round((p - c) / c * 100, 1)) : "";

@@ -55,8 +55,6 @@ std::string exact_num(double v) {
     return strip_zeros(fixed(v, 10));
 }
 
-std::string two_dec(double v) { return fixed(money(v), 2); }
-
 bool starts_number(const std::string& text) {
     if (text.empty()) return false;
     const char c = text[0];
@@ -110,7 +108,7 @@ RowValues recv_row_values(std::size_t n, const ReceivingLine& ln, const PctText&
     }
     const double g = read(ln.gift);
     out.values = {number, name, barcode, stock, exact_num(read(ln.qty)), exact_num(read(ln.cost)), margin, ln.price,
-                  two_dec(f->cost_total), g != 0 ? exact_num(g) : "—"};
+                  plain_money(f->cost_total), g != 0 ? exact_num(g) : "—"};
     out.cost_total = f->cost_total;
     out.sale_total = f->sale_total;
     return out;

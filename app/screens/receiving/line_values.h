@@ -27,8 +27,6 @@ inline std::string blank_id(int id) { return BLANK_PREFIX + std::to_string(id); 
 // in an exponent form and never cut to a few significant digits: 12345.678 stays
 // "12345.678", 3.0 is "3", 0.003333 stays "0.003333", 1000000 is "1000000".
 std::string exact_num(double v);
-// An amount rounded as money, with exactly two decimals and no thousands separator.
-std::string two_dec(double v);
 // Whether the first character of `text` is one a number starts with: an ASCII digit,
 // "." or ",". Digits of other scripts do not count.
 bool starts_number(const std::string& text);

@@ -19,13 +19,6 @@ namespace {
 
 const char* const TITLE = "Natsenka";
 
-// A price with exactly two decimals.
-std::string price_text(double v) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2f", money(v));
-    return buf;
-}
-
 std::string markup_prompt(bool partial, std::size_t count, bool exact) {
     return std::string("Satış qiyməti = alış qiyməti + faiz.\n") + (partial ? "Seçilən " : "Qaimədəki bütün ") +
            std::to_string(count) + " mal üçün faiz (%), məs. 25:\n" +
@@ -66,7 +59,7 @@ void ReceiptMarkup::_recv_markup() {
     for (ReceivingLine* ln : lines_of(screen_.state().recv_lines, chosen->keys)) {
         const std::optional<double> price = markup_price(_num(ln->cost, std::nullopt).value_or(0.0), *p, exact);
         if (!price) continue;
-        ln->price = price_text(*price);
+        ln->price = plain_money(*price);
         ++priced;
     }
     screen_._recv_redraw();

@@ -8,6 +8,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/shift_report/shift_report_window.h"
 #include "store/editions.h"
+#include "store/money.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -169,7 +170,7 @@ void ShiftReportWindow::build_pay_tiles(ui::Widget* head) {
         ui::Frame* t = tile(strip, look, 12);
         grid_tile(t, i, per_line);
         wide_label(t, pay_caption(pay), 12, false, c.muted)->pack(pad_xy(12, 8, 0));
-        wide_label(t, plain_amount(pay.amount), 17, true, c.text)->pack(pad_x(12));
+        wide_label(t, spaced_money(pay.amount), 17, true, c.text)->pack(pad_x(12));
         // A small asked width: the tile's width comes from its column, not from the bar.
         auto* bar = t->make<ui::ProgressBar>(
             Record{{"width", 40},
@@ -187,7 +188,7 @@ void ShiftReportWindow::build_cash() {
     Look& look = ctx_.look();
     cash_card = section("💵  Kassadakı nağd pul");
     for (const CashLine& line : snap_.parts.cash)
-        row(cash_card, line.label, plain_amount(line.amount), line.sign);
+        row(cash_card, line.label, spaced_money(line.amount), line.sign);
     cash_card->make<ui::Frame>(Record{{"height", 1}, {"fg_color", look._border()}})
         ->pack(pad_xy(18, 6, 4));
     row(cash_card, "Kassada olmalı", fmt_money(summary_figure(snap_.summ, "expected_cash")), "",
@@ -228,7 +229,7 @@ void ShiftReportWindow::build_extras() {
         cell->grid(Record{
             {"row", i / 2}, {"column", i % 2}, {"sticky", "ew"}, {"padx", 6}, {"pady", 1}});
         // The amount is packed first, so that a long label gives way to it.
-        auto* amount = cell->make<ui::Label>(Record{{"text", plain_amount(extra[i].amount)},
+        auto* amount = cell->make<ui::Label>(Record{{"text", spaced_money(extra[i].amount)},
                                                     {"font", font_spec(13, true)},
                                                     {"text_color", c.text}});
         amount->pack(Record{{"side", "right"}});

@@ -5,13 +5,12 @@
 
 #include "app/look/colors.h"
 #include "store/editions.h"
+#include "store/money.h"
 #include "store/shift_report_text.h"
 
 namespace varokan::app {
 
 namespace {
-
-const char* const MANAT_SUFFIX = " ₼";
 
 // Below half a qəpik an amount counts as none.
 constexpr double MONEY_EPS = 0.004;
@@ -22,15 +21,6 @@ std::string report_title(bool final) { return final ? "Z hesabat" : "X hesabat";
 
 std::string report_name(bool final, TimePoint at) {
     return std::string(final ? "Z" : "X") + "_hesabat_" + format_local(at, "%Y%m%d_%H%M");
-}
-
-std::string plain_amount(double v) {
-    std::string s = fmt_money(v);
-    const std::string suffix = MANAT_SUFFIX;
-    if (s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0)
-        s.erase(s.size() - suffix.size());
-    std::replace(s.begin(), s.end(), ',', ' ');
-    return s;
 }
 
 std::string shop_cashier_line(const std::string& business_name, const Record& shift) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/clock.h"
+#include "store/money.h"
 #include "store/record.h"
 #include "store/z_report_parts.h"
 
@@ -27,9 +28,6 @@ std::string report_title(bool final);
 // The report's name: "Z" or "X", "_hesabat_" and the local time `at` as %Y%m%d_%H%M
 // (Z_hesabat_20240305_2215). It names the print job and, with ".txt", the saved file.
 std::string report_name(bool final, TimePoint at);
-
-// An amount without currency: two decimals, thousands grouped by a blank (1 234.50).
-std::string plain_amount(double v);
 
 // The shop name ("Varokan" when empty), " · Kassir: " and the shift's cashier.
 std::string shop_cashier_line(const std::string& business_name, const Record& shift);

@@ -21,15 +21,8 @@ std::string right_in(const std::string& s, size_t n) {
     return c >= n ? s : spaces(n - c) + s;
 }
 
-// Two decimals, a point, a minus when negative, no grouping; never through a format that
-// cuts significant digits.
-std::string amount(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v + 0.0);
-    std::string s = buf;
-    if (s == "-0.00") s = "0.00";
-    return right_in(s, 10);
-}
+// The plain money text, right-aligned in its column.
+std::string amount(double v) { return right_in(plain_money(v), 10); }
 
 std::string amount_of(const Record& v) { return amount(number_of(v)); }
 

@@ -13,6 +13,7 @@
 #include "app/screens/receiving/line_values.h"
 #include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/screens/suppliers/window_parts.h"
+#include "store/money.h"
 #include "store/store_interface.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -24,12 +25,6 @@
 #include "ui/window_exists.h"
 
 namespace varokan::app {
-
-namespace {
-
-// An amount of an audit row: two decimals, a decimal point, no thousands separator.
-std::string audit_amount(double v) { return two_dec(v); }
-}  // namespace
 
 std::shared_ptr<PaymentEditDialog> PaymentEditDialog::_payment_edit_dialog(
     AppContext& ctx, const std::string& pid, std::function<void()> on_saved) {
@@ -127,8 +122,8 @@ void PaymentEditDialog::save() {
     }
     store->audit("Firma ödənişi düzəldildi",
                  text_of(member(payment_, "supplier")) + ": " +
-                     audit_amount(number_of(member(payment_, "amount"))) + " → " +
-                     audit_amount(typed) + " ₼");
+                     plain_money(number_of(member(payment_, "amount"))) + " → " +
+                     plain_money(typed) + " ₼");
     std::function<void()> done = on_saved_;
     AppContext& ctx = ctx_;
     close();  // may end this object

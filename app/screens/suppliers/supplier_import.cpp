@@ -106,7 +106,7 @@ std::string supplier_import_report(const Record& result, bool with_debts) {
                (with_debts ? " firmanın borcu yazıldı:\n\n" : " firma yükləndi (borcsuz):\n\n");
         text += listed(loaded, [with_debts](const Record& pair) {
             const std::string name = text_of(pair[0]);
-            return with_debts ? name + ": " + fixed2(money(pair[1])) + " ₼" : name;
+            return with_debts ? name + ": " + plain_money(money(pair[1])) + " ₼" : name;
         });
     }
     const Record refused = member(result, "refused");

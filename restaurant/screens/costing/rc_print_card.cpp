@@ -28,7 +28,7 @@ std::string fixed(double v, int places) {
     return buf;
 }
 
-std::string azn(double amount) { return app::_m(amount) + " AZN"; }
+std::string azn(double amount) { return spaced_money(amount) + " AZN"; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ app::A4Request rc_tech_card(const Record& prod, const RcLines& lines, std::optio
         total += cost;
         card.rows.push_back(Records{static_cast<int64_t>(i + 1), ln.name,
                                     shown_amount(ln.gross, ln), shown_amount(net, ln),
-                                    rc_loss_text(ln.gross, net), app::_m(cost)});
+                                    rc_loss_text(ln.gross, net), spaced_money(cost)});
     }
     const double per = total / y;
     card.totals.emplace_back("Reseptin mayası:", azn(total));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/a4/a4_document.h"
+#include "store/money.h"
 #include "tests/app/a4/a4_page_reader.h"
 
 namespace varokan::app::a4_tests {
@@ -204,7 +205,7 @@ TEST(A4Money, TwoDecimalsWithBlankThousands) {
         {999.995, "1 000.00"}, {1234567.891, "1 234 567.89"}, {123456789.0, "123 456 789.00"},
         {3.9275, "3.93"},      {-0.001, "0.00"},
     };
-    for (const auto& [amount, text] : cases) EXPECT_EQ(_m(amount), text) << amount;
+    for (const auto& [amount, text] : cases) EXPECT_EQ(spaced_money(amount), text) << amount;
 }
 
 }  // namespace

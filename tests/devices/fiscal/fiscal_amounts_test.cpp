@@ -207,6 +207,9 @@ TEST(FiscalVatGroups, GroupedInOrderOfFirstOccurrence) {
     EXPECT_EQ(out.dump(), R"([{"vatSum":3.4,"vatPercent":18.0},{"vatSum":2.0,"vatPercent":0.0}])");
     EXPECT_TRUE(vat_amounts(Record::array()).empty());
     EXPECT_EQ(vat_amounts(Record::array({reg_line(0, 0.1), reg_line(0, 0.2)}))[0]["vatSum"], 0.3);
+    // A group's sum is rounded as money, half up, like every amount the till records.
+    EXPECT_EQ(vat_amounts(Record::array({reg_line(18, 2.675)}))[0]["vatSum"], 2.68);
+    EXPECT_EQ(vat_amounts(Record::array({reg_line(18, 1.0), reg_line(18, 0.005)}))[0]["vatSum"], 1.01);
 }
 
 struct SplitCase {

@@ -1,5 +1,6 @@
 // Reading typed amounts, the plain text of an amount, and the quick amounts for a total.
 #include "restaurant/front_office/payment_amounts.h"
+#include "store/money.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST(PaymentAmounts, PlainTextKeepsEveryCent) {
         {999999999.99, "999999999.99"},
         {0.35 * 3, "1.05"},  // the binary noise of a product is not shown
     };
-    for (const auto& [amount, text] : cases) EXPECT_EQ(plain_amount(amount), text) << amount;
+    for (const auto& [amount, text] : cases) EXPECT_EQ(short_money(amount), text) << amount;
 }
 
 TEST(PaymentAmounts, QuickAmountsAreTheNextRoundSumsAboveTheTotalEachOnce) {

@@ -16,15 +16,6 @@ namespace varokan::app {
 
 namespace {
 
-// fmt_money's text without its currency mark.
-std::string plain_money(double v) {
-    std::string s = fmt_money(money(v));
-    const std::string mark = " ₼";
-    if (s.size() >= mark.size() && s.compare(s.size() - mark.size(), mark.size(), mark) == 0)
-        s.erase(s.size() - mark.size());
-    return s;
-}
-
 bool blank_char(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 double order_total(const std::vector<pdf::PdfOrderRow>& rows) {
@@ -68,7 +59,7 @@ std::string order_summary(const std::string& file_name, const pdf::PdfOrder& doc
     for (const pdf::PdfOrderRow& r : doc.rows) pieces += r.qty;
     std::string line = "📄  " + file_name + "   ·   " + std::to_string(order_models(doc.rows).size()) +
                        " model, " + std::to_string(doc.rows.size()) + " rəng, " + fmt_qty(pieces) +
-                       " ədəd   ·   cəmi " + plain_money(order_total(doc.rows)) + " " + cur;
+                       " ədəd   ·   cəmi " + money_text(order_total(doc.rows), {.group = ','}) + " " + cur;
     std::replace(line.begin(), line.end(), ',', ' ');
     return line;
 }
@@ -124,8 +115,8 @@ TableRow order_row(std::size_t i, const pdf::PdfOrderRow& r, const LinePrice& p,
     row.values.push_back(fmt_qty(r.qty));
     // The order's own price is written in full: a price is never cut to a few digits.
     row.values.push_back(exact_num(r.price));
-    row.values.push_back(two_dec(p.cost));
-    row.values.push_back(two_dec(p.sale));
+    row.values.push_back(plain_money(p.cost));
+    row.values.push_back(plain_money(p.sale));
     if (r.price == 0 || std::fabs(r.qty - r.sum_sizes) > 0.001) row.tags.push_back("warn");
     return row;
 }

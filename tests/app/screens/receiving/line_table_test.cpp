@@ -216,7 +216,7 @@ TEST_F(LineTableTest, TypingANumberEditsTheCellAndEnterWalksToTheCostThenTheSear
     EXPECT_EQ(recv().recv_lines[0].qty, "50");
     EXPECT_EQ(cur().col, "c");
     EXPECT_EQ(cur().key, id(milk));
-    EXPECT_EQ(row(id(milk))[8], two_dec(50 * 1.2345));
+    EXPECT_EQ(row(id(milk))[8], plain_money(50 * 1.2345));
     EXPECT_EQ(total_text(), expected_total());
 
     // Letters in a fast burst are dropped: 3, a, comma, 5 give 3,5.
@@ -239,7 +239,7 @@ TEST_F(LineTableTest, ATypedLineTotalGivesItsCostBackToTheQepik) {
     focus_table();
     keys({"Return"});  // Enter opens the marked cell
     ASSERT_NE(editor(), nullptr);
-    EXPECT_EQ(editor_text(), two_dec(3000 * 0.45));
+    EXPECT_EQ(editor_text(), plain_money(3000 * 0.45));
     keys({"1", "0", "period", "0", "0"});
     EXPECT_EQ(editor_text(), "10.00");
     // A person, not a scanner: five fast characters ended by Enter at once would be a code.

@@ -40,8 +40,8 @@ TEST(ReceivingLineNumbers, ExactNumbersKeepEveryDigitAndNoExponent) {
         {-0.0, "0"},            {1e9, "1000000000"},
     };
     for (const auto& [v, want] : cases) EXPECT_EQ(exact_num(v), want) << v;
-    EXPECT_EQ(two_dec(37.5), "37.50");
-    EXPECT_EQ(two_dec(2.675), "2.68");
+    EXPECT_EQ(plain_money(37.5), "37.50");
+    EXPECT_EQ(plain_money(2.675), "2.68");
 }
 
 TEST(ReceivingLineNumbers, OnlyAsciiDigitsPointAndCommaBelongToANumber) {

@@ -11,6 +11,7 @@
 
 #include "app/look/colors.h"
 #include "store/errors.h"
+#include "store/money.h"
 
 namespace varokan::app {
 namespace {
@@ -29,9 +30,10 @@ TEST(ShiftReportFigures, PlainAmountsGroupThousandsByABlankWithoutCurrency) {
     const std::vector<std::pair<double, std::string>> cases = {
         {0, "0.00"},          {1250, "1 250.00"},         {1234.5, "1 234.50"},
         {-3.2, "-3.20"},      {1234567.891, "1 234 567.89"}, {-1500, "-1 500.00"},
-        {999.999, "1 000.00"},
+        {999.999, "1 000.00"},    {2.675, "2.68"},            {-0.001, "0.00"},
+        {1e6 + 0.005, "1 000 000.01"},
     };
-    for (const auto& [v, text] : cases) EXPECT_EQ(plain_amount(v), text) << v;
+    for (const auto& [v, text] : cases) EXPECT_EQ(spaced_money(v), text) << v;
 }
 
 TEST(ShiftReportFigures, HeadLinesNameTheShopTheCashierAndThePeriod) {
