@@ -43,7 +43,8 @@ std::string format_local(TimePoint t, const char* fmt);
 // Local time point of a civil date and time.
 TimePoint local_time(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
+// Days since 1970-01-01 of a civil date, and back: `day_number` and `day_of_number` of the
+// calendar below for callers that hold year, month and day apart.
 long days_from_civil(int y, int m, int d);
 void civil_from_days(long z, int& y, int& m, int& d);
 // A real calendar day of the years 1 to 9999.
