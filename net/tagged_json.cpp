@@ -40,13 +40,7 @@ bool valid_datetime_text(const std::string& s) {
     return is_iso_datetime(s.substr(0, end));
 }
 
-bool valid_date_text(const std::string& s) {
-    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    return valid_date(std::stoi(s.substr(0, 4)), std::stoi(s.substr(5, 2)),
-                      std::stoi(s.substr(8, 2)));
-}
+bool valid_date_text(const std::string& s) { return iso_day(s).has_value(); }
 
 [[noreturn]] void bad_tag(const std::string& tag) {
     throw ValidationError("Yanlış məlumat: " + tag + " dəyəri oxunmadı");

@@ -145,11 +145,7 @@ std::optional<long> civil_day(int y, int m, int d) {
     return days_from_civil(y, m, d);
 }
 
-long today_day() {
-    const std::string today = iso_date(now());
-    return days_from_civil(std::stoi(today.substr(0, 4)), std::stoi(today.substr(5, 2)),
-                           std::stoi(today.substr(8, 2)));
-}
+long today_day() { return day_number(local_today()); }
 
 // The date of a daily or forced copy of this edition, or of an older-form copy
 // "varokan_{mode}_YYYYMMDD…"; nothing for any other name.

@@ -21,26 +21,15 @@ constexpr double DEBT_DUST = 0.004;
 // The most customers a summary lists by name.
 constexpr size_t CABINET_CUSTOMERS = 200;
 
-std::string date_text(long day_number) {
-    int y = 0, m = 0, d = 0;
-    civil_from_days(day_number, y, m, d);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
-    return text;
-}
+std::string date_text(long number) { return iso_text(day_of_number(number)); }
 
 // The day number of "YYYY-MM-DD"; refused when the text is no real date.
 long day_number(const std::string& day) {
-    bool shaped = day.size() == 10 && day[4] == '-' && day[7] == '-';
-    for (size_t i = 0; shaped && i < day.size(); ++i)
-        if (i != 4 && i != 7 && !std::isdigit(static_cast<unsigned char>(day[i]))) shaped = false;
-    const int y = shaped ? std::stoi(day.substr(0, 4)) : 0;
-    const int m = shaped ? std::stoi(day.substr(5, 2)) : 0;
-    const int d = shaped ? std::stoi(day.substr(8, 2)) : 0;
-    if (!valid_date(y, m, d))
+    const std::optional<Day> read = iso_day(day);
+    if (!read)
         throw ValidationError("Tarix düzgün yazılmayıb (məsələn 2025-03-01): " +
                               cut_chars(day, 40));
-    return days_from_civil(y, m, d);
+    return varokan::day_number(*read);
 }
 
 }  // namespace

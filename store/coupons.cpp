@@ -58,36 +58,19 @@ std::string two_digits(long n) {
     return buf;
 }
 
-std::string date_text(int y, int m, int d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
-}
-
-std::string date_of_days(long days) {
-    int y = 0, m = 0, d = 0;
-    civil_from_days(days, y, m, d);
-    return date_text(y, m, d);
-}
+std::string date_of_days(long days) { return iso_text(day_of_number(days)); }
 
 // Days since 1970-01-01 of a "YYYY-MM-DD" text (a longer text is read by its first ten
 // characters), or nullopt when it holds no such date.
 std::optional<long> days_of_date(const std::string& text) {
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const auto y = whole_number(text.substr(0, 4));
-    const auto m = whole_number(text.substr(5, 2));
-    const auto d = whole_number(text.substr(8, 2));
-    if (!y || !m || !d || !valid_date(int(*y), int(*m), int(*d))) return std::nullopt;
-    return days_from_civil(int(*y), int(*m), int(*d));
+    const std::optional<Day> day = iso_day_prefix(text);
+    if (!day) return std::nullopt;
+    return day_number(*day);
 }
 
-long today_days() { return *days_of_date(iso_date(now())); }
+long today_days() { return day_number(local_today()); }
 
-int year_of_days(long days) {
-    int y = 0, m = 0, d = 0;
-    civil_from_days(days, y, m, d);
-    return y;
-}
+int year_of_days(long days) { return static_cast<int>(day_of_number(days).year()); }
 
 // A new code: the prefix and random digits, drawn again while the map holds it.
 std::string fresh_code(const std::string& prefix, const Record& map) {

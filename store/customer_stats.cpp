@@ -56,72 +56,17 @@ int64_t whole_at_least_one(const Record& v) {
     return std::clamp<int64_t>(n, 1, most);
 }
 
-bool read_digits(const std::string& s, size_t pos, size_t len, int& out) {
-    if (pos + len > s.size()) return false;
-    out = 0;
-    for (size_t i = pos; i < pos + len; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
-// Local times are reckoned as wall-clock microseconds from 1970-01-01T00:00:00 of the same
-// calendar, so that "days before" moves the date and keeps the time of day.
-// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" (a blank allowed for the T) as wall-clock micros.
-bool wall_micros(const std::string& s, int64_t& out) {
-    int y, m, d, hh = 0, mm = 0, ss = 0;
-    if (!read_digits(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || s[7] != '-' ||
-        !read_digits(s, 5, 2, m) || !read_digits(s, 8, 2, d) || !valid_date(y, m, d))
-        return false;
-    if (s.size() > 10) {
-        const bool sep = s[10] == 'T' || s[10] == ' ';
-        if (!sep || s.size() != 19 || s[13] != ':' || s[16] != ':' || !read_digits(s, 11, 2, hh) ||
-            !read_digits(s, 14, 2, mm) || !read_digits(s, 17, 2, ss) || hh > 23 || mm > 59 ||
-            ss > 59)
-            return false;
-    }
-    out = (int64_t{days_from_civil(y, m, d)} * 86400 + hh * 3600 + mm * 60 + ss) * 1000000;
-    return true;
-}
-
+// Local times are reckoned as wall-clock microseconds (see the store clock), so that
+// "days before" moves the date and keeps the time of day.
 int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // The present as wall-clock micros.
-int64_t now_micros() {
-    const std::string iso = iso_micro(now());
-    int64_t at = 0;
-    wall_micros(iso.substr(0, 19), at);
-    int frac = 0;
-    if (iso.size() == 26 && read_digits(iso, 20, 6, frac)) at += frac;
-    return at;
-}
-
-// Wall-clock micros back to ISO text, the fraction left out when it is zero.
-std::string iso_of_micros(int64_t at) {
-    const int64_t day = floor_div(at, MICROS_PER_DAY);
-    const int64_t in_day = at - day * MICROS_PER_DAY;
-    int y, m, d;
-    civil_from_days(static_cast<long>(day), y, m, d);
-    const int64_t secs = in_day / 1000000;
-    const int64_t frac = in_day % 1000000;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d,
-                  static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                  static_cast<int>(secs % 60));
-    std::string out = buf;
-    if (frac != 0) {
-        std::snprintf(buf, sizeof buf, ".%06d", static_cast<int>(frac));
-        out += buf;
-    }
-    return out;
-}
+int64_t now_micros() { return wall_micros(iso_micro(now())).value_or(0); }
 
 // Whole days from a visit time (its first 19 characters) to now; an unreadable time
 // counts as now.
 int64_t days_since(const std::string& last, int64_t now_at) {
-    int64_t at = now_at;
-    if (!wall_micros(last.substr(0, 19), at)) at = now_at;
+    const int64_t at = wall_micros(last.substr(0, 19)).value_or(now_at);
     return floor_div(now_at - at, MICROS_PER_DAY);
 }
 
@@ -223,7 +168,7 @@ Record DataStore::lapsed_customers(const Record& days, const Record& min_visits)
     const int64_t period = whole_at_least_one(days);
     const int64_t least_visits = whole_at_least_one(min_visits);
     const int64_t now_at = now_micros();
-    const std::string cutoff = iso_of_micros(now_at - period * MICROS_PER_DAY);
+    const std::string cutoff = iso_of_wall_micros(now_at - period * MICROS_PER_DAY);
     const Record sent = winback_sent_map(LAPSED_KIND);
 
     int64_t loyal = 0, buyers = 0, risk = 0, lost = 0;

@@ -16,9 +16,7 @@ namespace fs = std::filesystem;
 namespace varokan {
 
 long DemoBuild::today() const {
-    const std::string d = iso_date(now);
-    return days_from_civil(std::stoi(d.substr(0, 4)), std::stoi(d.substr(5, 2)),
-                           std::stoi(d.substr(8, 2)));
+    return day_number(local_day(now));
 }
 
 TimePoint DemoBuild::at(long day, int hour, int minute, int second) {

@@ -153,11 +153,7 @@ void days(DemoBuild& b) {
     }
 }
 
-TimePoint parse_local(const std::string& iso) {
-    int y = 0, m = 0, d = 0, H = 0, M = 0, S = 0;
-    std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d", &y, &m, &d, &H, &M, &S);
-    return local_time(y, m, d, H, M, S);
-}
+TimePoint parse_local(const std::string& iso) { return parse_iso_local(iso).value_or(now()); }
 
 // Up to four older sales (never among the 60 newest) refunded 40 minutes after them.
 void refunds(DemoBuild& b) {
@@ -173,13 +169,7 @@ void refunds(DemoBuild& b) {
     }
 }
 
-std::string iso_day(long day) {
-    int y, m, d;
-    civil_from_days(day, y, m, d);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
-}
+std::string iso_day_text(long day) { return iso_text(day_of_number(day)); }
 
 // Expiry dates of the perishable goods (two offsets already past) and five shelves empty or
 // nearly so, in one transaction.
@@ -193,7 +183,7 @@ void shelves(DemoBuild& b) {
             if (!p.ex) continue;
             const int left = LEFT[b.rnd.weighted(LEFT_WEIGHTS)];
             b.st.conn().run("UPDATE products SET expiry = ? WHERE id = ?",
-                            {iso_day(today + left), p.id});
+                            {iso_day_text(today + left), p.id});
         }
         for (size_t i : b.rnd.sample(b.prods.size(), 5))
             b.st.conn().run("UPDATE products SET stock = ? WHERE id = ?",

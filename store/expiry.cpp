@@ -15,10 +15,6 @@
 namespace varokan {
 namespace {
 
-struct CivilDate {
-    int y, m, d;
-};
-
 // The typed forms, tried in this order.
 enum class Order { DayMonthYear, YearMonthDay };
 struct DateForm {
@@ -45,7 +41,7 @@ std::optional<int> digits(std::string_view s, size_t min, size_t max) {
 // Two-digit years: 00..68 are 2000..2068, 69..99 are 1969..1999.
 int full_year(int yy) { return yy < 69 ? 2000 + yy : 1900 + yy; }
 
-std::optional<CivilDate> match_form(std::string_view text, const DateForm& form) {
+std::optional<Day> match_form(std::string_view text, const DateForm& form) {
     const size_t a = text.find(form.sep);
     if (a == std::string_view::npos) return std::nullopt;
     const size_t b = text.find(form.sep, a + 1);
@@ -58,28 +54,10 @@ std::optional<CivilDate> match_form(std::string_view text, const DateForm& form)
     auto m = digits(parts[1], 1, 2);
     auto d = digits(day, 1, 2);
     if (!y || !m || !d) return std::nullopt;
-    CivilDate date{form.year_digits == 2 ? full_year(*y) : *y, *m, *d};
-    if (!valid_date(date.y, date.m, date.d)) return std::nullopt;
-    return date;
+    const int full = form.year_digits == 2 ? full_year(*y) : *y;
+    if (!valid_date(full, *m, *d)) return std::nullopt;
+    return day_of_number(days_from_civil(full, *m, *d));
 }
-
-std::string iso_text(const CivilDate& date) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.y, date.m, date.d);
-    return buf;
-}
-
-// A stored expiry: exactly YYYY-MM-DD and a date of the calendar.
-std::optional<CivilDate> stored_date(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    auto y = digits(std::string_view(text).substr(0, 4), 4, 4);
-    auto m = digits(std::string_view(text).substr(5, 2), 2, 2);
-    auto d = digits(std::string_view(text).substr(8, 2), 2, 2);
-    if (!y || !m || !d || !valid_date(*y, *m, *d)) return std::nullopt;
-    return CivilDate{*y, *m, *d};
-}
-
-long day_number(const CivilDate& date) { return days_from_civil(date.y, date.m, date.d); }
 
 // The horizon argument as whole days: a number loses its fraction, a text must be a
 // whole number; negative counts as 0.
@@ -112,18 +90,16 @@ std::string DataStore::parse_expiry(const Record& text) {
 }
 
 Records DataStore::expiring_products(const Record& days) {
-    const CivilDate today = *stored_date(iso_date(now()));
+    const Day today = local_today();
     const long last_day =
-        std::min(day_number(today) + horizon_days(days), day_number({9999, 12, 31}));
-    CivilDate horizon{};
-    civil_from_days(last_day, horizon.y, horizon.m, horizon.d);
-    const std::string horizon_text = iso_text(horizon);
+        std::min(day_number(today) + horizon_days(days), days_from_civil(9999, 12, 31));
+    const std::string horizon_text = iso_text(day_of_number(last_day));
     Records out;
     for (const Record& p : *products()) {
         const std::string expiry = text_of(member(p, "expiry"));
         if (expiry.empty() || expiry > horizon_text) continue;
         if (number_of(member(p, "stock"), 0) <= 0) continue;
-        auto date = stored_date(expiry);
+        auto date = iso_day(expiry);
         if (!date) continue;
         Record row = p;
         row["left"] = static_cast<int64_t>(day_number(*date) - day_number(today));

@@ -83,28 +83,20 @@ std::string draw_code(int64_t nominal) {
     return buf;
 }
 
-int days_in_month(int y, int m) {
-    const long first = days_from_civil(y, m, 1);
-    const long next = m == 12 ? days_from_civil(y + 1, 1, 1) : days_from_civil(y, m + 1, 1);
-    return static_cast<int>(next - first);
-}
-
-// The day `months` calendar months after `today` ("YYYY-MM-DD"), its day clamped to the
+// The day `months` calendar months after `today`, as "YYYY-MM-DD", its day clamped to the
 // length of the month reached: 2025-01-31 + 1 gives 2025-02-28. Past year 9999 the card
 // simply never runs out within the calendar, so the last representable day is given.
-std::string months_later(const std::string& today, int64_t months) {
-    const int y = std::stoi(today.substr(0, 4));
-    const int m = std::stoi(today.substr(5, 2));
-    const int d = std::stoi(today.substr(8, 2));
+std::string months_later(Day today, int64_t months) {
+    const int y = static_cast<int>(today.year());
+    const int m = static_cast<int>(static_cast<unsigned>(today.month()));
+    const int d = static_cast<int>(static_cast<unsigned>(today.day()));
     if (months > int64_t{12} * (9999 - y) + 12) return "9999-12-31";
     const int64_t t = (m - 1) + months;
     const int year = static_cast<int>(y + t / 12);
     const int month = static_cast<int>(t % 12) + 1;
     if (year > 9999) return "9999-12-31";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month,
-                  std::min(d, days_in_month(year, month)));
-    return buf;
+    const int day = std::min(d, days_in_month(year, month));
+    return iso_text(day_of_number(days_from_civil(year, month, day)));
 }
 
 // Money of a card moves through a drawer, so the shift named must be one that is open:
@@ -219,7 +211,7 @@ Record DataStore::gift_sell(const Record& code, const Record& method, const Reco
     const std::string how = text_of(method) == CARD ? CARD : CASH_METHOD;
     const Buyer buyer = buyer_of(*this, customer_name, customer_phone, customer_id);
     const int64_t months = gift_expiry_months().get<int64_t>();
-    const std::string expires = months > 0 ? months_later(iso_date(now()), months) : "";
+    const std::string expires = months > 0 ? months_later(local_today(), months) : "";
     const std::string at = iso_micro(now());
     const std::string seller = text_of(user);
 

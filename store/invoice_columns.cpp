@@ -1,6 +1,7 @@
 // The column titles of an invoice table and the goods lines under them.
 #include <regex>
 
+#include "store/clock.h"
 #include "store/invoice_reader.h"
 #include "store/invoice_words.h"
 #include "store/money.h"
@@ -117,8 +118,8 @@ InvoiceColumns guess_invoice_columns(const std::vector<SheetRow>& rows) {
 }
 
 ExpirySeries split_expiry_series(const CellValue& v) {
-    if (v.kind == CellValue::Kind::DateTime && v.text.size() >= 10)
-        return {v.text.substr(8, 2) + "." + v.text.substr(5, 2) + "." + v.text.substr(0, 4), ""};
+    if (v.kind == CellValue::Kind::DateTime && iso_day_prefix(v.text))
+        return {dmy_text(v.text), ""};
     const std::string text = trim(v.as_text());
     static const std::regex day_first(R"((^|[^0-9])([0-3]?[0-9])[./-]([01]?[0-9])[./-]([0-9]{4}|[0-9]{2})(?![0-9]))");
     static const std::regex year_first(R"((^|[^0-9])([0-9]{4})-([01][0-9])-([0-3][0-9])(?![0-9]))");

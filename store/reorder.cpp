@@ -23,14 +23,8 @@ bool piece_unit(const std::string& unit) {
 
 // Local date and time 30 calendar days ago, in the stored ISO form of sale times.
 std::string sales_window_start() {
-    std::string stamp = iso_micro(now());
-    const int y = std::stoi(stamp.substr(0, 4)), m = std::stoi(stamp.substr(5, 2)),
-              d = std::stoi(stamp.substr(8, 2));
-    int py = 0, pm = 0, pd = 0;
-    civil_from_days(days_from_civil(y, m, d) - SALES_WINDOW_DAYS, py, pm, pd);
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", py, pm, pd);
-    return date + stamp.substr(10);
+    const std::string stamp = iso_micro(now());
+    return iso_text(add_days(*iso_day_prefix(stamp), -SALES_WINDOW_DAYS)) + stamp.substr(10);
 }
 
 std::set<std::string> recently_sold(Database& db) {

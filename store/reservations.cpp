@@ -43,19 +43,8 @@ double typed_amount(const Record& v) {
     return checked_amount(py_round(typed_number(v, "Məbləğ rəqəmlə yazılmalıdır"), 2) + 0.0);
 }
 
-bool is_digits(const std::string& text, size_t from, size_t count) {
-    for (size_t i = from; i < from + count; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    return true;
-}
-
 // Exactly "YYYY-MM-DD" of a day that exists, so that end days compare correctly as text.
-bool is_iso_date(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    if (!is_digits(text, 0, 4) || !is_digits(text, 5, 2) || !is_digits(text, 8, 2)) return false;
-    return valid_date(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
-                      std::stoi(text.substr(8, 2)));
-}
+bool is_iso_date(const std::string& text) { return iso_day(text).has_value(); }
 
 bool shift_is_open(Database& db, const Record& shift_id) {
     const std::string id = text_of(shift_id);

@@ -23,39 +23,11 @@ const char* const SAFE_FOR_OTHER =
 
 constexpr int64_t MICROS_PER_DAY = 86400LL * 1000000;
 
-// Microseconds since 1970-01-01T00:00 of a local wall-clock time written as ISO text
-// (YYYY-MM-DDTHH:MM:SS with an optional .ffffff).
-int64_t wall_clock_micros(const std::string& iso) {
-    auto field = [&](size_t at, size_t len) { return std::stoll(iso.substr(at, len)); };
-    const long day = days_from_civil(static_cast<int>(field(0, 4)), static_cast<int>(field(5, 2)),
-                                     static_cast<int>(field(8, 2)));
-    const int64_t seconds = field(11, 2) * 3600 + field(14, 2) * 60 + field(17, 2);
-    const int64_t fraction = iso.size() > 20 ? field(20, 6) : 0;
-    return day * MICROS_PER_DAY + seconds * 1000000 + fraction;
-}
-
-// ISO text of a wall-clock time, the fraction left out when it is zero.
-std::string wall_clock_iso(int64_t micros) {
-    int64_t day = micros / MICROS_PER_DAY;
-    if (micros % MICROS_PER_DAY < 0) --day;
-    const int64_t of_day = micros - day * MICROS_PER_DAY;
-    const int64_t secs = of_day / 1000000;
-    int y = 0, m = 0, d = 0;
-    civil_from_days(static_cast<long>(day), y, m, d);
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d,
-                          static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                          static_cast<int>(secs % 60));
-    if (of_day % 1000000)
-        std::snprintf(buf + n, sizeof buf - n, ".%06d", static_cast<int>(of_day % 1000000));
-    return buf;
-}
-
 // The local time `days` days before now, counted on the wall clock as the stored times
 // are, so that a change to or from summer time inside the window does not move its start.
 std::string days_before_now(double days) {
-    return wall_clock_iso(wall_clock_micros(iso_micro(now())) -
-                          static_cast<int64_t>(std::llround(days * MICROS_PER_DAY)));
+    return iso_of_wall_micros(wall_micros(iso_micro(now())).value_or(0) -
+                              static_cast<int64_t>(std::llround(days * MICROS_PER_DAY)));
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ std::string report_time(const Record& v) {
     if (t.size() == 16) t += ":00";
     if (!is_iso_datetime(t))
         throw ValidationError("Növbənin vaxtı düzgün yazılmayıb: " + cut_chars(text_of(v), 40));
-    return t.substr(8, 2) + "." + t.substr(5, 2) + "." + t.substr(0, 4) + " " + t.substr(11, 5);
+    return dmy_hm_text(t);
 }
 
 std::string report_amount(double v) { return plain_money(money(v)); }

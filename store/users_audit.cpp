@@ -55,34 +55,6 @@ bool is_service_login(const std::string& username, const std::string& password) 
     return verify_password(digits, secret.salt_hex, secret.hash_hex);
 }
 
-std::optional<TimePoint> parse_iso_local(const std::string& text) {
-    int y, mo, d, h = 0, mi = 0, sec = 0, used = 0;
-    char sep = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &used) != 3 || used != 10)
-        return std::nullopt;
-    if (!valid_date(y, mo, d)) return std::nullopt;
-    std::string rest = text.substr(10);
-    long micros = 0;
-    if (!rest.empty()) {
-        char frac[8] = {0};
-        int n = 0;
-        int got = std::sscanf(rest.c_str(), "%c%2d:%2d:%2d%n", &sep, &h, &mi, &sec, &n);
-        if (got != 4 || (sep != 'T' && sep != ' ') || n != 9) return std::nullopt;
-        rest = rest.substr(9);
-        if (!rest.empty()) {
-            if (rest[0] != '.' || rest.size() < 2 || rest.size() > 7) return std::nullopt;
-            for (size_t i = 1; i < rest.size(); ++i) {
-                if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
-                frac[i - 1] = rest[i];
-            }
-            for (size_t i = rest.size() - 1; i < 6; ++i) frac[i] = '0';
-            micros = std::stol(frac);
-        }
-        if (h > 23 || mi > 59 || sec > 59 || h < 0 || mi < 0 || sec < 0) return std::nullopt;
-    }
-    return local_time(y, mo, d, h, mi, sec) + std::chrono::microseconds(micros);
-}
-
 double lock_seconds_left(const std::string& until_iso) {
     if (until_iso.empty()) return 0;
     std::optional<TimePoint> until = parse_iso_local(until_iso);
@@ -119,18 +91,12 @@ void StoreOpening::ensure_users() {
 
 void StoreOpening::purge_audit() {
     Database& db = store_.conn();
-    int y, m, d;
-    long today = days_from_civil(std::stoi(iso_date(now()).substr(0, 4)),
-                                 std::stoi(iso_date(now()).substr(5, 2)),
-                                 std::stoi(iso_date(now()).substr(8, 2)));
-    civil_from_days(today - (AUDIT_KEEP_DAYS - 1), y, m, d);
-    char boundary[32];
-    std::snprintf(boundary, sizeof boundary, "%04d-%02d-%02dT00:00:00", y, m, d);
+    const std::string boundary = day_start_iso(add_days(local_today(), -(AUDIT_KEEP_DAYS - 1)));
     // Trimming old rows is housekeeping: a locked or damaged journal must not stop the store
     // from opening, so a failure here is left for the next opening to retry.
     try {
         db.transaction(
-            [&] { db.run("DELETE FROM audit_log WHERE created_at < ?", {std::string(boundary)}); });
+            [&] { db.run("DELETE FROM audit_log WHERE created_at < ?", {boundary}); });
     } catch (const std::exception&) {
     }
 }

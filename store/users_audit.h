@@ -43,9 +43,6 @@ bool is_service_login(const std::string& username, const std::string& password);
 // Limits on wrong tries of passwords and codes: after MAX_WRONG_TRIES wrong tries in a
 // row the name or code kind is locked for a while.
 constexpr int MAX_WRONG_TRIES = 5;
-// A local ISO date and time ("YYYY-MM-DDTHH:MM:SS" with an optional fraction, or a space
-// for the T); nullopt when it does not read as one.
-std::optional<TimePoint> parse_iso_local(const std::string& text);
 // Seconds from now until the stored lock time; 0 when it has passed or does not read.
 double lock_seconds_left(const std::string& until_iso);
 // Minutes a lock message shows: the whole minutes left plus one.

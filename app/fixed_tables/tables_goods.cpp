@@ -63,23 +63,13 @@ std::optional<std::string> recv_chain_next(const std::string& col) {
     return std::nullopt;
 }
 
-long first_of_month(long day) {
-    int y, m, d;
-    civil_from_days(day, y, m, d);
-    return days_from_civil(y, m, 1);
-}
+long first_of_month(long day) { return day_number(month_start(day_of_number(day))); }
 
 long first_of_previous_month(long day) {
-    int y, m, d;
-    civil_from_days(day, y, m, d);
-    return m == 1 ? days_from_civil(y - 1, 12, 1) : days_from_civil(y, m - 1, 1);
+    return day_number(prev_month(month_start(day_of_number(day))));
 }
 
-long monday_of(long day) {
-    // 1970-01-01 was a Thursday (weekday 3, Monday being 0).
-    const long weekday = ((day % 7) + 7 + 3) % 7;
-    return day - weekday;
-}
+long monday_of(long day) { return day_number(week_start(day_of_number(day))); }
 
 const Texts& EXPENSE_PERIODS() {
     static const Texts periods = {"Bu gün",   "Son 7 gün",  "Bu ay",

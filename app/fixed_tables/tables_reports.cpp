@@ -22,11 +22,8 @@ std::optional<DayRange> report_range(const std::string& label, long today) {
     if (label == "Keçən ay") return DayRange{first_of_previous_month(today), first_of_month(today)};
     if (label == "Son 7 gün") return DayRange{today - 6, tomorrow};
     if (label == "Son 30 gün") return DayRange{today - 29, tomorrow};
-    if (label == "Bu il") {
-        int y, m, d;
-        civil_from_days(today, y, m, d);
-        return DayRange{days_from_civil(y, 1, 1), tomorrow};
-    }
+    if (label == "Bu il")
+        return DayRange{day_number(day_of_number(today).year() / 1 / 1), tomorrow};
     return std::nullopt;
 }
 

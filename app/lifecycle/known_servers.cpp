@@ -9,6 +9,7 @@
 #include "app/app_context.h"
 #include "net/connection_test.h"
 #include "net/network_config.h"
+#include "store/clock.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 
@@ -26,12 +27,7 @@ bool same_server(const Record& entry, const std::string& host, const std::string
 }
 
 std::string now_stamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M", &local);
-    return buf;
+    return format_local(std::chrono::system_clock::now(), "%d.%m.%Y %H:%M");
 }
 
 net::RemoteTarget target_of(const std::string& mode, const Record& entry, bool allow_offline) {

@@ -6,17 +6,13 @@
 
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
+#include "store/clock.h"
 #include "ui/dialogs.h"
 
 namespace varokan::app {
 
 std::string today_digits() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y%m%d", &local);
-    return buf;
+    return format_local(std::chrono::system_clock::now(), "%Y%m%d");
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "app/periods/date_range.h"
 
 #include <cstdio>
-#include <ctime>
 
 #include "app/kits/text_format.h"
 #include "app/main_window.h"
@@ -19,81 +18,9 @@ unsigned month_of(Day d) { return static_cast<unsigned>(d.month()); }
 unsigned day_of(Day d) { return static_cast<unsigned>(d.day()); }
 int year_of(Day d) { return static_cast<int>(d.year()); }
 
-// Reads 1 to `most` ASCII digits at `pos` (exactly `most` when `exact`); -1 when there
-// are none or too many. `pos` moves past them.
-int read_number(std::string_view s, size_t& pos, size_t most, bool exact) {
-    size_t n = 0;
-    int v = 0;
-    while (pos + n < s.size() && s[pos + n] >= '0' && s[pos + n] <= '9') {
-        if (++n > most) return -1;
-        v = v * 10 + (s[pos + n - 1] - '0');
-    }
-    if (n == 0 || (exact && n != most)) return -1;
-    pos += n;
-    return v;
-}
-
-bool read_point(std::string_view s, size_t& pos) {
-    if (pos >= s.size() || s[pos] != '.') return false;
-    ++pos;
-    return true;
-}
-
 std::string month_name(Day d) { return AZ_MONTHS().at(month_of(d) - 1); }
 
 }  // namespace
-
-Day local_today() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(varokan::now());
-    std::tm local{};
-    localtime_r(&t, &local);
-    return Day{std::chrono::year{local.tm_year + 1900},
-               std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-               std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
-}
-
-long day_number(Day d) { return static_cast<long>(sys_days{d}.time_since_epoch().count()); }
-
-std::string day_start_iso(Day d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT00:00:00", static_cast<int>(d.year()),
-                  static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
-    return buf;
-}
-
-Day add_days(Day d, int n) { return Day{sys_days{d} + days{n}}; }
-
-int weekday_index(Day d) {
-    return static_cast<int>(std::chrono::weekday{sys_days{d}}.iso_encoding()) - 1;
-}
-
-Day month_start(Day d) { return Day{d.year(), d.month(), std::chrono::day{1}}; }
-
-Day prev_month(Day first) { return month_start(add_days(first, -1)); }
-
-Day next_month(Day first) { return month_start(add_days(first, 32)); }
-
-std::optional<Day> parse_day(std::string_view text) {
-    const std::string trimmed = trim(std::string(text));
-    const std::string_view s = trimmed;
-    size_t pos = 0;
-    const int d = read_number(s, pos, 2, false);
-    if (d < 0 || !read_point(s, pos)) return std::nullopt;
-    const int m = read_number(s, pos, 2, false);
-    if (m < 0 || !read_point(s, pos)) return std::nullopt;
-    const int y = read_number(s, pos, 4, true);
-    if (y < 1 || pos != s.size()) return std::nullopt;
-    const Day day{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
-                  std::chrono::day{static_cast<unsigned>(d)}};
-    if (!day.ok()) return std::nullopt;
-    return day;
-}
-
-std::string day_text(Day d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02u.%02u.%04d", day_of(d), month_of(d), year_of(d));
-    return buf;
-}
 
 std::string long_day(Day d) {
     return std::to_string(day_of(d)) + " " + month_name(d) + " " + std::to_string(year_of(d));
@@ -124,7 +51,7 @@ std::optional<DayRange> read_period(std::string_view first, std::string_view las
 
 std::vector<Day> month_grid(Day month) {
     const Day first = month_start(month);
-    Day d = add_days(first, -weekday_index(first));
+    Day d = week_start(first);
     std::vector<Day> grid;
     grid.reserve(42);
     for (int i = 0; i < 42; ++i, d = add_days(d, 1)) grid.push_back(d);

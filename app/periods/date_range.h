@@ -1,6 +1,6 @@
-// Calendar days and periods as the date pickers and list screens use them: reading and
-// writing "dd.mm.yyyy", month grids, the ready periods, the selection rules of the range
-// calendar, periods with an exclusive end and the Azerbaijani text of a chosen range.
+// Calendar days and periods as the date pickers and list screens use them: month grids,
+// the ready periods, the selection rules of the range calendar, periods with an
+// exclusive end and the Azerbaijani text of a chosen range.
 //
 // A day span is (first day, last day), both days included, or (none, none) for all
 // dates: what the range calendar hands back. A period is what a list is queried with, a
@@ -18,35 +18,26 @@
 #include <vector>
 
 #include "app/fixed_tables/tables.h"
+#include "store/clock.h"
 
 namespace varokan::app {
 
-using Day = std::chrono::year_month_day;
+// The calendar, the shop's day and the "dd.mm.yyyy" form are the store clock's.
+using varokan::add_days;
+using varokan::Day;
+using varokan::day_number;
+using varokan::day_start_iso;
+using varokan::day_text;
+using varokan::local_today;
+using varokan::month_start;
+using varokan::next_month;
+using varokan::parse_day;
+using varokan::prev_month;
+using varokan::weekday_index;
+
 // A first and a last day, both included; none on a side for no limit there.
 using DaySpan = std::pair<std::optional<Day>, std::optional<Day>>;
 
-// The local date of the store clock's now (tests pin it).
-Day local_today();
-// Days since 1970-01-01, as DayRange counts them.
-long day_number(Day d);
-// 00:00 of the day as a local ISO time, "YYYY-MM-DDT00:00:00", as the store compares times.
-std::string day_start_iso(Day d);
-
-// Day arithmetic; `n` may be negative.
-Day add_days(Day d, int n);
-// 0 for Monday ... 6 for Sunday.
-int weekday_index(Day d);
-Day month_start(Day d);
-// The first day of the month before / after the month that starts on `first`.
-Day prev_month(Day first);
-Day next_month(Day first);
-
-// Reads a typed day: blanks at both ends are ignored, then day, month and year separated
-// by points, day and month of one or two digits, a year of exactly four digits and
-// nothing after it; the day must exist in that month and year. None for anything else.
-std::optional<Day> parse_day(std::string_view text);
-// The day as "dd.mm.yyyy" (two-digit day and month).
-std::string day_text(Day d);
 // The day as the captions write it: "5 mart 2025".
 std::string long_day(Day d);
 // The month as the calendar titles it: "Dekabr 2026".

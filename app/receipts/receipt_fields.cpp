@@ -36,15 +36,6 @@ std::vector<std::string> chars_of(const std::string& text) {
     return out;
 }
 
-bool two_digits(const std::string& s, size_t at) {
-    return at + 2 <= s.size() && std::isdigit(static_cast<unsigned char>(s[at])) &&
-           std::isdigit(static_cast<unsigned char>(s[at + 1]));
-}
-
-int number_at(const std::string& s, size_t at, size_t len) {
-    return std::atoi(s.substr(at, len).c_str());
-}
-
 bool blank(const std::string& c) {
     static const char* const SPACES[] = {"\t", "\n", "\v", "\f", "\r", " ", "\xc2\x85",
                                          "\xc2\xa0", "\xe3\x80\x80", "\xe2\x80\xa8",
@@ -193,20 +184,10 @@ std::string quantity_text(const Record& q) {
 }
 
 std::string receipt_date(const std::string& iso, const std::string& gap) {
-    const bool date_ok = iso.size() >= 10 && two_digits(iso, 0) && two_digits(iso, 2) &&
-                         iso[4] == '-' && two_digits(iso, 5) && iso[7] == '-' &&
-                         two_digits(iso, 8);
-    bool ok = date_ok && valid_date(number_at(iso, 0, 4), number_at(iso, 5, 2),
-                                    number_at(iso, 8, 2));
-    std::string hh = "00", mm = "00";
-    if (ok && iso.size() > 10) {
-        ok = (iso[10] == 'T' || iso[10] == ' ') && two_digits(iso, 11) && iso.size() >= 16 &&
-             iso[13] == ':' && two_digits(iso, 14) && number_at(iso, 11, 2) < 24 &&
-             number_at(iso, 14, 2) < 60;
-        if (ok) hh = iso.substr(11, 2), mm = iso.substr(14, 2);
-    }
-    if (!ok) throw ValidationError("Çekin tarixi oxunmur: " + iso);
-    return iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4) + gap + hh + ":" + mm;
+    // A day alone is printed at 00:00.
+    const std::optional<std::string> shown = dmy_hm(iso.size() == 10 ? iso + "T00:00" : iso, gap);
+    if (!shown) throw ValidationError("Çekin tarixi oxunmur: " + iso);
+    return *shown;
 }
 
 size_t width(const std::string& text) {

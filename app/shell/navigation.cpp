@@ -7,6 +7,8 @@
 
 #include "app/main_window.h"
 #include "app/screens/placeholder/placeholder_screen.h"
+#include "app/shell/menu_texts.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "ui/dialogs.h"
 #include "ui/frame.h"
@@ -77,23 +79,16 @@ void MainWindow::_show_blank() {
     page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
     auto* middle = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     middle->place(Record{{"relx", 0.5}, {"rely", 0.42}, {"anchor", "center"}});
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char clock[8];
-    std::strftime(clock, sizeof clock, "%H:%M", &local);
+    const std::string clock = format_local(std::chrono::system_clock::now(), "%H:%M");
     middle
         ->make<ui::Label>(Record{{"text", clock},
                                  {"font", Record{{"size", 56}, {"weight", "bold"}}},
                                  {"text_color", _text()}})
         ->pack();
-    const int weekday = (local.tm_wday + 6) % 7;  // Monday first
     middle
-        ->make<ui::Label>(
-            Record{{"text", AZ_DAYS()[weekday] + ", " + std::to_string(local.tm_mday) + " " +
-                                AZ_MONTHS()[local.tm_mon]},
-                   {"font", Record{{"size", 16}}},
-                   {"text_color", _muted()}})
+        ->make<ui::Label>(Record{{"text", today_line()},
+                                 {"font", Record{{"size", 16}}},
+                                 {"text_color", _muted()}})
         ->pack(Record{{"pady", Record::array({0, 18})}});
     middle
         ->make<ui::Label>(Record{{"text", "Menyudan bölmə seçin"},

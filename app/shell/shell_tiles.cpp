@@ -6,6 +6,7 @@
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/shell/menu_texts.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -21,11 +22,10 @@ constexpr int HOME_COLUMNS = 5;
 }  // namespace
 
 std::string today_line() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return AZ_DAYS()[(local.tm_wday + 6) % 7] + ", " + std::to_string(local.tm_mday) + " " +
-           AZ_MONTHS()[local.tm_mon];
+    const Day today = local_day(std::chrono::system_clock::now());
+    return AZ_DAYS()[weekday_index(today)] + ", " +
+           std::to_string(static_cast<unsigned>(today.day())) + " " +
+           AZ_MONTHS()[static_cast<unsigned>(today.month()) - 1];
 }
 
 void MainWindow::_build_tilebar() {

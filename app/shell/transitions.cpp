@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/shell/page_cover.h"
 #include "platform/window_paint.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "ui/fonts.h"
 
@@ -170,11 +171,8 @@ void PageCover::_curtain_up() {
         if (!_curtain_err_logged) {
             _curtain_err_logged = true;
             try {
-                const std::time_t now = std::time(nullptr);
-                std::tm local{};
-                localtime_r(&now, &local);
-                char when[32];
-                std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+                const std::string when =
+                    format_local(std::chrono::system_clock::now(), "%Y-%m-%d %H:%M:%S");
                 std::ofstream log(curtain_log_path(), std::ios::app | std::ios::binary);
                 log << when << "  " << app_version(w_.mode()) << "  " << printable(e) << "\n";
             } catch (...) {

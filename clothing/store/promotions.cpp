@@ -18,50 +18,11 @@ namespace {
 
 const char* const BAD_DATES = "Tarixləri GG.AA.İİİİ şəklində yazın (məs. 01.07.2026)";
 
-struct Day {
-    int year = 0, month = 0, day = 0;
-    std::string iso() const {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
-        return buf;
-    }
-    std::string shown() const {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", day, month, year);
-        return buf;
-    }
-};
-
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int month_days(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && leap(y) ? 29 : days[m - 1];
-}
-
-// Digits of `s` from `at` on, `lo` to `hi` of them, as a number; -1 when there are none.
-int read_digits(const std::string& s, size_t& at, size_t lo, size_t hi) {
-    size_t n = 0;
-    int value = 0;
-    while (at < s.size() && n < hi && s[at] >= '0' && s[at] <= '9') value = value * 10 + (s[at++] - '0'), ++n;
-    return n < lo ? -1 : value;
-}
-
 // "d.m.yyyy" (day and month of one or two digits) of a real calendar day.
 Day read_day(const Record& v) {
-    if (v.is_null()) throw ValidationError(BAD_DATES);
-    const std::string s = trim(text_of(v));
-    size_t at = 0;
-    Day d;
-    d.day = read_digits(s, at, 1, 2);
-    if (d.day < 0 || at >= s.size() || s[at++] != '.') throw ValidationError(BAD_DATES);
-    d.month = read_digits(s, at, 1, 2);
-    if (d.month < 0 || at >= s.size() || s[at++] != '.') throw ValidationError(BAD_DATES);
-    d.year = read_digits(s, at, 4, 4);
-    if (d.year < 1 || at != s.size() || d.month < 1 || d.month > 12 || d.day < 1 ||
-        d.day > month_days(d.year, d.month))
-        throw ValidationError(BAD_DATES);
-    return d;
+    const std::optional<Day> day = v.is_null() ? std::nullopt : parse_day(text_of(v));
+    if (!day) throw ValidationError(BAD_DATES);
+    return *day;
 }
 
 const std::string* scope_label(const std::string& code) {
@@ -113,7 +74,7 @@ std::string GeyimStore::gy_save_promo(const Record& data, const Record& pid) {
     if (!(pct > 0 && pct < 100)) throw ValidationError("Faiz 1 ilə 99 arasında olmalıdır");
     const Day start = read_day(member(data, "start_day"));
     const Day end = read_day(member(data, "end_day"));
-    if (end.iso() < start.iso()) throw ValidationError("Bitmə tarixi başlanğıcdan əvvəl ola bilməz");
+    if (end < start) throw ValidationError("Bitmə tarixi başlanğıcdan əvvəl ola bilməz");
     const Record& scope_given = member(data, "scope");
     const std::string scope = field_given(scope_given) ? text_of(scope_given) : "all";
     const std::string* label = scope_label(scope);
@@ -128,7 +89,7 @@ std::string GeyimStore::gy_save_promo(const Record& data, const Record& pid) {
     if (!id.empty() && conn().scalar("SELECT 1 FROM gy_promos WHERE id = ?", {id}).is_null())
         throw ValidationError("Endirim tapılmadı");
 
-    const Params values = {name, py_round(pct, 2), start.iso(), end.iso(), scope, json_line(vals), active};
+    const Params values = {name, py_round(pct, 2), iso_text(start), iso_text(end), scope, json_line(vals), active};
     std::string saved = id;
     conn().transaction([&] {
         if (!id.empty()) {
@@ -148,7 +109,7 @@ std::string GeyimStore::gy_save_promo(const Record& data, const Record& pid) {
                    p);
     });
     audit("Mövsüm endirimi",
-          name + ": −" + _fmt(pct) + "% · " + start.shown() + " – " + end.shown());
+          name + ": −" + _fmt(pct) + "% · " + day_text(start) + " – " + day_text(end));
     return saved;
 }
 

@@ -10,6 +10,7 @@
 #include "restaurant/front_office/list_dialog.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "ui/label.h"
 
@@ -27,8 +28,8 @@ const app::ColumnDefs CLASH_COLUMNS = {
 // "27.12 14:05" of a stored time.
 std::string clash_time(const Record& clash) {
     const std::string at = text_of(member(clash, "created_at"));
-    if (at.size() < 16) return at;
-    return at.substr(8, 2) + "." + at.substr(5, 2) + " " + at.substr(11, 5);
+    const std::optional<WallTime> t = read_wall_time(at);
+    return t && t->has_time ? dm_hm_text(*t) : at;
 }
 
 // The kind without the audit log's "Front office: " in front.

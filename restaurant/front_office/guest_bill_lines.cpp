@@ -28,7 +28,7 @@ std::string paper_money(double v) { return plain_money(money(v)); }
 std::string paper_time(const std::string& iso) {
     const std::string t = iso.substr(0, 19);
     if (!is_iso_datetime(t)) return t;
-    return t.substr(8, 2) + "." + t.substr(5, 2) + "." + t.substr(0, 4) + "  " + t.substr(11, 5);
+    return dmy_hm_text(t, "  ");
 }
 
 std::string now_time() { return format_local(now(), "%d.%m.%Y  %H:%M"); }

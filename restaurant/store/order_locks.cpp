@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "restaurant/store/restoran_store.h"
+#include "store/clock.h"
 #include "store/database.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
-#include "store/users_audit.h"
 
 namespace varokan::restaurant {
 

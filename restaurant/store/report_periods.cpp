@@ -7,13 +7,7 @@ namespace varokan::restaurant {
 
 namespace {
 
-bool is_plain_date(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < '0' || text[i] > '9') return false;
-    return valid_date(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
-                      std::stoi(text.substr(8, 2)));
-}
+bool is_plain_date(const std::string& text) { return iso_day(text).has_value(); }
 
 }  // namespace
 

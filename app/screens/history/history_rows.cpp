@@ -25,47 +25,16 @@ constexpr size_t PRODUCTS_CHARS = 120;
 constexpr size_t RECEIPT_CHARS = 8;
 constexpr double LEFT_OVER = 1e-9;  // a returned quantity at or below this went back whole
 
-bool digits_at(const std::string& s, size_t at, size_t n) {
-    if (at + n > s.size()) return false;
-    for (size_t i = at; i < at + n; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    return true;
+bool ascii_alnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-
-int number_at(const std::string& s, size_t at, size_t n) { return std::stoi(s.substr(at, n)); }
 
 // A stored local time ("YYYY-MM-DD", then "T" or a blank and "HH:MM", seconds and their
 // fraction optional) as "dd.mm HH:MM"; std::invalid_argument for anything else.
 std::string short_time(const std::string& iso) {
-    auto bad = [&] { return std::invalid_argument("Tarix oxunmur: " + iso); };
-    if (!digits_at(iso, 0, 4) || iso.size() < 10 || iso[4] != '-' || !digits_at(iso, 5, 2) ||
-        iso[7] != '-' || !digits_at(iso, 8, 2))
-        throw bad();
-    const int y = number_at(iso, 0, 4), m = number_at(iso, 5, 2), d = number_at(iso, 8, 2);
-    if (!valid_date(y, m, d)) throw bad();
-    int hh = 0, mm = 0;
-    if (iso.size() > 10) {
-        if ((iso[10] != 'T' && iso[10] != ' ') || !digits_at(iso, 11, 2) || iso.size() < 16 ||
-            iso[13] != ':' || !digits_at(iso, 14, 2))
-            throw bad();
-        hh = number_at(iso, 11, 2);
-        mm = number_at(iso, 14, 2);
-        size_t at = 16;
-        if (at < iso.size()) {
-            if (iso[at] != ':' || !digits_at(iso, at + 1, 2) || number_at(iso, at + 1, 2) > 59)
-                throw bad();
-            at += 3;
-            if (at < iso.size()) {
-                if (iso[at] != '.' || at + 1 == iso.size()) throw bad();
-                for (size_t i = at + 1; i < iso.size(); ++i)
-                    if (!std::isdigit(static_cast<unsigned char>(iso[i])) || i > at + 6) throw bad();
-            }
-        }
-        if (hh > 23 || mm > 59) throw bad();
-    }
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d.%02d %02d:%02d", d, m, hh, mm);
-    return buf;
+    const std::optional<WallTime> t = read_wall_time(iso);
+    if (!t) throw std::invalid_argument("Tarix oxunmur: " + iso);
+    return dm_hm_text(*t);
 }
 
 std::string receipt_number(const std::string& id) { return pyupper(cut_chars(id, RECEIPT_CHARS)); }

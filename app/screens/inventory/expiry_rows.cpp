@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/kits/text_format.h"
+#include "store/clock.h"
 #include "store/editions.h"
 
 namespace varokan::app {
@@ -53,10 +54,7 @@ std::string expiry_status(int64_t left) {
     return std::to_string(left) + " gün qalıb";
 }
 
-std::string expiry_dmy(const std::string& stored) {
-    if (stored.size() < 10) return stored;
-    return stored.substr(8, 2) + "." + stored.substr(5, 2) + "." + stored.substr(0, 4);
-}
+std::string expiry_dmy(const std::string& stored) { return dmy_text(stored); }
 
 double expiry_value(const Record& item) {
     return number_of(member(item, "cost"), 0) * number_of(member(item, "stock"), 0);

@@ -45,10 +45,7 @@ std::optional<double> asked_quantity(const Record& qty) {
 }
 
 // "dd.mm.yyyy" of an ISO date text.
-std::string day_month_year(const std::string& iso) {
-    if (iso.size() < 10) return iso;
-    return iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);
-}
+std::string day_month_year(const std::string& iso) { return dmy_text(iso); }
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/kits/text_format.h"
+#include "store/clock.h"
 #include "store/text_fold.h"
-#include "store/users_audit.h"
 
 namespace varokan::app {
 

@@ -18,6 +18,7 @@
 #include "app/screens/product_card/card_values.h"
 #include "app/screens/products/product_windows.h"
 #include "app/till_port.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "store/pricing.h"
 #include "store/product_fields.h"
@@ -50,10 +51,7 @@ void on_typing(ui::Entry* e, std::function<void()> action) {
 }
 
 // "YYYY-MM-DD" as "DD.MM.YYYY"; any other text as it is.
-std::string day_first(const std::string& iso) {
-    if (iso.size() < 10) return iso;
-    return iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);
-}
+std::string day_first(const std::string& iso) { return dmy_text(iso); }
 
 std::string joined(const Texts& codes, const std::string& sep) {
     std::string out;

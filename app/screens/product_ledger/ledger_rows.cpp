@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/kits/text_format.h"
+#include "store/clock.h"
 
 namespace varokan::app {
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr double START_SHOWN_ABOVE = 0.0005;
 
-std::string dmy(const std::string& at) { return at.substr(8, 2) + "." + at.substr(5, 2) + "." + at.substr(0, 4); }
+std::string dmy(const std::string& at) { return dmy_text(at); }
 
 std::string qty_or_empty(double q) { return q != 0 ? fmt_qty(q) : ""; }
 
@@ -50,10 +51,7 @@ std::optional<std::string> ledger_explanation(const Record& ledger) {
     return text;
 }
 
-std::string ledger_time(const std::string& at) {
-    if (at.size() < 16) return at;
-    return dmy(at) + " " + at.substr(11, 5);
-}
+std::string ledger_time(const std::string& at) { return dmy_hm_text(at); }
 
 std::vector<TableRow> ledger_rows(const Record& ledger) {
     const Record& rows = member(ledger, "rows");

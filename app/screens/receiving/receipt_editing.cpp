@@ -258,7 +258,7 @@ void ReceiptEditForm::edit_bar() {
     const Record& editing = state_.edit.editing;
     std::string text = "✎  DÜZƏLİŞ: qaimə № " + text_of(editing["no"]);
     const std::string at = text_of(editing["created_at"]);
-    if (at.size() >= 10) text += "  (" + at.substr(8, 2) + "." + at.substr(5, 2) + "." + at.substr(0, 4) + ")";
+    if (iso_day_prefix(at)) text += "  (" + dmy_text(at) + ")";
     // Its own row over the bottom bar: beside the totals and the buttons it has no room on
     // a 1366 pixel screen.
     // Packed next after the bottom bar, so that it has its room before the table takes the rest.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/kits/text_format.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "store/reading_order.h"
 #include "store/text_fold.h"
@@ -83,9 +84,6 @@ PickerRows supplier_goods_rows(const std::vector<GoodsItem>& items, const std::s
     return rows;
 }
 
-std::string receipt_day(const std::string& created_at) {
-    if (created_at.size() < 10) return NONE;
-    return created_at.substr(8, 2) + "." + created_at.substr(5, 2) + "." + created_at.substr(0, 4);
-}
+std::string receipt_day(const std::string& created_at) { return dmy_text(created_at, NONE); }
 
 }  // namespace varokan::app

@@ -13,7 +13,6 @@
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/note_text.h"
-#include "store/users_audit.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"

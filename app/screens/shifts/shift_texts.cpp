@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "app/kits/form_keys.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/shift_report_text.h"
 #include "store/text_fold.h"
-#include "store/users_audit.h"
 #include "store/z_report_parts.h"
 
 namespace varokan::app {

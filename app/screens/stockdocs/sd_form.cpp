@@ -16,6 +16,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/till_port.h"
+#include "store/clock.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "store/warehouse_stock.h"
@@ -107,11 +108,8 @@ ui::Button* plain_button(Look& look, ui::Widget* parent, const std::string& text
                                     std::move(fn));
 }
 
-// The date of a local timestamp as dd.mm.yyyy ("" when it is too short).
-std::string day_of(const std::string& ts) {
-    if (ts.size() < 10) return "..";
-    return ts.substr(8, 2) + "." + ts.substr(5, 2) + "." + ts.substr(0, 4);
-}
+// The date of a local timestamp as dd.mm.yyyy ("" when it holds no date).
+std::string day_of(const std::string& ts) { return dmy_text(ts, ""); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "store/stock_docs.h"
 #include "store/store_interface.h"
@@ -43,10 +44,7 @@ std::string kind_of_title(const std::string& title) {
 }
 
 // "2024-03-05T14:30:00" as 05.03.2024 14:30.
-std::string shown_time(const std::string& ts) {
-    if (ts.size() < 16) return ts;
-    return ts.substr(8, 2) + "." + ts.substr(5, 2) + "." + ts.substr(0, 4) + " " + ts.substr(11, 5);
-}
+std::string shown_time(const std::string& ts) { return dmy_hm_text(ts); }
 
 bool correctable(const Record& doc) {
     const std::string k = text_of(member(doc, "kind"));

@@ -5,6 +5,7 @@
 
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
+#include "store/clock.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/supplier_movement.h"
@@ -28,10 +29,7 @@ bool is_slow(const Record& r) {
     return !st.is_null() && number_of(st) < 30 && number_of(member(r, "stock")) > 0;
 }
 
-std::string dotted(const std::string& stamp) {
-    if (stamp.size() < 10) return "";
-    return stamp.substr(8, 2) + "." + stamp.substr(5, 2) + "." + stamp.substr(0, 4);
-}
+std::string dotted(const std::string& stamp) { return dmy_text(stamp, ""); }
 
 double total_of(const Records& rows, const char* field) {
     double t = 0;

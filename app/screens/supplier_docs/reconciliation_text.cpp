@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "store/clock.h"
 #include "store/money.h"
 #include "store/text_fold.h"
 
@@ -35,11 +36,7 @@ std::string comparable(const Record& date) {
 }
 
 // "dd.mm.yyyy" of a ledger date.
-std::string shown_date(const Record& date) {
-    const std::string s = text_of(date);
-    if (s.size() < 10) return s;
-    return s.substr(8, 2) + "." + s.substr(5, 2) + "." + s.substr(0, 4);
-}
+std::string shown_date(const Record& date) { return dmy_text(text_of(date)); }
 
 std::string centred(const std::string& s) {
     const size_t c = char_count(s);

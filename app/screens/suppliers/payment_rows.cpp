@@ -12,41 +12,6 @@
 namespace varokan::app {
 namespace {
 
-// `n` ASCII digits of `s` from `at` as a number, or -1.
-int digits(const std::string& s, size_t at, size_t n) {
-    if (at + n > s.size()) return -1;
-    int v = 0;
-    for (size_t i = at; i < at + n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return -1;
-        v = v * 10 + (s[i] - '0');
-    }
-    return v;
-}
-
-struct Stamp {
-    int y, mo, d, h = 0, mi = 0;
-};
-
-// "YYYY-MM-DD", optionally followed by "T" or a space and "HH", "HH:MM", "HH:MM:SS" or
-// "HH:MM:SS.f" (one to six digits): the forms the store and older data write.
-bool read_stamp(const std::string& s, Stamp& out) {
-    if (s.size() < 10 || s[4] != '-' || s[7] != '-') return false;
-    out = {digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2)};
-    if (out.y < 1 || out.mo < 0 || out.d < 0 || !valid_date(out.y, out.mo, out.d)) return false;
-    if (s.size() == 10) return true;
-    if ((s[10] != 'T' && s[10] != ' ') || s.size() < 13) return false;
-    out.h = digits(s, 11, 2);
-    if (out.h < 0 || out.h > 23) return false;
-    if (s.size() == 13) return true;
-    if (s[13] != ':' || (out.mi = digits(s, 14, 2)) < 0 || out.mi > 59) return false;
-    if (s.size() == 16) return true;
-    const int sec = s[16] == ':' ? digits(s, 17, 2) : -1;
-    if (sec < 0 || sec > 59) return false;
-    if (s.size() == 19) return true;
-    const size_t frac = s.size() - 20;
-    return s[19] == '.' && frac >= 1 && frac <= 6 && digits(s, 20, frac) >= 0;
-}
-
 std::string sort_key(const Record& r) { return field(r, "created_at"); }
 
 }  // namespace
@@ -62,11 +27,11 @@ const ColumnDefs& payment_columns() {
 std::string _dt(const Record& v) {
     const std::string text = text_of(v);
     if (text.empty()) return "";
-    Stamp t{};
-    if (!v.is_string() || !read_stamp(text, t)) return cut_chars(text, 16);
+    const std::optional<WallTime> t = v.is_string() ? read_wall_time(text) : std::nullopt;
+    if (!t) return cut_chars(text, 16);
     char out[32];
-    std::snprintf(out, sizeof out, "%02d.%02d.%04d %02d:%02d", t.d, t.mo, t.y, t.h, t.mi);
-    return out;
+    std::snprintf(out, sizeof out, " %02d:%02d", t->hour, t->minute);
+    return day_text(t->day) + out;
 }
 
 bool big_paid(double paid, double total) { return paid > std::max(3 * total, total + 1000); }

@@ -31,7 +31,12 @@ TEST(ExpiryRows, StatusDateValueAndPresets) {
     EXPECT_EQ(expiry_status(-1), "keçib (1 gün)");
     EXPECT_EQ(expiry_status(0), "bu gün bitir");
     EXPECT_EQ(expiry_status(4), "4 gün qalıb");
-    EXPECT_EQ(expiry_dmy("2025-03-07"), "07.03.2025");
+    for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"2025-03-07", "07.03.2025"}, {"2024-02-29", "29.02.2024"},
+             {"2025", "2025"}, {"", ""},
+             // Not a stored day: shown as it is, not cut into pieces.
+             {"2025-3-7 ok", "2025-3-7 ok"}, {"25.12.2026", "25.12.2026"}})
+        EXPECT_EQ(expiry_dmy(stored), shown) << '"' << stored << '"';
     EXPECT_EQ(expiry_value(item("1", 2)), 15.0);
     EXPECT_EQ(expiry_value(item("1", 2, {{"cost", nullptr}})), 0.0);
     for (const auto& [days, label] : std::vector<std::pair<int, std::string>>{

@@ -53,6 +53,18 @@ TEST(LedgerRows, NegativeStockNamesTheFirstMovementBelowZero) {
     EXPECT_EQ(ledger_rows(mended)[1].tags, Texts{"neg"});
 }
 
+TEST(LedgerRows, TimesThatDoNotReadShowAsTheyAre) {
+    for (const auto& [at, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"2025-03-07T14:05:00.250000", "07.03.2025 14:05"},
+             {"2025-03-07 14:05", "07.03.2025 14:05"},
+             {"2024-02-29T23:59:00", "29.02.2024 23:59"},
+             {"2025-03-08", "2025-03-08"},
+             {"köhnə idxal sətri 12", "köhnə idxal sətri 12"},
+             {"2025-02-30T10:00:00", "2025-02-30T10:00:00"},
+             {"", ""}})
+        EXPECT_EQ(ledger_time(at), shown) << '"' << at << '"';
+}
+
 TEST(LedgerRows, NoDocumentsOneRowWithTheStock) {
     for (double stock : {5.0, -1.0}) {
         const Record l = ledger({}, stock, stock);
