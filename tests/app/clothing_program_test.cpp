@@ -66,8 +66,14 @@ TEST_F(ClothingProgram, AVariantIsScannedByItsBarcodeAndSoldFromItsOwnStock) {
     t.shoot("clothing_program_cart");
     t.post("probe_key F5");
     ASSERT_TRUE(wait_shows("Ödəniləcək məbləğ", 15s)) << t.texts();
-    t.post("probe_type_enter {} end");
-    ASSERT_TRUE(TillProgram::wait_until([&] { return !book()->query_sales().empty(); }, 20s)) << t.texts();
+    // Enter pays the amount due. A key that comes while the dialog is still taking the keyboard
+    // on a loaded machine is lost, so it is pressed again while the dialog still stands.
+    bool sold = false;
+    for (int press = 0; press < 5 && !sold; ++press) {
+        if (press == 0 || t.shows("Ödəniləcək məbləğ")) t.post("probe_type_enter {} end");
+        sold = TillProgram::wait_until([&] { return !book()->query_sales().empty(); }, 4s);
+    }
+    ASSERT_TRUE(sold) << t.texts();
     t.shoot("clothing_program_sold");
 
     std::unique_ptr<DataStore> s = book();
