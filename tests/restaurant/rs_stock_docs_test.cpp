@@ -15,7 +15,9 @@
 #include "restaurant/store/restoran_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_table_dialogs.h"
 #include "tests/restaurant/rs_window_fixture.h"
+#include "tests/store/sheet_files.h"
 #include "ui/entry.h"
 
 namespace varokan::restaurant {
@@ -109,6 +111,27 @@ TEST_F(RsStockDocsTest, ACountLoadedByCategoryTypedAndScannedIsPostedAndCorrecte
     app::StockDocWindow* viewer = app::StockDocWindow::open_now();
     ASSERT_TRUE(viewer);
     viewer->close();
+}
+
+// Goods a count brings from a spreadsheet that the restaurant did not have are stocked
+// ingredients, not dishes: they stay off the waiters' menu and count in the stock reports.
+TEST_F(RsStockDocsTest, GoodsACountFileBringsAreIngredientsOffTheMenu) {
+    varokan::testing::install_fake_dialogs(*window);
+    auto& files = varokan::testing::install_fake_table_dialogs(window->tables());
+    sign_in("Admin");
+    sd().sd_kind = std::string("inventory");
+    window->_navigate("stockdocs");
+    app::loop::settle();
+    const std::string path = (dir.path() / "sayim.xlsx").string();
+    varokan::testing::write_xlsx(path, {{"Barkod", "Malın adı", "Sayılan"}, {"", "Un 50 kq", "3"}});
+    files.open_answer = path;
+    screen()._sd_import_excel();
+    app::loop::settle();
+    const Record made =
+        rs().conn().query_one("SELECT rs_kind, rs_menu FROM products WHERE name = ?", {"Un 50 kq"});
+    ASSERT_TRUE(made.is_object()) << "the missing goods were not made";
+    EXPECT_EQ(made["rs_kind"], "raw");
+    EXPECT_EQ(number_of(made["rs_menu"]), 0);
 }
 
 }  // namespace
