@@ -649,6 +649,18 @@ std::string pylower(const std::string& utf8) {
     return out;
 }
 
+// ICU's full upper case of a UTF-8 text in `locale` ("" for no tailoring); the text as it
+// is when ICU refuses it.
+static std::string icu_upper(const std::string& utf8, const char* locale) {
+    std::string out;
+    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()) + 8);
+    UErrorCode err = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToUpper(
+        locale, 0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink,
+        nullptr, err);
+    return U_FAILURE(err) ? utf8 : out;
+}
+
 std::string pyupper(const std::string& utf8) {
     std::string out;
     if (all_ascii(utf8)) {
@@ -657,23 +669,12 @@ std::string pyupper(const std::string& utf8) {
             if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
         return out;
     }
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()) + 8);
-    UErrorCode err = U_ZERO_ERROR;
-    icu::CaseMap::utf8ToUpper(
-        "", 0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink, nullptr,
-        err);
-    return U_FAILURE(err) ? utf8 : out;
+    return icu_upper(utf8, "");
 }
 
 std::string az_upper(const std::string& utf8) {
     if (all_ascii(utf8) && utf8.find('i') == std::string::npos) return pyupper(utf8);
-    std::string out;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(utf8.size()) + 8);
-    UErrorCode err = U_ZERO_ERROR;
-    icu::CaseMap::utf8ToUpper(
-        "az", 0, icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())), sink, nullptr,
-        err);
-    return U_FAILURE(err) ? utf8 : out;
+    return icu_upper(utf8, "az");
 }
 
 std::string sfold(const std::string& text) {
