@@ -210,8 +210,7 @@ int SaleTill::_cart_index(const std::string& pid) {
 }
 
 uint64_t SaleTill::_cart_sale_id() {
-    _pos_tabs_make();
-    return (*_pos_tabs)[_pos_tab_idx].id;
+    return held_sales_.current_id();
 }
 
 void SaleTill::_cart_gift_take(Record card) {

@@ -5,19 +5,22 @@
 
 #include <optional>
 
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/till_host.h"
+#include "store/record.h"
 
 namespace varokan::app {
 
 class CartPaletteScope {
   public:
-    explicit CartPaletteScope(SaleTill& till) : till_(till), kept_(till._cart_pal_on()) {}
-    ~CartPaletteScope() { till_._cart_pal_off(kept_); }
+    explicit CartPaletteScope(TillHost& host) : host_(host), kept_(host.palette()) {
+        host_.palette() = host_.cart_palette();
+    }
+    ~CartPaletteScope() { host_.palette() = kept_; }
     CartPaletteScope(const CartPaletteScope&) = delete;
     CartPaletteScope& operator=(const CartPaletteScope&) = delete;
 
   private:
-    SaleTill& till_;
+    TillHost& host_;
     std::optional<Record> kept_;
 };
 

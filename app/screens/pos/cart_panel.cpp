@@ -116,7 +116,7 @@ void SaleTill::_refresh_cart() {
     }
     std::exception_ptr failed;
     if (live_page()) {
-        CartPaletteScope palette(*this);
+        CartPaletteScope palette(host_);
         try {
             _ws_sync();  // a wholesale buyer's prices first, so the rows show what will be charged
             _refresh_cart_impl();
@@ -141,7 +141,7 @@ void SaleTill::_refresh_cart_impl() {
     const CartTotals t = cart_totals(priced, discount_rule_of(cart_discount()), cart_bonus);
     write_bonus(*p, t.bonus_used, _pos_cart_c);
     _pos_customer_label_refresh();
-    _render_pos_tabs();
+    held_sales_._render_pos_tabs();
     p = live_page();
     if (!p) return;
     const size_t count = cart().is_array() ? cart().size() : 0;

@@ -278,8 +278,8 @@ void SaleTill::_after_sale() {
     // The search is emptied and the text kept after the last pick forgotten: it belonged
     // to the sale just made.
     _pos_reset_search();
-    _pos_store_tab();
-    if (_pos_tabs && _pos_tabs->size() > 1) _pos_drop_tab(_pos_tab_idx);
+    held_sales_._pos_store_tab();
+    if (held_sales_._pos_tabs && held_sales_._pos_tabs->size() > 1) held_sales_._pos_drop_tab(held_sales_._pos_tab_idx);
     _pos_seller_last = NO_SELLER;
     if (pos_seller_var) {
         pos_seller_var = NO_SELLER;

@@ -34,7 +34,7 @@ std::string customer_text(const Record& c, bool classic) {
 }  // namespace
 
 void SaleTill::_pos_customer_label_refresh() {
-    CartPaletteScope palette(*this);
+    CartPaletteScope palette(host_);
     _pos_customer_label_refresh_impl();
 }
 

@@ -41,7 +41,7 @@ std::vector<std::string> seller_names(const Record& list) {
 
 void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
     PosPage& p = *page_;
-    CartPaletteScope palette(*this);
+    CartPaletteScope palette(host_);
     Look& look = ctx_.look();
     const std::string acc = look._accent();
     const bool dock = _pos_lay == "dock";

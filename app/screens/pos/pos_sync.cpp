@@ -98,8 +98,8 @@ void SaleTill::_pos_apply_fresh() {
     // The carts to walk: the live one, then every held sale's (the list of the current
     // tab may be the live cart itself, walked once).
     std::vector<Record*> carts{&cart()};
-    if (_pos_tabs)
-        for (HeldSale& held : *_pos_tabs)
+    if (held_sales_._pos_tabs)
+        for (HeldSale& held : *held_sales_._pos_tabs)
             if (&held.cart != &cart()) carts.push_back(&held.cart);
     std::unordered_set<std::string> ids;
     for (const Record* lines : carts) add_line_ids(*lines, ids);

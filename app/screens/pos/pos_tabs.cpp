@@ -1,9 +1,5 @@
-// Held sales in tabs: up to MAX_POS_TABS sales kept aside and taken up again; the live cart
-// state (lines, discount, customer, bonus and gift card) belongs to the current tab and is
-// stored into it before every change of tab.
-//
-// A record is a snapshot: while its tab is current, the live state is the newer one, so
-// everything that goes through all tabs reads the live state for the current position.
+// Held sales in tabs (held_sales.h): keeping the live sale in its tab, taking another up,
+// opening and closing tabs, and the strip of tab buttons.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -12,9 +8,11 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
+#include "app/app_context.h"
 #include "app/look/look.h"
 #include "app/screens/pos/cart_palette_scope.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/held_sales.h"
+#include "app/screens/pos/pos_page.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -91,9 +89,9 @@ constexpr int STRIP_SPARE = 80;
 
 }  // namespace
 
-HeldSale SaleTill::_new_pos_tab() { return HeldSale{}; }
+HeldSale HeldSales::_new_pos_tab() { return HeldSale{}; }
 
-void SaleTill::_pos_tabs_make() {
+void HeldSales::_pos_tabs_make() {
     if (!_pos_tabs || _pos_tabs->empty()) {
         _pos_tabs = std::vector<HeldSale>{_new_pos_tab()};
         _pos_tab_idx = 0;
@@ -101,53 +99,55 @@ void SaleTill::_pos_tabs_make() {
     _pos_tab_idx = std::clamp(_pos_tab_idx, 0, static_cast<int>(_pos_tabs->size()) - 1);
 }
 
-void SaleTill::_pos_tabs_init() { _pos_tabs_make(); }
+void HeldSales::_pos_tabs_init() { _pos_tabs_make(); }
 
-void SaleTill::_pos_store_tab() {
+void HeldSales::_pos_store_tab() {
     _pos_tabs_make();
     HeldSale& t = (*_pos_tabs)[_pos_tab_idx];
-    t.cart = cart();
-    t.disc = cart_discount();
-    t.cust = cart_customer;
-    t.bonus = cart_bonus;
-    t.gift = till_.cart_gift;
+    const LiveSale live = host_.live_sale();
+    t.cart = live.cart;
+    t.disc = live.disc;
+    t.cust = live.cust;
+    t.bonus = live.bonus;
+    t.gift = live.gift;
 }
 
-void SaleTill::_pos_load_tab(int i) {
+void HeldSales::_pos_load_tab(int i) {
     _pos_tabs_make();
     if (i < 0 || i >= static_cast<int>(_pos_tabs->size())) return;
     _pos_tab_idx = i;
     const HeldSale& t = (*_pos_tabs)[i];
-    cart() = t.cart;
-    cart_discount() = t.disc;
-    cart_customer = t.cust;
-    cart_bonus = t.bonus;
-    till_.cart_gift = t.gift;
+    const LiveSale live = host_.live_sale();
+    live.cart = t.cart;
+    live.disc = t.disc;
+    live.cust = t.cust;
+    live.bonus = t.bonus;
+    live.gift = t.gift;
 }
 
-void SaleTill::_pos_switch_tab(int i) {
+void HeldSales::_pos_switch_tab(int i) {
     _pos_tabs_make();
     if (i == _pos_tab_idx || i < 0 || i >= static_cast<int>(_pos_tabs->size())) return;
     _pos_store_tab();
     _pos_load_tab(i);
-    _refresh_cart();
-    _focus_search();
+    host_.refresh_cart();
+    host_.focus_search();
 }
 
-void SaleTill::_pos_new_tab() {
+void HeldSales::_pos_new_tab() {
     _pos_tabs_make();
     if (static_cast<int>(_pos_tabs->size()) >= MAX_POS_TABS) {
-        _flash("Ən çox " + std::to_string(MAX_POS_TABS) + " açıq satış ola bilər", COLOR_AMBER);
+        host_.flash("Ən çox " + std::to_string(MAX_POS_TABS) + " açıq satış ola bilər", COLOR_AMBER);
         return;
     }
     _pos_store_tab();
     _pos_tabs->push_back(_new_pos_tab());
     _pos_load_tab(static_cast<int>(_pos_tabs->size()) - 1);
-    _refresh_cart();
-    _focus_search();
+    host_.refresh_cart();
+    host_.focus_search();
 }
 
-void SaleTill::_pos_close_tab(std::optional<int> which) {
+void HeldSales::_pos_close_tab(std::optional<int> which) {
     _pos_tabs_make();
     const int i = which.value_or(_pos_tab_idx);
     if (i < 0 || i >= static_cast<int>(_pos_tabs->size())) return;
@@ -157,15 +157,15 @@ void SaleTill::_pos_close_tab(std::optional<int> which) {
         if (!ctx_.dialogs().ask_yes_no("Satışı bağla",
                                        "Satış " + number + "-dəki mallar silinəcək. Davam edilsin?"))
             return;
-        if (!_cart_del_ok("Gözlədilən satış " + number + " bağlanır (" + std::to_string(n) + " mal)"))
+        if (!host_.may_drop_lines("Gözlədilən satış " + number + " bağlanır (" + std::to_string(n) + " mal)"))
             return;
     }
     _pos_drop_tab(i);
-    _refresh_cart();
-    _focus_search();
+    host_.refresh_cart();
+    host_.focus_search();
 }
 
-void SaleTill::_pos_drop_tab(int i) {
+void HeldSales::_pos_drop_tab(int i) {
     _pos_tabs_make();
     if (i < 0 || i >= static_cast<int>(_pos_tabs->size())) return;
     _pos_tabs->erase(_pos_tabs->begin() + i);
@@ -173,21 +173,22 @@ void SaleTill::_pos_drop_tab(int i) {
     _pos_load_tab(std::max(0, std::min(i - 1, static_cast<int>(_pos_tabs->size()) - 1)));
 }
 
-std::string SaleTill::_pos_tab_text(int k) const {
+std::string HeldSales::_pos_tab_text(int k) const {
     const bool current = k == _pos_tab_idx;
     const HeldSale& t = (*_pos_tabs)[k];
     const bool several = _pos_tabs->size() > 1;
     std::string text = several ? "Satış " + std::to_string(k + 1) : "🛒 Satış";
-    if (const size_t n = lines_of(current ? host_.cart() : t.cart))
+    const LiveSale live = host_.live_sale();
+    if (const size_t n = lines_of(current ? live.cart : t.cart))
         text += " · " + fmt_qty(static_cast<double>(n));
     if (several) {
-        const std::string word = customer_word(current ? cart_customer : t.cust);
+        const std::string word = customer_word(current ? live.cust : t.cust);
         if (!word.empty()) text += " · " + word;
     }
     return text;
 }
 
-std::map<std::string, std::string> SaleTill::_pos_tab_options(int k) {
+std::map<std::string, std::string> HeldSales::_pos_tab_options(int k) {
     Look& look = ctx_.look();
     const bool active = k == _pos_tab_idx;
     return {{"text", _pos_tab_text(k)},
@@ -196,21 +197,21 @@ std::map<std::string, std::string> SaleTill::_pos_tab_options(int k) {
             {"text_color", active ? std::string("white") : look._muted()}};
 }
 
-int SaleTill::_pos_tabs_limit() const { return std::max(_cart_width - STRIP_SPARE, 120); }
+int HeldSales::_pos_tabs_limit() const { return std::max(host_.cart_width() - STRIP_SPARE, 120); }
 
-void SaleTill::_render_pos_tabs() {
-    CartPaletteScope palette(*this);
+void HeldSales::_render_pos_tabs() {
+    CartPaletteScope palette(host_.till_host());
     _render_pos_tabs_impl();
 }
 
-void SaleTill::_render_pos_tabs_impl() {
-    PosPage* p = live_page();
+void HeldSales::_render_pos_tabs_impl() {
+    PosPage* p = host_.page();
     if (!p || !p->pos_tabs_frame || !p->pos_tabs_frame->exists()) return;
     _pos_tabs_make();
     ui::Frame* strip = p->pos_tabs_frame;
     const int n = static_cast<int>(_pos_tabs->size());
     const std::string key = std::to_string(n) + "|" + (n > 1 ? "many" : "one") + "|" +
-                            (_pos_cart_c ? "classic" : "") + "|" + ctx_.look()._accent();
+                            (host_.classic_cart() ? "classic" : "") + "|" + ctx_.look()._accent();
     std::vector<TabOptions> tab_options;
     for (int k = 0; k < n; ++k) tab_options.push_back(_pos_tab_options(k));
     PosPage::TabStrip& s = p->_vr;
@@ -245,7 +246,7 @@ void SaleTill::_render_pos_tabs_impl() {
     s.limit = limit;
 }
 
-void SaleTill::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& tab_options,
+void HeldSales::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& tab_options,
                                const std::string& key) {
     ui::Frame* strip = p.pos_tabs_frame;
     while (!strip->children().empty()) strip->children().back()->destroy();
@@ -269,7 +270,7 @@ void SaleTill::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::strin
                    {"font", Record{{"size", 12}}}, {"fg_color", "transparent"}, {"hover_color", look._bg()},
                    {"text_color", COLOR_RED}},
             [this] { _pos_close_tab(); }));
-    if (!_pos_cart_c) {
+    if (!host_.classic_cart()) {
         s.hold_state = static_cast<int>(tab_options.size()) < MAX_POS_TABS ? "normal" : "disabled";
         s.hold = strip->make<ui::Button>(
             Record{{"text", "＋ Gözlət F8"}, {"height", 30}, {"width", 10}, {"corner_radius", 8},
@@ -284,7 +285,7 @@ void SaleTill::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::strin
     p._vr = std::move(s);
 }
 
-std::vector<size_t> SaleTill::sale_cart_lines(const Record& live) const {
+std::vector<size_t> HeldSales::sale_cart_lines(const Record& live) const {
     std::vector<size_t> counts{lines_of(live)};
     if (!_pos_tabs) return counts;
     for (int k = 0; k < static_cast<int>(_pos_tabs->size()); ++k)
@@ -292,10 +293,16 @@ std::vector<size_t> SaleTill::sale_cart_lines(const Record& live) const {
     return counts;
 }
 
-void SaleTill::drop_held_sales() {
+void HeldSales::drop_held_sales() {
     _pos_tabs.reset();
-    cart_customer = nullptr;
-    cart_bonus = 0.0;
+    const LiveSale live = host_.live_sale();
+    live.cust = nullptr;
+    live.bonus = 0.0;
+}
+
+uint64_t HeldSales::current_id() {
+    _pos_tabs_make();
+    return (*_pos_tabs)[_pos_tab_idx].id;
 }
 
 }  // namespace varokan::app

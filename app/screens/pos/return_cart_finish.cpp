@@ -106,7 +106,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
     if (text_of(member(host_.shop_settings(), "cash_drawer")) == "1" && paid->method == "Nəğd")
         ctx_.desk()._open_drawer();
     _pos_reset_search();
-    _pos_store_tab();
+    held_sales_._pos_store_tab();
     _refresh_cart();
     _refresh_product_grid();
     ctx_.desk()._show_receipt(sale);

@@ -7,6 +7,7 @@
 #include "app/fixed_tables/tables.h"
 #include "app/look/look.h"
 #include "app/screens/placeholder/placeholder_screen.h"
+#include "app/screens/pos/till_part_hosts.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"
@@ -18,9 +19,18 @@ namespace varokan::app {
 PosPage::PosPage() = default;
 PosPage::~PosPage() = default;
 
-SaleTill::SaleTill(AppContext& ctx, TillHost& host) : ctx_(ctx), host_(host) {}
+SaleTill::SaleTill(AppContext& ctx, TillHost& host)
+    : ctx_(ctx), host_(host), held_host_(make_held_sales_host(*this)), held_sales_(ctx, *held_host_) {}
 
 SaleTill::~SaleTill() = default;
+
+// ===== The calls of the window and the keys, handed on to the parts =====
+
+void SaleTill::_pos_new_tab() { held_sales_._pos_new_tab(); }
+
+std::vector<size_t> SaleTill::sale_cart_lines(const Record& live) const { return held_sales_.sale_cart_lines(live); }
+
+void SaleTill::drop_held_sales() { held_sales_.drop_held_sales(); }
 
 StoreInterface& SaleTill::store() const {
     StoreInterface* s = ctx_.shop_store();
@@ -83,9 +93,9 @@ void SaleTill::show_pos() {
     _scan_error_on = false;
     // The live cart belongs to the current held sale: it is stored into it first, so that
     // loading the tab for the new page never puts back an older copy of its lines.
-    _pos_tabs_init();
-    _pos_store_tab();
-    _pos_load_tab(_pos_tab_idx);
+    held_sales_._pos_tabs_init();
+    held_sales_._pos_store_tab();
+    held_sales_._pos_load_tab(held_sales_._pos_tab_idx);
     if (shift.is_null()) {
         host_.show_open_shift_panel("pos");
         return;

@@ -19,7 +19,8 @@
 //   pos_keys.cpp          typing anywhere, Escape, the pay key and *
 //   pos_sync.cpp          liveness and the product-version sync
 //   pos_sub_line.cpp      sub line, clock and focus
-//   pos_tabs.cpp          held sales in tabs
+//   pos_tabs.cpp          held sales in tabs, the part HeldSales (held_sales.h)
+//   till_part_hosts.cpp   what each part asks of the till
 //   pos_grid_size.cpp     tile-grid size, the pictures switch and touch scrolling
 // and the till services the screen calls, until their own modules replace them:
 //   scan_entry.cpp        scan and search entry and the price check
@@ -74,6 +75,7 @@
 #include "app/screens/pos/cart_row.h"
 #include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/checkout_sums.h"
+#include "app/screens/pos/held_sales.h"
 #include "app/screens/pos/payment_dialog.h"
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/pos_page.h"
@@ -99,19 +101,6 @@ class DiscountDialog;
 class ListTable;
 struct SaleLookup;
 
-// A fresh identity for each sale the till opens (a held-sale tab).
-uint64_t next_sale_id();
-
-// One held sale: the cart lines, the cart discount rule, the customer and the bonus used.
-struct HeldSale {
-    Record cart = Record::array();
-    Record disc;  // null: none
-    Record cust;  // null: none
-    double bonus = 0.0;
-    Record gift;                   // the gift card applied to this sale; null: none
-    uint64_t id = next_sale_id();  // what a gift card applied to this sale names
-};
-
 // One till operation of the key list: the key as shown, its title in lower case, the action.
 struct PosKey {
     std::string key, title;
@@ -126,6 +115,10 @@ class SaleTill : public TillPort, public TillKeys {
     StoreInterface& store() const;
     AppContext& ctx() const { return ctx_; }
     TillHost& host() const { return host_; }
+
+    // ===== The till's parts =====
+    // Each reaches the till only through its own host (till_part_hosts.cpp).
+    HeldSales& held_sales() { return held_sales_; }
     // The widgets of the built page while its root still lives; null otherwise (the
     // record is dropped then).
     PosPage* live_page();
@@ -318,26 +311,9 @@ class SaleTill : public TillPort, public TillKeys {
     void _refocus_pos();
     void _pos_go_home();
 
-    // ===== Held sales in tabs =====
-    static constexpr int MAX_POS_TABS = 6;
-    static HeldSale _new_pos_tab();
-    void _pos_tabs_init();
-    void _pos_store_tab();
-    void _pos_load_tab(int i);
-    void _pos_switch_tab(int i);
+    // ===== Held sales in tabs (the part HeldSales) =====
+    // F8 and what the window reads of the held sales, handed on to the part.
     void _pos_new_tab() override;
-    void _pos_close_tab(std::optional<int> i = std::nullopt);
-    void _pos_drop_tab(int i);
-    // Draws the held-tab strip in pos_tabs_frame (the cart refresh calls it).
-    void _render_pos_tabs();
-    std::optional<std::vector<HeldSale>> _pos_tabs;  // null: not made yet
-    int _pos_tab_idx = 0;
-    // Makes the list of one empty tab when there is none, and keeps _pos_tab_idx on a tab.
-    void _pos_tabs_make();
-    // The label of tab k in the strip: its number, its line count and its customer.
-    std::string _pos_tab_text(int k) const;
-    // What the window reads of the held sales: the line counts of every sale's cart (the
-    // live cart first) and dropping them all when the user logs out.
     std::vector<size_t> sale_cart_lines(const Record& live) const override;
     void drop_held_sales() override;
 
@@ -913,16 +889,7 @@ class SaleTill : public TillPort, public TillKeys {
     void _open_customer_dialog(std::function<void(const Record&)> on_pick, const std::string& title,
                                std::function<void()> on_close = {});
 
-    // ===== Cart panel, held tabs and clearing: their own members =====
-    // The held-tab strip's drawing in the palette in force: updated in place while the
-    // number of tabs, the layout and the accent stay; built anew otherwise.
-    void _render_pos_tabs_impl();
-    // The options tab `k` shows: text, fill, hover and text colours.
-    std::map<std::string, std::string> _pos_tab_options(int k);
-    void _pos_tabs_build(PosPage& p, const std::vector<std::map<std::string, std::string>>& tab_options,
-                         const std::string& key);
-    // The width the strip may take before it wraps to a second row of buttons.
-    int _pos_tabs_limit() const;
+    // ===== Cart panel and clearing: their own members =====
     // Hands the cart to the customer display while its window is open; nothing when it
     // shows this cart already, unless `force`.
     void _cd_push(bool force = false);
@@ -1030,6 +997,8 @@ class SaleTill : public TillPort, public TillKeys {
     TillState till_;
     StockState stock_;
     std::string _flash_job;  // clears the scan message
+    std::unique_ptr<HeldSalesHost> held_host_;
+    HeldSales held_sales_;
 };
 
 // The screen navigation makes for the view `pos`: its build shows the window's sale till,

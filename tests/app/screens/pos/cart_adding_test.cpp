@@ -213,7 +213,7 @@ TEST_F(CartAdding, TheGiftCardBelongsToTheSaleNotToItsList) {
     ASSERT_TRUE(till()._add_to_cart(plov));
     till()._cart_gift_take(Record{{"code", "G-200"}, {"balance", 5.0}});
     EXPECT_EQ(till()._cart_gift_active()["code"], "G-200") << "taken on the other sale";
-    till()._pos_switch_tab(0);
+    till().held_sales()._pos_switch_tab(0);
     EXPECT_EQ(till()._cart_gift_active()["code"], "G-100") << "the first sale's own card";
 }
 

@@ -67,7 +67,7 @@ TEST_F(CartClearing, ClearingDropsTheWholeSaleAndTheTabForgetsIt) {
     window->cart_discount = Record{{"type", "percent"}, {"value", 5}, {"coupon", "AD123456"}};
     till().cart_bonus = 1.0;
     till()._pos_new_tab();
-    till()._pos_switch_tab(0);
+    till().held_sales()._pos_switch_tab(0);
     cashier_with_code();
     dialogs->answer = true;
     dialogs->values = {"4321"};
@@ -79,7 +79,7 @@ TEST_F(CartClearing, ClearingDropsTheWholeSaleAndTheTabForgetsIt) {
     EXPECT_TRUE(window->cart_discount.is_null());
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_EQ(till().cart_bonus, 0.0);
-    EXPECT_EQ(till()._pos_tabs->size(), 2u) << "the tab stays";
+    EXPECT_EQ(till().held_sales()._pos_tabs->size(), 2u) << "the tab stays";
     EXPECT_EQ(text_of(all<ui::Button>(page()->pos_tabs_frame)[0]), "Satış 1");
 }
 

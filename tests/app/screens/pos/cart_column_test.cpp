@@ -327,7 +327,7 @@ TEST_F(CartColumn, ANameWithTclCharactersShowsAsText) {
 TEST_F(CartColumn, AFreshPageGetsTheCartRowsAgain) {
     build("");
     three_lines();
-    till()._pos_store_tab();  // a fresh build loads the current held sale
+    till().held_sales()._pos_store_tab();  // a fresh build loads the current held sale
     build("col");
     EXPECT_EQ(cart_rows().size(), 3u);
     EXPECT_EQ(text_of(page()->cart_count_label), "3 çeşid");
@@ -686,7 +686,7 @@ TEST_F(CartColumn, HeldTabsDoNotWidenTheCart) {
         loop::settle();
         EXPECT_EQ(cart->width(), before);
         EXPECT_EQ(cart->width(), cart->px(till()._cart_width));
-        while (till()._pos_tabs->size() > 1) till()._pos_close_tab();
+        while (till().held_sales()._pos_tabs->size() > 1) till().held_sales()._pos_close_tab();
     }
 }
 

@@ -132,7 +132,7 @@ TEST_F(CartRows, AnotherHeldSaleReordersTheRows) {
     ASSERT_TRUE(till()._add_to_cart(plov));
     const std::string slaves = ui::Tk::get().call({"pack", "slaves", scroll()->inner()});
     EXPECT_LT(slaves.find(row(milk).frame->path()), slaves.find(row(plov).frame->path()));
-    till()._pos_switch_tab(0);
+    till().held_sales()._pos_switch_tab(0);
     const std::string back = ui::Tk::get().call({"pack", "slaves", scroll()->inner()});
     EXPECT_LT(back.find(row(plov).frame->path()), back.find(row(milk).frame->path()));
 }

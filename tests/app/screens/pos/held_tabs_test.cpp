@@ -43,19 +43,19 @@ class HeldTabs : public PosTest {
             if (k) till()._pos_new_tab();
             till().cart() = cart_of(lines[k]);
         }
-        till()._pos_switch_tab(current);
+        till().held_sales()._pos_switch_tab(current);
     }
     // The line count of every tab, the live cart for the current one.
     Lines tab_lines() {
         Lines out;
-        for (int k = 0; k < static_cast<int>(till()._pos_tabs->size()); ++k)
-            out.push_back(k == till()._pos_tab_idx ? till().cart().size()
-                                                   : (*till()._pos_tabs)[k].cart.size());
+        for (int k = 0; k < static_cast<int>(till().held_sales()._pos_tabs->size()); ++k)
+            out.push_back(k == till().held_sales()._pos_tab_idx ? till().cart().size()
+                                                   : (*till().held_sales()._pos_tabs)[k].cart.size());
         return out;
     }
     std::string scan_text() { return text_of(page()->scan_msg); }
     std::vector<std::string> strip_texts() {
-        till()._render_pos_tabs();
+        till().held_sales()._render_pos_tabs();
         std::vector<std::string> out;
         for (ui::Button* b : all<ui::Button>(page()->pos_tabs_frame)) out.push_back(text_of(b));
         return out;
@@ -111,11 +111,11 @@ TEST_F(HeldTabs, OpeningSwitchingClosingAndPayingFollowTheRulesOfTheTabs) {
         dialogs->questions.clear();
         dialogs->answers = c.answers;
         if (c.action == "new") till()._pos_new_tab();
-        if (c.action == "close") till()._pos_close_tab();
+        if (c.action == "close") till().held_sales()._pos_close_tab();
         if (c.action == "pay") till()._checkout();
-        if (c.action.rfind("switch ", 0) == 0) till()._pos_switch_tab(std::stoi(c.action.substr(7)));
+        if (c.action.rfind("switch ", 0) == 0) till().held_sales()._pos_switch_tab(std::stoi(c.action.substr(7)));
         EXPECT_EQ(tab_lines(), c.lines);
-        EXPECT_EQ(till()._pos_tab_idx, c.now);
+        EXPECT_EQ(till().held_sales()._pos_tab_idx, c.now);
         EXPECT_EQ(dialogs->questions, c.question.empty() ? Texts{} : Texts{c.question});
         EXPECT_EQ(scan_text(), c.flash);
         if (!c.flash.empty()) {
@@ -132,19 +132,19 @@ TEST_F(HeldTabs, F8HoldsTheSaleFromAnywhereOnTheSaleScreen) {
     loop::give_focus(page()->search_entry->path());
     ui::Tk::get().call({"event", "generate", page()->search_entry->path(), "<KeyPress-F8>"});
     loop::settle();
-    ASSERT_EQ(till()._pos_tabs->size(), 2u);
-    EXPECT_EQ(till()._pos_tab_idx, 1);
+    ASSERT_EQ(till().held_sales()._pos_tabs->size(), 2u);
+    EXPECT_EQ(till().held_sales()._pos_tab_idx, 1);
     EXPECT_EQ(tab_lines(), (Lines{2, 0}));
 }
 
 TEST_F(HeldTabs, TheTabsLeftOfAClosedOneKeepTheirSalesAndTheRightOnesMoveLeft) {
     make_tabs({1, 2, 3}, 1);
-    const Record third = till()._pos_tabs->at(2).cart;
-    till()._pos_close_tab();
-    ASSERT_EQ(till()._pos_tabs->size(), 2u);
-    EXPECT_EQ(till()._pos_tab_idx, 0);
+    const Record third = till().held_sales()._pos_tabs->at(2).cart;
+    till().held_sales()._pos_close_tab();
+    ASSERT_EQ(till().held_sales()._pos_tabs->size(), 2u);
+    EXPECT_EQ(till().held_sales()._pos_tab_idx, 0);
     EXPECT_EQ(till().cart(), cart_of(1));
-    EXPECT_EQ(till()._pos_tabs->at(1).cart, third);
+    EXPECT_EQ(till().held_sales()._pos_tabs->at(1).cart, third);
 }
 
 TEST_F(HeldTabs, SwitchingAwayAndBackRestoresTheCustomerDiscountBonusAndGiftCard) {
@@ -165,13 +165,13 @@ TEST_F(HeldTabs, SwitchingAwayAndBackRestoresTheCustomerDiscountBonusAndGiftCard
     // The new sale takes a card of its own.
     till().cart() = cart_of(1);
     till()._cart_gift_take(Record{{"code", "G2"}, {"balance", 3.0}});
-    till()._pos_switch_tab(0);
+    till().held_sales()._pos_switch_tab(0);
     EXPECT_EQ(till().cart(), cart_of(2));
     EXPECT_EQ(till().cart_discount(), rule);
     EXPECT_EQ(till().cart_customer, aysel);
     EXPECT_EQ(till().cart_bonus, 1.5);
     EXPECT_EQ(card_code(), "G1") << "the held sale's card comes back with it";
-    till()._pos_switch_tab(1);
+    till().held_sales()._pos_switch_tab(1);
     EXPECT_EQ(card_code(), "G2");
     // The paid sale's tab goes, and the held one is taken up with its card.
     till()._after_sale();
@@ -182,21 +182,21 @@ TEST_F(HeldTabs, SwitchingAwayAndBackRestoresTheCustomerDiscountBonusAndGiftCard
 TEST_F(HeldTabs, ClickingTheCurrentTabStoresNothing) {
     make_tabs({1, 2}, 0);
     till().cart() = cart_of(3);
-    till()._pos_switch_tab(0);
-    EXPECT_EQ(till()._pos_tabs->at(0).cart.size(), 1u);  // the record is as it was
+    till().held_sales()._pos_switch_tab(0);
+    EXPECT_EQ(till().held_sales()._pos_tabs->at(0).cart.size(), 1u);  // the record is as it was
     EXPECT_EQ(till().cart().size(), 3u);
 }
 
 TEST_F(HeldTabs, ARebuiltScreenContinuesEveryTabAsItStood) {
     make_tabs({3, 2}, 1);
-    till()._pos_switch_tab(0);
+    till().held_sales()._pos_switch_tab(0);
     // Tab 1 loses a line (a new list in the live cart), tab 2 keeps its record.
     Record fewer = till().cart();
     fewer.erase(fewer.begin() + 1);
     till().cart() = fewer;
     window->_invalidate_views();
     open_pos();
-    EXPECT_EQ(till()._pos_tab_idx, 0);
+    EXPECT_EQ(till().held_sales()._pos_tab_idx, 0);
     EXPECT_EQ(till().cart(), fewer);
     EXPECT_EQ(tab_lines(), (Lines{2, 2}));
     // A line added after the rebuild and a cleared customer survive the next one as well.
@@ -205,9 +205,9 @@ TEST_F(HeldTabs, ARebuiltScreenContinuesEveryTabAsItStood) {
     window->_invalidate_views();
     open_pos();
     EXPECT_EQ(tab_lines(), (Lines{3, 2}));
-    till()._pos_switch_tab(1);
+    till().held_sales()._pos_switch_tab(1);
     EXPECT_EQ(tab_lines(), (Lines{3, 2}));
-    EXPECT_EQ(till()._pos_tabs->at(0).cart.back(), line(tea, 1));
+    EXPECT_EQ(till().held_sales()._pos_tabs->at(0).cart.back(), line(tea, 1));
 }
 
 TEST_F(HeldTabs, WithoutAShiftTheRebuildKeepsTheSaleToo) {
@@ -229,11 +229,11 @@ TEST_F(HeldTabs, ClosingAHeldSaleIsRefusedWhenThePermissionIs) {
     dialogs->prompts.clear();
     dialogs->answer = true;
     dialogs->values = {std::string("1111")};
-    till()._pos_close_tab();
+    till().held_sales()._pos_close_tab();
     ASSERT_EQ(dialogs->prompts.size(), 1u);
     EXPECT_NE(dialogs->prompts[0].find("Gözlədilən satış 2 bağlanır (3 mal)"), std::string::npos);
     EXPECT_EQ(tab_lines(), (Lines{1, 3, 2}));
-    EXPECT_EQ(till()._pos_tab_idx, 1);
+    EXPECT_EQ(till().held_sales()._pos_tab_idx, 1);
     EXPECT_EQ(varokan::testing::audit_details(db(), "Səbətdən silmə kodu səhv"),
               (Texts{"Gözlədilən satış 2 bağlanır (3 mal) • kassir1"}));
 }
@@ -256,14 +256,14 @@ TEST_F(HeldTabs, TheStripNamesEveryTabAndOffersHoldingUpToSix) {
     EXPECT_NE(tabs[0]->cget("fg_color"), COLOR_EMERALD);
 
     tabs[0]->invoke();  // a tab button switches to its tab
-    EXPECT_EQ(till()._pos_tab_idx, 0);
+    EXPECT_EQ(till().held_sales()._pos_tab_idx, 0);
     EXPECT_EQ(till().cart().size(), 2u);
     for (int k = 0; k < 4; ++k) till()._pos_new_tab();
     strip_texts();
     ui::Button* hold = button(page()->pos_tabs_frame, "＋ Gözlət F8");
     EXPECT_EQ(hold->cget("state"), "disabled");
     button(page()->pos_tabs_frame, "✕")->invoke();  // the empty sixth tab closes at once
-    EXPECT_EQ(till()._pos_tabs->size(), 5u);
+    EXPECT_EQ(till().held_sales()._pos_tabs->size(), 5u);
     strip_texts();
     EXPECT_EQ(button(page()->pos_tabs_frame, "＋ Gözlət F8")->cget("state"), "normal");
 }
@@ -303,7 +303,7 @@ TEST_F(HeldTabs, ThePlainCheckoutRecordsTheCartAndStartsTheNextSale) {
     EXPECT_EQ(till().pos_seller_var, "Satıcı seçilməyib");
     EXPECT_EQ(till()._pos_seller_last, "Satıcı seçilməyib");
     EXPECT_EQ(page()->search_var->get(), "");
-    EXPECT_TRUE(till()._pos_tabs->at(0).cart.empty());
+    EXPECT_TRUE(till().held_sales()._pos_tabs->at(0).cart.empty());
     EXPECT_EQ(window->times_scheduled("_pos_sub_refresh"), 1);
 }
 
@@ -360,13 +360,13 @@ TEST_F(HeldTabs, LoggingOutAsksAboutHeldSalesAndDropsThem) {
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_NE(dialogs->questions[0].find("• Gözləyən 2 satış var"), std::string::npos);
     EXPECT_EQ(dialogs->questions[0].find("• Səbətdə"), std::string::npos);
-    EXPECT_EQ(till()._pos_tabs->size(), 3u);  // No: nothing dropped
+    EXPECT_EQ(till().held_sales()._pos_tabs->size(), 3u);  // No: nothing dropped
 
     dialogs->answer = true;
     till().cart_customer = customer("Aysel Məmmədova");
     window->closing()._logout();
     EXPECT_TRUE(window->current_user.is_null());
-    EXPECT_FALSE(till()._pos_tabs);
+    EXPECT_FALSE(till().held_sales()._pos_tabs);
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_TRUE(window->cart.empty());
     EXPECT_TRUE(window->closing().closing_items().empty());  // nobody signed in, no cart left
@@ -375,13 +375,13 @@ TEST_F(HeldTabs, LoggingOutAsksAboutHeldSalesAndDropsThem) {
     window->_build_layout();
     open_pos();
     EXPECT_EQ(tab_lines(), (Lines{0}));
-    EXPECT_EQ(till()._pos_tab_idx, 0);
+    EXPECT_EQ(till().held_sales()._pos_tab_idx, 0);
 }
 
 TEST_F(HeldTabs, TheLoginPanelDropsTheHeldSales) {
     make_tabs({1, 2}, 1);
     window->show_login_panel();
-    EXPECT_FALSE(till()._pos_tabs);
+    EXPECT_FALSE(till().held_sales()._pos_tabs);
     EXPECT_TRUE(window->cart.empty());
     EXPECT_EQ(till().sale_cart_lines(window->cart), (Lines{0}));
 }
@@ -398,7 +398,7 @@ TEST_F(HeldTabsPictures, TheStripInEveryLayoutLightAndDark) {
             open_pos();
             make_tabs({2, 0, 3}, 2);
             till().cart_customer = customer("Aysel Məmmədova");
-            till()._render_pos_tabs();
+            till().held_sales()._render_pos_tabs();
             loop::wait(150);
             const std::string name = std::string("held_tabs_") + (*layout ? layout : "classic") + "_" + mode;
             picture(name);
@@ -409,9 +409,9 @@ TEST_F(HeldTabsPictures, TheStripInEveryLayoutLightAndDark) {
 TEST_F(HeldTabsPictures, SixTabsWithGoodsAndCustomers) {
     make_tabs({2, 1, 12, 3, 1, 2}, 3);
     till().cart_customer = customer("Aysel Məmmədova");
-    till()._pos_switch_tab(5);
+    till().held_sales()._pos_switch_tab(5);
     till().cart_customer = customer("Məhəmmədəli Quliyev");
-    till()._render_pos_tabs();
+    till().held_sales()._render_pos_tabs();
     loop::wait(150);
     loop::screenshot("held_tabs_six_cart", page()->_pos_cart_frame->path());
 }

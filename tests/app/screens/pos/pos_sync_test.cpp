@@ -101,11 +101,11 @@ TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
     hand["price"] = 3.5;
     till().cart() = Record::array({line_with(product(milk)),
                                    line_with(hand, {{"ws", "manual"}, {"retail", 3.9}})});
-    till()._pos_store_tab();
+    till().held_sales()._pos_store_tab();
     HeldSale with_milk;
     with_milk.cart = Record::array({line_with(product(milk))});
-    till()._pos_tabs->push_back(with_milk);
-    till()._pos_tabs->push_back(HeldSale{});  // a held sale without lines
+    till().held_sales()._pos_tabs->push_back(with_milk);
+    till().held_sales()._pos_tabs->push_back(HeldSale{});  // a held sale without lines
     change_elsewhere(milk, {{"price", 2.55}});
     change_elsewhere(tea, {{"price", 4.1}});
     const int64_t before = store().products_ver();
@@ -117,8 +117,8 @@ TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
     EXPECT_DOUBLE_EQ(price_in(till().cart(), 0), 2.55);
     EXPECT_DOUBLE_EQ(price_in(till().cart(), 1), 3.5);  // typed at the till: the line's own
     EXPECT_EQ(till().cart()[1]["ws"], "manual");
-    EXPECT_DOUBLE_EQ(price_in((*till()._pos_tabs)[1].cart, 0), 2.55);
-    EXPECT_TRUE((*till()._pos_tabs)[2].cart.empty());
+    EXPECT_DOUBLE_EQ(price_in((*till().held_sales()._pos_tabs)[1].cart, 0), 2.55);
+    EXPECT_TRUE((*till().held_sales()._pos_tabs)[2].cart.empty());
     // The line holds a copy, not the store's record.
     Record& line = till().cart()[0];
     line["product"]["name"] = "Dəyişdi";

@@ -71,8 +71,8 @@ TEST_F(SaleTillEntry, WithoutAShiftTheClosedPanelShowsAndNothingIsCached) {
     open_pos();
     EXPECT_EQ(page(), nullptr);
     EXPECT_EQ(window->pages()._cached_page("pos"), nullptr);
-    ASSERT_TRUE(till()._pos_tabs);
-    EXPECT_EQ(till()._pos_tabs->size(), 1u);
+    ASSERT_TRUE(till().held_sales()._pos_tabs);
+    EXPECT_EQ(till().held_sales()._pos_tabs->size(), 1u);
     EXPECT_FALSE(till()._pos_alive());
 }
 
@@ -124,8 +124,8 @@ TEST_F(SaleTillEntry, ARebuiltPageKeepsTheLinesOfTheSaleInProgress) {
     open_pos();
     ASSERT_EQ(till().cart().size(), 1u);
     EXPECT_EQ(till().cart()[0]["quantity"], 3);
-    ASSERT_TRUE(till()._pos_tabs);
-    EXPECT_EQ((*till()._pos_tabs)[till()._pos_tab_idx].cart, till().cart());
+    ASSERT_TRUE(till().held_sales()._pos_tabs);
+    EXPECT_EQ((*till().held_sales()._pos_tabs)[till().held_sales()._pos_tab_idx].cart, till().cart());
 }
 
 TEST_F(SaleTillEntry, AKioskUsersVisitsLeaveTheOtherCachedPagesAlone) {

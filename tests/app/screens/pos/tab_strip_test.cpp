@@ -80,7 +80,7 @@ TEST_F(TabStrip, AScanChangesOnlyTheActiveTabInPlace) {
     till().cart_customer = customer("Məhəmmədəli Quliyev");
     till()._refresh_cart();
     EXPECT_EQ(texts()[1], "Satış 2 · 1 · Məhəmməd");
-    till()._pos_switch_tab(0);  // switching recolours both tabs in place
+    till().held_sales()._pos_switch_tab(0);  // switching recolours both tabs in place
     EXPECT_EQ(paths(), built);
     EXPECT_EQ(opt(0, "fg_color"), COLOR_EMERALD);
     EXPECT_NE(opt(1, "fg_color"), COLOR_EMERALD);
@@ -98,11 +98,11 @@ TEST_F(TabStrip, AChangeInTheNumberOfSalesBuildsTheStripAnew) {
     button(page()->pos_tabs_frame, "✕")->invoke();  // the sixth, empty sale closes at once
     EXPECT_EQ(buttons().size(), 7u);
     EXPECT_EQ(buttons().back()->cget("state"), "normal");
-    while (till()._pos_tabs->size() > 2) {
-        till()._pos_switch_tab(static_cast<int>(till()._pos_tabs->size()) - 1);
+    while (till().held_sales()._pos_tabs->size() > 2) {
+        till().held_sales()._pos_switch_tab(static_cast<int>(till().held_sales()._pos_tabs->size()) - 1);
         button(page()->pos_tabs_frame, "✕")->invoke();
     }
-    till()._pos_switch_tab(0);
+    till().held_sales()._pos_switch_tab(0);
     button(page()->pos_tabs_frame, "✕")->invoke();
     EXPECT_EQ(texts(), (Texts{"🛒 Satış · 1", "＋ Gözlət F8"})) << "one sale left: no number, no close";
 }
@@ -144,7 +144,7 @@ TEST_F(TabStripPictures, SeveralSalesLightAndDark) {
             till()._pos_new_tab();
             ASSERT_TRUE(till()._add_to_cart(milk));
             till()._pos_new_tab();
-            till()._pos_switch_tab(1);
+            till().held_sales()._pos_switch_tab(1);
             loop::wait(150);
             loop::screenshot(std::string("tab_strip_") + (*layout ? layout : "classic") + "_" + mode,
                              page()->_pos_cart_frame->path());

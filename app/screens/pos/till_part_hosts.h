@@ -1,0 +1,17 @@
+// The hosts the till hands its parts: each answers what its part asks with the till's own
+// state and services.
+//
+// Window thread only.
+#pragma once
+
+#include <memory>
+
+#include "app/screens/pos/held_sales.h"
+
+namespace varokan::app {
+
+class SaleTill;
+
+std::unique_ptr<HeldSalesHost> make_held_sales_host(SaleTill& till);
+
+}  // namespace varokan::app
