@@ -9,10 +9,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/colors.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/checkout.h"
+#include "app/screens/pos/till_host.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/pricing.h"
@@ -22,7 +24,6 @@ namespace varokan::app {
 
 namespace {
 
-constexpr const char* NO_SELLER = "Satıcı seçilməyib";
 constexpr double TOLERANCE = 0.004;
 
 // Clears a flag when the scope ends, however it ends.
@@ -54,7 +55,7 @@ Record sale_extra(const Record& totals, const Record& rule, const Record& custom
         extra["customer_name"] = member(customer, "name");
         extra["bonus_used"] = money(totals["bonus_used"]);
     }
-    extra["seller"] = seller && *seller != NO_SELLER ? *seller : "";
+    extra["seller"] = seller && *seller != NO_SELLER_CHOSEN ? *seller : "";
     return extra;
 }
 
@@ -90,12 +91,11 @@ double paid_amount(const PaymentResult& paid) {
 
 }  // namespace
 
-void SaleTill::_checkout(bool nofiscal) { _checkout_with(std::nullopt, nofiscal); }
-
-// `nofiscal` is accepted from the till port and not acted on: every sale takes the same
-// road to the fiscal register (`_fiscal_after_sale`), so no key records a paid sale past it.
-void SaleTill::_checkout_with(const std::optional<std::string>& method, bool) {
-    if (_checkout_running || !cart().is_array() || cart().empty()) return;
+// Every sale takes the same road to the fiscal register (`_fiscal_after_sale`), so no key
+// records a paid sale past it.
+void Checkout::_checkout_with(const std::optional<std::string>& method) {
+    const LiveSale live = host_.live_sale();
+    if (_checkout_running || !live.cart.is_array() || live.cart.empty()) return;
     RunningFlag running(_checkout_running);
     Record shift;
     if (_checkout_refused(shift)) return;
@@ -105,12 +105,12 @@ void SaleTill::_checkout_with(const std::optional<std::string>& method, bool) {
         // The deposits and the gift card are read once, before the dialog: its bonus row
         // prices the cart against these very amounts.
         _checkout_begin();
-        sums = _checkout_sums(cart_bonus);
+        sums = _checkout_sums(live.bonus);
         const std::optional<PaymentResult> paid = _checkout_payment(sums, method);
         if (!paid) return;
-        if (paid->bonus && std::fabs(*paid->bonus - cart_bonus) > TOLERANCE) {
-            cart_bonus = money(*paid->bonus);
-            sums = _checkout_sums(cart_bonus);
+        if (paid->bonus && std::fabs(*paid->bonus - live.bonus) > TOLERANCE) {
+            live.bonus = money(*paid->bonus);
+            sums = _checkout_sums(live.bonus);
         }
         if (std::fabs(paid_amount(*paid) - sums.due) > 0.01 + 1e-9)
             throw std::runtime_error("Ödəniş məbləği (" + fmt_money(paid_amount(*paid)) +
@@ -123,13 +123,13 @@ void SaleTill::_checkout_with(const std::optional<std::string>& method, bool) {
         return;
     }
     _checkout_notices(sums, sale);
-    _after_sale();
+    host_.after_sale();
     _after_sale_receipt(sale);
 }
 
-bool SaleTill::_checkout_refused(Record& shift) {
+bool Checkout::_checkout_refused(Record& shift) {
     try {
-        shift = host_.my_shift();
+        shift = host_.till_host().my_shift();
     } catch (const std::exception& e) {
         ctx_.dialogs().error("Satış", e.what());
         return true;
@@ -138,48 +138,54 @@ bool SaleTill::_checkout_refused(Record& shift) {
         ctx_.dialogs().warning("Növbə bağlıdır", "Satış üçün əvvəlcə növbəni açın.");
         return true;
     }
-    if (const std::optional<std::string> refusal = _discount_limit_error()) {
+    if (const std::optional<std::string> refusal = host_.discount_refusal()) {
         ctx_.dialogs().warning("Endirim limiti", *refusal);
         return true;
     }
     return false;
 }
 
-void SaleTill::_checkout_begin() {
+void Checkout::_checkout_begin() {
     Record ids;
-    _co_dep_all = deposit_sum(cart(), reservations_by_id(_res_map(true)), ids);
+    _co_dep_all = deposit_sum(host_.live_sale().cart, reservations_by_id(host_.reservations()), ids);
     _co_res_ids = ids;
-    const Record gift = _cart_gift_active();
+    const Record gift = host_.gift_card();
     _co_gift_bal = gift.is_null() ? 0.0 : money(number_of(member(gift, "balance"), 0.0));
 }
 
-CheckoutSums SaleTill::_checkout_sums(double bonus) {
-    return checkout_sums(cart(), cart_discount(), bonus, _co_dep_all, _co_gift_bal, _co_res_ids);
+CheckoutSums Checkout::_checkout_sums(double bonus) {
+    const LiveSale live = host_.live_sale();
+    return checkout_sums(live.cart, live.disc, bonus, _co_dep_all, _co_gift_bal, _co_res_ids);
 }
 
-double SaleTill::_b_max(const Record& c) {
-    return bonus_limit(cart(), cart_discount(), c, _co_dep_all, _co_gift_bal);
+double Checkout::_b_max(const Record& c) {
+    const LiveSale live = host_.live_sale();
+    return bonus_limit(live.cart, live.disc, c, _co_dep_all, _co_gift_bal);
 }
 
-double SaleTill::_b_recalc(double b) {
-    return due_with_bonus(cart(), cart_discount(), b, _co_dep_all, _co_gift_bal);
+double Checkout::_b_recalc(double b) {
+    const LiveSale live = host_.live_sale();
+    return due_with_bonus(live.cart, live.disc, b, _co_dep_all, _co_gift_bal);
 }
 
-std::optional<PaymentResult> SaleTill::_checkout_payment(const CheckoutSums& sums,
+std::optional<PaymentResult> Checkout::_checkout_payment(const CheckoutSums& sums,
                                                          const std::optional<std::string>& method) {
     if ((sums.dep_part > TOLERANCE || sums.gift_part > TOLERANCE) && sums.due <= TOLERANCE)
         return payment_result("Nəğd", 0.0, 0.0);
     PaymentRequest request;
     request.total = sums.due;
-    request.credit = _credit_ctx(cart_customer);
+    const LiveSale live = host_.live_sale();
+    request.credit = host_.credit_for(live.cust);
     request.initial = method;
-    request.bonus = BonusContext{cart_bonus, [this](const Record& c) { return _b_max(c); },
+    request.bonus = BonusContext{live.bonus, [this](const Record& c) { return _b_max(c); },
                                  [this](double b) { return _b_recalc(b); }};
-    return _pay_dialog(request);
+    return host_.pay(request);
 }
 
-Record SaleTill::_checkout_extra(const CheckoutSums& sums, const PaymentResult& paid) {
-    Record extra = sale_extra(sums.totals, cart_discount(), cart_customer, pos_seller_var, host_.terminal_name());
+Record Checkout::_checkout_extra(const CheckoutSums& sums, const PaymentResult& paid) {
+    const LiveSale live = host_.live_sale();
+    Record extra =
+        sale_extra(sums.totals, live.disc, live.cust, host_.seller(), host_.till_host().terminal_name());
     put_payment(extra, paid);
     if (!sums.res_ids.empty()) {
         extra["reservations"] = sums.res_ids;
@@ -187,24 +193,24 @@ Record SaleTill::_checkout_extra(const CheckoutSums& sums, const PaymentResult& 
     }
     if (sums.gift_part > TOLERANCE) {
         extra["gift_part"] = sums.gift_part;
-        extra["gift_code"] = member(_cart_gift_active(), "code");
+        extra["gift_code"] = member(host_.gift_card(), "code");
     }
-    const bool has_customer = cart_customer.is_object() && !cart_customer.empty();
+    const bool has_customer = live.cust.is_object() && !live.cust.empty();
     const auto [earned, seller_bonus] =
-        store().calc_bonuses(sums.total, has_customer, sums.base, Record(_bonus_lines(sums.items)));
+        host_.store().calc_bonuses(sums.total, has_customer, sums.base, Record(host_.bonus_lines(sums.items)));
     if (has_customer) extra["bonus_earned"] = earned;
     extra["cashier_bonus"] = seller_bonus;
     return extra;
 }
 
-Record SaleTill::_checkout_write(const Record& shift, const CheckoutSums& sums, const PaymentResult& paid) {
+Record Checkout::_checkout_write(const Record& shift, const CheckoutSums& sums, const PaymentResult& paid) {
     const Record extra = _checkout_extra(sums, paid);
     const Record items(sums.items);
     const std::string id = _checkout_sale_id(
         Record{{"items", items}, {"total", sums.total}, {"customer", member(extra, "customer_id")}});
     const Record& user = ctx_.signed_in_user();
     const Record& name = member(user, "full_name");
-    Record sale = store().add_sale(items, sums.total, paid.method,
+    Record sale = host_.store().add_sale(items, sums.total, paid.method,
                                    text_of(name).empty() ? member(user, "username") : name,
                                    member(user, "username"), member(shift, "id"), extra, id);
     // The cash handed over and the change are not stored; the receipt shows them.
@@ -218,7 +224,7 @@ Record SaleTill::_checkout_write(const Record& shift, const CheckoutSums& sums, 
     return sale;
 }
 
-std::string SaleTill::_checkout_sale_id(const Record& sale_sig) {
+std::string Checkout::_checkout_sale_id(const Record& sale_sig) {
     const std::string sig = sale_sig.dump();
     if (sig != _co_pending_sig || _co_pending_id.empty()) {
         _co_pending_sig = sig;
@@ -227,9 +233,9 @@ std::string SaleTill::_checkout_sale_id(const Record& sale_sig) {
     return _co_pending_id;
 }
 
-void SaleTill::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
+void Checkout::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
     if (sums.res_excess > TOLERANCE) {
-        host_.schedule("_res_excess_notice", 300, [this, excess = sums.res_excess] {
+        host_.till_host().schedule("_res_excess_notice", 300, [this, excess = sums.res_excess] {
             ctx_.dialogs().info("Bron", "Beh malın qiymətindən çoxdur.\n\nMüştəriyə " + fmt_money(excess) +
                                             " nağd qaytarın.");
         });
@@ -239,56 +245,41 @@ void SaleTill::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
     double left = 0.0;
     try {
         // The card is still the sale's: the cart is cleared only after this.
-        left = number_of(member(store().gift_get(member(_cart_gift_active(), "code")), "balance"), 0.0);
+        left = number_of(member(host_.store().gift_get(member(host_.gift_card(), "code")), "balance"), 0.0);
     } catch (const std::exception&) {
         left = 0.0;  // the card could not be read: shown as empty
     }
-    host_.schedule("_gift_paid_flash", 400, [this, gift_part, left] {
-        if (!_pos_alive() || _scan_error_on) return;
-        _flash("🎁 Hədiyyə kartından " + fmt_money(gift_part) + " ödənildi • kartda qalıb: " + fmt_money(left),
+    host_.till_host().schedule("_gift_paid_flash", 400, [this, gift_part, left] {
+        host_.notice("🎁 Hədiyyə kartından " + fmt_money(gift_part) + " ödənildi • kartda qalıb: " + fmt_money(left),
                COLOR_EMERALD);
     });
 }
 
 // Records the live cart paid in full with `method` (cash when none), with no payment dialog.
-void SaleTill::_record_sale(const Record& shift, const std::optional<std::string>& method) {
+void Checkout::_record_sale(const Record& shift, const std::optional<std::string>& method) {
     _checkout_begin();
-    const CheckoutSums sums = _checkout_sums(cart_bonus);
+    const CheckoutSums sums = _checkout_sums(host_.live_sale().bonus);
     PaymentResult paid = payment_result(method && sums.due > TOLERANCE ? *method : "Nəğd", 0.0, 0.0);
     (paid.method == "Kart" || paid.method == "Kartdan karta" ? paid.card : paid.cash) = sums.due;
     _checkout_write(shift, sums, paid);
 }
 
-void SaleTill::_after_sale_receipt(const Record& sale) {
+void Checkout::_after_sale_receipt(const Record& sale) {
     if (!sale.is_object()) return;
-    if (text_of(member(host_.shop_settings(), "cash_drawer")) == "1" &&
+    if (text_of(member(host_.till_host().shop_settings(), "cash_drawer")) == "1" &&
         money(number_of(member(sale, "cash_part"), 0.0)) > TOLERANCE)
         ctx_.desk()._open_drawer();
     // The register comes first when fiscal sending is on; the receipt window follows its answer.
     ctx_.desk()._fiscal_after_sale(sale);
 }
 
-void SaleTill::_after_sale() {
-    cart() = Record::array();
-    cart_discount() = nullptr;
-    cart_customer = nullptr;
-    cart_bonus = 0.0;
-    till_.cart_gift = nullptr;
-    _clear_scan_error();
-    // The search is emptied and the text kept after the last pick forgotten: it belonged
-    // to the sale just made.
-    _pos_reset_search();
-    held_sales_._pos_store_tab();
-    if (held_sales_._pos_tabs && held_sales_._pos_tabs->size() > 1) held_sales_._pos_drop_tab(held_sales_._pos_tab_idx);
-    _pos_seller_last = NO_SELLER;
-    if (pos_seller_var) {
-        pos_seller_var = NO_SELLER;
-        _pos_seller_sync();
-    }
-    _refresh_cart();
-    _refresh_product_grid();
-    _focus_search();
-    host_.schedule("_pos_sub_refresh", 200, [this] { _pos_sub_refresh(); });
+void Checkout::empty_live_sale() {
+    const LiveSale live = host_.live_sale();
+    live.cart = Record::array();
+    live.disc = nullptr;
+    live.cust = nullptr;
+    live.bonus = 0.0;
+    live.gift = nullptr;
 }
 
 }  // namespace varokan::app

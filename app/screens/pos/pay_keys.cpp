@@ -2,16 +2,19 @@
 // (F5 always works besides it) and its caption, the methods the sale screen offers as
 // buttons, and the marking of the method chosen among those buttons.
 #include "app/fixed_tables/tables.h"
+#include "app/app_context.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/look/window_look.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/checkout.h"
+#include "app/screens/pos/pos_page.h"
+#include "app/screens/pos/till_host.h"
 #include "ui/button.h"
 
 namespace varokan::app {
 
-std::string SaleTill::_pay_key() const {
-    const Record& settings = host_.shop_settings();
+std::string Checkout::_pay_key() const {
+    const Record& settings = host_.till_host().shop_settings();
     const Record key = settings.is_object() ? settings.value("pos_pay_key", Record("")) : Record("");
     if (!key.is_string()) return "F5";
     const std::string k = key.get<std::string>();
@@ -20,23 +23,23 @@ std::string SaleTill::_pay_key() const {
     return "F5";
 }
 
-std::string SaleTill::_pay_key_label() const {
+std::string Checkout::_pay_key_label() const {
     const std::string k = _pay_key();
     if (k == "Space") return "Boşluq";
     if (k == "KP_Add") return "Num +";
     return k;
 }
 
-std::vector<SaleTill::PayMethod> SaleTill::_pos_pay_methods() {
+std::vector<Checkout::PayMethod> Checkout::_pos_pay_methods() {
     std::vector<PayMethod> methods = {
         {"Nəğd", "Nağd", "payout"}, {"Kart", "Kart", "card"}, {"Kartdan karta", "KA", "card"}};
-    if (_pos_credit()) methods.push_back({"Nisyə", "Nisyə", "customers"});
+    if (host_.credit_on()) methods.push_back({"Nisyə", "Nisyə", "customers"});
     return methods;
 }
 
-void SaleTill::_set_payment(const std::string& method) {
+void Checkout::_set_payment(const std::string& method) {
     payment_var = method;
-    PosPage* p = live_page();
+    PosPage* p = host_.page();
     if (!p) return;
     Look& look = ctx_.look();
     for (const auto& [m, button] : p->pay_buttons) {

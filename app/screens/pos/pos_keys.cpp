@@ -76,7 +76,7 @@ KeyAnswer SaleTill::_pos_escape_key(const ui::Event& e) {
 }
 
 bool SaleTill::_pos_space_pays(const ui::Event& e, const std::string& cls) {
-    if (e.keysym != "space" || _pay_key() != "Space") return false;
+    if (e.keysym != "space" || checkout_._pay_key() != "Space") return false;
     if (!cart().is_array() || cart().empty()) return false;
     PosPage& p = *live_page();
     if (p.search_entry && e.widget == p.search_entry->entry_path()) {
@@ -127,7 +127,7 @@ std::vector<PosKey> SaleTill::_pos_extra_keys(ui::Widget*) { return {}; }
 // always goes the ordinary road to the fiscal register, so the key goes on to the other
 // handlers like any key that is not the pay key.
 ui::Flow SaleTill::_pay_key_hit(const std::string& key) {
-    if (key != _pay_key()) return ui::Flow::Go;
+    if (key != checkout_._pay_key()) return ui::Flow::Go;
     if (_pos_alive()) _checkout();
     return ui::Flow::Break;
 }

@@ -165,7 +165,7 @@ void SaleTill::_pos_extras_col(ui::Frame* container, const std::vector<PosKey>& 
 
 ui::Button* SaleTill::_pos_col_payment(ui::Frame* col) {
     Look& look = ctx_.look();
-    Record pay{{"text", pay_text(_pay_key_label())},
+    Record pay{{"text", pay_text(checkout_._pay_key_label())},
                {"compound", "left"},
                {"font", bold(20)},
                {"height", 84},
@@ -178,10 +178,10 @@ ui::Button* SaleTill::_pos_col_payment(ui::Frame* col) {
     auto* pay_row = col->make<ui::Frame>(
         Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 1}});
     pay_row->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"pady", Record::array({0, 8})}});
-    const std::vector<PayMethod> methods = _pos_pay_methods();
+    const std::vector<Checkout::PayMethod> methods = checkout_._pos_pay_methods();
     const int n = static_cast<int>(methods.size());
     for (int i = 0; i < n; ++i) {
-        const PayMethod& m = methods[i];
+        const Checkout::PayMethod& m = methods[i];
         pay_row->columnconfigure(i, Record{{"weight", 1}, {"uniform", "pp"}});
         Record look_of{{"text", m.title},
                        {"compound", "top"},
@@ -195,7 +195,7 @@ ui::Button* SaleTill::_pos_col_payment(ui::Frame* col) {
                        {"border_width", 1},
                        {"border_color", look._border()}};
         auto* b = icon_button(host_, pay_row, look_of, m.icon, look._text(), 20,
-                              [this, method = m.method] { _checkout_with(method); });
+                              [this, method = m.method] { checkout_._checkout_with(method); });
         b->grid(Record{{"row", 0},
                        {"column", i},
                        {"sticky", "ew"},
@@ -286,7 +286,7 @@ void SaleTill::_pos_big_banner(ui::Frame* container, const PosGrid& grid) {
 
 ui::Button* SaleTill::_pos_big_pay(ui::Frame* ban) {
     Look& look = ctx_.look();
-    Record pay{{"text", pay_text(_pay_key_label())},
+    Record pay{{"text", pay_text(checkout_._pay_key_label())},
                {"compound", "left"},
                {"font", bold(21)},
                {"height", 76},
@@ -301,7 +301,7 @@ ui::Button* SaleTill::_pos_big_pay(ui::Frame* ban) {
     btn->pack(Record{{"side", "right"}, {"padx", Record::array({6, 14})}, {"pady", 12}});
 
     // Packed from the right in reverse, they read in list order just left of the pay button.
-    const std::vector<PayMethod> methods = _pos_pay_methods();
+    const std::vector<Checkout::PayMethod> methods = checkout_._pos_pay_methods();
     const std::string edge = look._tint("#ffffff", 0.35);
     const std::string hover = look._tint(COLOR_EMERALD_HOVER, 0.7);
     for (auto it = methods.rbegin(); it != methods.rend(); ++it) {
@@ -317,7 +317,7 @@ ui::Button* SaleTill::_pos_big_pay(ui::Frame* ban) {
                        {"border_width", 1},
                        {"border_color", edge}};
         auto* b = icon_button(host_, ban, look_of, it->icon, "#ffffff", 22,
-                              [this, method = it->method] { _checkout_with(method); });
+                              [this, method = it->method] { checkout_._checkout_with(method); });
         b->pack(Record{{"side", "right"}, {"padx", 4}, {"pady", 12}});
         if (PosPage* p = live_page()) p->pay_buttons[it->method] = b;
     }

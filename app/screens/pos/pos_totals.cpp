@@ -95,7 +95,7 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
                                                        {"text_color", COLOR_AMBER}, {"anchor", "w"}, {"justify", "left"},
                                                        {"height", PosPage::C_INFO_LINE}});
         p.checkout_btn = total_frame->make<ui::Button>(
-            Record{{"text", "✔  SATIŞ   (" + _pay_key_label() + ")"}, {"font", font_spec(19, true)},
+            Record{{"text", "✔  SATIŞ   (" + checkout_._pay_key_label() + ")"}, {"font", font_spec(19, true)},
                    {"height", 62}, {"corner_radius", 14}, {"fg_color", COLOR_EMERALD},
                    {"hover_color", COLOR_EMERALD_HOVER}},
             [this] { _checkout(); });
@@ -124,17 +124,17 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
     // sale button with a double share of the free width (every button asks for 10 px only).
     auto* act = plain_frame(bottom);
     act->pack(Record{{"fill", "x"}, {"pady", Record::array({8, 0})}});
-    const std::vector<PayMethod> pays = _pos_pay_methods();
+    const std::vector<Checkout::PayMethod> pays = checkout_._pos_pay_methods();
     const int n = static_cast<int>(pays.size());
     for (int i = 0; i < n; ++i) {
-        const PayMethod& m = pays[i];
+        const Checkout::PayMethod& m = pays[i];
         act->columnconfigure(i, Record{{"weight", 1}, {"uniform", "pay"}});
         Record options{{"text", " " + m.title}, {"height", 58}, {"corner_radius", 12},
                        {"font", font_spec(14, true)}, {"fg_color", look._bg()},
                        {"hover_color", look._border()}, {"text_color", look._text()},
                        {"border_width", 1}, {"border_color", look._border()}, {"width", 10}};
         auto* b = act->make<ui::Button>(with_icon(options, host_.ico(m.icon, look._text(), 18), *act),
-                                        [this, method = m.method] { _checkout_with(method); });
+                                        [this, method = m.method] { checkout_._checkout_with(method); });
         b->grid(Record{{"row", 0}, {"column", i}, {"sticky", "ew"}, {"padx", Record::array({0, 6})}});
         p.pay_buttons[m.method] = b;
     }

@@ -29,7 +29,7 @@ bool meta_is_one(StoreInterface& store, const std::string& key) {
 }  // namespace
 
 void SaleTill::_return_cart() {
-    if (_return_running || _checkout_running) return;
+    if (_return_running || checkout_._checkout_running) return;
     if (!cart().is_array() || cart().empty()) {
         _flash("Səbət boşdur — qaytarılacaq malı əvvəlcə səbətə əlavə edin", COLOR_AMBER);
         return;

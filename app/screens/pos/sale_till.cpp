@@ -20,7 +20,10 @@ PosPage::PosPage() = default;
 PosPage::~PosPage() = default;
 
 SaleTill::SaleTill(AppContext& ctx, TillHost& host)
-    : ctx_(ctx), host_(host), held_host_(make_held_sales_host(*this)), held_sales_(ctx, *held_host_) {}
+    : ctx_(ctx), host_(host), held_host_(make_held_sales_host(*this)),
+      held_sales_(ctx, *held_host_),
+      checkout_host_(make_checkout_host(*this)),
+      checkout_(ctx, *checkout_host_) {}
 
 SaleTill::~SaleTill() = default;
 
@@ -31,6 +34,29 @@ void SaleTill::_pos_new_tab() { held_sales_._pos_new_tab(); }
 std::vector<size_t> SaleTill::sale_cart_lines(const Record& live) const { return held_sales_.sale_cart_lines(live); }
 
 void SaleTill::drop_held_sales() { held_sales_.drop_held_sales(); }
+
+// `nofiscal` is accepted from the till port and not acted on: every sale takes the same
+// road to the fiscal register.
+void SaleTill::_checkout(bool) { checkout_._checkout_with(std::nullopt); }
+
+void SaleTill::_after_sale() {
+    checkout_.empty_live_sale();
+    _clear_scan_error();
+    // The search is emptied and the text kept after the last pick forgotten: it belonged
+    // to the sale just made.
+    _pos_reset_search();
+    held_sales_._pos_store_tab();
+    if (held_sales_._pos_tabs && held_sales_._pos_tabs->size() > 1) held_sales_._pos_drop_tab(held_sales_._pos_tab_idx);
+    _pos_seller_last = NO_SELLER_CHOSEN;
+    if (pos_seller_var) {
+        pos_seller_var = NO_SELLER_CHOSEN;
+        _pos_seller_sync();
+    }
+    _refresh_cart();
+    _refresh_product_grid();
+    _focus_search();
+    host_.schedule("_pos_sub_refresh", 200, [this] { _pos_sub_refresh(); });
+}
 
 StoreInterface& SaleTill::store() const {
     StoreInterface* s = ctx_.shop_store();

@@ -43,7 +43,8 @@
 //   tile_page.cpp         the goods of the chip and the search, and one page of them
 //   product_tile.cpp      one product tile
 //   tile_sizes.cpp        this computer's tile size
-//   checkout.cpp          checkout, the pay keys and the payment methods
+//   checkout.cpp          checkout, the part Checkout (checkout.h)
+//   pay_keys.cpp          its pay key and payment methods
 //   payment_till_host.cpp the payment dialog over this till (payment_dialog.h; the
 //                         dialog itself in payment_dialog.cpp, payment_amounts.cpp and
 //                         payment_return_discount.cpp)
@@ -74,7 +75,7 @@
 #include "app/screens/pos/barcode_index.h"
 #include "app/screens/pos/cart_row.h"
 #include "app/screens/pos/catalogue_index.h"
-#include "app/screens/pos/checkout_sums.h"
+#include "app/screens/pos/checkout.h"
 #include "app/screens/pos/held_sales.h"
 #include "app/screens/pos/payment_dialog.h"
 #include "app/screens/pos/pos_layouts.h"
@@ -119,6 +120,7 @@ class SaleTill : public TillPort, public TillKeys {
     // ===== The till's parts =====
     // Each reaches the till only through its own host (till_part_hosts.cpp).
     HeldSales& held_sales() { return held_sales_; }
+    Checkout& checkout() { return checkout_; }
     // The widgets of the built page while its root still lives; null otherwise (the
     // record is dropped then).
     PosPage* live_page();
@@ -794,59 +796,19 @@ class SaleTill : public TillPort, public TillKeys {
     void _cart_fetch_missing(const std::string& pid, const Record& qty);
     std::set<std::string> _cart_fetching;
 
-    // ===== Till services: checkout and payment =====
+    // ===== Checkout and payment (the part Checkout) =====
     void _checkout(bool nofiscal = false) override;
-    void _checkout_with(const std::optional<std::string>& method, bool nofiscal = false);
-    // Records the live cart as one sale of `shift` paid with `method` (cash when none).
-    void _record_sale(const Record& shift, const std::optional<std::string>& method);
     // After a recorded sale: the live sale emptied and its tab dropped when others are
     // open, the seller back to none, the cart, the tiles and the sub line redrawn.
     void _after_sale();
-    std::string _pay_key() const;
-    std::string _pay_key_label() const;
     bool _pos_credit() override;
-    struct PayMethod {
-        std::string method, title, icon;
-    };
-    std::vector<PayMethod> _pos_pay_methods();
     ui::Flow _pay_key_hit(const std::string& key) override;
-    // Marks `method` as the chosen one among the payment buttons.
-    void _set_payment(const std::string& method);
     // The credit context of the payment dialog for customer `cust`; none: no credit.
     std::optional<CreditContext> _credit_ctx(const Record& cust);
     // One bonus line per sale item (the items follow the cart's lines one to one).
     Records _bonus_lines(const Records& items);
     // The cart-level prompt that puts a bonus payment on the cart, or takes it off.
     void _toggle_bonus_payment();
-
-    // ===== Checkout: the sequence's own members =====
-    // Reads what pays before the dialog: the deposits of the reservations on the cart's
-    // lines and the balance of the gift card applied to the sale.
-    void _checkout_begin();
-    // The sums of the running checkout with the bonus payment `bonus`.
-    CheckoutSums _checkout_sums(double bonus);
-    // The most bonus customer `c` may use on the running checkout, and the amount due with
-    // bonus `b` (the payment dialog's bonus row asks them).
-    double _b_max(const Record& c);
-    double _b_recalc(double b);
-    // The sequence's steps: its refusals, the payment (the dialog, or none needed when the
-    // deposit and gift card pay it all), the sale written and what follows it.
-    bool _checkout_refused(Record& shift);
-    std::optional<PaymentResult> _checkout_payment(const CheckoutSums& sums,
-                                                   const std::optional<std::string>& method);
-    Record _checkout_extra(const CheckoutSums& sums, const PaymentResult& paid);
-    Record _checkout_write(const Record& shift, const CheckoutSums& sums, const PaymentResult& paid);
-    void _checkout_notices(const CheckoutSums& sums, const Record& sale);
-    // The id the sale is written under: the same while the same goods, total and customer
-    // are tried again (a store that failed to answer may have stored them, and is then
-    // answered with that sale, whatever payment the repeat names), a new one otherwise.
-    std::string _checkout_sale_id(const Record& sale_sig);
-    std::string payment_var = "Nəğd";  // the method chosen last
-    bool _checkout_running = false;    // a checkout is under way (no second one starts)
-    double _co_dep_all = 0.0;          // the running checkout's deposits
-    double _co_gift_bal = 0.0;         // and the balance of its gift card
-    Record _co_res_ids = Record::array();  // the reservations whose deposits count
-    std::string _co_pending_sig, _co_pending_id;  // the sale last tried and its id
 
     // ===== The payment dialog over this till (payment_till_host.cpp) =====
     // Opens the payment dialog and waits for its answer (none: cancelled).
@@ -948,11 +910,6 @@ class SaleTill : public TillPort, public TillKeys {
     std::string _ret_pending_sig, _ret_pending_id;
     bool _return_running = false;  // a return is under way (F9 starts no second one)
 
-    // ===== After a sale: the receipt window, the drawer and printing: their own members =====
-    // What follows a recorded sale: the cash drawer opens for a sale with a cash part
-    // (while this computer's `cash_drawer` is "1"), then the receipt window shows the sale.
-    void _after_sale_receipt(const Record& sale);
-
     // ===== Till services: sellers and the sales race =====
     // The shop's seller names read afresh into _pos_sellers (the list read last when the
     // store cannot answer).
@@ -999,6 +956,8 @@ class SaleTill : public TillPort, public TillKeys {
     std::string _flash_job;  // clears the scan message
     std::unique_ptr<HeldSalesHost> held_host_;
     HeldSales held_sales_;
+    std::unique_ptr<CheckoutHost> checkout_host_;
+    Checkout checkout_;
 };
 
 // The screen navigation makes for the view `pos`: its build shows the window's sale till,

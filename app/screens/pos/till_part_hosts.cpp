@@ -7,13 +7,14 @@ namespace varokan::app {
 
 namespace {
 
+LiveSale live_sale_of(SaleTill& till) {
+    return {till.cart(), till.cart_discount(), till.cart_customer, till.cart_bonus, till.till_state().cart_gift};
+}
+
 class TillHeldSalesHost final : public HeldSalesHost {
   public:
     explicit TillHeldSalesHost(SaleTill& till) : till_(till) {}
-    LiveSale live_sale() override {
-        return {till_.cart(), till_.cart_discount(), till_.cart_customer, till_.cart_bonus,
-                till_.till_state().cart_gift};
-    }
+    LiveSale live_sale() override { return live_sale_of(till_); }
     PosPage* page() override { return till_.live_page(); }
     TillHost& till_host() override { return till_.host(); }
     void refresh_cart() override { till_._refresh_cart(); }
@@ -27,7 +28,34 @@ class TillHeldSalesHost final : public HeldSalesHost {
     SaleTill& till_;
 };
 
+class TillCheckoutHost final : public CheckoutHost {
+  public:
+    explicit TillCheckoutHost(SaleTill& till) : till_(till) {}
+    StoreInterface& store() override { return till_.store(); }
+    TillHost& till_host() override { return till_.host(); }
+    PosPage* page() override { return till_.live_page(); }
+    LiveSale live_sale() override { return live_sale_of(till_); }
+    Record gift_card() override { return till_._cart_gift_active(); }
+    Record reservations() override { return till_._res_map(true); }
+    std::optional<std::string> discount_refusal() override { return till_._discount_limit_error(); }
+    std::optional<std::string> seller() const override { return till_.pos_seller_var; }
+    bool credit_on() override { return till_._pos_credit(); }
+    std::optional<CreditContext> credit_for(const Record& customer) override { return till_._credit_ctx(customer); }
+    Records bonus_lines(const Records& items) override { return till_._bonus_lines(items); }
+    std::optional<PaymentResult> pay(const PaymentRequest& request) override { return till_._pay_dialog(request); }
+    void after_sale() override { till_._after_sale(); }
+    void notice(const std::string& text, const std::string& color) override {
+        if (!till_._pos_alive() || till_._scan_error_on) return;
+        till_._flash(text, color);
+    }
+
+  private:
+    SaleTill& till_;
+};
+
 }  // namespace
+
+std::unique_ptr<CheckoutHost> make_checkout_host(SaleTill& till) { return std::make_unique<TillCheckoutHost>(till); }
 
 std::unique_ptr<HeldSalesHost> make_held_sales_host(SaleTill& till) {
     return std::make_unique<TillHeldSalesHost>(till);

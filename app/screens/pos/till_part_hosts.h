@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/screens/pos/checkout.h"
 #include "app/screens/pos/held_sales.h"
 
 namespace varokan::app {
@@ -13,5 +14,6 @@ namespace varokan::app {
 class SaleTill;
 
 std::unique_ptr<HeldSalesHost> make_held_sales_host(SaleTill& till);
+std::unique_ptr<CheckoutHost> make_checkout_host(SaleTill& till);
 
 }  // namespace varokan::app

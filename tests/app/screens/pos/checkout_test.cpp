@@ -99,7 +99,7 @@ TEST_F(Checkout, EachWayOfPayingIsRecordedWithItsParts) {
         EXPECT_EQ(sale["customer_id"], c.with_customer ? Record("c1") : Record());
         EXPECT_EQ(sale["items"].size(), 2u);
         EXPECT_TRUE(till().cart().empty());
-        EXPECT_EQ(till().payment_var, c.paid.method);
+        EXPECT_EQ(till().checkout().payment_var, c.paid.method);
     }
     EXPECT_DOUBLE_EQ(store().customer_debt("c1"), 4.25);
 }
@@ -117,7 +117,7 @@ TEST_F(Checkout, TheDialogIsGivenTheDueAndTheBonusItChoseIsRecorded) {
         paid.bonus = 2.0;
         return paid;
     };
-    till()._checkout_with(std::string("Kart"));
+    till().checkout()._checkout_with(std::string("Kart"));
     ASSERT_EQ(pay().requests.size(), 1u);
     const PaymentRequest& r = pay().requests[0];
     EXPECT_DOUBLE_EQ(r.total, 6.25);
@@ -198,7 +198,7 @@ TEST_F(Checkout, ASecondPressWhileOneRunsRecordsNothingMore) {
     pay().answer = [&](const PaymentRequest& r) -> std::optional<PaymentResult> {
         // The pay key and a method button pressed again while the dialog waits.
         till()._checkout();
-        till()._checkout_with(std::string("Kart"));
+        till().checkout()._checkout_with(std::string("Kart"));
         return payment_of("Nəğd", r.total, 0.0);
     };
     till()._checkout();
@@ -237,9 +237,9 @@ TEST_F(Checkout, ASaleForgetsTheKeptSearchSoTheSameTextTypedAgainIsASearch) {
 TEST_F(Checkout, TheSameSaleTriedAgainKeepsItsIdSoTheStoreAnswersTheStoredOne) {
     const Record one = Record{{"items", Record::array({1})}, {"total", 6.25}};
     const Record two = Record{{"items", Record::array({2})}, {"total", 6.25}};
-    const std::string first = till()._checkout_sale_id(one);
-    EXPECT_EQ(till()._checkout_sale_id(one), first);
-    EXPECT_NE(till()._checkout_sale_id(two), first);
+    const std::string first = till().checkout()._checkout_sale_id(one);
+    EXPECT_EQ(till().checkout()._checkout_sale_id(one), first);
+    EXPECT_NE(till().checkout()._checkout_sale_id(two), first);
     // A refused try and its repeat go under one id; the recorded sale ends it.
     milk_and_tea();
     till().cart_customer = nullptr;
@@ -249,14 +249,14 @@ TEST_F(Checkout, TheSameSaleTriedAgainKeepsItsIdSoTheStoreAnswersTheStoredOne) {
         return paid;
     };
     till()._checkout();  // credit without a customer: the store refuses
-    const std::string tried = till()._co_pending_id;
+    const std::string tried = till().checkout()._co_pending_id;
     ASSERT_FALSE(tried.empty());
     till()._checkout();
-    EXPECT_EQ(till()._co_pending_id, tried);
+    EXPECT_EQ(till().checkout()._co_pending_id, tried);
     answer(payment_of("Nəğd", 6.25, 0.0));
     till()._checkout();
     EXPECT_EQ(the_sale()["id"], tried) << "the sale tried before was paid in cash now";
-    EXPECT_TRUE(till()._co_pending_id.empty());
+    EXPECT_TRUE(till().checkout()._co_pending_id.empty());
     // Other goods are another sale.
     milk_and_tea();
     pay().answer = [](const PaymentRequest& r) -> std::optional<PaymentResult> {
@@ -265,10 +265,10 @@ TEST_F(Checkout, TheSameSaleTriedAgainKeepsItsIdSoTheStoreAnswersTheStoredOne) {
         return paid;
     };
     till()._checkout();
-    const std::string again = till()._co_pending_id;
+    const std::string again = till().checkout()._co_pending_id;
     ASSERT_TRUE(till()._add_to_cart(plov));
     till()._checkout();
-    EXPECT_NE(till()._co_pending_id, again);
+    EXPECT_NE(till().checkout()._co_pending_id, again);
 }
 
 TEST_F(Checkout, DepositsPayFirstAndAnExcessIsToldAfterTheSale) {
@@ -352,8 +352,8 @@ TEST_F(Checkout, AGiftCardPaysAndItsBalanceIsShownAfterTheSale) {
 TEST_F(Checkout, ACouponsCodeGoesWithTheSale) {
     milk_and_tea();
     till().cart_discount() = Record{{"type", "percent"}, {"value", 5}, {"coupon", "AD-123"}};
-    const CheckoutSums sums = till()._checkout_sums(0.0);
-    const Record extra = till()._checkout_extra(sums, payment_of("Nəğd", sums.due, 0.0));
+    const CheckoutSums sums = till().checkout()._checkout_sums(0.0);
+    const Record extra = till().checkout()._checkout_extra(sums, payment_of("Nəğd", sums.due, 0.0));
     EXPECT_EQ(extra["coupon"], "AD-123");
     EXPECT_EQ(extra["cart_discount_rule"]["coupon"], "AD-123");
 }
@@ -373,8 +373,8 @@ TEST_F(Checkout, PayKeysAndCaptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         window->settings["pos_pay_key"] = c.stored;
-        EXPECT_EQ(till()._pay_key(), c.key);
-        EXPECT_EQ(till()._pay_key_label(), c.label);
+        EXPECT_EQ(till().checkout()._pay_key(), c.key);
+        EXPECT_EQ(till().checkout()._pay_key_label(), c.label);
     }
     window->settings["pos_pay_key"] = "KP_Add";
     window->_invalidate_views();
@@ -398,7 +398,7 @@ TEST_F(Checkout, TheMethodListOffersCreditLastWhenCreditIsOn) {
     for (const char* on : {"0", "1"}) {
         store().set_meta("pos_credit", on);
         std::vector<std::string> methods;
-        for (const auto& m : till()._pos_pay_methods()) methods.push_back(m.method + "/" + m.title);
+        for (const auto& m : till().checkout()._pos_pay_methods()) methods.push_back(m.method + "/" + m.title);
         std::vector<std::string> want = {"Nəğd/Nağd", "Kart/Kart", "Kartdan karta/KA"};
         if (std::string(on) == "1") want.push_back("Nisyə/Nisyə");
         EXPECT_EQ(methods, want);
@@ -410,8 +410,8 @@ TEST_F(Checkout, TheChosenMethodsButtonIsMarked) {
     window->_invalidate_views();
     open_pos();
     ASSERT_EQ(page()->pay_buttons.size(), 3u);
-    till()._set_payment("Kart");
-    EXPECT_EQ(till().payment_var, "Kart");
+    till().checkout()._set_payment("Kart");
+    EXPECT_EQ(till().checkout().payment_var, "Kart");
     for (const auto& [method, b] : page()->pay_buttons) {
         SCOPED_TRACE(method);
         const bool chosen = method == "Kart";
@@ -424,7 +424,7 @@ TEST_F(Checkout, TheChosenMethodsButtonIsMarked) {
     page()->pay_buttons["Kartdan karta"]->invoke();
     ASSERT_EQ(pay().requests.size(), 1u);
     EXPECT_EQ(pay().requests[0].initial, std::optional<std::string>("Kartdan karta"));
-    EXPECT_EQ(till().payment_var, "Kartdan karta");
+    EXPECT_EQ(till().checkout().payment_var, "Kartdan karta");
 }
 
 class CheckoutPictures : public Checkout {
@@ -445,7 +445,7 @@ TEST_F(CheckoutPictures, MarkedMethodButtons) {
             open_pos();
             till().cart() = Record::array();
             milk_and_tea();
-            till()._set_payment("Kart");
+            till().checkout()._set_payment("Kart");
             loop::wait(150);
             picture(std::string("checkout_marked_") + layout + "_" + mode);
         }
@@ -518,7 +518,7 @@ TEST_F(Checkout, CreditIsNotOfferedWhenTheStoreCannotAnswerForIt) {
         EXPECT_FALSE(till()._credit_ctx(c.cust));
         if (!c.setting_fails) continue;
         EXPECT_FALSE(till()._pos_credit());
-        for (const auto& m : till()._pos_pay_methods()) EXPECT_NE(m.method, "Nisyə");
+        for (const auto& m : till().checkout()._pos_pay_methods()) EXPECT_NE(m.method, "Nisyə");
     }
     failing.fail_setting = failing.fail_customer = false;
     const std::optional<CreditContext> answered = till()._credit_ctx(aysel);

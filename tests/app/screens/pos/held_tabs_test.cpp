@@ -280,7 +280,7 @@ TEST_F(HeldTabs, ThePlainCheckoutRecordsTheCartAndStartsTheNextSale) {
     till().cart_bonus = 1.0;
     till().pos_seller_var = "Əli";
     page()->search_var->set("süd");
-    till()._checkout_with(std::string("Kart"));
+    till().checkout()._checkout_with(std::string("Kart"));
     const Records sales = store().query_sales();
     ASSERT_EQ(sales.size(), 1u);
     const Record sale = store().get_sale(sales[0]["id"]);
@@ -309,7 +309,7 @@ TEST_F(HeldTabs, ThePlainCheckoutRecordsTheCartAndStartsTheNextSale) {
 
 TEST_F(HeldTabs, ARefusedSaleKeepsTheCart) {
     till().cart() = cart_of(2);
-    till()._checkout_with(std::string("Nisyə"));  // credit without a customer
+    till().checkout()._checkout_with(std::string("Nisyə"));  // credit without a customer
     EXPECT_EQ(varokan::testing::count_rows(db(), "sales"), 0);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0], "error|Satış|Nisyə üçün müştəri seçilməlidir");

@@ -252,7 +252,7 @@ TEST_F(TileUpdates, ASaleRedrawsNoTileAndColoursTheStockText) {
     ASSERT_EQ(text_of(stock_label(milk)), "stok 20");
     EXPECT_EQ(stock_label(milk)->cget("text_color"), window->look()._muted());
     ASSERT_TRUE(till()._add_to_cart(milk));
-    till()._record_sale(window->access()._my_shift(), std::string("Nağd"));
+    till().checkout()._record_sale(window->access()._my_shift(), std::string("Nağd"));
     till()._after_sale();
     loop::settle();
     EXPECT_EQ(card_paths(), before) << "no tile destroyed or made";

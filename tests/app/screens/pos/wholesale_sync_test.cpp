@@ -37,7 +37,7 @@ class WholesaleSync : public LineDialogTest {
         if (bonus > 0) store().set_customer_bonus(c["id"], bonus);
         till().cart_customer = c;
         till().cart_bonus = bonus;
-        till()._record_sale(store().open_shift_for("admin1"), std::nullopt);
+        till().checkout()._record_sale(store().open_shift_for("admin1"), std::nullopt);
         window->cart = kept_cart;
         till().cart_customer = kept_customer;
         till().cart_bonus = 0;
