@@ -14,6 +14,7 @@ namespace varokan::app {
 
 // The product id of a cart line as text; "" when the line holds no product id.
 inline std::string line_pid(const Record& line) { return text_of(member(member(line, "product"), "id")); }
+inline std::string line_pid(const CartLine& line) { return line.product.id.value_or(""); }
 
 // The cart's lines as pricing reads them for amounts: the unit price, the quantity and
 // the discount rule of each, without the rest of the product copies.

@@ -8,6 +8,7 @@
 #include <exception>
 #include <set>
 
+#include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
@@ -16,7 +17,9 @@
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/cart_palette_scope.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/cart_panel.h"
+#include "app/screens/pos/pos_page.h"
+#include "app/screens/pos/till_host.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
@@ -107,52 +110,55 @@ void write_amounts(PosPage& p, const CartTotals& t, size_t count, const Record& 
 
 }  // namespace
 
-void SaleTill::_refresh_cart() {
+void CartPanel::_refresh_cart() {
     // An emptied sale starts the next one without the extras of the last.
-    if (!cart().is_array() || cart().empty()) {
-        cart_discount() = nullptr;
-        cart_bonus = 0.0;
-        till_.cart_gift = nullptr;
+    const LiveSale live = host_.live_sale();
+    if (!live.cart.is_array() || live.cart.empty()) {
+        live.disc = nullptr;
+        live.bonus = 0.0;
+        live.gift = nullptr;
     }
     std::exception_ptr failed;
-    if (live_page()) {
-        CartPaletteScope palette(host_);
+    if (host_.page()) {
+        CartPaletteScope palette(host_.till_host());
         try {
-            _ws_sync();  // a wholesale buyer's prices first, so the rows show what will be charged
+            host_.sync_prices();  // a wholesale buyer's prices first, so the rows show what will be charged
             _refresh_cart_impl();
         } catch (...) {
             failed = std::current_exception();
         }
     }
     // The palette is back before the display is served; the display never fails a redraw.
-    if (_cd_alive()) {
+    if (host_.display_open()) {
         try {
-            _cd_push();
+            host_.display_push();
         } catch (const std::exception&) {
         }
     }
     if (failed) std::rethrow_exception(failed);
 }
 
-void SaleTill::_refresh_cart_impl() {
-    PosPage* p = live_page();
+void CartPanel::_refresh_cart_impl() {
+    PosPage* p = host_.page();
     Look& look = ctx_.look();
-    const Cart priced = priced_cart(cart());
-    const CartTotals t = cart_totals(priced, discount_rule_of(cart_discount()), cart_bonus);
-    write_bonus(*p, t.bonus_used, _pos_cart_c);
-    _pos_customer_label_refresh();
-    held_sales_._render_pos_tabs();
-    p = live_page();
+    const LiveSale live = host_.live_sale();
+    const Cart lines = cart_of(live.cart);
+    const Cart priced = priced_cart(live.cart);
+    const CartTotals t = cart_totals(priced, discount_rule_of(live.disc), live.bonus);
+    write_bonus(*p, t.bonus_used, host_.classic_cart());
+    host_.customer_label_refresh();
+    host_.render_held_tabs();
+    p = host_.page();
     if (!p) return;
-    const size_t count = cart().is_array() ? cart().size() : 0;
-    write_amounts(*p, t, count, cart_discount(), cart_customer, look);
-    if (p->_cart_total_frame) _pos_total_fit(p->_cart_total_frame->width());
+    const size_t count = lines.size();
+    write_amounts(*p, t, count, live.disc, live.cust, look);
+    if (p->_cart_total_frame) host_.total_fit(p->_cart_total_frame->width());
     if (!dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll)) return;
-    const bool built = _cart_rows_sync(*p, priced);
+    const bool built = _cart_rows_sync(*p, lines, priced);
     if (count == 0 || !built)
-        host_.schedule("_cart_scroll_fix", 30, [this] { _cart_scroll_fix(); });
+        host_.till_host().schedule("_cart_scroll_fix", 30, [this] { _cart_scroll_fix(); });
     else
-        host_.schedule("_cart_scroll_bottom", 30, [this] { _cart_scroll_bottom(); });
+        host_.till_host().schedule("_cart_scroll_bottom", 30, [this] { _cart_scroll_bottom(); });
     // The highlight waits while the cart is empty: the line it names has no row yet.
     if (count) _cart_flash(*p);
 }
@@ -167,11 +173,10 @@ void unplace_row(CartRow& r) {
 
 }  // namespace
 
-bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
+bool CartPanel::_cart_rows_sync(PosPage& p, const Cart& lines, const Cart& priced) {
     Look& look = ctx_.look();
     auto* scroll = dynamic_cast<ui::ScrollableFrame*>(p.cart_scroll);
-    const Record& lines = cart();
-    const bool empty = !lines.is_array() || lines.empty();
+    const bool empty = lines.empty();
     if (!p.cart_empty_label) {
         p.cart_empty_label = scroll->make<ui::TkWidget>(
             "label", ui::Words{"-text", "Səbət boşdur\n\nBarkodu oxudun və ya\nməhsula klikləyin", "-font",
@@ -199,7 +204,7 @@ bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
     // The rows of lines that left the cart are put aside, for the next lines to take up.
     std::set<std::string> present;
     if (!empty)
-        for (const Record& line : lines) present.insert(line_pid(line));
+        for (const CartLine& line : lines) present.insert(line_pid(line));
     for (auto it = p._cart_rows.begin(); it != p._cart_rows.end();) {
         if (present.count(it->first)) {
             ++it;
@@ -214,7 +219,7 @@ bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
     bool built = false;
     if (!empty)
         for (size_t i = 0; i < lines.size(); ++i) {
-            const Record& line = lines[i];
+            const CartLine& line = lines[i];
             const std::string pid = line_pid(line);
             auto it = p._cart_rows.find(pid);
             if (it != p._cart_rows.end() && !it->second.frame->exists()) {
@@ -248,7 +253,7 @@ bool SaleTill::_cart_rows_sync(PosPage& p, const Cart& priced) {
     return built;
 }
 
-void SaleTill::_cart_rows_order(PosPage& p, const std::vector<std::string>& order) {
+void CartPanel::_cart_rows_order(PosPage& p, const std::vector<std::string>& order) {
     // The rows still shown keep their places when they come in the cart's order; the new
     // ones are packed after them. Otherwise every row is packed again in the cart's order.
     std::vector<std::string> kept;
@@ -266,14 +271,15 @@ void SaleTill::_cart_rows_order(PosPage& p, const std::vector<std::string>& orde
     p._cart_row_order = order;
 }
 
-void SaleTill::_cart_flash(PosPage& p) {
-    if (!till_.cart_flash_pid) return;
-    const std::string pid = *till_.cart_flash_pid;
-    till_.cart_flash_pid.reset();
+void CartPanel::_cart_flash(PosPage& p) {
+    std::optional<std::string>& wanted = host_.flash_pid();
+    if (!wanted) return;
+    const std::string pid = *wanted;
+    wanted.reset();
     auto it = p._cart_rows.find(pid);
     if (it == p._cart_rows.end()) return;
     if (!_cart_flash_job.empty()) {
-        host_.till_window().after_cancel(_cart_flash_job);
+        host_.till_host().till_window().after_cancel(_cart_flash_job);
         _cart_flash_job.clear();
         if (_cart_flash_row != pid)
             if (auto old = p._cart_rows.find(_cart_flash_row); old != p._cart_rows.end())
@@ -282,23 +288,25 @@ void SaleTill::_cart_flash(PosPage& p) {
     Look& look = ctx_.look();
     _cart_row_paint(it->second, look._tint(look._accent(), 0.22));
     _cart_flash_row = pid;
-    _cart_flash_job = host_.schedule("_cart_flash_end", 1500, [this, pid] {
+    _cart_flash_job = host_.till_host().schedule("_cart_flash_end", 1500, [this, pid] {
         _cart_flash_job.clear();
         _cart_flash_row.clear();
-        if (PosPage* q = live_page())
+        if (PosPage* q = host_.page())
             if (auto row = q->_cart_rows.find(pid); row != q->_cart_rows.end())
                 _cart_row_paint(row->second, row->second.bg);
     });
 }
 
-std::string SaleTill::_cart_row_sig(const Record& item, double ld) {
-    const Record& product = member(item, "product");
-    const auto [cost, wholesale] = _cart_ws_flags();
-    std::string sig = Record(ld).dump() + (cost ? "|c" : "|") + (wholesale ? "w|" : "|") + std::to_string(_cart_width) +
-                      (_cart_codes ? "|k" : "|") + (_price_edit ? "e" : "");
-    for (const char* key : {"quantity", "disc", "ws", "retail", "mk_box", "fiscal"}) {
+std::string CartPanel::_cart_row_sig(const CartLine& line, double ld) {
+    const Record& product = line.product.record;
+    const auto [cost, wholesale] = host_.price_flags();
+    std::string sig = Record(ld).dump() + (cost ? "|c" : "|") + (wholesale ? "w|" : "|") +
+                      std::to_string(host_.cart_width()) + (host_.show_codes() ? "|k" : "|") +
+                      (host_.price_edit() ? "e" : "");
+    for (const Record& part : {Record(line.quantity), to_record(line.disc), member(line.rest, "ws"),
+                               member(line.rest, "retail"), member(line.rest, "mk_box"), line.fiscal}) {
         sig += '\x1f';
-        sig += member(item, key).dump();
+        sig += part.dump();
     }
     for (const char* key : {"price", "name", "unit", "stock", "wh_stock", "cost", "wholesale_price", "weighed"}) {
         sig += '\x1f';
@@ -306,52 +314,5 @@ std::string SaleTill::_cart_row_sig(const Record& item, double ld) {
     }
     return sig;
 }
-
-std::pair<bool, bool> SaleTill::_cart_ws_flags() {
-    if (!_ws_flags) {
-        try {
-            _ws_flags = std::make_pair(text_of(ctx_._get_meta("pos_show_cost", "")) == "1",
-                                       text_of(ctx_._get_meta("pos_show_wholesale", "")) == "1");
-        } catch (const std::exception&) {
-            return {false, false};
-        }
-    }
-    return *_ws_flags;
-}
-
-// ===== Clearing and the cart-delete permission: cart_quantity_steps.cpp =====
-
-// ===== The discount, the customer and the quantity of the last line =====
-
-bool SaleTill::_has_customer_label() const {
-    PosPage* p = const_cast<SaleTill*>(this)->live_page();
-    return p && p->cart_customer_label;
-}
-
-ui::Flow SaleTill::_pos_qty_last() {
-    if (!_pos_alive()) return ui::Flow::Break;
-    // "*" is a command, never part of a code: what the entry held before it (a count typed
-    // ahead of the scan, "20*") goes, so that the next scan is not read glued to it.
-    if (PosPage* p = live_page(); p && p->search_var && !p->search_var->get().empty()) _pos_clear_search();
-    if (!cart().is_array() || cart().empty()) {
-        _flash("Səbət boşdur — əvvəl malı vurun, sonra * basıb sayı yazın", ctx_.look()._muted());
-        return ui::Flow::Break;
-    }
-    // The line added last, else the cart's last line; the dialog hands a box line on to
-    // the box dialog itself.
-    const int last = _cart_index(_cart_last_pid);
-    _qty_dialog(last >= 0 ? last : static_cast<int>(cart().size()) - 1);
-    return ui::Flow::Break;
-}
-
-// ===== The cart palette =====
-
-std::optional<Record> SaleTill::_cart_pal_on() {
-    std::optional<Record> kept = host_.palette();
-    host_.palette() = host_.cart_palette();
-    return kept;
-}
-
-void SaleTill::_cart_pal_off(const std::optional<Record>& kept) { host_.palette() = kept; }
 
 }  // namespace varokan::app

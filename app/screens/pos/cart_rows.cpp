@@ -4,11 +4,13 @@
 // and the scroll position kept sensible as rows come and go.
 #include <cmath>
 
+#include "app/app_context.h"
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/cart_lines.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/cart_panel.h"
+#include "app/screens/pos/pos_page.h"
 #include "store/money.h"
 #include "ui/scrollable_frame.h"
 #include "ui/tcl.h"
@@ -83,8 +85,8 @@ ui::Widget* row_button(ui::Widget* controls, const RowLook& L, const std::string
 
 // The price-source mark of a line's unit price, with the pencil that tells the cashier the
 // price may be changed from the row when `editable`.
-std::string price_mark(const Record& line, bool editable) {
-    const std::string ws = text_of(member(line, "ws"));
+std::string price_mark(const CartLine& line, bool editable) {
+    const std::string ws = text_of(member(line.rest, "ws"));
     std::string mark;
     if (ws == "son") mark = "  · son qiymət";
     else if (ws == "topdan") mark = "  · topdan";
@@ -94,8 +96,8 @@ std::string price_mark(const Record& line, bool editable) {
 }
 
 // The purchase / wholesale / retail line; "" when the cart shows neither price.
-std::string price_info(const Record& line, std::pair<bool, bool> flags) {
-    const Record& p = member(line, "product");
+std::string price_info(const CartLine& line, std::pair<bool, bool> flags) {
+    const Record& p = line.product.record;
     std::vector<std::string> parts;
     if (flags.first) parts.push_back("alış " + fmt_money(number_of(member(p, "cost"))));
     if (flags.second) {
@@ -103,7 +105,7 @@ std::string price_info(const Record& line, std::pair<bool, bool> flags) {
         parts.push_back(ws != 0 ? "topdan " + fmt_money(ws) : "topdan —");
     }
     if (parts.empty()) return "";
-    parts.push_back("satış " + fmt_money(line.contains("retail") ? member(line, "retail") : member(p, "price")));
+    parts.push_back("satış " + fmt_money(line.rest.contains("retail") ? member(line.rest, "retail") : member(p, "price")));
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : "   ·   ") + part;
     return text;
@@ -121,8 +123,8 @@ void place_sub_line(const CartRow& r, ui::Widget* w, bool show, bool& shown) {
 
 }  // namespace
 
-CartRow SaleTill::_cart_row_build(const std::string& pid) {
-    PosPage* p = live_page();
+CartRow CartPanel::_cart_row_build(const std::string& pid) {
+    PosPage* p = host_.page();
     ui::Widget* scroll = p ? p->cart_scroll : nullptr;
     if (!scroll) throw std::runtime_error("cart list missing");
     Look& look = ctx_.look();
@@ -151,10 +153,8 @@ CartRow SaleTill::_cart_row_build(const std::string& pid) {
 
     r.controls = tk_frame(r.frame, L.card);
     pack(r.controls, {"-fill", "x", "-padx", L.px(8), "-pady", pair(L.px(5), L.px(9))});
-    auto step = [this, row_pid](double d) { _update_cart_qty(*row_pid, d); };
-    auto open_qty = [this, row_pid] {
-        if (const int idx = _cart_index(*row_pid); idx >= 0) _qty_dialog(idx);
-    };
+    auto step = [this, row_pid](double d) { host_.step(*row_pid, d); };
+    auto open_qty = [this, row_pid] { host_.quantity_dialog(*row_pid); };
     pack(row_button(r.controls, L, "−", L.text, true, 14, [step] { step(-1); }), {"-side", "left"});
     r.qty = tk_label(r.controls, L, L.font(14, true), L.text, {"-width", 4, "-cursor", "hand2"});
     pack(r.qty, {"-side", "left"});
@@ -162,11 +162,11 @@ CartRow SaleTill::_cart_row_build(const std::string& pid) {
     r.calc = tk_label(r.controls, L, L.font(12), L.muted, {"-cursor", "hand2"});
     pack(r.calc, {"-side", "left", "-padx", pair(L.px(8), L.px(6))});
     ui::Widget* del = row_button(r.controls, L, "🗑", COLOR_RED, false, 13, [this, row_pid] {
-        _remove_from_cart(*row_pid);
+        host_.remove(*row_pid);
     });
     pack(del, {"-side", "right"});
     ui::Widget* pct = row_button(r.controls, L, "％", COLOR_AMBER, false, 13, [this, row_pid] {
-        _open_line_discount(*row_pid);
+        host_.line_discount(*row_pid);
     });
     pack(pct, {"-side", "right", "-padx", pair(0, L.px(4))});
     r.stock = tk_label(r.controls, L, L.font(11), L.muted);
@@ -180,7 +180,7 @@ CartRow SaleTill::_cart_row_build(const std::string& pid) {
     };
     r.qty->bind("<Button-1>", clicked);
     r.calc->bind("<Button-1>", [this, row_pid](const ui::Event&) {
-        if (const int idx = _cart_index(*row_pid); idx >= 0) _price_dialog(idx);
+        host_.price_dialog(*row_pid);
         return ui::Flow::Go;
     });
     for (ui::Widget* w : {r.frame, top, r.sum, r.name, r.code, r.info, r.disc}) {
@@ -192,43 +192,43 @@ CartRow SaleTill::_cart_row_build(const std::string& pid) {
     return r;
 }
 
-void SaleTill::_cart_row_update(CartRow& r, const Record& item, double ld) {
+void CartPanel::_cart_row_update(CartRow& r, const CartLine& item, double ld) {
     Look& look = ctx_.look();
-    const Record& product = member(item, "product");
+    const Record& product = item.product.record;
     const double f = r.frame->scaling();
     const double price = number_of(member(product, "price"));
-    const double gross = money(price * number_of(member(item, "quantity")));
+    const double gross = money(price * item.quantity);
     Tk::get().call({r.sum->path(), "configure", "-text", fmt_money(gross - ld)});
-    const long wrap = std::lround(std::max(90, _cart_width - 150) * (f > 0 ? f : 1.0));
+    const long wrap = std::lround(std::max(90, host_.cart_width() - 150) * (f > 0 ? f : 1.0));
     Tk::get().call({r.name->path(), "configure", "-text", text_of(member(product, "name")), "-wraplength", wrap});
 
     const bool has_disc = ld > 0;
     if (has_disc)
         Tk::get().call({r.disc->path(), "configure", "-text",
-                        "％ −" + fmt_money(ld) + " (" + rule_text(member(item, "disc")) + ")"});
+                        "％ −" + fmt_money(ld) + " (" + rule_text(to_record(item.disc)) + ")"});
     place_sub_line(r, r.disc, has_disc, r.disc_shown);
-    const std::string info = price_info(item, _cart_ws_flags());
+    const std::string info = price_info(item, host_.price_flags());
     if (!info.empty()) Tk::get().call({r.info->path(), "configure", "-text", info});
     place_sub_line(r, r.info, !info.empty(), r.info_shown);
 
-    if (is_box_line(item)) {
-        Tk::get().call({r.qty->path(), "configure", "-text", text_of(item["mk_box"]) + " qt"});
+    if (number_of(member(item.rest, "mk_box")) != 0) {
+        Tk::get().call({r.qty->path(), "configure", "-text", text_of(member(item.rest, "mk_box")) + " qt"});
         Tk::get().call({r.calc->path(), "configure", "-text",
-                        " × " + fmt_money(number_of(member(member(item, "fiscal"), "price"))) + " / qutu", "-fg",
+                        " × " + fmt_money(number_of(member(item.fiscal, "price"))) + " / qutu", "-fg",
                         look._muted()});
     } else {
-        Tk::get().call({r.qty->path(), "configure", "-text", fmt_qty(member(item, "quantity"))});
+        Tk::get().call({r.qty->path(), "configure", "-text", fmt_qty(item.quantity)});
         const std::string unit =
             truth_of(member(product, "weighed")) ? " " + text_of(member(product, "unit")) : std::string();
-        const std::string mark = price_mark(item, _price_edit);
+        const std::string mark = price_mark(item, host_.price_edit());
         Tk::get().call({r.calc->path(), "configure", "-text", unit + " × " + fmt_money(price) + mark, "-fg",
                         mark.empty() ? look._muted() : std::string(COLOR_BLUE)});
     }
 
     if (!r.stock) return;
     try {
-        const double left = _sell_qty(product);
-        const bool short_of = left < number_of(member(item, "quantity")) - QTY_EPS;
+        const double left = host_.sellable(product);
+        const bool short_of = left < item.quantity - QTY_EPS;
         Tk::get().call({r.stock->path(), "configure", "-text", "stok " + fmt_qty(left) + (short_of ? " ⚠" : ""),
                         "-fg", short_of ? std::string(COLOR_RED) : look._muted()});
     } catch (const std::exception&) {
@@ -236,7 +236,7 @@ void SaleTill::_cart_row_update(CartRow& r, const Record& item, double ld) {
     }
 }
 
-void SaleTill::_cart_row_paint(const CartRow& r, const std::string& color) {
+void CartPanel::_cart_row_paint(const CartRow& r, const std::string& color) {
     if (r.bgw.empty()) {
         if (r.frame) Tk::get().try_call({r.frame->path(), "configure", "-bg", color});
         return;
@@ -245,9 +245,9 @@ void SaleTill::_cart_row_paint(const CartRow& r, const std::string& color) {
         if (w) Tk::get().try_call({w->path(), "configure", "-bg", color});
 }
 
-void SaleTill::_cart_scroll_fix(bool bottom) {
+void CartPanel::_cart_scroll_fix(bool bottom) {
     try {
-        PosPage* p = live_page();
+        PosPage* p = host_.page();
         auto* scroll = p ? dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll) : nullptr;
         if (!scroll || !scroll->exists()) return;
         Tk& tk = Tk::get();
@@ -273,6 +273,6 @@ void SaleTill::_cart_scroll_fix(bool bottom) {
     }
 }
 
-void SaleTill::_cart_scroll_bottom() { _cart_scroll_fix(true); }
+void CartPanel::_cart_scroll_bottom() { _cart_scroll_fix(true); }
 
 }  // namespace varokan::app

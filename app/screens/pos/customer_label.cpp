@@ -74,4 +74,9 @@ void SaleTill::_pos_customer_label_fit(int width) {
     _cset(p->cart_customer_label, Record{{"text", _pos_customer_label_fitted(width)}});
 }
 
+bool SaleTill::_has_customer_label() const {
+    PosPage* p = const_cast<SaleTill*>(this)->live_page();
+    return p && p->cart_customer_label;
+}
+
 }  // namespace varokan::app

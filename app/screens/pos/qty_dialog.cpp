@@ -104,4 +104,20 @@ void SaleTill::_qty_confirm() {
     _refresh_cart();
 }
 
+ui::Flow SaleTill::_pos_qty_last() {
+    if (!_pos_alive()) return ui::Flow::Break;
+    // "*" is a command, never part of a code: what the entry held before it (a count typed
+    // ahead of the scan, "20*") goes, so that the next scan is not read glued to it.
+    if (PosPage* p = live_page(); p && p->search_var && !p->search_var->get().empty()) _pos_clear_search();
+    if (!cart().is_array() || cart().empty()) {
+        _flash("Səbət boşdur — əvvəl malı vurun, sonra * basıb sayı yazın", ctx_.look()._muted());
+        return ui::Flow::Break;
+    }
+    // The line added last, else the cart's last line; the dialog hands a box line on to
+    // the box dialog itself.
+    const int last = _cart_index(_cart_last_pid);
+    _qty_dialog(last >= 0 ? last : static_cast<int>(cart().size()) - 1);
+    return ui::Flow::Break;
+}
+
 }  // namespace varokan::app

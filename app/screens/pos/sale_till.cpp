@@ -23,7 +23,9 @@ SaleTill::SaleTill(AppContext& ctx, TillHost& host)
     : ctx_(ctx), host_(host), held_host_(make_held_sales_host(*this)),
       held_sales_(ctx, *held_host_),
       checkout_host_(make_checkout_host(*this)),
-      checkout_(ctx, *checkout_host_) {}
+      checkout_(ctx, *checkout_host_),
+      cart_panel_host_(make_cart_panel_host(*this)),
+      cart_panel_(ctx, *cart_panel_host_) {}
 
 SaleTill::~SaleTill() = default;
 
@@ -34,6 +36,8 @@ void SaleTill::_pos_new_tab() { held_sales_._pos_new_tab(); }
 std::vector<size_t> SaleTill::sale_cart_lines(const Record& live) const { return held_sales_.sale_cart_lines(live); }
 
 void SaleTill::drop_held_sales() { held_sales_.drop_held_sales(); }
+
+void SaleTill::_refresh_cart() { cart_panel_._refresh_cart(); }
 
 // `nofiscal` is accepted from the till port and not acted on: every sale takes the same
 // road to the fiscal register.

@@ -37,7 +37,8 @@
 //   box_unit_dialog.cpp   the box-unit dialog of a cart line
 //   barcode_index.cpp     the scan entry's barcode look-up
 //   fiscal_badge.cpp      fiscal sending, the header's fiscal badge and the gift key
-//   cart_panel.cpp        the cart, its refresh and the cart-delete permission
+//   cart_panel.cpp        the cart's refresh, the part CartPanel (cart_panel.h), and its
+//                         rows (cart_rows.cpp)
 //   cart_tools_row.cpp    the classic cart's tools row: seller card, reservations, clear
 //   tile_grid.cpp         the tile grid: its pages, signature and in-place update
 //   tile_page.cpp         the goods of the chip and the search, and one page of them
@@ -73,7 +74,7 @@
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
 #include "app/screens/pos/barcode_index.h"
-#include "app/screens/pos/cart_row.h"
+#include "app/screens/pos/cart_panel.h"
 #include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/checkout.h"
 #include "app/screens/pos/held_sales.h"
@@ -121,6 +122,7 @@ class SaleTill : public TillPort, public TillKeys {
     // Each reaches the till only through its own host (till_part_hosts.cpp).
     HeldSales& held_sales() { return held_sales_; }
     Checkout& checkout() { return checkout_; }
+    CartPanel& cart_panel() { return cart_panel_; }
     // The widgets of the built page while its root still lives; null otherwise (the
     // record is dropped then).
     PosPage* live_page();
@@ -700,6 +702,7 @@ class SaleTill : public TillPort, public TillKeys {
     // empty or null count as 1) or "box" for one box. True when a line was made or grown;
     // false when nothing was added (the refusal has shown its own message).
     bool _add_to_cart(const std::string& pid, const Record& qty = Record(1.0));
+    // The cart panel's redraw (handed on to the part).
     void _refresh_cart();
     void _clear_cart();
     void _open_cart_discount() override;
@@ -708,9 +711,6 @@ class SaleTill : public TillPort, public TillKeys {
     bool _cart_del_ok(const std::string& reason, bool qty_only = false);
     ui::Flow _pos_qty_last();
     void _return_cart() override;
-    // Switches the palette to the cart colour theme; gives the palette it replaced.
-    std::optional<Record> _cart_pal_on();
-    void _cart_pal_off(const std::optional<Record>& kept);
     // The cart tools row (seller card, reservations, clear) in row `row` of the cart frame.
     void _pos_cart_tools_build(ui::Frame* cart_frame, int row, const std::vector<std::string>& sellers);
     // The customer label of the cart column: the chosen customer or "müştəri seçilməyib".
@@ -772,24 +772,8 @@ class SaleTill : public TillPort, public TillKeys {
     std::chrono::steady_clock::time_point _res_cache_at;
     const StoreInterface* _res_cache_store = nullptr;
 
-    // The rows of the cart list.
-    CartRow _cart_row_build(const std::string& pid);
-    void _cart_row_update(CartRow& r, const Record& item, double ld);
-    static void _cart_row_paint(const CartRow& r, const std::string& color);
-    void _cart_scroll_fix(bool bottom = false);
-    void _cart_scroll_bottom();
-    void _refresh_cart_impl();
-    // Brings the rows of page `p` in line with the cart; true when a row was added.
-    bool _cart_rows_sync(PosPage& p, const Cart& priced);
-    // Packs the shown rows in the cart's order `order`, moving as few as it can.
-    void _cart_rows_order(PosPage& p, const std::vector<std::string>& order);
-    // Highlights the row of the line just added or changed for a moment.
-    void _cart_flash(PosPage& p);
-    // What a row shows of `item`: it is rewritten only when this changed.
-    std::string _cart_row_sig(const Record& item, double ld);
+    // (show cost, show wholesale price) of the cart rows, read once into _ws_flags.
     std::pair<bool, bool> _cart_ws_flags();
-    std::string _cart_flash_row;  // the row flashed now ("" none)
-    std::string _cart_flash_job;
 
     // On a LAN client, a product missing from the list: the list is asked of the server
     // in the background and the product added when it has come.
@@ -958,6 +942,8 @@ class SaleTill : public TillPort, public TillKeys {
     HeldSales held_sales_;
     std::unique_ptr<CheckoutHost> checkout_host_;
     Checkout checkout_;
+    std::unique_ptr<CartPanelHost> cart_panel_host_;
+    CartPanel cart_panel_;
 };
 
 // The screen navigation makes for the view `pos`: its build shows the window's sale till,

@@ -53,7 +53,44 @@ class TillCheckoutHost final : public CheckoutHost {
     SaleTill& till_;
 };
 
+class TillCartPanelHost final : public CartPanelHost {
+  public:
+    explicit TillCartPanelHost(SaleTill& till) : till_(till) {}
+    LiveSale live_sale() override { return live_sale_of(till_); }
+    PosPage* page() override { return till_.live_page(); }
+    TillHost& till_host() override { return till_.host(); }
+    std::optional<std::string>& flash_pid() override { return till_.till_state().cart_flash_pid; }
+    void sync_prices() override { till_._ws_sync(); }
+    void customer_label_refresh() override { till_._pos_customer_label_refresh(); }
+    void render_held_tabs() override { till_.held_sales()._render_pos_tabs(); }
+    void total_fit(int width) override { till_._pos_total_fit(width); }
+    bool display_open() override { return till_._cd_alive(); }
+    void display_push() override { till_._cd_push(); }
+    bool classic_cart() const override { return till_._pos_cart_c; }
+    int cart_width() const override { return till_._cart_width; }
+    bool show_codes() const override { return till_._cart_codes; }
+    bool price_edit() const override { return till_._price_edit; }
+    std::pair<bool, bool> price_flags() override { return till_._cart_ws_flags(); }
+    double sellable(const Record& product) override { return till_._sell_qty(product); }
+    void step(const std::string& pid, double delta) override { till_._update_cart_qty(pid, delta); }
+    void remove(const std::string& pid) override { till_._remove_from_cart(pid); }
+    void line_discount(const std::string& pid) override { till_._open_line_discount(pid); }
+    void quantity_dialog(const std::string& pid) override {
+        if (const int idx = till_._cart_index(pid); idx >= 0) till_._qty_dialog(idx);
+    }
+    void price_dialog(const std::string& pid) override {
+        if (const int idx = till_._cart_index(pid); idx >= 0) till_._price_dialog(idx);
+    }
+
+  private:
+    SaleTill& till_;
+};
+
 }  // namespace
+
+std::unique_ptr<CartPanelHost> make_cart_panel_host(SaleTill& till) {
+    return std::make_unique<TillCartPanelHost>(till);
+}
 
 std::unique_ptr<CheckoutHost> make_checkout_host(SaleTill& till) { return std::make_unique<TillCheckoutHost>(till); }
 

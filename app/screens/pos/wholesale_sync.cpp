@@ -120,4 +120,16 @@ void SaleTill::_ws_sync() {
     }
 }
 
+std::pair<bool, bool> SaleTill::_cart_ws_flags() {
+    if (!_ws_flags) {
+        try {
+            _ws_flags = std::make_pair(text_of(ctx_._get_meta("pos_show_cost", "")) == "1",
+                                       text_of(ctx_._get_meta("pos_show_wholesale", "")) == "1");
+        } catch (const std::exception&) {
+            return {false, false};
+        }
+    }
+    return *_ws_flags;
+}
+
 }  // namespace varokan::app

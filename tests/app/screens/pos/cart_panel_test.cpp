@@ -115,7 +115,7 @@ TEST_F(CartPanel, AnEditablePriceCarriesThePencil) {
         window->cart[0]["ws"] = c.ws;
         till()._price_edit = c.editable;
         // The rows alone: the price sync of a full redraw reads the switch from the shop.
-        till()._refresh_cart_impl();
+        till().cart_panel()._refresh_cart_impl();
         EXPECT_EQ(tk_text(row(plov).calc), c.calc);
         EXPECT_EQ(tk_opt(row(plov).calc, "-fg"), c.blue ? std::string(COLOR_BLUE) : till().ctx().look()._muted());
     }

@@ -68,7 +68,7 @@ TEST_F(CartRows, TheLineTable) {
         till()._ws_flags = std::make_pair(c.cost, c.wholesale);
         // The rows alone: the price sync of a full redraw would take the price sources set
         // by hand here back to retail, as there is no wholesale buyer.
-        till()._refresh_cart_impl();
+        till().cart_panel()._refresh_cart_impl();
         const CartRow& r = row(rice);
         EXPECT_EQ(tk_text(r.calc), c.calc);
         const bool marked = c.calc.find("  ·") != std::string::npos;
@@ -148,7 +148,7 @@ TEST_F(CartRows, TheLineJustAddedFlashes) {
     EXPECT_EQ(tk_opt(r.frame, "-bg"), r.bg);
     // The − and + buttons keep the page background through the paint.
     const std::vector<ui::Widget*> c = controls(r);
-    till()._cart_row_paint(r, "#123456");
+    till().cart_panel()._cart_row_paint(r, "#123456");
     EXPECT_NE(tk_opt(c[0], "-bg"), "#123456");
     EXPECT_EQ(tk_opt(c[0], "-text"), "−");
     EXPECT_EQ(tk_opt(r.stock, "-bg"), "#123456");

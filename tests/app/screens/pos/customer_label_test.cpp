@@ -1,5 +1,6 @@
 // The customer label under the cart: the texts of the classic cart and of the other
 // layouts, the fresh figures read from the store at each refresh, and the cart palette.
+#include "app/screens/pos/cart_palette_scope.h"
 #include "tests/app/screens/pos/line_dialog_fixture.h"
 
 namespace varokan::app::pos_test {
@@ -106,9 +107,11 @@ TEST_F(CustomerLabel, DrawnInTheCartPaletteWhichIsPutBackAfterwards) {
     store().set_meta("cart_theme", "C");
     window->look().cart_theme_key.reset();
     build("");
-    const std::optional<Record> kept = till()._cart_pal_on();
-    const std::string cart_text = window->look()._text();
-    till()._cart_pal_off(kept);
+    std::string cart_text;
+    {
+        CartPaletteScope palette(till().host());
+        cart_text = window->look()._text();
+    }
     const std::string window_text = window->look()._text();
     ASSERT_NE(cart_text, window_text);
 
