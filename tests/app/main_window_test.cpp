@@ -14,9 +14,9 @@ using AppWindow = testing::WindowFixture<MainWindow>;
 TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
     EXPECT_EQ(window->mode(), "market");
     AppContext& ctx = *window;
-    EXPECT_EQ(ctx.till().stock_state().whm_dir, "out");
-    EXPECT_EQ(ctx.till().stock_state().recv_loc_last, "Anbar");
-    EXPECT_EQ(ctx.till().stock_state().sd_loc_last, "Mağaza");
+    EXPECT_EQ(ctx.memory().whm_dir, "out");
+    EXPECT_EQ(ctx.memory().recv_loc_last, "Anbar");
+    EXPECT_EQ(ctx.memory().sd_loc_last, "Mağaza");
     EXPECT_FALSE(ctx.till().till_state().cart_codes);
     EXPECT_TRUE(ctx.till().till_state().cart_gift.is_null());
     EXPECT_FALSE(window->state.pal.has_value());

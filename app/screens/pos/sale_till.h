@@ -1021,14 +1021,12 @@ class SaleTill : public TillPort, public TillKeys {
     // ===== The till port =====
     void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) override;
     TillState& till_state() override { return till_; }
-    StockState& stock_state() override { return stock_; }
 
   private:
     AppContext& ctx_;
     TillHost& host_;
     std::unique_ptr<PosPage> page_;
     TillState till_;
-    StockState stock_;
     std::string _flash_job;  // clears the scan message
 };
 

@@ -21,7 +21,7 @@
 #include "app/screens/receiving/line_values.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_screen.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/money.h"
@@ -130,7 +130,7 @@ void ReceiptEditOpener::_recv_edit_open(const std::string& rid) {
         ask.info(EDIT_TITLE, "Ləğv edilmiş / düzəldilmiş qaiməni düzəltmək olmaz.");
         return;
     }
-    ReceivingState& st = ctx_.till().stock_state().recv;
+    ReceivingState& st = ctx_.memory().recv;
     const bool had_lines = !st.recv_lines.empty();
     if (had_lines && !may_replace_lines()) return;
     if (!products_ready(rec)) return;
@@ -149,7 +149,7 @@ void ReceiptEditOpener::_recv_edit_open(const std::string& rid) {
 }
 
 bool ReceiptEditOpener::may_replace_lines() {
-    const std::size_t n = ctx_.till().stock_state().recv.recv_lines.size();
+    const std::size_t n = ctx_.memory().recv.recv_lines.size();
     // Elsewhere the user does not see those lines: the question names them.
     const std::string question =
         ctx_.view_now() == "receiving"
@@ -207,7 +207,7 @@ bool ReceiptEditOpener::products_ready(const Record& rec) {
 }
 
 void ReceiptEditOpener::report_not_opened(const Record& rec) {
-    const ReceivingState& st = ctx_.till().stock_state().recv;
+    const ReceivingState& st = ctx_.memory().recv;
     const std::string state = "view=" + ctx_.view_now() + " tab=" + st.recv_tab +
                               " editing=" + (st.edit.open() ? "True" : "False") +
                               " lines=" + std::to_string(st.recv_lines.size()) +

@@ -11,7 +11,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/store_interface.h"
@@ -37,7 +37,7 @@ constexpr int PAGE_MARGIN_X = 20;
 
 ReceivingScreen::ReceivingScreen(AppContext& ctx)
     : Screen(ctx),
-      supplier_(ctx, ctx.till().stock_state().recv,
+      supplier_(ctx, ctx.memory().recv,
                 SupplierChoice::Hooks{[this] { _recv_recalc(); },
                                       [this] { show_receiving(); }}) {
     recv_tab = state().recv_tab;
@@ -69,7 +69,7 @@ void ReceivingScreen::join_table() {
     };
 }
 
-ReceivingState& ReceivingScreen::state() const { return ctx_.till().stock_state().recv; }
+ReceivingState& ReceivingScreen::state() const { return ctx_.memory().recv; }
 
 void ReceivingScreen::build(ui::Widget* parent) {
     area_ = parent;
