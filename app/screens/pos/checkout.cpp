@@ -244,7 +244,7 @@ void SaleTill::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
         left = 0.0;  // the card could not be read: shown as empty
     }
     host_.schedule("_gift_paid_flash", 400, [this, gift_part, left] {
-        if (!_pos_alive() || _scan_error_on) return;
+        if (!_pos_alive() || scan_._scan_error_on) return;
         _flash("🎁 Hədiyyə kartından " + fmt_money(gift_part) + " ödənildi • kartda qalıb: " + fmt_money(left),
                COLOR_EMERALD);
     });
