@@ -34,6 +34,7 @@ class CashDesk;
 class Dialogs;
 class Look;
 class PctLabels;
+struct ScreenMemory;
 struct Edition;
 class TableKit;
 class TillPort;
@@ -83,6 +84,10 @@ class AppContext {
     // ----- What the window and the screens ask of the sale and receiving screens, and what
     // those keep between their builds (app/till_port.h) -----
     virtual TillPort& till() = 0;
+
+    // ----- What the receiving, stock-document, warehouse-move, stock and goods screens keep
+    // between their builds (app/shell/screen_memory.h) -----
+    virtual ScreenMemory& memory() = 0;
 
     // ----- The cash desk: receipts, the printer and drawer, shift reports, refunds
     // (app/cash_desk/cash_desk.h) -----

@@ -51,6 +51,7 @@
 #include "app/shell/menu_model.h"
 #include "app/shell/page_cache.h"
 #include "app/shell/page_cover.h"
+#include "app/shell/screen_memory.h"
 #include "app/shell/shell_choice.h"
 #include "app/shell/shell_bars.h"
 #include "app/shell/side_menu.h"
@@ -103,6 +104,7 @@ class MainWindow : public ui::RootWindow,
     // builds (app/till_port.h): `NullTill` until the sale screen, or a test, puts its own
     // in place (once, before the window is used).
     TillPort& till() override { return *till_; }
+    ScreenMemory& memory() override { return memory_; }
     void set_till(std::unique_ptr<TillPort> till);
     // What the sale screen asks of the window beyond the context (cash_desk/till_host_window.cpp).
     TillHost& till_host();
@@ -562,6 +564,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
+    ScreenMemory memory_;  // what the stock and receiving screens keep between builds
     std::unique_ptr<ReceiptPrinter> receipts_;
     std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
     std::unique_ptr<PageCache> pages_ = std::make_unique<PageCache>(*this);

@@ -1,5 +1,5 @@
-// What the window and other screens ask of the sale and receiving screens, and what those
-// screens keep between their builds (a screen object ends when another view opens). The
+// What the window and other screens ask of the sale and receiving screens, and what the sale
+// screen keeps between its builds (a screen object ends when another view opens). The
 // window reaches it through its context; until the sale screen brings its own, the window
 // holds `NullTill`: the sale screen is never live and its messages show nothing.
 //
@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/receiving/receiving_lines.h"
-#include "app/screens/products/supplier_map_cache.h"
-#include "app/screens/stockdocs/sd_state.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -23,22 +20,6 @@ struct TillState {
     bool cart_codes = false;                    // the cart shows product codes
     std::optional<std::string> cart_flash_pid;  // the cart line flashed last
     Record cart_gift;                           // null: no gift card applied
-};
-
-// The last choices of the receiving, stock-document and warehouse-move screens.
-struct StockState {
-    std::optional<Record> whm_lines;
-    std::optional<Record> whm_editing;
-    std::string whm_dir = "out";
-    std::string recv_loc_last = "Anbar";
-    std::string sd_loc_last = "Mağaza";
-    ReceivingState recv;  // the receipt being entered and the receiving screen's choices
-    SdState sd;           // the stock document being prepared and the editor's choices
-    // The stock filter the stock screen opens with, left by another screen's shortcut and
-    // consumed by the next build of the stock screen.
-    std::optional<std::string> inv_preset;
-    // The goods screen's product-to-supplier map, kept briefly on a LAN client.
-    SupplierMapCache supplier_map;
 };
 
 class TillPort {
@@ -71,7 +52,6 @@ class TillPort {
     virtual void _set_cat_rules(const Record& rules) { (void)rules; }
 
     virtual TillState& till_state() = 0;
-    virtual StockState& stock_state() = 0;
 
     // The number of lines in the cart of every open sale: the live cart `live` (the
     // window's) first, then the other held sales in tab order. Without held sales there is
@@ -84,7 +64,7 @@ class TillPort {
     virtual void drop_held_sales() {}
 };
 
-// No sale screen yet: never live, no messages; the states start at their defaults.
+// No sale screen yet: never live, no messages; the state starts at its defaults.
 class NullTill final : public TillPort {
   public:
     bool _pos_alive() const override { return false; }
@@ -92,11 +72,9 @@ class NullTill final : public TillPort {
     void _flash(const std::string&, const std::string&) override {}
     void _recv_flash(const std::string&, const std::string&, int = 2500) override {}
     TillState& till_state() override { return till_; }
-    StockState& stock_state() override { return stock_; }
 
   private:
     TillState till_;
-    StockState stock_;
 };
 
 }  // namespace varokan::app

@@ -55,7 +55,7 @@ RetailBenchWindow* g_shop = nullptr;
 void BM_OpenHistory(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) {
-        g_shop->window->till().stock_state().sd.sd_tab = "Tarixçə";
+        g_shop->window->memory().sd.sd_tab = "Tarixçə";
         auto& s = g_shop->show<app::StockDocsScreen>("stockdocs");
         rows = s.history_tree() ? s.history_tree()->items().size() : 0;
     }

@@ -34,7 +34,7 @@ struct Count : RetailBenchWindow {
     Count()
         : RetailBenchWindow("stock_docs_bench",
                             [](DataStore& s) { fill_bench_goods(s, PRODUCTS, 10); }) {
-        app::SdState& sd = window->till().stock_state().sd;
+        app::SdState& sd = window->memory().sd;
         sd.sd_kind = "inventory";
         sd.sd_tab = "Yeni sənəd";
         const ProductList list = window->store->products();
@@ -68,7 +68,7 @@ void BM_PlainTreeview300(benchmark::State& state) {
 
 // One counted cell stored: the line's row written again and the totals of all 300 lines.
 void BM_CellCommit(benchmark::State& state) {
-    app::SdState& sd = g_count->window->till().stock_state().sd;
+    app::SdState& sd = g_count->window->memory().sd;
     int n = 0;
     for (auto _ : state) {
         sd.sd_lines[150]["counted"] = std::to_string(++n % 20);

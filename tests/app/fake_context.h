@@ -12,6 +12,7 @@
 #include "app/edition.h"
 #include "app/kits/pct_labels.h"
 #include "app/look/look.h"
+#include "app/shell/screen_memory.h"
 #include "app/till_port.h"
 #include "platform/platform.h"
 #include "store/store_interface.h"
@@ -34,6 +35,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     std::vector<std::string> navigated;
     int views_invalidated = 0;
     app::NullTill null_till;
+    app::ScreenMemory screen_memory;
     double clock_now = 1000;  // the percentage switches' clock
     app::PctLabels pct{[this] { return store ? store->generation() : uint64_t{0}; },
                        [this](const std::string& key, const Record& default_) {
@@ -67,6 +69,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     app::TableKit& tables() override { throw std::logic_error("no table kit without a window"); }
     app::Dialogs& dialogs() override { return fake_dialogs; }
     app::TillPort& till() override { return null_till; }
+    app::ScreenMemory& memory() override { return screen_memory; }
     app::CashDesk& desk() override { return fake_desk; }
     const platform::Platform& os() const override { return platform_parts; }
     app::WindowKits& kits() override { throw std::logic_error("no window kits without a window"); }

@@ -25,13 +25,11 @@ class FakeTill final : public app::TillPort {
         recv_flashes.push_back(text + "|" + color);
     }
     app::TillState& till_state() override { return till; }
-    app::StockState& stock_state() override { return stock; }
 
     bool alive = false, flash_fails = false;
     int search_focused = 0;
     std::vector<std::string> flashes, recv_flashes;
     app::TillState till;
-    app::StockState stock;
 };
 
 // Puts a fake in place of the window's till port; the window owns it.

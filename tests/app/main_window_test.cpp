@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_till.h"
 #include "tests/app/window_fixture.h"
 #include "ui/tcl.h"
 
@@ -14,9 +15,9 @@ using AppWindow = testing::WindowFixture<MainWindow>;
 TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
     EXPECT_EQ(window->mode(), "market");
     AppContext& ctx = *window;
-    EXPECT_EQ(ctx.till().stock_state().whm_dir, "out");
-    EXPECT_EQ(ctx.till().stock_state().recv_loc_last, "Anbar");
-    EXPECT_EQ(ctx.till().stock_state().sd_loc_last, "Mağaza");
+    EXPECT_EQ(ctx.memory().whm_dir, "out");
+    EXPECT_EQ(ctx.memory().recv_loc_last, "Anbar");
+    EXPECT_EQ(ctx.memory().sd_loc_last, "Mağaza");
     EXPECT_FALSE(ctx.till().till_state().cart_codes);
     EXPECT_TRUE(ctx.till().till_state().cart_gift.is_null());
     EXPECT_FALSE(window->state.pal.has_value());
@@ -25,6 +26,19 @@ TEST_F(AppWindow, FreshWindowStartsAtTheStateDefaults) {
     EXPECT_TRUE(window->edition().LOGIN_STYLE.is_null());
     EXPECT_TRUE(window->edition().HAS_SCALE);
     EXPECT_EQ(window->edition().RECV_TITLE, "Mal qəbulu");
+}
+
+// What the stock and receiving screens keep is the window's own: a sale screen put in
+// place (as the edition's till, or a test's) neither carries nor drops it.
+TEST_F(AppWindow, TheScreensMemoryOutlivesTheTillPutInPlace) {
+    window->memory().sd_loc_last = "Anbar";
+    window->memory().inv_preset = "Tükənmiş";
+    window->memory().whm_lines = Record::array({Record{{"qty", 2}}});
+    testing::install_fake_till(*window);
+    EXPECT_EQ(window->memory().sd_loc_last, "Anbar");
+    EXPECT_EQ(window->memory().inv_preset.value_or(""), "Tükənmiş");
+    ASSERT_TRUE(window->memory().whm_lines.has_value());
+    EXPECT_EQ(window->memory().whm_lines->size(), 1u);
 }
 
 TEST_F(AppWindow, HooksLeaveLinesAndItemsAsTheyWere) {

@@ -68,13 +68,11 @@ class FlashTill final : public app::TillPort {
         flashes.push_back({text, ok ? app::COLOR_EMERALD : app::COLOR_RED});
     }
     app::TillState& till_state() override { return till_; }
-    app::StockState& stock_state() override { return stock_; }
 
     std::vector<std::pair<std::string, std::string>> flashes;  // (text, colour)
 
   private:
     app::TillState till_;
-    app::StockState stock_;
 };
 
 class ReceiptPrinterTest : public WindowFixture<app::MainWindow> {

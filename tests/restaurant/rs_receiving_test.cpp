@@ -88,7 +88,7 @@ TEST_F(RsReceivingTest, ARawMaterialReceivedAtANewCostMovesTheCostOfItsDishes) {
     EXPECT_EQ(s->recv_search()->placeholder(), RS_RECV_PLACEHOLDER);
 
     s->_recv_add_product(product(flour));
-    app::ReceivingLines& lines = window->till().stock_state().recv.recv_lines;
+    app::ReceivingLines& lines = window->memory().recv.recv_lines;
     ASSERT_EQ(lines.size(), 1u);
     lines[0].qty = "25";
     lines[0].cost = "2";
@@ -142,7 +142,7 @@ TEST_F(RsReceivingTest, GoodsMadeFromAnInvoiceFileAreRawMaterialsOffTheMenu) {
         EXPECT_EQ(row["rs_kind"], "raw") << name;
         EXPECT_EQ(row["rs_menu"], 0) << name;
     }
-    EXPECT_EQ(window->till().stock_state().recv.recv_lines.size(), 2u);
+    EXPECT_EQ(window->memory().recv.recv_lines.size(), 2u);
     // Off the menu: the front office's list of dishes and goods does not hold them.
     for (const Record& p : rs().rs_products(Record::array({"dish", "goods"})))
         EXPECT_NE(text_of(p["name"]).rfind("Un ", 0), 0u) << p.dump();

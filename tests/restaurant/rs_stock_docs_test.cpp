@@ -43,7 +43,7 @@ class RsStockDocsTest : public RsWindowTest {
     app::StockDocsScreen& screen() {
         return dynamic_cast<app::StockDocsScreen&>(*window->current_screen());
     }
-    app::SdState& sd() { return window->till().stock_state().sd; }
+    app::SdState& sd() { return window->memory().sd; }
 };
 
 // The section opens on the kind the restaurant uses most, a count with no supplier field,

@@ -20,7 +20,7 @@
 #include "app/screens/products/product_rows.h"
 #include "app/screens/products/product_windows.h"
 #include "app/screens/products/products_screen.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -196,7 +196,7 @@ void InventoryScreen::build_filters(ui::Widget* page) {
     inv_cat_menu = row->make<SearchMenu>(look, inv_cat_var->name(), _inv_cat_values(), refill, 190, 40,
                                          Record{{"corner_radius", 12}, {"font", font_spec(13)}});
     inv_cat_menu->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
-    std::optional<std::string>& preset = ctx_.till().stock_state().inv_preset;
+    std::optional<std::string>& preset = ctx_.memory().inv_preset;
     inv_stock_var = std::make_unique<ui::Variable>(preset && !preset->empty() ? *preset : INV_ALL_STOCK);
     preset.reset();
     inv_stock_menu = row->make<ui::OptionMenu>(Record{{"values", INV_STOCK_FILTERS()},

@@ -5,7 +5,7 @@
 // actions on the chosen rows (edit, labels, category move, the guarded delete).
 //
 // Built anew at each opening: empty search, every category, the stock filter another
-// screen left in the stock state's preset (consumed here) or "Bütün stoklar". The figures
+// screen left in the screen memory's preset (consumed here) or "Bütün stoklar". The figures
 // are counted at the build only; a refill of the table by the filters or after an action
 // leaves them as they are. Windows that live elsewhere (the product card, labels, the
 // category move, the discount and VAT lists) are reached through their own entry points;

@@ -93,9 +93,9 @@ void SaleTill::_pos_build_chips() {
         Record{{"values", titles}, {"height", SIZES_H}, {"font", Record{{"size", 12}}}},
         [this](const std::string& title) {
             for (const TileSize& t : TILE_SIZES())
-                if (t.title == title) _pos_set_tile_size(t.key);
+                if (t.title == title) grid_._pos_set_tile_size(t.key);
         });
-    sizes->set(_tile().title);
+    sizes->set(grid_._tile().title);
     // Level with the chips: centred beside the plain row, at the top beside the strip.
     Record at{{"side", "right"}, {"padx", Record::array({6, 0})}};
     if (strip) {
@@ -127,13 +127,13 @@ void SaleTill::_pos_chips_sync() {
 
 void SaleTill::_pos_filter_type(const std::string& vid) {
     pos_cat_filter = vid;
-    pos_page = 0;
+    grid_.pos_page = 0;
     if (PosPage* p = live_page()) {
         Look& look = ctx_.look();
         for (const auto& [title, chip] : p->pos_tab_buttons)
             if (chip && chip->exists()) chip->configure(chip_look(look, title == vid));
     }
-    _refresh_product_grid();
+    grid_._refresh_product_grid();
     _focus_search();
 }
 

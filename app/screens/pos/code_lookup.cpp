@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/scan_entry.h"
 #include "store/product_codes.h"
 #include "store/store_interface.h"
+#include "store/text_fold.h"
 
 namespace varokan::app {
 
@@ -15,7 +16,7 @@ bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool SaleTill::_looks_like_barcode(const Record& text) {
+bool ScanEntry::_looks_like_barcode(const Record& text) {
     const std::string t = trim(text.is_null() ? std::string() : text_of(text));
     const size_t digits = static_cast<size_t>(std::count_if(t.begin(), t.end(), is_digit));
     if (!t.empty() && digits == t.size() && t.size() >= 6 && t.size() <= 14) return true;
@@ -25,7 +26,7 @@ bool SaleTill::_looks_like_barcode(const Record& text) {
 // The list's own answer comes from the code tables (a few hash look-ups, whatever the size
 // of the shop); the store is asked only for a code the list does not know, so a LAN
 // client answers a known barcode without a request to its server.
-std::pair<std::optional<Record>, double> SaleTill::_lookup_code(const std::string& text) {
+std::pair<std::optional<Record>, double> ScanEntry::_lookup_code(const std::string& text) {
     const std::string code = trim(text);
     const ProductCodes& codes = _barcodes.codes(store().products());
     const Record* p = code.empty() ? nullptr : codes.by_main(code);

@@ -37,7 +37,7 @@ void SaleTill::_pos_build_banners(ui::Frame*, const PosGrid&) {
     }
     if (_promo_pct != 0 && strip) p._pos_promo_lbl = strip_notice(strip, promo_text(_promo_pct));
 
-    _refresh_product_grid();
+    grid_._refresh_product_grid();
     _refresh_cart();
     host_.schedule("_refocus_pos", 100, [this] { _refocus_pos(); });
     _pos_start_sync();

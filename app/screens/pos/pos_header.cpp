@@ -117,7 +117,7 @@ std::string SaleTill::_pos_who(const Record& user) {
 
 void SaleTill::_pos_build_header(ui::Frame* container, const PosGrid& grid, const std::string& acc) {
     Look& look = ctx_.look();
-    _scan_error_code.clear();
+    scan_._scan_error_code.clear();
     auto* head = container->make<ui::Frame>(Record{{"fg_color", look._card()},
                                                    {"corner_radius", 14},
                                                    {"border_width", 1},
@@ -350,14 +350,14 @@ void SaleTill::_pos_head_scan_row(ui::Frame* head) {
 // tells a scanner's code from typing by the keys' times; "*" asks for the quantity of
 // the last cart line instead of being typed.
 void SaleTill::_pos_head_bind_entry(ui::Entry* entry) {
-    _scan_watch_search(entry);
+    scan_._scan_watch_search(entry);
     entry->bind("<KeyRelease>", [this](const ui::Event& e) {
-        _on_search_key(e);
+        scan_._on_search_key(e);
         return ui::Flow::Go;
     });
     for (const char* enter : {"<Return>", "<KP_Enter>"})
         entry->bind(enter, [this](const ui::Event&) {
-            _on_search_enter();
+            scan_._on_search_enter();
             return ui::Flow::Break;
         });
     for (const char* star : {"<asterisk>", "<KP_Multiply>"})

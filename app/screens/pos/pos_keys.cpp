@@ -59,7 +59,7 @@ KeyAnswer SaleTill::_pos_escape_key(const ui::Event& e) {
     if ((escape || is_enter(e.keysym)) && p._scan_popup) {
         // An Enter that ends a code come while the card stood takes the code as well.
         if (!escape && p.search_var && !is_blank(p.search_var->get())) {
-            _on_search_enter();
+            scan_._on_search_enter();
             return ui::Flow::Break;
         }
         _clear_scan_error();
@@ -83,7 +83,7 @@ bool SaleTill::_pos_space_pays(const ui::Event& e, const std::string& cls) {
         // The entry has the blank already: an empty (or kept) search is a payment, and the
         // blank it got is taken back out.
         const std::string text = p.search_var ? p.search_var->get() : "";
-        if (!is_blank(text) && !_pos_search_kept()) return false;
+        if (!is_blank(text) && !scan_._pos_search_kept()) return false;
         if (is_blank(text) && p.search_var) p.search_var->set("");
         return true;
     }
@@ -94,7 +94,7 @@ ui::Flow SaleTill::_pos_type_into_search(const std::string& ch) {
     PosPage& p = *live_page();
     p.search_entry->focus();
     if (!p.search_var) return ui::Flow::Break;
-    if (_pos_search_kept()) p.search_var->set("");
+    if (scan_._pos_search_kept()) p.search_var->set("");
     p.search_var->set(p.search_var->get() + ch);
     p.search_entry->icursor("end");
     return ui::Flow::Break;
@@ -114,7 +114,7 @@ ui::Flow SaleTill::_pos_global_key(const ui::Event& e) {
     PosPage& p = *live_page();
     if (is_enter(e.keysym)) {
         if (!p.search_var || is_blank(p.search_var->get())) return ui::Flow::Go;
-        _on_search_enter();
+        scan_._on_search_enter();
         return ui::Flow::Break;
     }
     if (!is_printable(e.text) || (e.state & CONTROL_BIT)) return ui::Flow::Go;

@@ -54,13 +54,13 @@ void SaleTill::_pos_build_products(ui::Frame* container, const PosGrid& grid) {
     p._pos_bday_host = column;
     host_.schedule("_pos_bday_refresh", 400, [this] { _pos_bday_refresh(); });
 
-    pos_page = 0;
-    _pos_dims.reset();
-    _cancel_grid_job();
+    grid_.pos_page = 0;
+    grid_._pos_dims.reset();
+    grid_._cancel_grid_job();
     p.product_area->bind(
         "<Configure>",
         [this](const ui::Event&) {
-            _pos_resize();
+            grid_._pos_resize();
             return ui::Flow::Go;
         },
         true);
@@ -102,6 +102,14 @@ void SaleTill::_pos_build_products(ui::Frame* container, const PosGrid& grid) {
         },
         true);
     p.pos_sash = sash;
+}
+
+// The birthday card is a stand-in until its module comes.
+void SaleTill::_pos_bday_refresh(int) {
+    PosPage* p = live_page();
+    if (!p || !p->_pos_bday_host) return;
+    if (!truth_of(store().get_meta("bday_pos"))) return;
+    // The birthday card itself belongs to the customer messaging module.
 }
 
 }  // namespace varokan::app

@@ -110,7 +110,7 @@ void SaleTill::_pos_apply_fresh() {
         for (Record* lines : carts) changed = put_fresh_products(*lines, index) || changed;
     }
     _pos_chips_sync();
-    _refresh_product_grid();
+    grid_._refresh_product_grid();
     if (changed) _refresh_cart();
 }
 

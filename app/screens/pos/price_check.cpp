@@ -197,7 +197,7 @@ void SaleTill::_pc_show(const Record& p, const std::string& msg) {
 
 void SaleTill::_pc_show_product(PriceCheckWin& pc, const Record& p) {
     Look& look = ctx_.look();
-    pc.picture = _prod_img(p, 110);
+    pc.picture = grid_._prod_img(p, 110);
     if (pc.picture) {
         auto* pic = pc.info->make<ui::Label>(Record{{"text", ""}});
         pic->configure(Record{{"image", pc.picture.option_for(*pic)}});

@@ -6,7 +6,7 @@
 // read is kept as none too, so that a broken file is not read again at every build.
 #include <exception>
 
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/tile_grid.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
@@ -24,7 +24,7 @@ ui::ThemedImage opaque_picture(const std::string& bytes, int size) {
 
 }  // namespace
 
-ui::ThemedImage SaleTill::_prod_img(const Record& p, int size) {
+ui::ThemedImage TileGrid::_prod_img(const Record& p, int size) {
     const Record version = p.value("img", Record(0));
     if (!truth_of(version)) return {};
     const std::string pid = text_of(p.value("id", Record("")));

@@ -5,10 +5,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/app_context.h"
+#include "app/fixed_tables/tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/text_fit.h"
+#include "app/screens/pos/tile_grid.h"
 #include "store/editions.h"
 #include "store/text_fold.h"
 #include "ui/content.h"
@@ -53,17 +56,17 @@ std::string name_in(ui::Widget* card, const std::string& name, const Record& f, 
 
 }  // namespace
 
-std::string SaleTill::_stock_color(double sq, const Record& p) {
+std::string TileGrid::_stock_color(double sq, const Record& p) {
     if (sq <= 0) return COLOR_RED;
     if (sq <= number_of(member(p, "min_stock"), 0.0)) return COLOR_AMBER;
     return ctx_.look()._muted();
 }
 
-void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, const TileSize& t,
+void TileGrid::_pos_tile(ui::Frame* area, const Record& p, int row, int col, const TileSize& t,
                          int colw, const std::string& acc, bool allow_neg) {
     Look& look = ctx_.look();
     const std::string pid = text_of(p.at("id"));
-    const double sq = _sell_qty(p);
+    const double sq = host_._sell_qty(p);
     const bool out = sq <= 0;
     const bool quick = truth_of(member(p, "quick"));
     const std::string name = text_of(member(p, "name"));
@@ -97,13 +100,13 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
         const Record stock_font = font(t.small, out);
         const std::string stock_tk_font = ui::tk_font(ui::font_spec(stock_font), card->scaling());
         const int stock_width = stock_room - card->px(4);
-        const std::string stock_text = fit_width_or_none(_stock_txt(sq, prefix), stock_tk_font, stock_width);
+        const std::string stock_text = fit_width_or_none(host_.grid_stock_text(sq, prefix), stock_tk_font, stock_width);
         stock = strip->make<ui::Label>(Record{{"text", stock_text},
                                               {"height", 22},
                                               {"font", stock_font},
                                               {"text_color", stock_color}});
         stock->pack(Record{{"side", "right"}});
-        PosPage* pg = live_page();
+        PosPage* pg = host_.live_page();
         if (pg) pg->_grid_stock[pid] = PosPage::GridStock{stock, prefix, true, stock_tk_font, stock_width};
         // The name has the card less the strip with its 6 px below and 7 px above itself.
         const int strip_h = std::max(card->px(24), tallest({price, stock}));
@@ -143,12 +146,12 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
                                                   {"height", 18}});
             badge->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
         }
-        stock = strip->make<ui::Label>(Record{{"text", _stock_txt(sq, prefix)},
+        stock = strip->make<ui::Label>(Record{{"text", host_.grid_stock_text(sq, prefix)},
                                               {"font", font(t.small, out)},
                                               {"height", 0},
                                               {"text_color", stock_color}});
         stock->pack(Record{{"side", "right"}});
-        PosPage* pg = live_page();
+        PosPage* pg = host_.live_page();
         if (pg) {
             PosPage::GridStock shown;
             shown.label = stock;
@@ -191,7 +194,7 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
                                          {"width", PICTURE_PX},
                                          {"height", PICTURE_PX}})
                 ->place(Record{{"relx", 1.0}, {"x", -10}, {"y", 30}, {"anchor", "ne"}});
-            if (PosPage* pg = live_page()) pg->_grid_images.push_back(img);
+            if (PosPage* pg = host_.live_page()) pg->_grid_images.push_back(img);
         }
     }
     // Every part made so far picks the product; the star, made next, does not.
@@ -205,7 +208,7 @@ void SaleTill::_pos_tile(ui::Frame* area, const Record& p, int row, int col, con
                     ? Record{{"relx", 1.0}, {"rely", 1.0}, {"x", -6}, {"y", -5}, {"anchor", "se"}}
                     : Record{{"relx", 1.0}, {"rely", 1.0}, {"x", -8}, {"y", -6}, {"anchor", "se"}});
     star->bind("<ButtonRelease-1>", [this, pid](const ui::Event&) {
-        _pos_toggle_quick(pid);
+        host_._pos_toggle_quick(pid);
         return ui::Flow::Break;
     });
     _bind_rc(card, pid);

@@ -94,7 +94,7 @@ void SaleTill::_quick_move(const std::string& pid, const std::string& where) {
     ids.erase(at);
     ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(to), pid);
     store().set_meta("quick_order", Record(order_json(ids)));
-    _refresh_product_grid();
+    grid_._refresh_product_grid();
     _focus_search();
 }
 
@@ -111,7 +111,7 @@ void SaleTill::_pos_toggle_quick(const std::string& pid) {
         _flash("⭐ Tez seçimə əlavə olundu: " + name, COLOR_EMERALD);
     else
         _flash("Tez seçimdən çıxarıldı: " + name, ctx_.look()._muted());
-    _refresh_product_grid();
+    grid_._refresh_product_grid();
     _focus_search();
 }
 

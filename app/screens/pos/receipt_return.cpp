@@ -54,7 +54,7 @@ void SaleTill::_return_dialog(const Record& sale) {
         host_.till_window(),
         ctx_,
         [this] { return _pos_alive(); },
-        [this] { _refresh_product_grid(); },
+        [this] { grid_._refresh_product_grid(); },
         [this] { host_.schedule("_refocus_pos", REFOCUS_MS, [this] { _refocus_pos(); }); },
         text_of(member(host_.shop_settings(), "cash_drawer")) == "1"};
     _return_dlg = std::make_shared<PartialReturnDialog>(std::move(dialog_host), sale);

@@ -108,7 +108,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
     _pos_reset_search();
     held_sales_._pos_store_tab();
     _refresh_cart();
-    _refresh_product_grid();
+    grid_._refresh_product_grid();
     ctx_.desk()._show_receipt(sale);
 }
 

@@ -120,7 +120,7 @@ void SaleTill::show_pos() {
     page_.reset();
 
     ctx_._clear_content();
-    _scan_error_on = false;
+    scan_._scan_error_on = false;
     // The live cart belongs to the current held sale: it is stored into it first, so that
     // loading the tab for the new page never puts back an older copy of its lines.
     held_sales_._pos_tabs_init();

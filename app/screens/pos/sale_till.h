@@ -21,29 +21,25 @@
 //   pos_sub_line.cpp      sub line, clock and focus
 //   pos_tabs.cpp          held sales in tabs, the part HeldSales (held_sales.h)
 //   till_part_hosts.cpp   what each part asks of the till
-//   pos_grid_size.cpp     tile-grid size, the pictures switch and touch scrolling
+// the parts it holds, each with its own header:
+//   tile_grid.h           the tile grid: pages, tiles, sizes, pictures, picking (TileGrid)
+//   scan_entry.h          the scan and search entry, its message line and code lookup
+//                         (ScanEntry)
 // and the till services the screen calls, until their own modules replace them:
-//   scan_entry.cpp        scan and search entry and the price check
-//   scan_feedback.cpp     the message line, the scan error and the not-found card
+//   scan_codes.cpp        the coupons and gift cards the scan entry hands on
 //   alert_sound.cpp       the not-found sound and the bell menu
-//   code_lookup.cpp       a code to a product, and a code told from a name
 //   stock_figures.cpp     the sellable quantity, warehouse mode and stock texts
-//   tile_picking.cpp      a tile as one pointer target
 //   quick_pick.cpp        the quick-pick list and its order
 //   tile_menu.cpp         the tile's right-click menu
-//   product_images.cpp    product pictures on tiles
+//   tile_grid_host.cpp    what the till answers its tile grid: a pick and a stock text
 //   qty_dialog.cpp        the quantity dialog of a cart line
 //   price_dialog.cpp      the price dialog of a cart line
 //   box_unit_dialog.cpp   the box-unit dialog of a cart line
-//   barcode_index.cpp     the scan entry's barcode look-up
 //   fiscal_badge.cpp      fiscal sending, the header's fiscal badge and the gift key
 //   cart_panel.cpp        the cart's refresh, the part CartPanel (cart_panel.h), and its
 //                         rows (cart_rows.cpp)
 //   cart_tools_row.cpp    the classic cart's tools row: seller card, reservations, clear
-//   tile_grid.cpp         the tile grid: its pages, signature and in-place update
 //   tile_page.cpp         the goods of the chip and the search, and one page of them
-//   product_tile.cpp      one product tile
-//   tile_sizes.cpp        this computer's tile size
 //   checkout.cpp          checkout, the part Checkout (checkout.h)
 //   pay_keys.cpp          its pay key and payment methods
 //   payment_till_host.cpp the payment dialog over this till (payment_dialog.h; the
@@ -66,14 +62,11 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "app/kits/scan_capture.h"
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
-#include "app/screens/pos/barcode_index.h"
 #include "app/screens/pos/cart_panel.h"
 #include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/checkout.h"
@@ -81,6 +74,8 @@
 #include "app/screens/pos/payment_dialog.h"
 #include "app/screens/pos/pos_layouts.h"
 #include "app/screens/pos/pos_page.h"
+#include "app/screens/pos/scan_entry.h"
+#include "app/screens/pos/tile_grid.h"
 #include "app/screens/pos/tile_page.h"
 #include "app/screens/pos/till_host.h"
 #include "app/screens/pos/till_keys.h"
@@ -109,7 +104,7 @@ struct PosKey {
     std::function<void()> action;
 };
 
-class SaleTill : public TillPort, public TillKeys {
+class SaleTill : public TillPort, public TillKeys, public TileGridHost, public ScanEntryHost {
   public:
     SaleTill(AppContext& ctx, TillHost& host);
     ~SaleTill() override;
@@ -125,7 +120,7 @@ class SaleTill : public TillPort, public TillKeys {
     CartPanel& cart_panel() { return cart_panel_; }
     // The widgets of the built page while its root still lives; null otherwise (the
     // record is dropped then).
-    PosPage* live_page();
+    PosPage* live_page() override;
 
     // ===== Entry and frame =====
     void show_pos();
@@ -142,7 +137,6 @@ class SaleTill : public TillPort, public TillKeys {
     virtual bool _cd_alive();
     void _cd_open(bool test = false);
     bool _cd_tried = false;       // the customer display was tried since the program started
-    bool _scan_error_on = false;  // a blocking scan error is shown
     int _cart_width = CART_W_DEFAULT;
     std::string _pos_lay;         // the layout in force
     int _cart_col = 0;
@@ -165,7 +159,7 @@ class SaleTill : public TillPort, public TillKeys {
     // The width (screen px) the header's children take on one line, the room kept for
     // a scan message included.
     int _pos_head_one_line_width();
-    std::string _pos_msg_fit(const std::string& text);
+    std::string _pos_msg_fit(const std::string& text) override;
     // The name shown after the till name: the last word of the full name (or of the user
     // name when the full name is empty); "" when both are empty.
     static std::string _pos_who(const Record& user);
@@ -173,23 +167,12 @@ class SaleTill : public TillPort, public TillKeys {
     static std::string _gift_key_label(const std::string& key);
     // Opens the not-found sound menu at `anchor`.
     void _alert_pick(ui::Widget* anchor);
-    // The product id of the exact barcode `code`; "" when no product has it.
-    std::string _scan_lookup(const std::string& code);
-    // Drops a pending delayed redraw and draws the first page of tiles now.
-    void _pos_redraw_grid();
-    std::string _scan_error_code;  // the text whose look-up failed while the error shows
-    BarcodeIndex _barcodes;
 
     // ===== Product area and sash =====
     void _pos_build_products(ui::Frame* container, const PosGrid& grid);
     bool _pos_show_cats = false;
     std::string pos_cat_filter;
     std::set<std::string> _pos_bday_hidden;  // kept across rebuilds
-    int pos_page = 0;
-    std::optional<std::pair<int, int>> _pos_dims;
-    std::string _grid_job;  // "" when none
-    // Cancels the delayed grid redraw of the search entry when one is pending.
-    void _cancel_grid_job();
 
     // ===== Cart column =====
     // Builds the cart column under the cart palette, then its totals into its bottom area,
@@ -271,7 +254,6 @@ class SaleTill : public TillPort, public TillKeys {
     ui::Flow _pos_global_key(const ui::Event& e) override;
     // What an edition adds to the key list (the retail edition adds nothing).
     virtual std::vector<PosKey> _pos_extra_keys(ui::Widget* keys);
-    std::string _pos_kept_q;  // the search text left selected after a tile was picked
     // Whether a key event is the live sale screen's: typed in the main window while the
     // screen is live. `cls` gets the Tk class of the widget that got the key.
     bool _pos_key_ours(const ui::Event& e, std::string& cls);
@@ -321,27 +303,12 @@ class SaleTill : public TillPort, public TillKeys {
     std::vector<size_t> sale_cart_lines(const Record& live) const override;
     void drop_held_sales() override;
 
-    // ===== Tile-grid size and touch scrolling =====
-    std::pair<int, int> _pos_grid_size();
-    void _pos_resize();
-    bool _pos_images();
-    // The finger drag is the window's (its touch-scroll kit): the till's handlers pass the
-    // events on, and `_touch_dragged` tells whether the press now held has scrolled.
-    void _touch_press(const ui::Event& e);
-    void _touch_move(const ui::Event& e);
-    bool _touch_dragged() const;
-
-    // ===== Scan feedback: the message line, the not-found card and its sound =====
-    // The blocking scan error `text` on the message line (red, "   (Enter — davam)" after
-    // it), the entry's border red; with `popup` also the not-found card and its sound.
-    void _scan_error(const std::string& text, bool popup = true);
-    void _scan_popup_show(const std::string& text);
-    void _scan_popup_hide();
+    // ===== Scan feedback: the not-found sound =====
     // This computer's not-found sound choice ("0" none .. "5"), and playing it.
     std::string _alert_kind();
     void _alert_sound() override;
 
-    // ===== Scan feedback: the bell menu, the sound's end and the scanner's keys =====
+    // ===== Scan feedback: the bell menu and the sound's end =====
     // The bell menu's choice `key`: kept in this computer's network file (a file that
     // cannot be written keeps the old choice), played at once and named on the message line.
     void _alert_choose(const std::string& key);
@@ -350,70 +317,23 @@ class SaleTill : public TillPort, public TillKeys {
     static constexpr int ALERT_POLL_MS = 50;
     struct AlertMenu;
     std::shared_ptr<AlertMenu> _alert_menu;  // the bell menu, made on its first opening
-    // Watches the keys typed into the search entry `entry`, so that its Enter can tell a
-    // scanner's code (a burst of fast keys) from a name typed by hand.
-    void _scan_watch_search(ui::Entry* entry);
-    // Asked while the search entry's Enter is handled: the code of the scanner's burst this
-    // Enter ends (at least `min_len` letters, digits or dashes), none for typing by hand.
-    // The watched keys are dropped either way.
-    std::optional<ScannedCode> _search_scanned(std::size_t min_len = 6);
-    KeyBurst _search_keys;
 
-    // ===== Code lookup =====
-    // Whether a text typed or scanned into a search field is a code rather than a name.
-    static bool _looks_like_barcode(const Record& text);
-    // The product of a code (barcode, weight or price label, PLU, product code) and the
-    // quantity the code carries; no product when none has it.
-    std::pair<std::optional<Record>, double> _lookup_code(const std::string& text);
-
-    // ===== Scan and search entry =====
-    // Empties the search after a sale and forgets the text kept from a tile pick; the
-    // callers redraw the grid themselves.
-    void _pos_reset_search();
+    // ===== Codes the scan entry hands on =====
     // A coupon code ("AD" or "GD" and six digits, upper-cased): a birthday present handed
     // over, or the coupon's percent as the cart discount within the cashier's limit.
-    void _apply_coupon(const std::string& code);
+    void _apply_coupon(const std::string& code) override;
     // Whether gift cards are in use in this shop.
-    bool _gift_on_till();
+    bool _gift_on_till() override;
     // A scanned gift card: false when no card has the code; otherwise the card is taken
     // (a usable card noted for the payment, an unusable one reported) and true.
-    bool _gift_scan(const std::string& code);
+    bool _gift_scan(const std::string& code) override;
     // The return of a sale found by its receipt number.
-    void _receipt_return(const Record& sale);
-    // Whether `typed`, the entry's text at this Enter, blanks around it taken off, is
-    // exactly the code of the scanner's burst that the Enter ends (`_search_scanned`); a
-    // text typed partly by hand is none. The watched keys are dropped either way.
-    bool _search_typed_by_scanner(const std::string& typed);
-    // The trimmed search text the grid was last drawn with by the entry; non-empty while
-    // the grid shows a filtered view.
-    std::string _scan_grid_q;
-    // The redraw that typing asked for and that follows new search text.
-    void _scan_redraw();
-    // The product that Enter's steps before the name search find for `code`: a box barcode
-    // (true, and the box added) or a product barcode, scale barcode or PLU.
-    bool _scan_box(const std::string& code);
-    std::pair<const Record*, double> _scan_resolve(const std::string& code);
-    // The name search of a typed text: the only product it matches, or null after the
-    // count of several matches was shown (`several` set) or when none matched.
-    const Record* _scan_by_name(bool& several);
-    // A LAN client that is online asks its server for a code its list lacks, off the
-    // window thread; false when there is no server to ask.
-    bool _scan_ask_server(const std::string& code);
-    void _scan_server_wait(std::shared_ptr<BackgroundJob> job, StoreInterface* asked,
-                           const std::string& code, int ms_left);
-    // Enter's last steps for a code: the product added, a receipt's return, or not found.
-    void _scan_finish(const std::string& code, const Record* product, double qty);
-    // The return of the one sale the code names by its receipt number (true), or the
-    // notice that it names several (true, the entry kept); false when it names none.
-    // `empty_entry`: false when the entry was emptied before (the server's late answer).
-    bool _scan_receipt(const std::string& code, const SaleLookup& found, bool empty_entry = true);
-    void _scan_not_found(const std::string& code, bool empty_entry = true);
-    void _scan_empty_entry();
+    void _receipt_return(const Record& sale) override;
 
     // ===== Stock figures and warehouse mode =====
     // The quantity of `p` the till may sell: the shop-floor part in warehouse mode, else
     // its stock.
-    double _sell_qty(const Record& p);
+    double _sell_qty(const Record& p) override;
     // Whether warehouse mode is on, asked of the store at most once every 30 seconds.
     bool _wh_on();
     // "Mağazada" in warehouse mode, else "Stokda".
@@ -421,60 +341,21 @@ class SaleTill : public TillPort, public TillKeys {
     // A tile's stock text: "Tükənib" at zero, else `prefix` and the quantity.
     static std::string _stock_txt(const Record& sq, const std::string& prefix);
 
-    // ===== Tiles: the grid filter, tile sizes, warehouse cache, the page and its tiles =====
+    // ===== Warehouse cache =====
     // How long a warehouse answer is kept, in seconds.
     static constexpr double WH_KEEP_SECONDS = 30.0;
     // The last warehouse answer and when it was read (seconds of the system clock); none at
     // first. The setting that switches the mode resets it.
     std::optional<std::pair<bool, double>> _wh_cache;
-    // The goods the grid shows for the chip and the search text, in display order, and the
-    // product list they point into (kept alive as long as the answer).
-    GridGoods _filtered_products();
-    // The width and height of the tile size in force.
-    int TILE_W() { return _tile().w; }
-    int TILE_H() { return _tile().h; }
-    // The size switch's choice `k` (a key the table lacks counts as "M"): kept, written to
-    // this computer's network file, the grid redrawn from its first page.
-    void _tile_set(const std::string& k);
-    // Rewrites the stock texts of the shown page when its signature still holds; false
-    // when the page must be built anew. Never throws.
-    bool _grid_update_inplace(ui::Frame* area);
-    // The grid's own colour theme for the appearance in force; none: the window's colours.
-    std::optional<Record> _grid_palette();
-    // Builds one page of tiles into the emptied area.
-    void _refresh_product_grid_body(ui::Frame* area);
-    // Moves the shown page by `step` (-1 or +1), redraws and gives the focus back.
-    void _pos_page_move(int step);
-    // One product tile in cell (row, col) of `area`.
-    void _pos_tile(ui::Frame* area, const Record& p, int row, int col, const TileSize& t,
-                   int colw, const std::string& acc, bool allow_neg);
-    // The colour of a tile's stock text for the sellable quantity `sq` of `p`: red when
-    // sold out, amber at or below its minimum stock, else the muted colour in force.
-    std::string _stock_color(double sq, const Record& p);
-    // The empty-state text and the paging bar of a built page.
-    void _pos_grid_empty(ui::Frame* area, int cols);
-    void _pos_grid_pager(ui::Frame* area, int cols, int rows, int page, int pages);
-    std::string _grid_query;  // the trimmed search text the shown page was built with
-
-    // ===== Tile picking and pointer bindings =====
-    void _bind_tile(ui::Widget* widget, const std::string& pid);
-    void _bind_rc(ui::Widget* widget, const std::string& pid);
-    void _bind_recursive(ui::Widget* widget, const std::string& pid);
-    bool _can_edit_products();
 
     // ===== Quick-pick list =====
-    std::vector<std::string> _quick_order();
+    std::vector<std::string> _quick_order() override;
     std::vector<std::string> _quick_ids();
     // `where`: a position from 0 as digits, "left" or "right".
     void _quick_move(const std::string& pid, const std::string& where);
-    void _pos_toggle_quick(const std::string& pid);
+    void _pos_toggle_quick(const std::string& pid) override;
     // The tile menu of product `pid`, at the pointer of `e`.
-    void _tile_menu(const ui::Event& e, const std::string& pid);
-
-    // ===== Product images =====
-    // The picture of `p` as a `size` x `size` image; empty when it has none or it cannot
-    // be read.
-    ui::ThemedImage _prod_img(const Record& p, int size);
+    void _tile_menu(const ui::Event& e, const std::string& pid) override;
 
     // ===== Picking: chips, tile menu, pictures and the cart divider =====
     // Selects the chip `vid`: the grid from its first page, the chips restyled in place,
@@ -483,10 +364,6 @@ class SaleTill : public TillPort, public TillKeys {
     // The tile menu's "Yerini yaz…": asks for the place of `pid` (named `name`) among `n`
     // goods, `cur` its place now, and moves it there.
     void _tile_menu_to_pos(const std::string& pid, const std::string& name, int n, int cur);
-    // Decoded pictures by (product id, picture version, size); an empty image stands for
-    // a product whose picture could not be read. Emptied whole when it grows past the bound.
-    static constexpr size_t IMG_CACHE_MAX = 600;
-    std::map<std::tuple<std::string, std::string, int>, ui::ThemedImage> _img_cache;
     // The cart column width this computer keeps (its network file's `pos_cart_w2`),
     // limited to 300..640; 450 when it is not a whole number. A computer that keeps none
     // starts from the shop's `pos_cart_w2` (where the width was kept before), else 450.
@@ -573,31 +450,11 @@ class SaleTill : public TillPort, public TillKeys {
     // large amount, so that every digit and the ₼ sign stay in sight.
     void _pos_total_fit(int width);
 
-    // ===== Till services: the tile grid (until the tile module comes) =====
-    // This computer's tile size: the network file's `tile_size` read once and kept by the
-    // window; a key without a row reads as "M".
-    const TileSize& _tile();
-    // The tile size selector's choice: the same as `_tile_set`.
-    void _pos_set_tile_size(const std::string& key);
-    // The page's structure: its goods (all but their stock figures; sold out counts),
-    // columns, rows, page, pages, tile size, negative selling, pictures, grid palette,
-    // accent and appearance. The same signature lets a redraw only update the stock texts.
-    Record _grid_sig(const std::vector<const Record*>& chunk, int cols, int rows, int pages,
-                     bool allow_neg);
     std::vector<std::string> _pos_cat_list;  // the chip names the chips were built from
 
-    // ===== Till services: product tiles, scan entry and scan feedback =====
-    void _refresh_product_grid();
-    void _on_search_key(const ui::Event& e);
-    void _on_search_enter();
-    void _clear_scan_error();
-    void _flash(const std::string& text, const std::string& color) override;
-    // The same, cleared after `ms` milliseconds.
-    void _flash_for(const std::string& text, const std::string& color, int ms);
-    static constexpr int FLASH_MS = 2500;
-    void _pos_pick(const std::string& pid);
-    void _pos_clear_search();
-    bool _pos_search_kept() const;
+    // ===== Till services: product tiles and chips =====
+    // A tile picked: the product into the cart, the search text kept selected.
+    void _pos_pick(const std::string& pid) override;
     void _pos_chips_sync();
     void _sash_drag(const ui::Event& e);
     void _sash_release(const ui::Event& e);
@@ -608,7 +465,7 @@ class SaleTill : public TillPort, public TillKeys {
     void _pos_bday_refresh(int idx = 0);
     void _price_check() override;
     KeyAnswer _pos_products_dialog() override;
-    void _select_search() override;
+    void _select_search() override { scan_._select_search(); }
     // Fiscal sending: whether it is on, the header's badge, the fiscal notice on the
     // message line (fiscal_notice.cpp) and the fiscal panel.
     bool _fiscal_on();
@@ -701,7 +558,7 @@ class SaleTill : public TillPort, public TillKeys {
     // Puts product `pid` into the cart: `qty` is a quantity (a number or numeric text; 0,
     // empty or null count as 1) or "box" for one box. True when a line was made or grown;
     // false when nothing was added (the refusal has shown its own message).
-    bool _add_to_cart(const std::string& pid, const Record& qty = Record(1.0));
+    bool _add_to_cart(const std::string& pid, const Record& qty = Record(1.0)) override;
     // The cart panel's redraw (handed on to the part).
     void _refresh_cart();
     void _clear_cart();
@@ -743,7 +600,7 @@ class SaleTill : public TillPort, public TillKeys {
 
     // Selling by the box. `unit` is "box" for boxes; any other text means pieces.
     // Pieces per box of `p` (above 1), or 0 when it has no box.
-    int _mk_box(const Record& p);
+    int _mk_box(const Record& p) override;
     double _mk_box_price(const Record& live, double piece_price);
     // Rewrites line `item` as `n` boxes or `n` pieces; no checks, no redraw.
     void _mk_apply(Record& item, const std::string& unit, double n);
@@ -926,18 +783,39 @@ class SaleTill : public TillPort, public TillKeys {
     bool _till_shift_or_refuse(const std::string& refusal);
     bool _cash_in_open = false;  // the cash-in prompt is up (Ctrl+M opens no second one)
 
+    // ===== The tile grid (tile_grid.h) =====
+    TileGrid& grid() { return grid_; }
+    void _refresh_product_grid() { grid_._refresh_product_grid(); }
+    const std::string& grid_chip() const override { return pos_cat_filter; }
+    std::string grid_stock_text(double sq, const std::string& prefix) override;
+
+    // ===== The scan entry (scan_entry.h) =====
+    ScanEntry& scan() { return scan_; }
+    void note_products_version(int64_t version) override { _pos_seen_pver = version; }
+    // What the rest of the till asks of the entry and its message line.
+    void _flash(const std::string& text, const std::string& color) override { scan_._flash(text, color); }
+    void _flash_for(const std::string& text, const std::string& color, int ms) {
+        scan_._flash_for(text, color, ms);
+    }
+    void _scan_error(const std::string& text, bool popup = true) { scan_._scan_error(text, popup); }
+    void _clear_scan_error() { scan_._clear_scan_error(); }
+    void _pos_clear_search() { scan_._pos_clear_search(); }
+    void _pos_reset_search() { scan_._pos_reset_search(); }
+    std::pair<std::optional<Record>, double> _lookup_code(const std::string& text) {
+        return scan_._lookup_code(text);
+    }
+
     // ===== The till port =====
     void _recv_flash(const std::string& text, const std::string& color, int ms = 2500) override;
     TillState& till_state() override { return till_; }
-    StockState& stock_state() override { return stock_; }
 
   private:
     AppContext& ctx_;
     TillHost& host_;
     std::unique_ptr<PosPage> page_;
     TillState till_;
-    StockState stock_;
-    std::string _flash_job;  // clears the scan message
+    TileGrid grid_{ctx_, host_, till_, *this};
+    ScanEntry scan_{ctx_, host_, grid_, *this};
     std::unique_ptr<HeldSalesHost> held_host_;
     HeldSales held_sales_;
     std::unique_ptr<CheckoutHost> checkout_host_;

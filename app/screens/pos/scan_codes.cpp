@@ -24,7 +24,7 @@ const char* const COUPON_CART_EMPTY = "Əvvəlcə malları səbətə vurun, sonr
 // says it was handed over, or a percent discount that becomes the cart discount. The
 // percent coupon stays open here: the sale that carries it closes it when it is recorded.
 void SaleTill::_apply_coupon(const std::string& code) {
-    _scan_empty_entry();
+    scan_._scan_empty_entry();
     const Record found = store().find_coupon(code);
     const Record coupon = found.is_array() && !found.empty() ? found[0] : Record();
     if (!coupon.is_object()) {

@@ -5,12 +5,17 @@
 // clear button, the kept text of a tile pick and the reset after a sale.
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
+#include "app/app_context.h"
 #include "app/background/background_work.h"
 #include "app/look/colors.h"
+#include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/receipt_lookup.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/scan_entry.h"
+#include "app/screens/pos/tile_grid.h"
 #include "app/screens/pos/tile_page.h"
+#include "app/screens/pos/till_host.h"
 #include "net/client_store.h"
 #include "store/data_store.h"
 #include "store/product_codes.h"
@@ -63,34 +68,40 @@ SaleLookup lookup_of(const Record& r) {
 
 }  // namespace
 
+StoreInterface& ScanEntry::store() const {
+    StoreInterface* s = ctx_.shop_store();
+    if (!s) throw std::runtime_error("Mağazanın bazası açılmayıb");
+    return *s;
+}
+
 // ===== Typing =====
 
-void SaleTill::_on_search_key(const ui::Event& e) {
+void ScanEntry::_on_search_key(const ui::Event& e) {
     if (e.keysym == "Return" || e.keysym == "KP_Enter") return;
-    _cancel_grid_job();
-    pos_page = 0;
-    _grid_job = host_.schedule("_grid_job", GRID_DELAY_MS, [this] {
-        _grid_job.clear();
-        if (_pos_alive()) _scan_redraw();
+    grid_._cancel_grid_job();
+    grid_.pos_page = 0;
+    grid_._grid_job = till_host_.schedule("_grid_job", GRID_DELAY_MS, [this] {
+        grid_._grid_job.clear();
+        if (host_._pos_alive()) _scan_redraw();
     });
 }
 
-void SaleTill::_scan_redraw() {
-    PosPage* p = live_page();
+void ScanEntry::_scan_redraw() {
+    PosPage* p = host_.live_page();
     _scan_grid_q = p && p->search_var ? trim(p->search_var->get()) : std::string();
-    _refresh_product_grid();
+    grid_._refresh_product_grid();
 }
 
-void SaleTill::_pos_redraw_grid() {
-    _cancel_grid_job();
-    pos_page = 0;
+void ScanEntry::_pos_redraw_grid() {
+    grid_._cancel_grid_job();
+    grid_.pos_page = 0;
     _scan_redraw();
 }
 
 // ===== Enter =====
 
-void SaleTill::_on_search_enter() {
-    PosPage* p = live_page();
+void ScanEntry::_on_search_enter() {
+    PosPage* p = host_.live_page();
     if (!p || !p->search_var) return;
     const std::string typed = p->search_var->get();
     const bool scanned = _search_typed_by_scanner(typed);
@@ -103,17 +114,17 @@ void SaleTill::_on_search_enter() {
     // one and is looked up like any other: only the code not found, scanned again, is the
     // cashier's acknowledgement and goes.
     if (popup_was_open) {
-        _focus_search();
+        host_._focus_search();
         if (code.empty() || code == last_bad) return _scan_empty_entry();
     }
     if (code.empty()) return;
     if (error_was_on && code == last_bad) return _scan_empty_entry();
-    if (is_coupon(code)) return _apply_coupon(upper(code));
-    if (_gift_on_till() && truth_of(DataStore::gift_looks(code)) && _gift_scan(code))
+    if (is_coupon(code)) return host_._apply_coupon(upper(code));
+    if (host_._gift_on_till() && truth_of(DataStore::gift_looks(code)) && host_._gift_scan(code))
         return _scan_empty_entry();
     if (_scan_box(code)) return _scan_empty_entry();
     auto [product, qty] = _scan_resolve(code);
-    _cancel_grid_job();
+    grid_._cancel_grid_job();
     // A scanner types whole codes: a code it sent that no product has is never taken for
     // the part of a name or of another product's barcode.
     if (!product && !scanned) {
@@ -126,59 +137,59 @@ void SaleTill::_on_search_enter() {
     _scan_finish(code, product, qty);
 }
 
-bool SaleTill::_search_typed_by_scanner(const std::string& typed) {
+bool ScanEntry::_search_typed_by_scanner(const std::string& typed) {
     const std::optional<ScannedCode> burst = _search_scanned();
     return burst && burst->code == trim(typed);
 }
 
-void SaleTill::_scan_empty_entry() {
-    if (PosPage* p = live_page(); p && p->search_var) p->search_var->set("");
+void ScanEntry::_scan_empty_entry() {
+    if (PosPage* p = host_.live_page(); p && p->search_var) p->search_var->set("");
 }
 
-bool SaleTill::_scan_box(const std::string& code) {
+bool ScanEntry::_scan_box(const std::string& code) {
     if (store().mode() != "market") return false;
     const Record* p = _barcodes.codes(store().products()).by_box(code);
-    if (!p || _mk_box(*p) == 0) return false;
+    if (!p || host_._mk_box(*p) == 0) return false;
     // One box, at the box price, into the product's box line.
-    _add_to_cart(text_of(member(*p, "id")), Record("box"));
+    host_._add_to_cart(text_of(member(*p, "id")), Record("box"));
     return true;
 }
 
-std::pair<const Record*, double> SaleTill::_scan_resolve(const std::string& code) {
+std::pair<const Record*, double> ScanEntry::_scan_resolve(const std::string& code) {
     const ProductCodes::Resolved r =
         _barcodes.codes(store().products()).resolve(code, current_scale_format());
     return {r.product, r.qty};
 }
 
-const Record* SaleTill::_scan_by_name(bool& several) {
-    PosPage* p = live_page();
+const Record* ScanEntry::_scan_by_name(bool& several) {
+    PosPage* p = host_.live_page();
     const ProductList products = store().products();
     if (!p || !p->search_var || !products) return nullptr;
     const ProductFoldList folds = store().product_folds();
     const TilePage two =
-        tile_page(*products, TileFilter{pos_cat_filter, p->search_var->get()}, 0, 2, folds.get());
+        tile_page(*products, TileFilter{host_.grid_chip(), p->search_var->get()}, 0, 2, folds.get());
     if (two.total == 1) return two.items.front();
     if (two.total > 1) {
         several = true;
         _flash(std::to_string(two.total) + SEVERAL_FOUND, COLOR_AMBER);
-        pos_page = 0;
+        grid_.pos_page = 0;
         _scan_redraw();
     }
     return nullptr;
 }
 
-void SaleTill::_scan_finish(const std::string& code, const Record* product, double qty) {
+void ScanEntry::_scan_finish(const std::string& code, const Record* product, double qty) {
     if (!product) {
         if (_scan_receipt(code, sale_of_receipt_number(store(), code))) return;
         return _scan_not_found(code);
     }
     const std::string pid = text_of(member(*product, "id"));  // the record may go with the add
-    _add_to_cart(pid, qty);
+    host_._add_to_cart(pid, qty);
     _scan_empty_entry();
     if (!_scan_grid_q.empty()) _pos_redraw_grid();
 }
 
-bool SaleTill::_scan_receipt(const std::string& code, const SaleLookup& found, bool empty_entry) {
+bool ScanEntry::_scan_receipt(const std::string& code, const SaleLookup& found, bool empty_entry) {
     if (found.named > 1) {
         // The shown number is too short to tell these sales apart: the receipt's whole
         // number does. The entry keeps the number, so that it can be written out.
@@ -190,13 +201,13 @@ bool SaleTill::_scan_receipt(const std::string& code, const SaleLookup& found, b
     const Record sale = found.sale;
     if (found.named != 1 || !sale.is_object()) return false;
     if (empty_entry) _scan_empty_entry();
-    host_.schedule("_receipt_return", RETURN_DELAY_MS, [this, sale] {
-        if (_pos_alive()) _receipt_return(sale);
+    till_host_.schedule("_receipt_return", RETURN_DELAY_MS, [this, sale] {
+        if (host_._pos_alive()) host_._receipt_return(sale);
     });
     return true;
 }
 
-void SaleTill::_scan_not_found(const std::string& code, bool empty_entry) {
+void ScanEntry::_scan_not_found(const std::string& code, bool empty_entry) {
     _scan_error(NOT_FOUND + code, true);
     _scan_error_code = code;
     if (empty_entry) _scan_empty_entry();
@@ -210,7 +221,7 @@ void SaleTill::_scan_not_found(const std::string& code, bool empty_entry) {
 // same go, so the window never waits for the network. The entry is emptied at once, so
 // the next scan can follow; the answer is acted on when it comes, if the sale screen is
 // still the one that asked.
-bool SaleTill::_scan_ask_server(const std::string& code) {
+bool ScanEntry::_scan_ask_server(const std::string& code) {
     StoreInterface* st = ctx_.shop_store();
     const net::ClientLink* link = net::client_link(st);
     if (!st || !link || link->offline()) return false;
@@ -225,15 +236,15 @@ bool SaleTill::_scan_ask_server(const std::string& code) {
     return true;
 }
 
-void SaleTill::_scan_server_wait(std::shared_ptr<BackgroundJob> job, StoreInterface* asked,
+void ScanEntry::_scan_server_wait(std::shared_ptr<BackgroundJob> job, StoreInterface* asked,
                                  const std::string& code, int ms_left) {
     if (job->running() && ms_left > 0) {
-        host_.schedule("_scan_server_wait", SERVER_POLL_MS, [this, job, asked, code, ms_left] {
+        till_host_.schedule("_scan_server_wait", SERVER_POLL_MS, [this, job, asked, code, ms_left] {
             _scan_server_wait(job, asked, code, ms_left - SERVER_POLL_MS);
         });
         return;
     }
-    if (ctx_.shop_store() != asked || !_pos_alive()) return;  // the answer is nobody's now
+    if (ctx_.shop_store() != asked || !host_._pos_alive()) return;  // the answer is nobody's now
     const Record none;
     const Record& r = job->running() ? none : job->result();
     const Record& found = r.is_object() ? member(r, "found") : none;
@@ -245,52 +256,52 @@ void SaleTill::_scan_server_wait(std::shared_ptr<BackgroundJob> job, StoreInterf
     }
     // The reply brought the new goods: the sale screen's version check need not redraw
     // for them again.
-    _pos_seen_pver = asked->products_ver();
+    host_.note_products_version(asked->products_ver());
     try {
         _pos_redraw_grid();
     } catch (const std::exception&) {
         // The product is added all the same.
     }
-    _add_to_cart(text_of(member(product, "id")), number_of(found[1], 1.0));
+    host_._add_to_cart(text_of(member(product, "id")), number_of(found[1], 1.0));
 }
 
 // ===== Clear, kept text and reset =====
 
-void SaleTill::_pos_clear_search() {
+void ScanEntry::_pos_clear_search() {
     _clear_scan_error();
-    PosPage* p = live_page();
+    PosPage* p = host_.live_page();
     if (!p || !p->search_var) return;
     const bool held_text = !p->search_var->get().empty();
     p->search_var->set("");
     if (held_text || !_scan_grid_q.empty()) _pos_redraw_grid();
-    _focus_search();
+    host_._focus_search();
 }
 
-bool SaleTill::_pos_search_kept() const {
-    PosPage* p = const_cast<SaleTill*>(this)->live_page();
+bool ScanEntry::_pos_search_kept() const {
+    PosPage* p = host_.live_page();
     if (!p || !p->search_var) return false;
     return _pos_kept_q.find_first_not_of(" \t") != std::string::npos &&
            p->search_var->get() == _pos_kept_q;
 }
 
-void SaleTill::_pos_reset_search() {
+void ScanEntry::_pos_reset_search() {
     _pos_kept_q.clear();
-    PosPage* p = live_page();
+    PosPage* p = host_.live_page();
     if (!p || !p->search_var || p->search_var->get().empty()) return;
     p->search_var->set("");
-    pos_page = 0;
+    grid_.pos_page = 0;
 }
 
-void SaleTill::_select_search() {
-    if (!_pos_alive()) return;
-    PosPage* p = live_page();
+void ScanEntry::_select_search() {
+    if (!host_._pos_alive()) return;
+    PosPage* p = host_.live_page();
     p->search_entry->focus();
     p->search_entry->select_all();
 }
 
 // The product id of a code as the list knows it (main or additional barcode, its twin, the
 // GTIN of a GS1 text).
-std::string SaleTill::_scan_lookup(const std::string& code) {
+std::string ScanEntry::_scan_lookup(const std::string& code) {
     return _barcodes.find(store().products(), code);
 }
 

@@ -3,10 +3,13 @@
 // sound) and the not-found card over the middle of the screen.
 #include <exception>
 
+#include "app/app_context.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/pos_page.h"
+#include "app/screens/pos/scan_entry.h"
+#include "app/screens/pos/till_host.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -30,45 +33,45 @@ std::string card_detail(const std::string& text) {
 
 }  // namespace
 
-void SaleTill::_flash(const std::string& text, const std::string& color) {
+void ScanEntry::_flash(const std::string& text, const std::string& color) {
     _flash_for(text, color, FLASH_MS);
 }
 
-void SaleTill::_flash_for(const std::string& text, const std::string& color, int ms) {
-    if (!_pos_alive() || _scan_error_on) return;
-    PosPage* p = live_page();
+void ScanEntry::_flash_for(const std::string& text, const std::string& color, int ms) {
+    if (!host_._pos_alive() || _scan_error_on) return;
+    PosPage* p = host_.live_page();
     if (!p->scan_msg) return;
-    p->scan_msg->configure(Record{{"text", _pos_msg_fit(text)}, {"text_color", color}});
-    if (!_flash_job.empty()) host_.till_window().after_cancel(_flash_job);
+    p->scan_msg->configure(Record{{"text", host_._pos_msg_fit(text)}, {"text_color", color}});
+    if (!_flash_job.empty()) till_host_.till_window().after_cancel(_flash_job);
     // The clear leaves the colour and the job id as they are; it only touches the line it
     // was started for, not the line of a sale screen built since.
-    _flash_job = host_.schedule("_flash_clear", ms, [this, line = p->scan_msg->path()] {
-        if (PosPage* q = live_page(); q && q->scan_msg && q->scan_msg->path() == line)
+    _flash_job = till_host_.schedule("_flash_clear", ms, [this, line = p->scan_msg->path()] {
+        if (PosPage* q = host_.live_page(); q && q->scan_msg && q->scan_msg->path() == line)
             q->scan_msg->configure(Record{{"text", ""}});
     });
 }
 
 // Works in any state, an error already shown included. Without a live page only the flag
 // and the sound remain: nothing is drawn.
-void SaleTill::_scan_error(const std::string& text, bool popup) {
+void ScanEntry::_scan_error(const std::string& text, bool popup) {
     _scan_error_on = true;
     if (popup) _scan_popup_show(text);
     if (!_flash_job.empty()) {
-        host_.till_window().after_cancel(_flash_job);
+        till_host_.till_window().after_cancel(_flash_job);
         _flash_job.clear();
     }
-    if (PosPage* p = live_page()) {
+    if (PosPage* p = host_.live_page()) {
         if (p->scan_msg)
             p->scan_msg->configure(
                 Record{{"text", text + "   (Enter — davam)"}, {"text_color", COLOR_RED}});
         if (p->search_entry) p->search_entry->configure(Record{{"border_color", COLOR_RED}});
     }
-    _alert_sound();
+    host_._alert_sound();
 }
 
-void SaleTill::_scan_popup_show(const std::string& text) {
+void ScanEntry::_scan_popup_show(const std::string& text) {
     _scan_popup_hide();
-    PosPage* p = live_page();
+    PosPage* p = host_.live_page();
     if (!p || !p->pos_container) return;
     Look& look = ctx_.look();
     auto* card = p->pos_container->make<ui::Frame>(Record{{"fg_color", look._card()},
@@ -102,13 +105,13 @@ void SaleTill::_scan_popup_show(const std::string& text) {
         return ui::Flow::Break;
     });
     p->_scan_popup = card;
-    host_.schedule("_scan_popup_focus", 30, [this] { _focus_search(); });
+    till_host_.schedule("_scan_popup_focus", 30, [this] { host_._focus_search(); });
 }
 
 // The card belongs to the page: a page built anew has none, so the first Enter after a
 // rebuild is looked up and not taken for the card's acknowledgement.
-void SaleTill::_scan_popup_hide() {
-    PosPage* p = live_page();
+void ScanEntry::_scan_popup_hide() {
+    PosPage* p = host_.live_page();
     if (!p) return;
     ui::Widget* card = p->_scan_popup;
     p->_scan_popup = nullptr;
@@ -120,11 +123,11 @@ void SaleTill::_scan_popup_hide() {
     }
 }
 
-void SaleTill::_clear_scan_error() {
+void ScanEntry::_clear_scan_error() {
     _scan_popup_hide();
     if (!_scan_error_on) return;
     _scan_error_on = false;
-    PosPage* p = live_page();
+    PosPage* p = host_.live_page();
     if (!p) return;
     if (p->scan_msg) p->scan_msg->configure(Record{{"text", ""}});
     if (p->search_entry) p->search_entry->configure(Record{{"border_color", COLOR_EMERALD}});

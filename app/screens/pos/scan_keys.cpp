@@ -1,7 +1,7 @@
 // The scanner's keys in the sale screen's search entry: the entry's Enter asks whether the
 // text it ends came as a scanner's burst, so that a scanned code is matched whole.
 #include "app/monotonic_clock.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/scan_entry.h"
 #include "ui/entry.h"
 
 namespace varokan::app {
@@ -12,11 +12,11 @@ namespace {
 const char* const WATCHED = "scan_watched";
 }  // namespace
 
-std::optional<ScannedCode> SaleTill::_search_scanned(std::size_t min_len) {
+std::optional<ScannedCode> ScanEntry::_search_scanned(std::size_t min_len) {
     return _search_keys.enter(SteadyClock().seconds(), min_len);
 }
 
-void SaleTill::_scan_watch_search(ui::Entry* entry) {
+void ScanEntry::_scan_watch_search(ui::Entry* entry) {
     _search_keys = KeyBurst();
     if (truth_of(member(entry->attrs(), WATCHED))) return;
     entry->attrs()[WATCHED] = true;

@@ -3,14 +3,18 @@
 // that only rewrites the stock texts when the page would look the same otherwise.
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
+#include "app/app_context.h"
 #include "app/fixed_tables/tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/look/window_look.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/text_fit.h"
+#include "app/screens/pos/tile_grid.h"
 #include "app/screens/pos/tile_page.h"
+#include "app/screens/pos/till_host.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -66,36 +70,42 @@ const std::string QUICK_HELP =
 
 }  // namespace
 
+StoreInterface& TileGrid::store() const {
+    StoreInterface* s = ctx_.shop_store();
+    if (!s) throw std::runtime_error("Mağazanın bazası açılmayıb");
+    return *s;
+}
+
 // ----- The goods and the signature -----
 
-GridGoods SaleTill::_filtered_products() {
+GridGoods TileGrid::_filtered_products() {
     GridGoods out;
     out.list = store().products();
     if (!out.list) return out;
-    PosPage* p = live_page();
+    PosPage* p = host_.live_page();
     const std::string query = p && p->search_var ? p->search_var->get() : std::string();
-    const std::string chip = pos_cat_filter.empty() ? std::string(ALL_CHIP) : pos_cat_filter;
+    const std::string chip = host_.grid_chip().empty() ? std::string(ALL_CHIP) : host_.grid_chip();
     const TileFilter filter{chip, query};
     // The stored order matters only for the quick-pick chip without a search.
     const bool ordered = chip == QUICK_TAB && trim(query).empty();
     const ProductFoldList folds = store().product_folds();
-    out.items = filter_goods(*out.list, filter, ordered ? _quick_order() : std::vector<std::string>{},
+    out.items = filter_goods(*out.list, filter, ordered ? host_._quick_order() : std::vector<std::string>{},
                              folds.get());
     return out;
 }
 
-Record SaleTill::_grid_sig(const std::vector<const Record*>& chunk, int cols, int rows,
+Record TileGrid::_grid_sig(const std::vector<const Record*>& chunk, int cols, int rows,
                            int pages, bool allow_neg) {
     Record goods = Record::array();
     for (const Record* item : chunk) {
         const Record& p = *item;
         goods.push_back(Record::array({p.at("id"), field_or_null(p, "name"),
                                        field_or_null(p, "price"), field_or_null(p, "category"),
-                                       truth_of(member(p, "quick")), _sell_qty(p) <= 0,
+                                       truth_of(member(p, "quick")), host_._sell_qty(p) <= 0,
                                        field_or_null(p, "plu"), truth_of(member(p, "weighed")),
                                        field_or_null(p, "img"), field_or_null(p, "min_stock")}));
     }
-    const std::optional<std::string>& key = host_.tile_key();
+    const std::optional<std::string>& key = till_host_.tile_key();
     const std::optional<Record> pal = _grid_palette();
     Look& look = ctx_.look();
     return Record::array({goods, cols, rows, pos_page, pages, key ? Record(*key) : Record(),
@@ -103,23 +113,23 @@ Record SaleTill::_grid_sig(const std::vector<const Record*>& chunk, int cols, in
                           look._is_dark()});
 }
 
-std::optional<Record> SaleTill::_grid_palette() { return host_.grid_palette(); }
+std::optional<Record> TileGrid::_grid_palette() { return till_host_.grid_palette(); }
 
 // ----- The redraw -----
 
-void SaleTill::_cancel_grid_job() {
+void TileGrid::_cancel_grid_job() {
     if (_grid_job.empty()) return;
     try {
-        host_.till_window().after_cancel(_grid_job);
+        till_host_.till_window().after_cancel(_grid_job);
     } catch (const std::exception&) {
         // The timer has run or is gone: nothing to cancel.
     }
     _grid_job.clear();
 }
 
-void SaleTill::_refresh_product_grid() {
+void TileGrid::_refresh_product_grid() {
     _cancel_grid_job();
-    PosPage* p = live_page();
+    PosPage* p = host_.live_page();
     if (!p || !p->product_area || !p->product_area->exists()) return;
     if (_grid_update_inplace(p->_grid_body)) return;
     if (p->_grid_body) p->_grid_body->destroy();
@@ -135,12 +145,12 @@ void SaleTill::_refresh_product_grid() {
     auto* body = p->product_area->make<ui::Frame>(style);
     body->place(Record{{"x", 0}, {"y", 0}, {"relwidth", 1}, {"relheight", 1}});
     p->_grid_body = body;
-    GridPaletteScope scope(host_.palette(), std::move(pal));
+    GridPaletteScope scope(till_host_.palette(), std::move(pal));
     _refresh_product_grid_body(body);
 }
 
-void SaleTill::_refresh_product_grid_body(ui::Frame* area) {
-    PosPage* p = live_page();
+void TileGrid::_refresh_product_grid_body(ui::Frame* area) {
+    PosPage* p = host_.live_page();
     if (!p) return;
     const GridGoods goods = _filtered_products();
     _grid_query = trim(p->search_var ? p->search_var->get() : std::string());
@@ -167,8 +177,8 @@ void SaleTill::_refresh_product_grid_body(ui::Frame* area) {
     if (shown.pages > 1) _pos_grid_pager(area, cols, rows, shown.page, shown.pages);
 }
 
-void SaleTill::_pos_grid_empty(ui::Frame* area, int cols) {
-    const bool help = pos_cat_filter == QUICK_TAB && _grid_query.empty();
+void TileGrid::_pos_grid_empty(ui::Frame* area, int cols) {
+    const bool help = host_.grid_chip() == QUICK_TAB && _grid_query.empty();
     area->make<ui::Label>(Record{{"text", help ? QUICK_HELP : std::string("Məhsul tapılmadı")},
                                  {"font", Record{{"size", 14}}},
                                  {"text_color", ctx_.look()._muted()},
@@ -178,7 +188,7 @@ void SaleTill::_pos_grid_empty(ui::Frame* area, int cols) {
         ->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", cols}, {"pady", 40}});
 }
 
-void SaleTill::_pos_grid_pager(ui::Frame* area, int cols, int rows, int page, int pages) {
+void TileGrid::_pos_grid_pager(ui::Frame* area, int cols, int rows, int page, int pages) {
     Look& look = ctx_.look();
     auto* bar = area->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     bar->grid(Record{{"row", rows + 1},
@@ -188,7 +198,7 @@ void SaleTill::_pos_grid_pager(ui::Frame* area, int cols, int rows, int page, in
                      {"pady", Record::array({6, 0})}});
     // The buttons live in the page they replace: the move runs once the click is over.
     auto turn = [this](int step) {
-        host_.schedule("_pos_page_move", 0, [this, step] { _pos_page_move(step); });
+        till_host_.schedule("_pos_page_move", 0, [this, step] { _pos_page_move(step); });
     };
     auto arrow = [&](const char* text, int step, bool enabled) {
         auto* b = bar->make<ui::Button>(Record{{"text", text},
@@ -211,19 +221,19 @@ void SaleTill::_pos_grid_pager(ui::Frame* area, int cols, int rows, int page, in
     arrow("▶", 1, page < pages - 1);
 }
 
-void SaleTill::_pos_page_move(int step) {
+void TileGrid::_pos_page_move(int step) {
     pos_page = std::max(0, pos_page + step);
     _refresh_product_grid();
-    _focus_search();
+    host_._focus_search();
 }
 
 // ----- The in-place update -----
 
-bool SaleTill::_grid_update_inplace(ui::Frame* area) {
-    PosPage* pg = live_page();
+bool TileGrid::_grid_update_inplace(ui::Frame* area) {
+    PosPage* pg = host_.live_page();
     if (!pg || pg->_grid_sig.empty() || pg->_grid_stock.empty()) return false;
     try {
-        GridPaletteScope scope(host_.palette(), _grid_palette());
+        GridPaletteScope scope(till_host_.palette(), _grid_palette());
         if (!area || !area->exists() || area->children().empty()) return false;
         const GridGoods goods = _filtered_products();
         const auto [cols, rows] = _pos_grid_size();
@@ -239,9 +249,9 @@ bool SaleTill::_grid_update_inplace(ui::Frame* area) {
             const auto it = pg->_grid_stock.find(text_of(item->at("id")));
             if (it == pg->_grid_stock.end() || !it->second.label || !it->second.label->exists())
                 return false;
-            const double sq = _sell_qty(*item);
+            const double sq = host_._sell_qty(*item);
             const PosPage::GridStock& st = it->second;
-            const std::string text = _stock_txt(sq, st.prefix);
+            const std::string text = host_.grid_stock_text(sq, st.prefix);
             _cset(st.label, Record{{"text", st.fitted ? fit_width_or_none(text, st.font, st.width) : text},
                                    {"text_color", _stock_color(sq, *item)}});
         }
@@ -249,15 +259,6 @@ bool SaleTill::_grid_update_inplace(ui::Frame* area) {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-// ----- Stand-ins until their modules come -----
-
-void SaleTill::_pos_bday_refresh(int) {
-    PosPage* p = live_page();
-    if (!p || !p->_pos_bday_host) return;
-    if (!truth_of(store().get_meta("bday_pos"))) return;
-    // The birthday card itself belongs to the customer messaging module.
 }
 
 }  // namespace varokan::app

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/app_context.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/tile_grid.h"
 #include "store/text_fold.h"
 #include "ui/entry.h"
 #include "ui/variable.h"
@@ -28,25 +28,25 @@ void bind_walk(ui::Widget* widget, const std::function<void(ui::Widget*)>& bind_
 
 }  // namespace
 
-void SaleTill::_bind_tile(ui::Widget* widget, const std::string& pid) {
+void TileGrid::_bind_tile(ui::Widget* widget, const std::string& pid) {
     bind_walk(widget, [this, pid](ui::Widget* w) {
         w->bind("<ButtonRelease-1>", [this, pid](const ui::Event&) {
-            _pos_pick(pid);
+            host_._pos_pick(pid);
             return ui::Flow::Break;
         });
     });
 }
 
-void SaleTill::_bind_rc(ui::Widget* widget, const std::string& pid) {
+void TileGrid::_bind_rc(ui::Widget* widget, const std::string& pid) {
     bind_walk(widget, [this, pid](ui::Widget* w) {
         w->bind("<Button-3>", [this, pid](const ui::Event& e) {
-            _tile_menu(e, pid);
+            host_._tile_menu(e, pid);
             return ui::Flow::Break;
         });
     });
 }
 
-void SaleTill::_bind_recursive(ui::Widget* widget, const std::string& pid) {
+void TileGrid::_bind_recursive(ui::Widget* widget, const std::string& pid) {
     bind_walk(widget, [this, pid](ui::Widget* w) {
         w->bind("<ButtonPress-1>", [this](const ui::Event& e) {
             _touch_press(e);
@@ -59,33 +59,17 @@ void SaleTill::_bind_recursive(ui::Widget* widget, const std::string& pid) {
         // A press that turned into a finger scroll picks nothing on its release.
         w->bind("<ButtonRelease-1>", [this, pid](const ui::Event&) {
             if (_touch_dragged()) return ui::Flow::Go;
-            _pos_pick(pid);
+            host_._pos_pick(pid);
             return ui::Flow::Break;
         });
     });
 }
 
-bool SaleTill::_can_edit_products() {
+bool TileGrid::_can_edit_products() {
     if (ctx_._is_admin()) return true;
     const std::vector<std::string> views = ctx_._allowed_views();
     return std::any_of(views.begin(), views.end(),
                        [](const std::string& v) { return v == "products" || v == "inventory"; });
-}
-
-// The product goes into the cart (its checks and messages are the cart's); the search
-// text stays, selected, so that the same results stay on screen for the next pick while
-// the next scan or key replaces the text.
-void SaleTill::_pos_pick(const std::string& pid) {
-    _add_to_cart(pid);
-    _focus_search();
-    PosPage* p = live_page();
-    _pos_kept_q = p && p->search_var ? p->search_var->get() : std::string();
-    if (trim(_pos_kept_q).empty()) return;
-    try {
-        if (p->search_entry && p->search_entry->exists()) p->search_entry->select_all();
-    } catch (const std::exception&) {
-        // The entry went while the cart worked: the pick stands without the selection.
-    }
 }
 
 }  // namespace varokan::app

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/screens/pos/sale_till.h"
+#include "app/fixed_tables/tables.h"
+#include "app/screens/pos/tile_grid.h"
+#include "app/screens/pos/till_host.h"
 #include "net/network_config.h"
 #include "store/text_fold.h"
 
@@ -39,8 +41,8 @@ bool save_tile_size(const std::string& key) {
 
 }  // namespace
 
-const TileSize& SaleTill::_tile() {
-    std::optional<std::string>& key = host_.tile_key();
+const TileSize& TileGrid::_tile() {
+    std::optional<std::string>& key = till_host_.tile_key();
     if (!key) {
         // The network file is read once in the life of the window; a strange key is kept
         // as read and drawn at the medium size until a size is picked.
@@ -50,18 +52,22 @@ const TileSize& SaleTill::_tile() {
     return tile_size(*key);
 }
 
-void SaleTill::_tile_set(const std::string& k) {
+int TileGrid::TILE_W() { return _tile().w; }
+
+int TileGrid::TILE_H() { return _tile().h; }
+
+void TileGrid::_tile_set(const std::string& k) {
     const auto& sizes = TILE_SIZES();
     const bool known =
         std::any_of(sizes.begin(), sizes.end(), [&](const TileSize& t) { return t.key == k; });
-    host_.tile_key() = known ? k : "M";
+    till_host_.tile_key() = known ? k : "M";
     // A file that cannot be written only loses the choice at the next start.
-    save_tile_size(*host_.tile_key());
+    save_tile_size(*till_host_.tile_key());
     pos_page = 0;
     _refresh_product_grid();
-    _focus_search();
+    host_._focus_search();
 }
 
-void SaleTill::_pos_set_tile_size(const std::string& key) { _tile_set(key); }
+void TileGrid::_pos_set_tile_size(const std::string& key) { _tile_set(key); }
 
 }  // namespace varokan::app

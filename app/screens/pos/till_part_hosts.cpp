@@ -45,7 +45,7 @@ class TillCheckoutHost final : public CheckoutHost {
     std::optional<PaymentResult> pay(const PaymentRequest& request) override { return till_._pay_dialog(request); }
     void after_sale() override { till_._after_sale(); }
     void notice(const std::string& text, const std::string& color) override {
-        if (!till_._pos_alive() || till_._scan_error_on) return;
+        if (!till_._pos_alive() || till_.scan()._scan_error_on) return;
         till_._flash(text, color);
     }
 

@@ -17,7 +17,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/product_card/card_values.h"
 #include "app/screens/products/product_windows.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/pricing.h"
@@ -99,7 +99,7 @@ void ProductCard::install(AppContext& ctx) {
         request.pid = pid;
         _open_product_form(*c, request, std::move(saved));
     };
-    ctx.till().stock_state().recv.product_form = [c](const ProductFormRequest& request, ProductSaved saved) {
+    ctx.memory().recv.product_form = [c](const ProductFormRequest& request, ProductSaved saved) {
         _open_product_form(*c, request, std::move(saved));
     };
 }

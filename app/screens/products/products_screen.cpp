@@ -16,7 +16,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/products/product_windows.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -321,7 +321,7 @@ void ProductsScreen::build_footer(ui::Widget* card) {
 
 void ProductsScreen::load_suppliers() {
     // A LAN client reuses the map it fetched from the same store a moment ago.
-    _pr_suppliers = ctx_.till().stock_state().supplier_map.map_of(*ctx_.shop_store());
+    _pr_suppliers = ctx_.memory().supplier_map.map_of(*ctx_.shop_store());
     sup_index_ = supplier_index(_pr_suppliers);
 }
 

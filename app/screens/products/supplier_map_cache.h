@@ -2,7 +2,7 @@
 // there each fetch crosses the network, so a map fetched less than KEEP_SECONDS ago from the
 // same store object (told by its generation, never by its address, which a new store may
 // take) is used again. On a computer with its own database the map is fetched every time.
-// Window thread only; it lives as long as the window (in the TillPort's stock state).
+// Window thread only; it lives as long as the window (in its screen memory, app/shell/screen_memory.h).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "app/screens/receiving/receipt_drafts.h"
+#include "app/screens/receiving/receiving_tabs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include "app/look/colors.h"
 #include "app/screens/receiving/receipt_form.h"
 #include "app/screens/receiving/receipt_supplier.h"
+#include "app/shell/screen_memory.h"
 #include "app/till_port.h"
 #include "store/clock.h"
 #include "store/json_text.h"
@@ -23,7 +25,6 @@ namespace varokan::app {
 
 namespace {
 
-const char* const NEW_TAB = "Yeni qəbul";
 const char* const KEY_PREFIX = "recv_saved_";
 
 // The text of `e`; "" for an entry that is missing or gone.
@@ -250,7 +251,7 @@ void ReceiptDrafts::_recv_saved_restore(ReceiptFormWidgets& form, SupplierChoice
 void ReceiptDrafts::_recv_saved_drop() { drop(ctx_, state_, _recv_saved_key()); }
 
 void ReceiptDrafts::drop_saved(AppContext& ctx) {
-    drop(ctx, ctx.till().stock_state().recv, saved_key_of(ctx.signed_in_user()));
+    drop(ctx, ctx.memory().recv, saved_key_of(ctx.signed_in_user()));
 }
 
 void ReceiptDrafts::drop(AppContext& ctx, ReceivingState& st, const std::string& key) {

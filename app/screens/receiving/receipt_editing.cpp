@@ -1,4 +1,5 @@
 #include "app/screens/receiving/receipt_editing.h"
+#include "app/screens/receiving/receiving_tabs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@
 #include "app/screens/receiving/line_values.h"
 #include "app/screens/receiving/receipt_supplier.h"
 #include "app/screens/receiving/receiving_screen.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/money.h"
@@ -42,8 +43,6 @@ namespace varokan::app {
 namespace {
 
 const char* const EDIT_TITLE = "Qaimə";
-const char* const EDIT_NEW_TAB = "Yeni qəbul";
-const char* const LIST_TAB = "Qaimələr";
 constexpr std::size_t NAMES_SHOWN = 8;
 constexpr std::size_t LEFT_OUT_SHOWN = 10;
 constexpr int LEFT_OUT_WARNING_MS = 300;
@@ -130,7 +129,7 @@ void ReceiptEditOpener::_recv_edit_open(const std::string& rid) {
         ask.info(EDIT_TITLE, "Ləğv edilmiş / düzəldilmiş qaiməni düzəltmək olmaz.");
         return;
     }
-    ReceivingState& st = ctx_.till().stock_state().recv;
+    ReceivingState& st = ctx_.memory().recv;
     const bool had_lines = !st.recv_lines.empty();
     if (had_lines && !may_replace_lines()) return;
     if (!products_ready(rec)) return;
@@ -141,15 +140,15 @@ void ReceiptEditOpener::_recv_edit_open(const std::string& rid) {
     // The receipt being entered gives way to the edit, the header typed for it with it.
     st.recv_lines.clear();
     st.typed_header = HeaderTexts{};
-    st.recv_tab = EDIT_NEW_TAB;
+    st.recv_tab = NEW_TAB;
     show_();
-    const bool opened = ctx_.view_now() == "receiving" && st.recv_tab == EDIT_NEW_TAB && st.edit.open() &&
+    const bool opened = ctx_.view_now() == "receiving" && st.recv_tab == NEW_TAB && st.edit.open() &&
                         !st.recv_lines.empty();
     if (!opened) report_not_opened(rec);
 }
 
 bool ReceiptEditOpener::may_replace_lines() {
-    const std::size_t n = ctx_.till().stock_state().recv.recv_lines.size();
+    const std::size_t n = ctx_.memory().recv.recv_lines.size();
     // Elsewhere the user does not see those lines: the question names them.
     const std::string question =
         ctx_.view_now() == "receiving"
@@ -207,7 +206,7 @@ bool ReceiptEditOpener::products_ready(const Record& rec) {
 }
 
 void ReceiptEditOpener::report_not_opened(const Record& rec) {
-    const ReceivingState& st = ctx_.till().stock_state().recv;
+    const ReceivingState& st = ctx_.memory().recv;
     const std::string state = "view=" + ctx_.view_now() + " tab=" + st.recv_tab +
                               " editing=" + (st.edit.open() ? "True" : "False") +
                               " lines=" + std::to_string(st.recv_lines.size()) +

@@ -1,4 +1,5 @@
 #include "app/screens/receiving/receipt_posting.h"
+#include "app/screens/receiving/receiving_tabs.h"
 
 #include <chrono>
 #include <map>
@@ -26,7 +27,6 @@ namespace varokan::app {
 namespace {
 
 const char* const POSTING_TITLE = "Mal qəbulu";
-const char* const LIST_TAB = "Qaimələr";
 const char* const ITEM_FIELDS[] = {"quantity", "cost", "sale_price", "gift"};
 
 const char* const PEER_LOGIN_REFUSED = "istifadəçi adı və ya parol o mağazada səhvdir";

@@ -1,7 +1,7 @@
 // The open goods receipt of the receiving screen: its lines, what the screen remembers
 // between its builds (the tab, the chosen target store, the line added last), and the
 // window-free rules for adding a product to the lines. The lines outlive rebuilds of the
-// screen and leaving it; the window keeps them in its stock state (app/till_port.h).
+// screen and leaving it; the window keeps them in its screen memory (app/shell/screen_memory.h).
 #pragma once
 
 #include <string>

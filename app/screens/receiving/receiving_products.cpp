@@ -10,7 +10,7 @@
 #include "app/look/colors.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/receiving_screen.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/pricing.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -20,7 +20,7 @@
 namespace varokan::app {
 
 bool ReceivingProducts::card_ready() const {
-    return static_cast<bool>(ctx_.till().stock_state().recv.product_form);
+    return static_cast<bool>(ctx_.memory().recv.product_form);
 }
 
 void ReceivingProducts::add_button(ui::Widget* row) {
@@ -67,7 +67,7 @@ void ReceivingProducts::_recv_unknown_barcode(const std::string& code) {
 }
 
 void ReceivingProducts::_recv_new_product(const std::string& barcode) {
-    const ProductFormOpener& card = ctx_.till().stock_state().recv.product_form;
+    const ProductFormOpener& card = ctx_.memory().recv.product_form;
     if (!card) return;
     ProductFormRequest request;
     request.barcode = barcode;
@@ -85,7 +85,7 @@ void ReceivingProducts::_recv_after_new_product(const std::string& pid) {
 }
 
 void ReceivingProducts::_recv_edit_product(const std::string& key) {
-    const ProductFormOpener& card = ctx_.till().stock_state().recv.product_form;
+    const ProductFormOpener& card = ctx_.memory().recv.product_form;
     const ReceivingLine* ln = _recv_line(screen_.state().recv_lines, key);
     if (!card || !ln) return;
     const std::string pid = line_pid(*ln);

@@ -1,4 +1,5 @@
 #include "app/screens/receiving/receiving_screen.h"
+#include "app/screens/receiving/receiving_tabs.h"
 
 #include <utility>
 
@@ -11,7 +12,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/store_interface.h"
@@ -28,8 +29,6 @@ namespace varokan::app {
 
 namespace {
 
-const char* const NEW_TAB = "Yeni qəbul";
-const char* const LIST_TAB = "Qaimələr";
 const char* const THIS_STORE = " (bu mağaza)";
 constexpr int PAGE_MARGIN_X = 20;
 
@@ -37,7 +36,7 @@ constexpr int PAGE_MARGIN_X = 20;
 
 ReceivingScreen::ReceivingScreen(AppContext& ctx)
     : Screen(ctx),
-      supplier_(ctx, ctx.till().stock_state().recv,
+      supplier_(ctx, ctx.memory().recv,
                 SupplierChoice::Hooks{[this] { _recv_recalc(); },
                                       [this] { show_receiving(); }}) {
     recv_tab = state().recv_tab;
@@ -69,7 +68,7 @@ void ReceivingScreen::join_table() {
     };
 }
 
-ReceivingState& ReceivingScreen::state() const { return ctx_.till().stock_state().recv; }
+ReceivingState& ReceivingScreen::state() const { return ctx_.memory().recv; }
 
 void ReceivingScreen::build(ui::Widget* parent) {
     area_ = parent;

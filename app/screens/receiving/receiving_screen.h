@@ -4,7 +4,7 @@
 // of the network, for administrators) with its warning line, the green banner over the
 // screen, the receipt form with its supplier (receipt_form.h, receipt_supplier.h), adding
 // products to the open receipt by scan, by name or from a list, and confirming it. The
-// receipt and the choices live in the window's stock state, so they outlive rebuilds of
+// receipt and the choices live in the window's screen memory, so they outlive rebuilds of
 // the screen and leaving it; the widgets are made anew on each build.
 //
 // Window thread only.

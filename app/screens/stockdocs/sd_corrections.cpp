@@ -10,7 +10,7 @@
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -20,7 +20,7 @@ namespace varokan::app {
 
 namespace {
 
-SdState& sd_state(AppContext& ctx) { return ctx.till().stock_state().sd; }
+SdState& sd_state(AppContext& ctx) { return ctx.memory().sd; }
 
 // The store's record of every product by id now.
 std::unordered_map<std::string, Record> catalogue(AppContext& ctx) {
@@ -106,7 +106,7 @@ void _sd_edit_open(AppContext& ctx, const Record& doc) {
     }
     const std::string location = text_of(member(doc, "location"));
     if (kind == "inventory" && (location == "store" || location == "wh"))
-        ctx.till().stock_state().sd_loc_last = location == "wh" ? "Anbar" : "Mağaza";
+        ctx.memory().sd_loc_last = location == "wh" ? "Anbar" : "Mağaza";
     st._sd_editing = Record{{"id", member(doc, "id")},
                             {"kind", kind},
                             {"no", text_of(member(doc, "doc_no"))},

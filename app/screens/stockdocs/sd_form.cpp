@@ -15,7 +15,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/clock.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -328,12 +328,12 @@ void StockDocsScreen::build_target_field(ui::Widget* row) {
 std::string StockDocsScreen::loc_now() const { return alive(form_.loc) ? form_.loc->get() : ""; }
 
 void StockDocsScreen::loc_pick(const std::string& v) {
-    ctx_.till().stock_state().sd_loc_last = v;
+    ctx_.memory().sd_loc_last = v;
     _sd_redraw();
 }
 
 void StockDocsScreen::build_loc_field(ui::Widget* row) {
-    const std::string& last = ctx_.till().stock_state().sd_loc_last;
+    const std::string& last = ctx_.memory().sd_loc_last;
     form_.loc = header_field(row, "Sayım yeri", 2)
                     ->make<ui::SegmentedButton>(
                         Record{{"values", Texts{"Mağaza", "Anbar"}}, {"height", 36}},

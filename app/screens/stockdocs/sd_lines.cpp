@@ -8,6 +8,7 @@
 #include "app/kits/text_format.h"
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
+#include "app/screens/stockdocs/sd_rows.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/screens/stockdocs/typed_number.h"
 #include "ui/entry.h"
@@ -18,7 +19,6 @@ namespace varokan::app {
 
 namespace {
 
-std::string pid_of(const Record& ln) { return text_of(member(member(ln, "product"), "id")); }
 
 }  // namespace
 

@@ -13,6 +13,9 @@
 
 namespace varokan::app {
 
+// The product id of a document line.
+inline std::string pid_of(const Record& ln) { return text_of(member(member(ln, "product"), "id")); }
+
 struct StockDocRow {
     Texts values;  // n, name, a, b, c, d
     Texts tags;    // empty, or one of "red", "green", "empty"

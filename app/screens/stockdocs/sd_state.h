@@ -1,5 +1,5 @@
 // The stock document being prepared in the stock documents editor, and the choices the
-// editor remembers. It lives on the window (in its stock state), not on the screen, so that
+// editor remembers. It lives on the window (in its screen memory), not on the screen, so that
 // a half-written document survives leaving the screen, switching tabs and rebuilding the
 // form; nothing of it is written to disk. Other screens preset it before they open the
 // editor (a supplier return prepared elsewhere, a stored document opened for correction).

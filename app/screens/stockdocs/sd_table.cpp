@@ -7,6 +7,7 @@
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/stockdocs/sd_rows.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "store/store_interface.h"
 #include "ui/label.h"
@@ -15,7 +16,6 @@ namespace varokan::app {
 
 namespace {
 
-std::string pid_of(const Record& ln) { return text_of(member(member(ln, "product"), "id")); }
 
 // The store's record of `pid` now; null when the product is not in the list.
 Record current_of(StoreInterface* store, const std::string& pid) {

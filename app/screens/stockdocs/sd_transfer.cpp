@@ -13,7 +13,7 @@
 #include "app/screens/stock_doc_view/peer_job.h"
 #include "app/screens/stock_doc_view/transfer_sending.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
@@ -46,7 +46,7 @@ void succeeded(TransferRun& run) {
     } catch (const std::exception&) {
         // The goods are booked in both shops; a missing audit line undoes nothing.
     }
-    ctx.till().stock_state().sd.sd_lines.clear();
+    ctx.memory().sd.sd_lines.clear();
     run.rebuild();
     ctx.dialogs().info(TRANSFER_TITLE, "✓ " + n + " mal " + in_quotes(run.target) + " mağazasına göndərildi (maya ilə " +
                                            total + ").\n\nO mağazada \"Mağazadan qəbul\" sənədi yarandı.");
@@ -77,7 +77,7 @@ void undone(TransferRun& run, const std::string& error) {
 // goods twice) and the document opens, where it can be sent again under its reference.
 void kept(TransferRun& run, const std::string& error) {
     AppContext& ctx = *run.ctx;
-    ctx.till().stock_state().sd.sd_lines.clear();
+    ctx.memory().sd.sd_lines.clear();
     run.rebuild();
     ctx.dialogs().error(TRANSFER_TITLE,
                         in_quotes(run.target) + " mağazasından cavab gəlmədi: " + error + "\n\nMalın o mağazada " +
@@ -89,7 +89,7 @@ void kept(TransferRun& run, const std::string& error) {
 
 void ended(const std::shared_ptr<TransferRun>& run, const Record& outcome) {
     AppContext& ctx = *run->ctx;
-    ctx.till().stock_state().sd.transfer_running = false;
+    ctx.memory().sd.transfer_running = false;
     run->busy.reset();
     if (const auto why = not_reached(outcome, run->target)) return ctx.dialogs().warning(TRANSFER_TITLE, *why);
     if (outcome.contains("stopped") || run->sent.is_null()) return;

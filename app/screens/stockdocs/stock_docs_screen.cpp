@@ -9,7 +9,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -29,7 +29,7 @@ bool has_kind(const std::vector<SdKind>& kinds, const std::string& id) {
 
 StockDocsScreen::StockDocsScreen(AppContext& ctx) : Screen(ctx) {}
 
-SdState& StockDocsScreen::state() const { return ctx_.till().stock_state().sd; }
+SdState& StockDocsScreen::state() const { return ctx_.memory().sd; }
 
 void StockDocsScreen::build(ui::Widget* parent) {
     area_ = parent;

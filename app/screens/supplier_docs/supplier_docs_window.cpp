@@ -12,7 +12,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/supplier_docs/reconciliation_window.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "app/screens/supplier_docs/supplier_docs_rows.h"
 #include "app/screens/suppliers/supplier_dialog_frame.h"
 #include "app/screens/suppliers/supplier_windows.h"
@@ -162,7 +162,7 @@ void SupplierDocsWindow::new_receipt() {
     close();
     // A receipt already begun (or a receipt being corrected) keeps its supplier; an empty
     // one is started for this supplier.
-    ReceivingState& recv = ctx_.till().stock_state().recv;
+    ReceivingState& recv = ctx_.memory().recv;
     if (!recv.edit.open() && recv.recv_lines.empty())
         recv._recv_last_supplier = text_of(member(sup_, "name"));
     recv.recv_new_next = true;

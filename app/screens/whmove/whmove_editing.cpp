@@ -5,7 +5,7 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/whmove/whmove_lines.h"
 #include "app/screens/whmove/whmove_screen.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/stock_docs.h"
 #include "store/store_interface.h"
 
@@ -31,7 +31,7 @@ void _whm_edit_open(AppContext& ctx, const Record& doc) {
     }
     StoreInterface* store = ctx.shop_store();
     if (!store) return;
-    StockState& state = ctx.till().stock_state();
+    ScreenMemory& state = ctx.memory();
     if (state.whm_lines && !state.whm_lines->empty() && !state.whm_editing &&
         !dialogs.ask_yes_no(TITLE,
                             "«" + std::string(WhMoveScreen::TITLE) +

@@ -1,5 +1,5 @@
 // The lines of a move between warehouse and shop floor as its screen keeps them: one per
-// product, each the product's record and the quantity typed, kept in the stock state of the
+// product, each the product's record and the quantity typed, kept in the screen memory of the
 // window so that they outlive the screen. Pure functions; any thread.
 #pragma once
 

@@ -16,7 +16,7 @@
 #include "app/screens/documents/docs_journal.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/whmove/whmove_lines.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -64,7 +64,7 @@ WhMoveScreen* WhMoveScreen::live(const AppContext& ctx) {
                                                                                      : nullptr;
 }
 
-StockState& WhMoveScreen::state() const { return ctx_.till().stock_state(); }
+ScreenMemory& WhMoveScreen::state() const { return ctx_.memory(); }
 
 std::string WhMoveScreen::closing_loss() const {
     const std::optional<Record>& lines = state().whm_lines;
@@ -109,7 +109,7 @@ void WhMoveScreen::header(ui::Widget* outer) {
                                                      {"height", 36},
                                                      {"font", font_spec(13, true)}},
                                               [&ctx](const std::string& value) {
-                                                  ctx.till().stock_state().whm_dir =
+                                                  ctx.memory().whm_dir =
                                                       value == DIR_IN ? "in" : "out";
                                               });
     whm_dir->set(state().whm_dir == "in" ? DIR_IN : DIR_OUT);
@@ -164,7 +164,7 @@ void WhMoveScreen::search_row(ui::Widget* card) {
         [&ctx](const std::string& q) {
             StoreInterface* store = ctx.shop_store();
             const ProductList list = store ? store->products() : nullptr;
-            const std::string loc = ctx.till().stock_state().whm_dir == "in" ? "Mağaza" : "Anbar";
+            const std::string loc = ctx.memory().whm_dir == "in" ? "Mağaza" : "Anbar";
             return list ? product_suggestions(*list, q, loc) : std::vector<Record>{};
         },
         [&ctx](const Record& item) {

@@ -5,7 +5,7 @@
 // confirming through the store's move. A move reopened for correction shows a banner and is
 // confirmed as that move's new version.
 //
-// The lines, the direction and the move under correction live in the window's stock state,
+// The lines, the direction and the move under correction live in the window's screen memory,
 // so that they outlive the screen. Window thread only.
 #pragma once
 
@@ -24,7 +24,7 @@ class Widget;
 namespace varokan::app {
 
 class ListTable;
-struct StockState;
+struct ScreenMemory;
 
 class WhMoveScreen : public Screen {
   public:
@@ -64,7 +64,7 @@ class WhMoveScreen : public Screen {
     ListTable* whm_tree = nullptr;
 
   private:
-    StockState& state() const;
+    ScreenMemory& state() const;
     void header(ui::Widget* outer);
     void banner(ui::Widget* outer);
     void search_row(ui::Widget* card);

@@ -11,7 +11,7 @@
 #include "app/list_tables/list_tables.h"
 #include "app/look/look.h"
 #include "app/screens/products/product_windows.h"
-#include "app/till_port.h"
+#include "app/shell/screen_memory.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/products/rs_product_dialog_window.h"
 #include "restaurant/screens/products/rs_product_rows.h"
@@ -60,7 +60,7 @@ void rs_install_product_dialog(app::AppContext& ctx) {
         request.pid = pid;
         rs_open_product_form(*c, request, std::move(saved));
     };
-    ctx.till().stock_state().recv.product_form = [c](const app::ProductFormRequest& request,
+    ctx.memory().recv.product_form = [c](const app::ProductFormRequest& request,
                                                      app::ProductSaved saved) {
         rs_open_product_form(*c, request, std::move(saved));
     };

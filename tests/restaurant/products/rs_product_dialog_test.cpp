@@ -539,7 +539,7 @@ TEST_F(RsProductDialogHooksTest, ReceivingsNewProductOpensTheDialogAndTakesTheSa
     app::loop::wait(200);
     std::cout << app::loop::screenshot("rs_product_dialog_receiving", "") << "\n";
     save_open_dialog("Kərə yağı");
-    const app::ReceivingLines& lines = window->till().stock_state().recv.recv_lines;
+    const app::ReceivingLines& lines = window->memory().recv.recv_lines;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(text_of(member(lines[0].product, "name")), "Kərə yağı");
     const Record row = stored(text_of(member(lines[0].product, "id")));
@@ -553,7 +553,7 @@ TEST_F(RsProductDialogHooksTest, AnUnknownScannedCodeBecomesTheNewProductsBarcod
     s->products()._recv_new_product("4760005000019");
     app::loop::settle();
     save_open_dialog("Qatıq");
-    const app::ReceivingLines& lines = window->till().stock_state().recv.recv_lines;
+    const app::ReceivingLines& lines = window->memory().recv.recv_lines;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(stored(text_of(member(lines[0].product, "id")))["barcode"], "4760005000019");
 }

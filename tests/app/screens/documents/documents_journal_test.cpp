@@ -249,7 +249,7 @@ TEST_F(JournalTest, AnAdministratorsEditOpensTheReceiptAndThePayment) {
     _doc_edit(*window, row_with(screen, rid));
     loop::settle();
     EXPECT_EQ(window->view_now(), "receiving");
-    const ReceivingState& st = window->till().stock_state().recv;
+    const ReceivingState& st = window->memory().recv;
     EXPECT_TRUE(st.edit.open());
     ASSERT_EQ(st.recv_lines.size(), 1u);
     EXPECT_TRUE(dialogs->messages.empty());

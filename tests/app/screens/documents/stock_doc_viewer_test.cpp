@@ -138,7 +138,7 @@ TEST_F(StockDocViewerTest, AMoveOutAndBackIsCorrectedAndItsCancelRefusedAfterASa
     EXPECT_DOUBLE_EQ(stock("stock"), 50);
     // And 4 back to the warehouse.
     screen = WhMoveScreen::live(*window);
-    window->till().stock_state().whm_dir = "in";
+    window->memory().whm_dir = "in";
     screen->add_product(milk);
     ASSERT_TRUE(screen->set_qty(0, "4"));
     screen->confirm();
@@ -154,15 +154,15 @@ TEST_F(StockDocViewerTest, AMoveOutAndBackIsCorrectedAndItsCancelRefusedAfterASa
     EXPECT_FALSE(StockDocWindow::open_now());
     screen = WhMoveScreen::live(*window);
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(window->till().stock_state().whm_editing);
-    EXPECT_EQ(window->till().stock_state().whm_dir, "out");
+    ASSERT_TRUE(window->memory().whm_editing);
+    EXPECT_EQ(window->memory().whm_dir, "out");
     EXPECT_EQ(screen->whm_tree->values("0"), (Texts{"Süd Atena 1L", "24", "26", "10"}));
     loop::run_for(1200);  // the page cover lifts
     loop::screenshot("whmove_correction", "");
     ASSERT_TRUE(screen->set_qty(0, "6"));
     screen->confirm();
     EXPECT_DOUBLE_EQ(stock("wh_stock"), 28);
-    EXPECT_FALSE(window->till().stock_state().whm_editing);
+    EXPECT_FALSE(window->memory().whm_editing);
     const Record old = store().get_stock_doc(outs[0]["id"]);
     EXPECT_EQ(text_of(old["status"]), "cancelled");
     const Records now_out = store().list_stock_docs(nullptr, nullptr, "wh_out");
@@ -241,23 +241,23 @@ TEST_F(StockDocViewerTest, AMoveWhoseGoodsLeftTheCatalogueNamesThemBeforeItIsReo
     _whm_edit_open(*window, doc);
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_NE(dialogs->questions[0].find("• Çörək"), std::string::npos);
-    EXPECT_FALSE(window->till().stock_state().whm_editing);
+    EXPECT_FALSE(window->memory().whm_editing);
     // Yes: the move is reopened with the goods still listed.
     _whm_edit_open(*window, doc);
     loop::settle();
-    ASSERT_TRUE(window->till().stock_state().whm_editing);
-    const Record& lines = *window->till().stock_state().whm_lines;
+    ASSERT_TRUE(window->memory().whm_editing);
+    const Record& lines = *window->memory().whm_lines;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(text_of(lines[0]["product"]["name"]), "Süd Atena 1L");
     EXPECT_EQ(text_of(lines[0]["qty"]), "5");
     // A cashier cannot reopen it at all.
-    window->till().stock_state().whm_editing.reset();
-    window->till().stock_state().whm_lines.reset();
+    window->memory().whm_editing.reset();
+    window->memory().whm_lines.reset();
     sign_in("kassir1", "Kassir", "Kamran Əliyev");
     dialogs->messages.clear();
     _whm_edit_open(*window, doc);
     EXPECT_EQ(dialogs->messages, Texts{"info|Sənəd|Sənədləri yalnız Admin düzəldə bilər."});
-    EXPECT_FALSE(window->till().stock_state().whm_editing);
+    EXPECT_FALSE(window->memory().whm_editing);
 }
 
 TEST(StockDocText, EachKindLaysOutItsLines) {

@@ -171,7 +171,7 @@ TEST_F(InventoryScreenTest, FiltersCardsAndTheDelayedSearch) {
 }
 
 TEST_F(InventoryScreenTest, APresetStockFilterIsUsedOnceAndTheWarehouseAddsItsColumns) {
-    window->till().stock_state().inv_preset = "Tükənmiş";
+    window->memory().inv_preset = "Tükənmiş";
     db().set_meta("warehouse_on", "1");
     db().conn().run("UPDATE products SET wh_stock = 8 WHERE id = ?", {milk});
     db().reload_products();
@@ -182,7 +182,7 @@ TEST_F(InventoryScreenTest, APresetStockFilterIsUsedOnceAndTheWarehouseAddsItsCo
     s.set_stock("Bütün stoklar");
     const Texts cells = s.inv_tree->values(milk);
     EXPECT_EQ(Texts(cells.begin() + 5, cells.end()), (Texts{"20 ədəd", "8", "12", "Normal"}));
-    EXPECT_FALSE(window->till().stock_state().inv_preset.has_value());
+    EXPECT_FALSE(window->memory().inv_preset.has_value());
     InventoryScreen& again = open();
     EXPECT_EQ(again.inv_stock_var->get(), "Bütün stoklar");
 }

@@ -102,13 +102,13 @@ TEST_F(CategoryChips, AChipIsChosenInPlaceFromPageOneAndTheKeyboardGoesBack) {
     ui::Widget* row = page()->pos_chips_frame->children().front().get();
     for (const std::string& title : {std::string("Süd"), std::string("Süd"), Q}) {
         SCOPED_TRACE(title);
-        till().pos_page = 3;
+        till().grid().pos_page = 3;
         page()->_grid_sig = "drawn before";
         loop::give_focus(window->path());
         chip(title)->invoke();
         loop::settle();
         EXPECT_EQ(till().pos_cat_filter, title);
-        EXPECT_EQ(till().pos_page, 0);
+        EXPECT_EQ(till().grid().pos_page, 0);
         EXPECT_NE(page()->_grid_sig, "drawn before") << "the grid is drawn again";
         EXPECT_TRUE(ui::path_within(focus_asked(), page()->search_entry->path()));
         EXPECT_EQ(page()->pos_chips_frame->children().front().get(), row) << "not rebuilt";
@@ -151,7 +151,7 @@ TEST_F(CategoryChips, TheSizeSelectorShowsTheSizeInForceAndChangesIt) {
         ui::Tk::get().call(
             {"event", "generate", sizes[0]->path(), ev, "-x", (from + to) / 2, "-y", 10});
     loop::settle();
-    EXPECT_EQ(till()._tile().key, "L");
+    EXPECT_EQ(till().grid()._tile().key, "L");
     EXPECT_EQ(window->_tile_key, "L");
     till()._pos_build_chips();
     EXPECT_EQ(all<ui::SegmentedButton>(page()->pos_chips_frame).front()->get(), "İri");

@@ -217,10 +217,10 @@ TEST_F(Checkout, ASaleForgetsTheKeptSearchSoTheSameTextTypedAgainIsASearch) {
     window->settings["pos_pay_key"] = "Space";
     page()->search_var->set("süd");
     till()._pos_pick(milk);
-    ASSERT_EQ(till()._pos_kept_q, "süd");
+    ASSERT_EQ(till().scan()._pos_kept_q, "süd");
     till()._checkout();
     ASSERT_EQ(count_rows(db(), "sales"), 1);
-    EXPECT_EQ(till()._pos_kept_q, "");
+    EXPECT_EQ(till().scan()._pos_kept_q, "");
     EXPECT_EQ(page()->search_var->get(), "");
 
     ASSERT_TRUE(till()._add_to_cart(tea));

@@ -45,7 +45,7 @@ TEST_F(ClothingTill, AVariantScannedByItsBarcodeIsSoldFromItsOwnStock) {
     PosPage* page = till().live_page();
     ASSERT_NE(page, nullptr);
     page->search_var->set(text_of(black_l["barcode"]));
-    till()._on_search_enter();
+    till().scan()._on_search_enter();
     loop::settle();
     ASSERT_EQ(till().cart().size(), 1u);
     EXPECT_EQ(till().cart()[0]["product"]["id"], black_l["product_id"]);

@@ -235,7 +235,7 @@ TEST_F(FiscalSale, ARedNoticeIsCutToTheLineAndKeptSixSeconds) {
 
 TEST_F(FiscalSale, ANoticeLeavesAWaitingScanErrorAloneAndStillRefreshesTheBadge) {
     scan("0000000000000");  // not found: the scan error waits for Enter
-    ASSERT_TRUE(till()._scan_error_on);
+    ASSERT_TRUE(till().scan()._scan_error_on);
     const std::string error_line = line_text();
     journal().begin_send("s-old", "sale", Record::object());
     window->fiscal_desk()._fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı");

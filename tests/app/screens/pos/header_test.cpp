@@ -265,15 +265,15 @@ TEST_F(PosHeader, OrdinaryUserHasTheHomeButtonAndNoTillBar) {
 TEST_F(PosHeader, AnUnknownCodeShowsTheScanErrorUntilEnter) {
     open_pos();
     scan("4760009999999");
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_EQ(msg(), "✗ Tapılmadı: 4760009999999   (Enter — davam)");
     EXPECT_EQ(page()->scan_msg->cget("text_color"), COLOR_RED);
     EXPECT_EQ(border(), COLOR_RED);
     EXPECT_EQ(page()->search_var->get(), "");  // emptied for the next scan
     // Enter again only dismisses the error.
-    till()._on_search_enter();
+    till().scan()._on_search_enter();
     loop::settle();
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(msg(), "");
     EXPECT_EQ(border(), COLOR_EMERALD);
     EXPECT_EQ(page()->search_var->get(), "");
@@ -283,12 +283,12 @@ TEST_F(PosHeader, AScanMadeOverTheNotFoundCardClosesItAndIsLookedUpItself) {
     open_pos();
     scan("111");
     scan("222");  // the card stood: this Enter closes it, and the code is looked up too
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_EQ(msg(), "✗ Tapılmadı: 222   (Enter — davam)");
-    EXPECT_EQ(till()._scan_error_code, "222");
+    EXPECT_EQ(till().scan()._scan_error_code, "222");
     EXPECT_EQ(page()->search_var->get(), "");
     scan("222");  // the same code again only confirms its card
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(page()->_scan_popup, nullptr);
     EXPECT_EQ(page()->search_var->get(), "");
 }
@@ -296,32 +296,32 @@ TEST_F(PosHeader, AScanMadeOverTheNotFoundCardClosesItAndIsLookedUpItself) {
 TEST_F(PosHeader, AfterARebuildTheSameCodeIsLookedUpAgain) {
     open_pos();
     scan("111");
-    ASSERT_TRUE(till()._scan_error_on);
+    ASSERT_TRUE(till().scan()._scan_error_on);
     window->_invalidate_views();
     open_pos();
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(border(), COLOR_EMERALD);
     scan("111");
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_EQ(msg(), "✗ Tapılmadı: 111   (Enter — davam)");
-    EXPECT_EQ(till()._scan_error_code, "111");
+    EXPECT_EQ(till().scan()._scan_error_code, "111");
 }
 
 TEST_F(PosHeader, EnterWithABlankSearchDoesNothing) {
     open_pos();
     scan("   ");
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(msg(), "");
 }
 
 TEST_F(PosHeader, ABarcodeResolvesToItsProduct) {
     open_pos();
-    EXPECT_EQ(till()._scan_lookup("4760001000028"), milk);
-    EXPECT_EQ(till()._scan_lookup("4760001000035"), tea);
-    EXPECT_EQ(till()._scan_lookup("Süd 1 L"), "");
+    EXPECT_EQ(till().scan()._scan_lookup("4760001000028"), milk);
+    EXPECT_EQ(till().scan()._scan_lookup("4760001000035"), tea);
+    EXPECT_EQ(till().scan()._scan_lookup("Süd 1 L"), "");
     store().update_product(milk, Record{{"barcode", "4760001000099"}});
-    EXPECT_EQ(till()._scan_lookup("4760001000099"), milk);
-    EXPECT_EQ(till()._scan_lookup("4760001000028"), "");
+    EXPECT_EQ(till().scan()._scan_lookup("4760001000099"), milk);
+    EXPECT_EQ(till().scan()._scan_lookup("4760001000028"), "");
 }
 
 TEST_F(PosHeader, AKnownBarcodeGoesIntoTheCartAndTheEntryEmpties) {
@@ -329,7 +329,7 @@ TEST_F(PosHeader, AKnownBarcodeGoesIntoTheCartAndTheEntryEmpties) {
     ASSERT_TRUE(till()._add_to_cart(plov));
     till().cart() = Record::array();
     scan("  4760001000028 ");
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(page()->search_var->get(), "");
     ASSERT_EQ(till().cart().size(), 1u);
 }
@@ -340,7 +340,7 @@ TEST_F(PosHeader, EnterKeysOfTheEntryLookUpAndTheReleaseIsIgnored) {
         page()->search_var->set("999");
         window->scheduled.clear();
         press(page()->search_entry->entry_path(), key);
-        EXPECT_TRUE(till()._scan_error_on) << key;
+        EXPECT_TRUE(till().scan()._scan_error_on) << key;
         EXPECT_EQ(count_scheduled("_grid_job", 300), 0) << key;
         till()._clear_scan_error();
     }
@@ -352,9 +352,9 @@ TEST_F(PosHeader, TypingRedrawsTheTilesOnce300MsAfterTheLastKey) {
     const std::string path = page()->search_entry->entry_path();
     for (const char* key : {"a", "b", "c"}) press(path, key);
     EXPECT_EQ(count_scheduled("_grid_job", 300), 3);
-    EXPECT_FALSE(till()._grid_job.empty());
+    EXPECT_FALSE(till().grid()._grid_job.empty());
     loop::wait(450);
-    EXPECT_TRUE(till()._grid_job.empty());
+    EXPECT_TRUE(till().grid()._grid_job.empty());
 }
 
 TEST_F(PosHeader, StarInTheEntryAsksForTheQuantityAndIsNotTyped) {
@@ -381,7 +381,7 @@ TEST_F(PosHeader, NoticesWaitWhileTheScanErrorShows) {
     EXPECT_EQ(msg(), "✗ Tapılmadı: 111   (Enter — davam)");
     loop::wait(2700);  // the first notice's clearing must not wipe the error
     EXPECT_EQ(msg(), "✗ Tapılmadı: 111   (Enter — davam)");
-    EXPECT_EQ(till()._scan_error_code, "111");
+    EXPECT_EQ(till().scan()._scan_error_code, "111");
 }
 
 TEST_F(PosHeader, ClearingEmptiesTheSearchAndTheError) {
@@ -389,7 +389,7 @@ TEST_F(PosHeader, ClearingEmptiesTheSearchAndTheError) {
     scan("111");
     till()._pos_clear_search();
     loop::settle();
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(page()->search_var->get(), "");
     EXPECT_EQ(msg(), "");
     button(head(), "✕")->invoke();  // the clear button does the same on an empty search
@@ -401,9 +401,9 @@ TEST_F(PosHeader, KeptSearchTextCountsOnlyWhenItIsNotBlankAndUnchanged) {
     const std::tuple<std::string, std::string, bool> cases[] = {
         {"süd", "süd", true}, {"süd", "süd 1", false}, {"", "", false}, {"  ", "  ", false}};
     for (const auto& [kept, text, answer] : cases) {
-        till()._pos_kept_q = kept;
+        till().scan()._pos_kept_q = kept;
         page()->search_var->set(text);
-        EXPECT_EQ(till()._pos_search_kept(), answer) << kept << "|" << text;
+        EXPECT_EQ(till().scan()._pos_search_kept(), answer) << kept << "|" << text;
     }
 }
 

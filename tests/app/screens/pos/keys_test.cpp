@@ -212,7 +212,7 @@ TEST_F(TillKeysTest, TypingAnywhereOnTheTillGoesToTheSearch) {
     };
     for (const auto& c : cases) {
         page()->search_var->set(c.before);
-        till()._pos_kept_q = c.kept;
+        till().scan()._pos_kept_q = c.kept;
         other_field()->erase("0");
         const std::string path = c.where == "tiles"    ? tiles()
                                  : c.where == "search" ? search_field()
@@ -285,13 +285,13 @@ TEST_F(TillKeysTest, EnterAndEscapeDismissTheScanErrorPopupOtherKeysStillType) {
         const std::string what = std::string(c.key) + " '" + c.typed + "'";
         till()._clear_scan_error();
         page()->_scan_popup = popup();
-        till()._scan_error_on = true;
-        till()._scan_error_code = "111";
+        till().scan()._scan_error_on = true;
+        till().scan()._scan_error_code = "111";
         page()->search_var->set(c.typed);
         EXPECT_FALSE(press(tiles(), c.key)) << what;
         EXPECT_EQ(search(), "") << what;
-        EXPECT_EQ(till()._scan_error_on, c.error_after) << what;
-        if (c.error_after) EXPECT_EQ(till()._scan_error_code, c.typed) << what;
+        EXPECT_EQ(till().scan()._scan_error_on, c.error_after) << what;
+        if (c.error_after) EXPECT_EQ(till().scan()._scan_error_code, c.typed) << what;
         EXPECT_EQ(focus_settled(), search_field()) << what;
         EXPECT_EQ(window->current_view, "pos") << what;
     }
@@ -329,7 +329,7 @@ TEST_F(TillKeysTest, TheSpaceBarPaysOnlyWhenItIsThePayKeyAndNoTextWantsIt) {
         page()->search_var->set(c.before);
         tk({search_field(), "selection", "clear"});
         page()->search_entry->icursor("end");
-        till()._pos_kept_q = c.kept;
+        till().scan()._pos_kept_q = c.kept;
         if (!c.kept.empty()) page()->search_entry->select_all();
         other_field()->erase("0");
         const std::string path = c.where == "tiles"    ? tiles()

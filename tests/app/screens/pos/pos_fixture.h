@@ -189,7 +189,7 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     // Types `text` into the search entry and presses Enter there, as a scanner does.
     void scan(const std::string& text) {
         page()->search_var->set(text);
-        till()._on_search_enter();
+        till().scan()._on_search_enter();
         loop::settle();
     }
     std::string text_of(ui::Widget* w) { return w->cget("text").get<std::string>(); }

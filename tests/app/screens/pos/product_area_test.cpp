@@ -197,7 +197,7 @@ TEST_F(ProductArea, TheStartingChipFollowsQuickPickAndTheCategorySetting) {
         if (shown.size() > 2) std::sort(shown.begin() + 2, shown.end());
         EXPECT_EQ(shown, c.chips);
         EXPECT_EQ(till()._pos_cat_list.size(), c.chips.size());
-        EXPECT_EQ(till().pos_page, 0);
+        EXPECT_EQ(till().grid().pos_page, 0);
     }
 }
 
@@ -268,7 +268,7 @@ TEST_F(ProductArea, ATileShowsNamePriceAndStockAndAClickPicksIt) {
     tk.call({"event", "generate", name->path(), "<ButtonPress-1>", "-x", 5, "-y", 5});
     tk.call({"event", "generate", name->path(), "<ButtonRelease-1>", "-x", 5, "-y", 5});
     loop::settle();
-    EXPECT_EQ(till()._pos_kept_q, "süd");
+    EXPECT_EQ(till().scan()._pos_kept_q, "süd");
 }
 
 TEST_F(ProductArea, AStockChangeIsWrittenIntoTheTilesInPlace) {
@@ -301,22 +301,22 @@ TEST_F(ProductArea, AResizeRedrawsOnlyWhenColumnsOrRowsChange) {
     open();
     ASSERT_NE(page()->_grid_body, nullptr);
     const std::string body = page()->_grid_body->path();
-    ASSERT_TRUE(till()._pos_dims);
-    EXPECT_EQ(*till()._pos_dims, till()._pos_grid_size())
+    ASSERT_TRUE(till().grid()._pos_dims);
+    EXPECT_EQ(*till().grid()._pos_dims, till().grid()._pos_grid_size())
         << "the Configure after the layout drew the real size";
-    till()._pos_resize();
+    till().grid()._pos_resize();
     EXPECT_EQ(page()->_grid_body->path(), body) << "the same columns and rows: the tiles stay";
-    const auto medium = *till()._pos_dims;
+    const auto medium = *till().grid()._pos_dims;
     window->_tile_key = "S";  // smaller tiles: more of them fit
-    ASSERT_NE(till()._pos_grid_size(), medium);
-    till()._pos_resize();
+    ASSERT_NE(till().grid()._pos_grid_size(), medium);
+    till().grid()._pos_resize();
     EXPECT_NE(page()->_grid_body->path(), body);
-    EXPECT_EQ(*till()._pos_dims, till()._pos_grid_size());
+    EXPECT_EQ(*till().grid()._pos_dims, till().grid()._pos_grid_size());
     window->_navigate("blank");
     loop::settle();
-    till()._pos_dims = std::pair{1, 1};
-    till()._pos_resize();  // another screen is shown: nothing
-    EXPECT_EQ(*till()._pos_dims, (std::pair{1, 1}));
+    till().grid()._pos_dims = std::pair{1, 1};
+    till().grid()._pos_resize();  // another screen is shown: nothing
+    EXPECT_EQ(*till().grid()._pos_dims, (std::pair{1, 1}));
 }
 
 TEST_F(ProductArea, TheTileSizeSelectorChangesTheGridAndIsKeptForThisComputer) {
@@ -324,16 +324,16 @@ TEST_F(ProductArea, TheTileSizeSelectorChangesTheGridAndIsKeptForThisComputer) {
     store().set_meta("pos_cats", "1");
     open();
     ASSERT_EQ(window->_tile_key, "M");
-    const auto medium = *till()._pos_dims;
+    const auto medium = *till().grid()._pos_dims;
     auto* sizes = all<ui::SegmentedButton>(page()->pos_chips_frame).front();
     EXPECT_EQ(sizes->get(), "Orta");
-    till()._pos_set_tile_size("S");
+    till().grid()._pos_set_tile_size("S");
     loop::settle();
     EXPECT_EQ(window->_tile_key, "S");
     EXPECT_EQ(net::cfg_text(net::load_config(), "tile_size"), "S");
-    EXPECT_GT(till()._pos_dims->first * till()._pos_dims->second, medium.first * medium.second);
-    EXPECT_EQ(static_cast<int>(tiles().size()), till()._pos_dims->first * till()._pos_dims->second);
-    till()._pos_set_tile_size("XL");  // no such size: the medium one
+    EXPECT_GT(till().grid()._pos_dims->first * till().grid()._pos_dims->second, medium.first * medium.second);
+    EXPECT_EQ(static_cast<int>(tiles().size()), till().grid()._pos_dims->first * till().grid()._pos_dims->second);
+    till().grid()._pos_set_tile_size("XL");  // no such size: the medium one
     EXPECT_EQ(window->_tile_key, "M");
 }
 
@@ -341,24 +341,24 @@ TEST_F(ProductArea, AnUnreadableNetworkFileIsNotOverwrittenByTheTileSize) {
     open();
     const std::string broken = "{\"server\": \"192.168.1.5\", ";  // cut off half way
     std::ofstream(dir.path() / "network.json") << broken;
-    till()._pos_set_tile_size("L");
+    till().grid()._pos_set_tile_size("L");
     EXPECT_EQ(window->_tile_key, "L") << "kept for this run";
     std::ifstream in(dir.path() / "network.json");
     const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(now, broken);
     std::ofstream(dir.path() / "network.json") << "{}";
-    till()._pos_set_tile_size("S");
+    till().grid()._pos_set_tile_size("S");
     EXPECT_EQ(net::cfg_text(net::load_config(), "tile_size"), "S");
 }
 
 TEST_F(ProductArea, TheNetworkFileChoosesTheTileSizeAndAStrangeKeyIsMedium) {
     std::ofstream(dir.path() / "network.json") << Record{{"tile_size", "L"}}.dump();
-    EXPECT_EQ(till()._tile().w, 260);
+    EXPECT_EQ(till().grid()._tile().w, 260);
     window->_tile_key.reset();
     std::ofstream(dir.path() / "network.json") << Record{{"tile_size", "XXL"}}.dump();
-    EXPECT_EQ(till()._tile().w, 200);
+    EXPECT_EQ(till().grid()._tile().w, 200);
     std::ofstream(dir.path() / "network.json") << Record{{"tile_size", "S"}}.dump();
-    EXPECT_EQ(till()._tile().w, 200) << "read once";
+    EXPECT_EQ(till().grid()._tile().w, 200) << "read once";
 }
 
 TEST_F(ProductArea, PagesTurnWithTheirButtons) {
@@ -366,17 +366,17 @@ TEST_F(ProductArea, PagesTurnWithTheirButtons) {
     open();
     till().pos_cat_filter = "Hamısı";
     till()._refresh_product_grid();
-    const int per_page = till()._pos_dims->first * till()._pos_dims->second;
+    const int per_page = till().grid()._pos_dims->first * till().grid()._pos_dims->second;
     ASSERT_EQ(static_cast<int>(tiles().size()), per_page);
     ASSERT_NE(button(page()->_grid_body, "▶"), nullptr);
     button(page()->_grid_body, "▶")->invoke();
     loop::settle();
-    EXPECT_EQ(till().pos_page, 1);
+    EXPECT_EQ(till().grid().pos_page, 1);
     EXPECT_EQ(tile_names().front(),
               "Məhsul " + std::to_string(per_page - 3 + 1));  // three goods before
     button(page()->_grid_body, "◀")->invoke();
     loop::settle();
-    EXPECT_EQ(till().pos_page, 0);
+    EXPECT_EQ(till().grid().pos_page, 0);
 }
 
 TEST_F(ProductArea, FiftyThousandGoodsBuildOnlyThePagesTiles) {
@@ -389,7 +389,7 @@ TEST_F(ProductArea, FiftyThousandGoodsBuildOnlyThePagesTiles) {
     till()._refresh_product_grid();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const auto [cols, rows] = *till()._pos_dims;
+    const auto [cols, rows] = *till().grid()._pos_dims;
     EXPECT_EQ(static_cast<int>(tiles().size()),
               std::min(11, cols * rows));  // 4999 and 49990..49999
     EXPECT_LT(ms, 3000.0);
@@ -399,19 +399,19 @@ TEST_F(ProductArea, FiftyThousandGoodsBuildOnlyThePagesTiles) {
 TEST_F(ProductArea, ThePicturesSwitchIsReadOnceAndForcesARebuild) {
     store().set_meta("prod_images", "1");
     open();
-    EXPECT_TRUE(till()._pos_images());
+    EXPECT_TRUE(till().grid()._pos_images());
     EXPECT_EQ(till().till_state().pos_img_on, true);
     store().set_meta("prod_images", "0");
-    EXPECT_TRUE(till()._pos_images()) << "answered from the kept value";
+    EXPECT_TRUE(till().grid()._pos_images()) << "answered from the kept value";
     const std::string body = page()->_grid_body->path();
     till().till_state().pos_img_on = false;  // what the settings page does
     till()._refresh_product_grid();
     EXPECT_NE(page()->_grid_body->path(), body);
-    EXPECT_FALSE(till()._pos_images());
+    EXPECT_FALSE(till().grid()._pos_images());
     for (const Record& v : {Record("yes"), Record("true"), Record("")}) {
         till().till_state().pos_img_on.reset();
         store().set_meta("prod_images", v);
-        EXPECT_FALSE(till()._pos_images()) << v.dump();
+        EXPECT_FALSE(till().grid()._pos_images()) << v.dump();
     }
 }
 
@@ -423,14 +423,14 @@ TEST_F(ProductArea, AFingerDragMarksThePressAsADragFromSixPixels) {
         bool dragged;
     };
     e.y_root = 100;
-    till()._touch_press(e);
+    till().grid()._touch_press(e);
     for (const Step& s : {Step{95, false}, Step{93, true}, Step{90, true}}) {
         e.y_root = s.y;
-        till()._touch_move(e);
-        EXPECT_EQ(till()._touch_dragged(), s.dragged) << s.y;
+        till().grid()._touch_move(e);
+        EXPECT_EQ(till().grid()._touch_dragged(), s.dragged) << s.y;
     }
-    till()._touch_press(e);
-    EXPECT_FALSE(till()._touch_dragged());
+    till().grid()._touch_press(e);
+    EXPECT_FALSE(till().grid()._touch_dragged());
 }
 
 TEST_F(ProductArea, TheColumnsGapFacesTheSash) {
@@ -534,7 +534,7 @@ TEST_P(ProductGridFit, EveryTileLiesInsideTheProductArea) {
     ui::Frame* area = page()->product_area;
     const auto [cols, rows] =
         pos_grid_size(tile_size(GetParam().size), area->width(), area->height());
-    EXPECT_EQ(*till()._pos_dims, (std::pair{cols, rows}));
+    EXPECT_EQ(*till().grid()._pos_dims, (std::pair{cols, rows}));
     const auto ts = tiles();
     ASSERT_EQ(static_cast<int>(ts.size()), cols * rows);
     for (ui::Frame* t : ts) {

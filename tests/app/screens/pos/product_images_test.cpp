@@ -75,49 +75,49 @@ TEST_F(ProductImages, AStoredPictureBecomesAnOpaqueSquareAndAnythingElseNoPictur
         if (!c.bytes.empty()) write_file(plov, c.bytes);
         run_sql(db(), "UPDATE products SET img = ? WHERE id = ?", {c.version, plov});
         db().reload_products();
-        till()._img_cache.clear();
-        const ui::ThemedImage img = till()._prod_img(product(plov), 48);
+        till().grid()._img_cache.clear();
+        const ui::ThemedImage img = till().grid()._prod_img(product(plov), 48);
         EXPECT_EQ(img.empty(), !c.shown);
         if (!c.shown) continue;
         EXPECT_EQ(img.width(), 48);
         EXPECT_EQ(img.height(), 48);
         EXPECT_TRUE(opaque_at(img, 40, 20)) << "the transparent half is shown opaque";
     }
-    EXPECT_TRUE(till()._prod_img(Record{{"id", plov}}, 48).empty()) << "no version at all";
+    EXPECT_TRUE(till().grid()._prod_img(Record{{"id", plov}}, 48).empty()) << "no version at all";
 }
 
 TEST_F(ProductImages, EachProductVersionAndSizeIsReadOnceFailuresToo) {
     store().product_image_set(plov, Bytes{picture_bytes("jpeg")});
-    const ui::ThemedImage small = till()._prod_img(product(plov), 48);
+    const ui::ThemedImage small = till().grid()._prod_img(product(plov), 48);
     ASSERT_FALSE(small.empty());
     std::filesystem::remove(file_of(plov));
-    EXPECT_EQ(till()._prod_img(product(plov), 48), small) << "kept: the file is not read again";
-    EXPECT_TRUE(till()._prod_img(product(plov), 110).empty()) << "another size is read anew";
-    EXPECT_EQ(till()._img_cache.size(), 2u);
+    EXPECT_EQ(till().grid()._prod_img(product(plov), 48), small) << "kept: the file is not read again";
+    EXPECT_TRUE(till().grid()._prod_img(product(plov), 110).empty()) << "another size is read anew";
+    EXPECT_EQ(till().grid()._img_cache.size(), 2u);
 
     // A missing picture is remembered as none until its version changes.
     run_sql(db(), "UPDATE products SET img = 3 WHERE id = ?", {milk});
     db().reload_products();
-    EXPECT_TRUE(till()._prod_img(product(milk), 48).empty());
+    EXPECT_TRUE(till().grid()._prod_img(product(milk), 48).empty());
     write_file(milk, picture_bytes("png"));
-    EXPECT_TRUE(till()._prod_img(product(milk), 48).empty()) << "the failure is kept";
+    EXPECT_TRUE(till().grid()._prod_img(product(milk), 48).empty()) << "the failure is kept";
     store().product_image_set(milk, Bytes{picture_bytes("png")});  // version 4
     EXPECT_EQ(varokan::number_of(product(milk)["img"]), 4);
-    EXPECT_FALSE(till()._prod_img(product(milk), 48).empty()) << "a new version is read at once";
+    EXPECT_FALSE(till().grid()._prod_img(product(milk), 48).empty()) << "a new version is read at once";
 }
 
 TEST_F(ProductImages, TheCacheEmptiesWhenItGrowsPastSixHundred) {
-    till()._img_cache.clear();
-    for (int i = 1; i <= 601; ++i) till()._prod_img(Record{{"id", "x" + std::to_string(i)}, {"img", 1}}, 48);
-    EXPECT_EQ(till()._img_cache.size(), 601u) << "the 601st is stored normally";
-    till()._prod_img(Record{{"id", "x602"}, {"img", 1}}, 48);
-    EXPECT_EQ(till()._img_cache.size(), 1u) << "the 602nd empties it first";
-    EXPECT_EQ(till()._img_cache.count({"x602", "1", 48}), 1u);
+    till().grid()._img_cache.clear();
+    for (int i = 1; i <= 601; ++i) till().grid()._prod_img(Record{{"id", "x" + std::to_string(i)}, {"img", 1}}, 48);
+    EXPECT_EQ(till().grid()._img_cache.size(), 601u) << "the 601st is stored normally";
+    till().grid()._prod_img(Record{{"id", "x602"}, {"img", 1}}, 48);
+    EXPECT_EQ(till().grid()._img_cache.size(), 1u) << "the 602nd empties it first";
+    EXPECT_EQ(till().grid()._img_cache.count({"x602", "1", 48}), 1u);
 }
 
 TEST_F(ProductImages, AnIdThatCouldLeaveThePicturesFolderGivesNoPicture) {
     write_file(plov, picture_bytes("png"));
-    EXPECT_TRUE(till()._prod_img(Record{{"id", "../images/" + plov}, {"img", 1}}, 48).empty());
+    EXPECT_TRUE(till().grid()._prod_img(Record{{"id", "../images/" + plov}, {"img", 1}}, 48).empty());
 }
 
 }  // namespace

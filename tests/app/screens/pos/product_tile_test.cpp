@@ -164,7 +164,7 @@ TEST_F(ProductTile, EveryTileHasTheSameHeightWhateverItsName) {
         show("Hamısı");
         const auto ts = cards();
         ASSERT_EQ(ts.size(), 4u);
-        for (ui::Frame* c : ts) EXPECT_EQ(c->height(), c->px(till().TILE_H() - 10));
+        for (ui::Frame* c : ts) EXPECT_EQ(c->height(), c->px(till().grid().TILE_H() - 10));
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(ProductTile, WithPicturesOnAProductWithoutOneIsLaidOutWithoutIt) {
     ui::Frame* card = card_named("Çörək");
     const double k = page()->product_area->scaling();
     const int area_w = static_cast<int>(page()->product_area->width() / k);
-    const int colw = std::max(140, area_w / till()._pos_dims->first);
+    const int colw = std::max(140, area_w / till().grid()._pos_dims->first);
     EXPECT_EQ(name_label(card)->cget("wraplength"), Record(std::max(90, colw - 30)));
 }
 
@@ -184,7 +184,7 @@ TEST_F(ProductTile, APictureTakesTheRightOfTheNameAndPicksLikeTheCard) {
     open();
     const double k = page()->product_area->scaling();
     const int colw = std::max(
-        140, static_cast<int>(page()->product_area->width() / k) / till()._pos_dims->first);
+        140, static_cast<int>(page()->product_area->width() / k) / till().grid()._pos_dims->first);
     ui::Frame* card = card_named("Süd 1 L");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(name_label(card)->cget("wraplength"), Record(std::max(90, colw - 86)));

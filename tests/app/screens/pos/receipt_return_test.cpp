@@ -53,7 +53,7 @@ TEST_F(ReceiptReturn, ARefundedReceiptIsRefusedForEveryone) {
     ASSERT_TRUE(store().refund_sale(sale["id"], "Aysel Quliyeva"));
     scan_receipt(sale);
     EXPECT_EQ(dlg(), nullptr);
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_EQ(message(), "✗ Çek " + upper(varokan::text_of(sale["id"])) + " artıq qaytarılıb   (Enter — davam)");
     EXPECT_TRUE(dialogs->prompts.empty());
 }
@@ -168,7 +168,7 @@ TEST_F(ReceiptReturn, OneLineOfAReceiptGoesBackToStockAndOutOfTheShift) {
     // The old receipt number is refused from now on.
     scan_receipt(sale);
     EXPECT_EQ(dlg(), nullptr);
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
 }
 
 class ReceiptReturnPictures : public ReceiptReturn {};

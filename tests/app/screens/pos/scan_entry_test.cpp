@@ -31,7 +31,7 @@ TEST(LooksLikeBarcode, CodesAndNames) {
         {"ABC1234", false},         {"ABCDE1234", true},      // nine characters, four digits
         {"", false},                {Record(), false},
     };
-    for (const auto& [text, answer] : cases) EXPECT_EQ(SaleTill::_looks_like_barcode(text), answer) << text;
+    for (const auto& [text, answer] : cases) EXPECT_EQ(ScanEntry::_looks_like_barcode(text), answer) << text;
 }
 
 class ScanEntry : public PosTest {
@@ -74,7 +74,7 @@ class ScanEntry : public PosTest {
         const std::string entry = page()->search_entry->entry_path();
         for (size_t i = 0; i < text.size(); ++i) {
             const auto before = static_cast<double>(step_ms * static_cast<int>(text.size() - 1 - i) + enter_ms);
-            till()._search_keys.key(now - before / 1000.0, std::string(1, text[i]), entry);
+            till().scan()._search_keys.key(now - before / 1000.0, std::string(1, text[i]), entry);
         }
     }
     // Types `text` as a scanner does: every key within a few milliseconds, then Enter.
@@ -106,12 +106,12 @@ TEST_F(ScanEntry, OnlyAWholeFastBurstIsAScan) {
     };
     for (const Case& c : cases) {
         keys(c.keys, c.step_ms, c.enter_ms);
-        EXPECT_EQ(till()._search_typed_by_scanner(c.text), c.scanned) << c.keys << " / " << c.text;
+        EXPECT_EQ(till().scan()._search_typed_by_scanner(c.text), c.scanned) << c.keys << " / " << c.text;
     }
     // The keys are forgotten at Enter: the next one finds no burst.
     keys("4760001000011", 10);
-    ASSERT_TRUE(till()._search_typed_by_scanner("4760001000011"));
-    EXPECT_FALSE(till()._search_typed_by_scanner("4760001000011"));
+    ASSERT_TRUE(till().scan()._search_typed_by_scanner("4760001000011"));
+    EXPECT_FALSE(till().scan()._search_typed_by_scanner("4760001000011"));
 }
 
 // The sale screen's own entry is watched: keys typed into it as fast as the events go,
@@ -127,8 +127,8 @@ TEST_F(ScanEntry, TheBuiltEntryWatchesItsOwnKeys) {
     tk({"event", "generate", path, "<KeyPress>", "-keysym", "Return"});
     loop::settle();
     EXPECT_TRUE(lines().empty());
-    EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(till()._scan_error_code, "476000100001");
+    EXPECT_TRUE(till().scan()._scan_error_on);
+    EXPECT_EQ(till().scan()._scan_error_code, "476000100001");
 }
 
 TEST_F(ScanEntry, LookupChainCases) {
@@ -184,9 +184,9 @@ TEST_F(ScanEntry, EnterChainCases) {
         } else {
             EXPECT_TRUE(got.empty()) << c.code;
         }
-        EXPECT_EQ(till()._scan_error_on, c.error) << c.code;
+        EXPECT_EQ(till().scan()._scan_error_on, c.error) << c.code;
         if (c.error) {
-            EXPECT_EQ(till()._scan_error_code, c.code);
+            EXPECT_EQ(till().scan()._scan_error_code, c.code);
         }
         EXPECT_EQ(search(), "") << c.code;
     }
@@ -197,20 +197,20 @@ TEST_F(ScanEntry, SeveralNameMatchesAreCountedAndKeptInTheEntry) {
         varokan::testing::add_product_with(db(), Record{{"name", name}, {"price", 1.0}, {"category", "Süd"}},
                                            Record{{"stock", 5}});
     db().reload_products();
-    till().pos_page = 3;
+    till().grid().pos_page = 3;
     scan("süd");
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(text_of(page()->scan_msg), "3 məhsul tapıldı — birini seçin");
     EXPECT_EQ(page()->scan_msg->cget("text_color"), COLOR_AMBER);
     EXPECT_EQ(search(), "süd");
-    EXPECT_EQ(till().pos_page, 0);
-    EXPECT_EQ(till()._scan_grid_q, "süd");  // the grid shows the matches
+    EXPECT_EQ(till().grid().pos_page, 0);
+    EXPECT_EQ(till().scan()._scan_grid_q, "süd");  // the grid shows the matches
     // A name of goods outside the chosen chip is not found.
     till().pos_cat_filter = "Çay";
     scan("Fındıq");
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_TRUE(lines().empty());
-    EXPECT_EQ(till()._scan_grid_q, "");  // not found: the full grid again
+    EXPECT_EQ(till().scan()._scan_grid_q, "");  // not found: the full grid again
 }
 
 TEST_F(ScanEntry, ATruncatedScanRingsUpNothingWhileTypedDigitsStillFindTheirProduct) {
@@ -220,8 +220,8 @@ TEST_F(ScanEntry, ATruncatedScanRingsUpNothingWhileTypedDigitsStillFindTheirProd
     till().cart() = Record::array();
     scanner("476000100001");  // the same digits from the scanner: a code cut short
     EXPECT_TRUE(lines().empty());
-    EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(till()._scan_error_code, "476000100001");
+    EXPECT_TRUE(till().scan()._scan_error_on);
+    EXPECT_EQ(till().scan()._scan_error_code, "476000100001");
     till()._clear_scan_error();  // the cashier confirmed the card
     scanner("4760001000011");  // a whole code from the scanner
     ASSERT_EQ(lines().size(), 1u);
@@ -244,30 +244,30 @@ TEST_F(ScanEntry, CouponsGoToTheCouponStep) {
     EXPECT_EQ(search(), "");
     // An unknown coupon is a scan error and the discount stays.
     scan("AD000000");
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_EQ(till().cart_discount()["coupon"], code);
     // Five or seven digits, or other letters, are looked up as codes.
     for (const char* not_coupon : {"AD12345", "AD1234567", "AB123456"}) {
         till()._clear_scan_error();
         scan(not_coupon);
-        EXPECT_EQ(till()._scan_error_code, not_coupon);
+        EXPECT_EQ(till().scan()._scan_error_code, not_coupon);
     }
 }
 
 TEST_F(ScanEntry, GiftCardsOnlyWhileSwitchedOn) {
     varokan::testing::insert_gift_card(db(), "M000000001", 100, 60);
     scan("M000000001");  // switched off: an ordinary code, found nowhere
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_TRUE(till().till_state().cart_gift.is_null());
     store().set_meta("gift_cards", "1");
     till()._clear_scan_error();
     scan("M000000001");
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(till().till_state().cart_gift["code"], "M000000001");
     EXPECT_EQ(search(), "");
     scan("M000000002");  // a card code no card has goes on as a product code
-    EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(till()._scan_error_code, "M000000002");
+    EXPECT_TRUE(till().scan()._scan_error_on);
+    EXPECT_EQ(till().scan()._scan_error_code, "M000000002");
 }
 
 TEST_F(ScanEntry, AReceiptNumberOpensItsReturnAfterEnter) {
@@ -276,18 +276,18 @@ TEST_F(ScanEntry, AReceiptNumberOpensItsReturnAfterEnter) {
                                         {"total", 0.8}, {"status", "completed"}});
     window->scheduled.clear();
     scan("A1B2C3D4E5F6");
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(search(), "");
     EXPECT_EQ(window->times_scheduled("_receipt_return"), 1);
     loop::wait(60);
     ASSERT_NE(till()._return_dlg_open(), nullptr);  // the return dialog of that receipt
     till()._return_dlg_open()->close();
     scan("A1B2C3D4E5F7");  // no sale has it
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     till()._clear_scan_error();
     scan("a1b2c3d4e5fg");  // a letter beyond f
-    EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(till()._scan_error_code, "a1b2c3d4e5fg");
+    EXPECT_TRUE(till().scan()._scan_error_on);
+    EXPECT_EQ(till().scan()._scan_error_code, "a1b2c3d4e5fg");
 }
 
 TEST_F(ScanEntry, TheNotFoundCardAndTheRepeatedCodeEndAtEnter) {
@@ -302,19 +302,19 @@ TEST_F(ScanEntry, TheNotFoundCardAndTheRepeatedCodeEndAtEnter) {
     till().cart() = Record::array();
     // The code just reported, entered again over its error, is only dismissed.
     scan("9999999");
-    ASSERT_TRUE(till()._scan_error_on);
+    ASSERT_TRUE(till().scan()._scan_error_on);
     scan("9999999");
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(search(), "");
     // Blank Enter clears the error; with the card standing it empties the entry too, and
     // without a card it keeps the blanks.
     scan("9999998");
     scan("   ");
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(search(), "");
     till()._scan_error("✗ Tapılmadı: 9999998", false);
     scan("   ");
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(search(), "   ");
 }
 
@@ -350,7 +350,7 @@ TEST_F(ScanEntry, TheScanAfterANotFoundCardIsNeverLost) {
         if (c.added) {
             ASSERT_EQ(lines().size(), 1u) << what;
             EXPECT_EQ(lines()[0].first, *c.added) << what;
-            EXPECT_FALSE(till()._scan_error_on) << what;
+            EXPECT_FALSE(till().scan()._scan_error_on) << what;
         } else {
             EXPECT_TRUE(lines().empty()) << what;
         }
@@ -406,7 +406,7 @@ TEST_F(ScanEntry, TheShownReceiptNumberOpensItsReturn) {
         window->scheduled.clear();
         scan(c.typed);
         if (c.opens) {
-            EXPECT_FALSE(till()._scan_error_on) << c.typed;
+            EXPECT_FALSE(till().scan()._scan_error_on) << c.typed;
             EXPECT_EQ(search(), "") << c.typed;
             ASSERT_TRUE(run_until([&] { return till()._return_dlg_open() != nullptr; })) << c.typed;
             ASSERT_NE(till()._return_dlg_open()->heading, nullptr) << c.typed;
@@ -414,50 +414,50 @@ TEST_F(ScanEntry, TheShownReceiptNumberOpensItsReturn) {
             till()._return_dlg_open()->close();
             loop::settle();
         } else if (c.several) {
-            EXPECT_FALSE(till()._scan_error_on) << c.typed;
+            EXPECT_FALSE(till().scan()._scan_error_on) << c.typed;
             EXPECT_EQ(text_of(page()->scan_msg), "2 çekin nömrəsi AB12CD34 ilə başlayır — çekdəki tam nömrəni yazın");
             EXPECT_EQ(search(), c.typed);
             EXPECT_EQ(window->times_scheduled("_receipt_return"), 0) << c.typed;
             page()->search_var->set("");
         } else {
-            EXPECT_TRUE(till()._scan_error_on) << c.typed;
+            EXPECT_TRUE(till().scan()._scan_error_on) << c.typed;
             EXPECT_EQ(window->times_scheduled("_receipt_return"), 0) << c.typed;
         }
     }
 }
 
 TEST_F(ScanEntry, ClearKeptTextAndReset) {
-    till()._scan_grid_q.clear();
-    till().pos_page = 2;
+    till().scan()._scan_grid_q.clear();
+    till().grid().pos_page = 2;
     till()._pos_clear_search();  // empty entry, full grid: no redraw
-    EXPECT_EQ(till().pos_page, 2);
+    EXPECT_EQ(till().grid().pos_page, 2);
     page()->search_var->set("süd");
     till()._pos_clear_search();
-    EXPECT_EQ(till().pos_page, 0);
+    EXPECT_EQ(till().grid().pos_page, 0);
     EXPECT_EQ(search(), "");
     // The reset forgets the kept text even over an empty entry; the page only moves when
     // the entry held text.
-    till()._pos_kept_q = "süd";
-    till().pos_page = 4;
+    till().scan()._pos_kept_q = "süd";
+    till().grid().pos_page = 4;
     till()._pos_reset_search();
-    EXPECT_EQ(till()._pos_kept_q, "");
-    EXPECT_EQ(till().pos_page, 4);
+    EXPECT_EQ(till().scan()._pos_kept_q, "");
+    EXPECT_EQ(till().grid().pos_page, 4);
     page()->search_var->set("çay");
     till()._pos_reset_search();
     EXPECT_EQ(search(), "");
-    EXPECT_EQ(till().pos_page, 0);
+    EXPECT_EQ(till().grid().pos_page, 0);
 }
 
 TEST_F(ScanEntry, ACouponLeavesTheTypingRedrawInPlace) {
     const std::string path = page()->search_entry->entry_path();
     loop::give_focus(path);
     tk({"event", "generate", path, "<KeyRelease>", "-keysym", "a"});
-    ASSERT_FALSE(till()._grid_job.empty());
+    ASSERT_FALSE(till().grid()._grid_job.empty());
     scan("AD000001");
-    EXPECT_FALSE(till()._grid_job.empty());
+    EXPECT_FALSE(till().grid()._grid_job.empty());
     till()._clear_scan_error();  // the coupon's error confirmed
     scan("4760001000011");  // a product code cancels it
-    EXPECT_TRUE(till()._grid_job.empty());
+    EXPECT_TRUE(till().grid()._grid_job.empty());
 }
 
 class ScanEntryPictures : public ScanEntry {};
@@ -554,11 +554,11 @@ TEST_F(ScanEntryLan, ACodeOnlyTheServerKnowsIsAskedOffTheWindowAndAdded) {
     use_client(false);
     page()->search_var->set("4760005000050");
     const auto before = std::chrono::steady_clock::now();
-    till()._on_search_enter();
+    till().scan()._on_search_enter();
     EXPECT_LT(std::chrono::steady_clock::now() - before, milliseconds(140));  // no wait
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(search(), "");
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     for (int i = 0; i < 40 && lines().empty(); ++i) loop::wait(25);
     EXPECT_TRUE(server->asked_off_window);
     ASSERT_EQ(lines().size(), 1u);
@@ -566,15 +566,15 @@ TEST_F(ScanEntryLan, ACodeOnlyTheServerKnowsIsAskedOffTheWindowAndAdded) {
     EXPECT_EQ(till()._pos_seen_pver, 900);
     // A code the server does not know either ends as not found.
     scan("4760005000067");
-    for (int i = 0; i < 40 && !till()._scan_error_on; ++i) loop::wait(25);
-    EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(till()._scan_error_code, "4760005000067");
+    for (int i = 0; i < 40 && !till().scan()._scan_error_on; ++i) loop::wait(25);
+    EXPECT_TRUE(till().scan()._scan_error_on);
+    EXPECT_EQ(till().scan()._scan_error_code, "4760005000067");
 }
 
 TEST_F(ScanEntryLan, OfflineNoServerIsAsked) {
     use_client(true);
     scan("4760005000050");
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_FALSE(server->asked_off_window);
 }
 

@@ -74,7 +74,7 @@ TEST_F(ScanFeedback, AFlashDuringAnErrorOrAwayFromTheScreenShowsNothingEver) {
 TEST_F(ScanFeedback, TheNotFoundErrorShowsTheCardSoundsOnceAndFocusesTheSearch) {
     loop::give_focus(page()->product_area->path());
     till()._scan_error("✗ Tapılmadı: 4760009999999", true);
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_EQ(msg(), "✗ Tapılmadı: 4760009999999   (Enter — davam)");
     EXPECT_EQ(msg_color(), COLOR_RED);
     EXPECT_EQ(border(), COLOR_RED);
@@ -128,7 +128,7 @@ TEST_F(ScanFeedback, AnErrorStopsThePendingFlashClear) {
 
 TEST_F(ScanFeedback, ClearingWithoutAnErrorOnlyTakesTheCard) {
     till()._flash("Səbət boşdur", COLOR_AMBER);
-    till()._scan_popup_show("✗ Tapılmadı: 5");
+    till().scan()._scan_popup_show("✗ Tapılmadı: 5");
     ASSERT_NE(card(), nullptr);
     till()._clear_scan_error();
     EXPECT_EQ(card(), nullptr);
@@ -140,7 +140,7 @@ TEST_F(ScanFeedback, ClearingWithoutAnErrorOnlyTakesTheCard) {
 TEST_F(ScanFeedback, AfterTheClearTheLineIsEmptyButKeepsItsRedUntilTheNextFlash) {
     till()._scan_error("✗ Tapılmadı: 111", true);
     till()._clear_scan_error();
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(card(), nullptr);
     EXPECT_EQ(msg(), "");
     EXPECT_EQ(msg_color(), COLOR_RED);
@@ -154,7 +154,7 @@ TEST_F(ScanFeedback, AClickOnTheCardEndsTheWholeError) {
     loop::settle();
     tk({"event", "generate", card()->path(), "<Button-1>", "-x", 6, "-y", 6});
     loop::settle();
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(card(), nullptr);
     EXPECT_EQ(msg(), "");
 }
@@ -171,7 +171,7 @@ TEST_F(ScanFeedback, EnterElsewhereDismissesTheCardAndTakesWhatCameEscapeDropsIt
         tk({"event", "generate", tiles, "<KeyPress>", "-keysym", key});
         loop::settle();
         const bool escape = std::string(key) == "Escape";
-        EXPECT_FALSE(till()._scan_error_on) << key;
+        EXPECT_FALSE(till().scan()._scan_error_on) << key;
         EXPECT_EQ(card(), nullptr) << key;
         EXPECT_EQ(page()->search_var->get(), "") << key;
         EXPECT_EQ(till().cart().size(), escape ? 0u : 1u) << key;
@@ -184,15 +184,15 @@ TEST_F(ScanFeedback, AfterARebuildTheNextEnterIsLookedUpNotTakenForTheCard) {
     window->_invalidate_views();
     open_pos();
     EXPECT_EQ(page()->_scan_popup, nullptr);
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     // A code scanned now is looked up: an unknown one raises its own error...
     page()->search_var->set("4760008888888");
     const std::string entry = page()->search_entry->entry_path();
     loop::give_focus(entry);
     tk({"event", "generate", entry, "<KeyPress>", "-keysym", "Return"});
     loop::settle();
-    EXPECT_TRUE(till()._scan_error_on);
-    EXPECT_EQ(till()._scan_error_code, "4760008888888");
+    EXPECT_TRUE(till().scan()._scan_error_on);
+    EXPECT_EQ(till().scan()._scan_error_code, "4760008888888");
     ASSERT_NE(card(), nullptr);
     // ...and after Escape a known one goes into the cart at once.
     tk({"event", "generate", entry, "<KeyPress>", "-keysym", "Escape"});
@@ -200,7 +200,7 @@ TEST_F(ScanFeedback, AfterARebuildTheNextEnterIsLookedUpNotTakenForTheCard) {
     page()->search_var->set("4760001000028");
     tk({"event", "generate", entry, "<KeyPress>", "-keysym", "Return"});
     loop::settle();
-    EXPECT_FALSE(till()._scan_error_on);
+    EXPECT_FALSE(till().scan()._scan_error_on);
     ASSERT_EQ(till().cart().size(), 1u);
     EXPECT_EQ(till().cart()[0]["product"]["id"], Record(milk));
 }

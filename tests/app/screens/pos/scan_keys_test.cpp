@@ -15,7 +15,7 @@ class ScanKeys : public PosTest {
         open_shift();
         open_pos();
         entry = page()->search_entry->entry_path();
-        till()._scan_watch_search(page()->search_entry);
+        till().scan()._scan_watch_search(page()->search_entry);
         loop::give_focus(entry);
         loop::settle();
     }
@@ -31,21 +31,21 @@ class ScanKeys : public PosTest {
 
 TEST_F(ScanKeys, AFastBurstIsTheScannersCode) {
     type("4760001000028", 0);
-    const auto scan = till()._search_scanned();
+    const auto scan = till().scan()._search_scanned();
     ASSERT_TRUE(scan);
     EXPECT_EQ(scan->code, "4760001000028");
     EXPECT_EQ(scan->widget, entry);
-    EXPECT_FALSE(till()._search_scanned()) << "asked once per Enter";
+    EXPECT_FALSE(till().scan()._search_scanned()) << "asked once per Enter";
 }
 
 TEST_F(ScanKeys, KeysTypedByHandAreNoScan) {
     type("123456", 90);
-    EXPECT_FALSE(till()._search_scanned());
+    EXPECT_FALSE(till().scan()._search_scanned());
     // A short code the scanner sent counts only when the caller allows short codes.
     type("1234", 0);
-    EXPECT_FALSE(till()._search_scanned());
+    EXPECT_FALSE(till().scan()._search_scanned());
     type("1234", 0);
-    const auto scan = till()._search_scanned(4);
+    const auto scan = till().scan()._search_scanned(4);
     ASSERT_TRUE(scan);
     EXPECT_EQ(scan->code, "1234");
 }

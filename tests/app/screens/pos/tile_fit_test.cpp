@@ -90,7 +90,7 @@ TEST_F(TileFit, TheCompactStockTextStandsClearOfThePrice) {
     // A stock change drawn in place keeps every text within the same room.
     varokan::testing::run_sql(db(), "UPDATE products SET stock = stock * 10 + 1000000 WHERE stock > 0");
     db().reload_products();
-    ASSERT_TRUE(till()._grid_update_inplace(page()->_grid_body));
+    ASSERT_TRUE(till().grid()._grid_update_inplace(page()->_grid_body));
     loop::settle();
     check_stock_clear_of_price();
 }

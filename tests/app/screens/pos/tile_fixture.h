@@ -23,7 +23,7 @@ class TileGrid : public PosTest {
     // Shows the goods of `chip` from the first page.
     void show(const std::string& chip) {
         till().pos_cat_filter = chip;
-        till().pos_page = 0;
+        till().grid().pos_page = 0;
         till()._refresh_product_grid();
         loop::settle();
     }

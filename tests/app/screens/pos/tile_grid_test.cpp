@@ -35,7 +35,7 @@ class TilePages : public TileGrid {
         const auto from = at + key.size() + 2;
         return info.substr(from, info.find(" -", from) - from);
     }
-    int per_page() { return till()._pos_dims->first * till()._pos_dims->second; }
+    int per_page() { return till().grid()._pos_dims->first * till().grid()._pos_dims->second; }
     ui::Label* page_label() {
         for (ui::Label* l : all<ui::Label>(page()->_grid_body))
             if (text_of(l).find(" / ") != std::string::npos) return l;
@@ -63,7 +63,7 @@ TEST_F(TilePages, NothingToShowSaysWhy) {
         ui::Label* empty = label_with(page()->_grid_body, c.text);
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(grid_info(empty, "row"), "0");
-        EXPECT_EQ(grid_info(empty, "columnspan"), std::to_string(till()._pos_dims->first));
+        EXPECT_EQ(grid_info(empty, "columnspan"), std::to_string(till().grid()._pos_dims->first));
         EXPECT_EQ(empty->cget("text_color"), window->look()._muted());
         EXPECT_EQ(button(page()->_grid_body, "▶"), nullptr) << "one page: no paging bar";
         EXPECT_TRUE(page()->_grid_stock.empty());
@@ -84,19 +84,19 @@ TEST_F(TilePages, AFullPageHasNoBarAndOneMoreGoodOpensASecondPage) {
     EXPECT_EQ(button(page()->_grid_body, "▶")->cget("state"), "normal");
     button(page()->_grid_body, "▶")->invoke();
     loop::settle();
-    EXPECT_EQ(till().pos_page, 1);
+    EXPECT_EQ(till().grid().pos_page, 1);
     ASSERT_EQ(names(), std::vector<std::string>{"Sonuncu"});
     EXPECT_EQ(grid_info(cards()[0], "row"), "0");
     EXPECT_EQ(grid_info(cards()[0], "column"), "0");
     EXPECT_EQ(text_of(page_label()), "  2 / 2  ");
     EXPECT_EQ(button(page()->_grid_body, "◀")->cget("state"), "normal");
     EXPECT_EQ(button(page()->_grid_body, "▶")->cget("state"), "disabled");
-    till()._pos_page_move(1);  // a stale forward move from the last page
-    EXPECT_EQ(till().pos_page, 1);
+    till().grid()._pos_page_move(1);  // a stale forward move from the last page
+    EXPECT_EQ(till().grid().pos_page, 1);
     EXPECT_EQ(names(), std::vector<std::string>{"Sonuncu"});
     button(page()->_grid_body, "◀")->invoke();
     loop::settle();
-    EXPECT_EQ(till().pos_page, 0);
+    EXPECT_EQ(till().grid().pos_page, 0);
 }
 
 TEST_F(TilePages, TheShownPageIsHeldInsideThePages) {
@@ -107,16 +107,16 @@ TEST_F(TilePages, TheShownPageIsHeldInsideThePages) {
         int asked, shown;
     };
     for (const Case& c : {Case{99, pages - 1}, Case{-4, 0}, Case{1, 1}}) {
-        till().pos_page = c.asked;
+        till().grid().pos_page = c.asked;
         till()._refresh_product_grid();
-        EXPECT_EQ(till().pos_page, c.shown) << c.asked;
+        EXPECT_EQ(till().grid().pos_page, c.shown) << c.asked;
     }
-    till().pos_page = pages - 1;
+    till().grid().pos_page = pages - 1;
     till()._refresh_product_grid();
     page()->search_var->set("Məhsul 1");  // fewer goods: the last page moves back
     till()._refresh_product_grid();
     const int left = (12 + per_page() - 1) / per_page();  // Məhsul 1, 10..19, 100
-    EXPECT_EQ(till().pos_page, left - 1);
+    EXPECT_EQ(till().grid().pos_page, left - 1);
 }
 
 class WideTilePages : public TilePages {
@@ -128,7 +128,7 @@ TEST_F(WideTilePages, TheTileColumnsShareTheWidthAndTheBarSitsBelow) {
     window->_tile_key = "L";  // at most 5 columns
     add_many(100);
     open();
-    const auto [cols, rows] = *till()._pos_dims;
+    const auto [cols, rows] = *till().grid()._pos_dims;
     ASSERT_LE(cols, 5) << "large tiles: at most 5 columns, the others stay empty";
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(grid_opt("columnconfigure", c, "weight"), c < cols ? "1" : "0") << c;
@@ -149,10 +149,10 @@ TEST_F(WideTilePages, TheTileColumnsShareTheWidthAndTheBarSitsBelow) {
 TEST_F(TilePages, ARedrawCancelsTheDelayedOne) {
     open();
     ui::Tk& tk = ui::Tk::get();
-    till()._grid_job = window->_schedule("_grid_job", 100000, [] {});
-    const std::string job = till()._grid_job;
+    till().grid()._grid_job = window->_schedule("_grid_job", 100000, [] {});
+    const std::string job = till().grid()._grid_job;
     till()._refresh_product_grid();
-    EXPECT_EQ(till()._grid_job, "");
+    EXPECT_EQ(till().grid()._grid_job, "");
     bool gone = false;
     try {
         tk.call({"after", "info", job});
@@ -160,9 +160,9 @@ TEST_F(TilePages, ARedrawCancelsTheDelayedOne) {
         gone = true;
     }
     EXPECT_TRUE(gone) << "the delayed redraw is cancelled";
-    till()._grid_job = "after#999999";  // long gone
+    till().grid()._grid_job = "after#999999";  // long gone
     till()._refresh_product_grid();
-    EXPECT_EQ(till()._grid_job, "");
+    EXPECT_EQ(till().grid()._grid_job, "");
 }
 
 TEST_F(TilePages, AGridThemeColoursTheAreaAndTheTilesOnlyWhileTheyAreDrawn) {
@@ -184,14 +184,14 @@ TEST_F(TilePages, AGridThemeColoursTheAreaAndTheTilesOnlyWhileTheyAreDrawn) {
     EXPECT_EQ(page()->_grid_body->cget("fg_color"), "transparent");
     EXPECT_EQ(page()->_grid_body->cget("corner_radius"), Record(0));
     EXPECT_EQ(cards()[0]->cget("fg_color"), window->look()._card());
-    EXPECT_FALSE(till()._grid_palette());
+    EXPECT_FALSE(till().grid()._grid_palette());
 
     window->look().grid_theme_key = "A";
-    EXPECT_EQ((*till()._grid_palette())["card"], "#EEF3F9");
-    EXPECT_EQ((*till()._grid_palette())["acc"], "#16a34a");
+    EXPECT_EQ((*till().grid()._grid_palette())["card"], "#EEF3F9");
+    EXPECT_EQ((*till().grid()._grid_palette())["acc"], "#16a34a");
     ui::set_appearance_mode("dark");
-    EXPECT_EQ((*till()._grid_palette())["card"], "#141C26");
-    EXPECT_EQ((*till()._grid_palette())["acc"], "#34d17a");
+    EXPECT_EQ((*till().grid()._grid_palette())["card"], "#141C26");
+    EXPECT_EQ((*till().grid()._grid_palette())["acc"], "#34d17a");
     ui::set_appearance_mode("light");
 }
 
@@ -290,37 +290,37 @@ TEST_F(TileUpdates, ANewSearchWithTheSameGoodsStaysAndKeepsTheText) {
     page()->search_var->set(" Ç ");
     till()._refresh_product_grid();
     EXPECT_EQ(card_paths(), before);
-    EXPECT_EQ(till()._grid_query, "Ç");
+    EXPECT_EQ(till().grid()._grid_query, "Ç");
 }
 
 TEST_F(TileUpdates, WhatTheInPlaceUpdateDeclines) {
     add_many(100);
     open();
     ui::Frame* body = page()->_grid_body;
-    EXPECT_TRUE(till()._grid_update_inplace(body));
+    EXPECT_TRUE(till().grid()._grid_update_inplace(body));
     const std::string sig = page()->_grid_sig;
     const size_t labels = page()->_grid_stock.size();
     EXPECT_EQ(page()->_grid_sig, sig);
     EXPECT_EQ(page()->_grid_stock.size(), labels);
-    EXPECT_FALSE(till()._grid_update_inplace(nullptr));
-    EXPECT_FALSE(till()._grid_update_inplace(page()->product_area->make<ui::Frame>()))
+    EXPECT_FALSE(till().grid()._grid_update_inplace(nullptr));
+    EXPECT_FALSE(till().grid()._grid_update_inplace(page()->product_area->make<ui::Frame>()))
         << "an area without tiles";
-    till().pos_page = 99;
-    EXPECT_FALSE(till()._grid_update_inplace(body)) << "a page that must move";
-    till().pos_page = 0;
+    till().grid().pos_page = 99;
+    EXPECT_FALSE(till().grid()._grid_update_inplace(body)) << "a page that must move";
+    till().grid().pos_page = 0;
     page()->_grid_stock.erase(plov);
-    EXPECT_FALSE(till()._grid_update_inplace(body)) << "a tile without its stock label";
+    EXPECT_FALSE(till().grid()._grid_update_inplace(body)) << "a tile without its stock label";
     page()->_grid_stock.clear();
-    EXPECT_FALSE(till()._grid_update_inplace(body)) << "nothing registered";
+    EXPECT_FALSE(till().grid()._grid_update_inplace(body)) << "nothing registered";
 
     // The page beyond the last after goods went elsewhere: the build moves back.
     till()._refresh_product_grid();
-    till().pos_page = 1;
+    till().grid().pos_page = 1;
     till()._refresh_product_grid();
     run_sql(db(), "UPDATE products SET archived = 1 WHERE id LIKE 'm%'");
     db().reload_products();
     till()._refresh_product_grid();
-    EXPECT_EQ(till().pos_page, 0);
+    EXPECT_EQ(till().grid().pos_page, 0);
     EXPECT_EQ(cards().size(), 3u);
 
     // A page without goods registers no stock label: every redraw builds it.

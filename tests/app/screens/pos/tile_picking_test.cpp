@@ -61,7 +61,7 @@ class TilePicking : public PosTest {
 
 TEST_F(TilePicking, AReleaseOnAnyPartOfTheTilePicksItsProductOnceEach) {
     ui::Frame* tile = make_tile();
-    till()._bind_tile(tile, plov);
+    till().grid()._bind_tile(tile, plov);
     const auto all_parts = parts(tile);
     ASSERT_EQ(all_parts.size(), 6u);
     double want = 0;
@@ -75,10 +75,10 @@ TEST_F(TilePicking, AReleaseOnAnyPartOfTheTilePicksItsProductOnceEach) {
 
 TEST_F(TilePicking, BindingTwiceReactsOnceWithTheLastProduct) {
     ui::Frame* tile = make_tile();
-    till()._bind_tile(tile, plov);
-    till()._bind_tile(tile, milk);
-    till()._bind_rc(tile, plov);
-    till()._bind_rc(tile, plov);
+    till().grid()._bind_tile(tile, plov);
+    till().grid()._bind_tile(tile, milk);
+    till().grid()._bind_rc(tile, plov);
+    till().grid()._bind_rc(tile, plov);
     for (ui::Widget* w : parts(tile)) {
         const std::string release = bound(w, "<ButtonRelease-1>");
         EXPECT_EQ(release.find('\n'), std::string::npos) << "one handler: " << release;
@@ -93,12 +93,12 @@ TEST_F(TilePicking, BindingTwiceReactsOnceWithTheLastProduct) {
 TEST_F(TilePicking, AWidgetPutOnAfterThePickBindingKeepsItsOwnClickButGetsTheMenu) {
     store().update_product(plov, Record{{"quick", 1}});
     ui::Frame* tile = make_tile();
-    till()._bind_tile(tile, plov);
+    till().grid()._bind_tile(tile, plov);
     int star_clicks = 0;
     auto* star = tile->make<ui::Button>(Record{{"text", "★"}, {"width", 30}},
                                         [&] { ++star_clicks; });
     star->place(Record{{"x", 120}, {"y", 4}});
-    till()._bind_rc(tile, plov);
+    till().grid()._bind_rc(tile, plov);
     loop::settle();
     send(star, "<ButtonPress-1>");
     send(star, "<ButtonRelease-1>");
@@ -114,7 +114,7 @@ TEST_F(TilePicking, TheRightPressAnywhereOnTheTileOpensTheMenuForItsProduct) {
     // Outside the quick-pick chip the menu is the star's shortcut: the flag shows it ran.
     till().pos_cat_filter = "Hamısı";
     ui::Frame* tile = make_tile();
-    till()._bind_rc(tile, milk);
+    till().grid()._bind_rc(tile, milk);
     bool on = false;
     for (ui::Widget* w : parts(tile)) {
         send(w, "<Button-3>", {"-rootx", 300, "-rooty", 300});
@@ -129,7 +129,7 @@ TEST_F(TilePicking, TheRightPressAnywhereOnTheTileOpensTheMenuForItsProduct) {
 
 TEST_F(TilePicking, AFingerDragOverTheTileDoesNotPickAShortWobbleDoes) {
     ui::Frame* tile = make_tile();
-    till()._bind_recursive(tile, tea);
+    till().grid()._bind_recursive(tile, tea);
     ui::Widget* name = tile->children()[0].get();
     struct Case {
         int moved;
@@ -166,7 +166,7 @@ TEST_F(TilePicking, APickKeepsTheSearchTextSelectedAndGivesTheKeyboardBack) {
         till()._pos_pick(c.pid);
         loop::settle();
         EXPECT_EQ(qty_of(c.pid), c.added);
-        EXPECT_EQ(till()._pos_kept_q, c.text);
+        EXPECT_EQ(till().scan()._pos_kept_q, c.text);
         EXPECT_EQ(page()->search_var->get(), c.text) << "the text stays";
         // The keyboard is in the search entry's own Tk entry, where the selection lives.
         const std::string tk_entry = focus_asked();
@@ -189,7 +189,7 @@ TEST_F(TilePicking, APickWithTheEntryGoneStillAddsTheProduct) {
     page()->search_entry = nullptr;
     till()._pos_pick(milk);
     EXPECT_EQ(qty_of(milk), 1);
-    EXPECT_EQ(till()._pos_kept_q, "süd");
+    EXPECT_EQ(till().scan()._pos_kept_q, "süd");
 }
 
 TEST_F(TilePicking, ProductsMayBeEditedByAdminsAndByWhoOpensProductsOrInventory) {
@@ -208,7 +208,7 @@ TEST_F(TilePicking, ProductsMayBeEditedByAdminsAndByWhoOpensProductsOrInventory)
     for (const Case& c : cases) {
         window->current_user["role"] = c.role;
         window->allowed = c.views;
-        EXPECT_EQ(till()._can_edit_products(), c.may) << c.role;
+        EXPECT_EQ(till().grid()._can_edit_products(), c.may) << c.role;
     }
 }
 

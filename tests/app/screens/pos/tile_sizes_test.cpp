@@ -43,9 +43,9 @@ TEST_F(TileSizes, TheNetworkFileChoosesTheSize) {
         write_config(c.cfg);
         window->_invalidate_views();
         open_pos();
-        EXPECT_EQ(till().TILE_W(), c.w);
-        EXPECT_EQ(till().TILE_H(), c.h);
-        EXPECT_EQ(till()._tile().cols, c.cols);
+        EXPECT_EQ(till().grid().TILE_W(), c.w);
+        EXPECT_EQ(till().grid().TILE_H(), c.h);
+        EXPECT_EQ(till().grid()._tile().cols, c.cols);
         EXPECT_EQ(window->_tile_key, c.kept);
         EXPECT_EQ(switch_shows(), c.title);
     }
@@ -53,11 +53,11 @@ TEST_F(TileSizes, TheNetworkFileChoosesTheSize) {
 
 TEST_F(TileSizes, TheFileIsReadOnceAWindow) {
     write_config(Record{{"tile_size", "L"}});
-    EXPECT_EQ(till()._tile().key, "L");
+    EXPECT_EQ(till().grid()._tile().key, "L");
     std::ofstream(dir.path() / "network.json") << Record{{"tile_size", "S"}}.dump();
     open();
-    EXPECT_EQ(till()._tile().key, "L") << "a build does not read the file again";
-    EXPECT_EQ(till().TILE_W(), 260);
+    EXPECT_EQ(till().grid()._tile().key, "L") << "a build does not read the file again";
+    EXPECT_EQ(till().grid().TILE_W(), 260);
 }
 
 TEST_F(TileSizes, APickedSizeIsStoredBesideTheOtherSettings) {
@@ -69,26 +69,26 @@ TEST_F(TileSizes, APickedSizeIsStoredBesideTheOtherSettings) {
     };
     for (const Case& c : {Case{"L", "L"}, Case{"XL", "M"}, Case{"", "M"}, Case{"S", "S"}}) {
         SCOPED_TRACE(c.key);
-        till().pos_page = 2;
+        till().grid().pos_page = 2;
         till()._refresh_product_grid();
         const std::vector<std::string> before = card_paths();
-        till()._tile_set(c.key);
+        till().grid()._tile_set(c.key);
         loop::settle();
         EXPECT_EQ(window->_tile_key, c.kept);
         const Record cfg = net::load_config();
         EXPECT_EQ(cfg, (Record{{"role", "client"}, {"server", "192.168.1.5"}, {"tile_size", c.kept}}));
-        EXPECT_EQ(till().pos_page, 0) << "back to the first page";
+        EXPECT_EQ(till().grid().pos_page, 0) << "back to the first page";
         EXPECT_EQ(names().front(), "Çörək");
         EXPECT_NE(card_paths(), before) << "built anew";
     }
     // The size in force picked again still writes the file and goes to the first page.
     std::ofstream(dir.path() / "network.json") << Record{{"server", "10.0.0.2"}}.dump();
-    till().pos_page = 1;
+    till().grid().pos_page = 1;
     till()._refresh_product_grid();
     const std::vector<std::string> before = card_paths();
-    till()._tile_set("S");
+    till().grid()._tile_set("S");
     EXPECT_EQ(net::load_config(), (Record{{"server", "10.0.0.2"}, {"tile_size", "S"}}));
-    EXPECT_EQ(till().pos_page, 0);
+    EXPECT_EQ(till().grid().pos_page, 0);
     EXPECT_NE(card_paths(), before);
 }
 
@@ -96,15 +96,15 @@ TEST_F(TileSizes, AFileThatCannotBeWrittenKeepsTheSizeForThisRunOnly) {
     open();
     std::filesystem::remove(dir.path() / "network.json");
     std::filesystem::create_directory(dir.path() / "network.json");  // no file can go there
-    till()._tile_set("L");
+    till().grid()._tile_set("L");
     loop::settle();
     EXPECT_EQ(window->_tile_key, "L");
-    EXPECT_EQ(till().TILE_W(), 260);
+    EXPECT_EQ(till().grid().TILE_W(), 260);
     EXPECT_TRUE(dialogs->messages.empty()) << "no error is shown";
     EXPECT_EQ(text_of(page()->scan_msg), "");
     std::filesystem::remove(dir.path() / "network.json");
     window->_tile_key.reset();  // a restart
-    EXPECT_EQ(till()._tile().key, "M");
+    EXPECT_EQ(till().grid()._tile().key, "M");
 }
 
 }  // namespace

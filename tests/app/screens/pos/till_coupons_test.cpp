@@ -116,7 +116,7 @@ TEST_F(TillCoupons, OverTheCashiersLimitTheManualDiscountComesBack) {
     const std::string code = coupon("winback", 15, 30, "GD");
     scan(code);
     EXPECT_EQ(till().cart_discount(), manual);
-    EXPECT_TRUE(till()._scan_error_on);
+    EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_EQ(message(),
               "✗ Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 15.0% edir. Admindən "
               "kömək istəyin.   (Enter — davam)");
@@ -146,7 +146,7 @@ TEST_F(TillCoupons, TheStoresRefusalStaysOnTheMessageLine) {
         SCOPED_TRACE(c.code);
         till()._clear_scan_error();
         scan(c.code);
-        EXPECT_TRUE(till()._scan_error_on);
+        EXPECT_TRUE(till().scan()._scan_error_on);
         EXPECT_EQ(message(), "✗ Kupon " + c.code + ": " + c.why + "   (Enter — davam)");
         EXPECT_EQ(message_color(), COLOR_RED);
         EXPECT_EQ(page()->_scan_popup, nullptr);  // the line alone, with its sound

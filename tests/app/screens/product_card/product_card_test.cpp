@@ -258,7 +258,7 @@ TEST_F(ProductCardTest, EnterWalksTheEntriesAndEscapeCloses) {
 // The product screen and goods receiving reach the window's card through their hooks.
 TEST_F(ProductCardTest, TheWindowsHooksOpenTheCard) {
     ASSERT_TRUE(static_cast<bool>(product_windows().product_form));
-    ASSERT_TRUE(static_cast<bool>(window->till().stock_state().recv.product_form));
+    ASSERT_TRUE(static_cast<bool>(window->memory().recv.product_form));
     const std::string milk = add("Süd");
     std::string got;
     product_windows().product_form(milk, [&got](const std::string& id) { got = id; });
@@ -271,7 +271,7 @@ TEST_F(ProductCardTest, TheWindowsHooksOpenTheCard) {
     loop::settle();
     ProductFormRequest request;
     request.barcode = "4760001000028";
-    window->till().stock_state().recv.product_form(request, [&got](const std::string& id) { got = id; });
+    window->memory().recv.product_form(request, [&got](const std::string& id) { got = id; });
     loop::wait(260);
     const std::string field = ui::Tk::get().call({"focus"});
     const std::string new_win = ui::Tk::get().call({"winfo", "toplevel", field});

@@ -50,12 +50,10 @@ class RulesTill final : public TillPort {
     void _recv_flash(const std::string&, const std::string&, int) override {}
     void _set_cat_rules(const Record& r) override { rules.push_back(r); }
     TillState& till_state() override { return till_; }
-    StockState& stock_state() override { return stock_; }
     std::vector<Record> rules;
 
   private:
     TillState till_;
-    StockState stock_;
 };
 
 class CategoryTools : public varokan::testing::ScriptedShellFixture<GroupsWindow> {

@@ -445,8 +445,8 @@ TEST_F(ReceiptsHistoryTest, TheDocumentAndTheSupplierReturnStartFromTheTab) {
     close_receipt_window();
     press_on(phone, "↩  Qaytar");
     EXPECT_EQ(window->view_now(), "stockdocs");
-    ASSERT_EQ(window->till().stock_state().sd.sd_lines.size(), 1u);
-    EXPECT_EQ(text_of(window->till().stock_state().sd.sd_lines[0]["product"]["id"]), id_of(sugar));
+    ASSERT_EQ(window->memory().sd.sd_lines.size(), 1u);
+    EXPECT_EQ(text_of(window->memory().sd.sd_lines[0]["product"]["id"]), id_of(sugar));
 }
 
 class ReceiptsHistoryPictures : public ReceiptsHistoryTest {};

@@ -111,7 +111,7 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
         }));
     }
     ReceivingScreen& screen() { return dynamic_cast<ReceivingScreen&>(*window->current_screen()); }
-    ReceivingState& recv() { return window->till().stock_state().recv; }
+    ReceivingState& recv() { return window->memory().recv; }
     StoreInterface& store() { return *window->store; }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
 

@@ -104,7 +104,7 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
         }));
     }
     StockDocsScreen& screen() { return dynamic_cast<StockDocsScreen&>(*window->current_screen()); }
-    SdState& sd() { return window->till().stock_state().sd; }
+    SdState& sd() { return window->memory().sd; }
     StoreInterface& store() { return *window->store; }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
     ListTable* tree() { return screen().form().tree; }

@@ -522,7 +522,7 @@ TEST_F(StockDocsScreenTest, AWarehouseCountMeasuresAgainstTheWarehousePartAndIsS
     screen().loc_pick("Anbar");
     loop::settle();
     EXPECT_EQ(rows()[0][2], "4 ədəd");
-    EXPECT_EQ(window->till().stock_state().sd_loc_last, "Anbar");
+    EXPECT_EQ(window->memory().sd_loc_last, "Anbar");
     sd().sd_lines[0]["counted"] = "3";
     screen()._sd_confirm();
     loop::settle();

@@ -103,7 +103,7 @@ TEST_F(SupplierDocsWindowTest, AnAdministratorsRowActions) {
     loop::settle();
     EXPECT_FALSE(SupplierDocsWindow::open_now()) << "the window makes way for the receipt editor";
     EXPECT_EQ(window->view_now(), "receiving");
-    EXPECT_TRUE(window->till().stock_state().recv.edit.open());
+    EXPECT_TRUE(window->memory().recv.edit.open());
 }
 
 // A cashier only looks: a receipt opens in its viewer, deletion is refused by the journal's
@@ -141,7 +141,7 @@ TEST_F(SupplierDocsWindowTest, ANewReceiptForTheSupplier) {
     loop::settle();
     EXPECT_FALSE(SupplierDocsWindow::open_now());
     EXPECT_EQ(window->view_now(), "receiving");
-    ReceivingState& recv = window->till().stock_state().recv;
+    ReceivingState& recv = window->memory().recv;
     EXPECT_EQ(recv.recv_tab, "Yeni qəbul");
     EXPECT_EQ(recv._recv_last_supplier, "Şərq Qida MMC");
 

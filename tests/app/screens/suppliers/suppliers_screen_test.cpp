@@ -360,8 +360,8 @@ TEST_F(SuppliersScreenTest, RowMenuAndBarOfferTheSameTasks) {
     button_under(window->content_parent(), "↩  Qaytar")->invoke();
     loop::settle();
     EXPECT_EQ(window->view_now(), "stockdocs");
-    EXPECT_EQ(window->till().stock_state().sd._sd_last_supplier, "Alfa MMC");
-    EXPECT_EQ(window->till().stock_state().sd.sd_kind.value_or(""), "supplier_return");
+    EXPECT_EQ(window->memory().sd._sd_last_supplier, "Alfa MMC");
+    EXPECT_EQ(window->memory().sd.sd_kind.value_or(""), "supplier_return");
     window->_navigate("suppliers");
     loop::settle();
     SuppliersScreen& again = *SuppliersScreen::live(*window);
