@@ -5,6 +5,9 @@
 // icon, the shell (a top bar of menu groups, a sub-bar of the group's views and the
 // content area, in place of the side menu), navigation by the restaurant's view ids, the
 // theme switch, and the till-only mode and phone till, which the restaurant never uses.
+// Its boxes and prompts are the window's dialogs, whose questions with quick answers open
+// the restaurant's own question window; the documents the front office prints go through
+// the window's receipt printer (app/receipts/).
 //
 // Window thread only.
 #pragma once
