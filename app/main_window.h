@@ -94,8 +94,7 @@ class MainWindow : public ui::RootWindow,
     PeerConnector _peer_connector(const Record& entry) override;  // through `servers`
     ui::Widget* content_parent() const override { return content; }
     // The window's dialogs: the widget layer's unless others were put in place (tests put
-    // in a fake that answers from a script). The window's own message and prompt methods
-    // below ask them too.
+    // in a fake that answers from a script). Every box and prompt over the window asks them.
     Dialogs& dialogs() override;
     // The window's look (the design system section below).
     WindowLook& look() override { return *look_; }
@@ -237,18 +236,12 @@ class MainWindow : public ui::RootWindow,
     // The generation of the store in use (0 for none), which short-lived caches compare.
     uint64_t store_generation() const;
     void set_clock(std::unique_ptr<MonotonicClock> clock);
-    // Shows the error dialog over the window.
-    virtual void _show_error(const std::string& title, const std::string& message);
 
     // ===== Logging out and closing: the window's closing (app/lifecycle/closing.h) =====
     Closing& closing() { return *closing_; }
     // Ends what the window's background work still owes the store in force, just before
     // that store is closed or replaced; an edition with such work puts it here.
     virtual void _finish_store_work() {}
-    // Asks a yes/no question over the window; true for yes.
-    virtual bool _confirm(const std::string& title, const std::string& message);
-    // Shows an information message over the window and waits for OK.
-    virtual void _inform(const std::string& title, const std::string& message);
 
     // ===== Login, access to screens and navigation (shared by the login and the shell) =====
     // The view ids the logged-in user may open, in menu order (the access rules' list).
@@ -379,8 +372,6 @@ class MainWindow : public ui::RootWindow,
     void _placeholder_page(const std::string& view);
     // The screen shown now; null on the start screens and before the first one.
     Screen* current_screen() const { return screen_.get(); }
-    // A warning box over the window (tests replace it).
-    virtual void _warn(const std::string& title, const std::string& message);
     // The tile home page of the tiles shell ("home") and the blank start screen ("blank").
     virtual void _show_home();
     virtual void _show_blank();
@@ -506,19 +497,6 @@ class MainWindow : public ui::RootWindow,
     // and the look; a settings page holds its own SettingsPageKit.
     WindowKits& kits() override;
     PctLabels& pct_labels() override { return pct_labels_; }
-    // --- Value and code prompts, asked through the window's dialogs ---
-    // One line of text in a small modal window: the text exactly as it stands when the user
-    // confirms (Enter or "Təsdiq"; not trimmed, possibly empty), none for "Ləğv et",
-    // Escape or the close box. Each typed character shows as `show` ("" shows the text);
-    // `initial` starts in the entry, selected whole.
-    virtual std::optional<std::string> _ask_secret(const std::string& title,
-                                                   const std::string& prompt,
-                                                   const std::string& show = "•",
-                                                   const std::string& initial = "");
-    // The same prompt with the typed characters shown; amounts go through _num.
-    virtual std::optional<std::string> _ask_value(const std::string& title,
-                                                  const std::string& prompt,
-                                                  const std::string& initial = "");
 
     // ===== Tables of the list screens =====
     // The list-table kit (app/list_tables/list_tables.h) built on this window, which is its

@@ -4,6 +4,7 @@
 
 #include "app/desktop/title_and_icon.h"
 #include "app/dialogs/dialog_kit.h"
+#include "app/dialogs/widget_dialogs.h"
 #include "app/list_tables/table_tree.h"
 #include "app/screens/login/login_panel.h"
 #include "restaurant/background/recipe_cost_job.h"
@@ -35,6 +36,14 @@ ZidezizaDev::ZidezizaDev() : app::MainWindow(looked_mode(), restaurant_edition()
     configure(Record{{"fg_color", _bg()}});
     fo_ = std::make_unique<fo::FrontOffice>(*this);
     recipe_costs_ = std::make_unique<RecipeCostJob>(*this, [this] { return shop_store(); });
+    // The window's boxes and prompts, its questions with quick answers on the restaurant's
+    // own question window.
+    set_dialogs(std::make_unique<app::WidgetDialogs>(
+        *this, app::kit_prompt_window(*this),
+        [this](const std::string& title, const std::string& prompt, const std::string& initial,
+               const Texts& quick, bool secret) {
+            return _rs_ask_window(title, prompt, initial, quick, secret);
+        }));
     // The shared screens (receiving, the product list) open the restaurant's product dialog.
     rs_install_product_dialog(*this);
 }

@@ -5,6 +5,9 @@
 // icon, the shell (a top bar of menu groups, a sub-bar of the group's views and the
 // content area, in place of the side menu), navigation by the restaurant's view ids, the
 // theme switch, and the till-only mode and phone till, which the restaurant never uses.
+// Its boxes and prompts are the window's dialogs, whose questions with quick answers open
+// the restaurant's own question window; the documents the front office prints go through
+// the window's receipt printer (app/receipts/).
 //
 // Window thread only.
 #pragma once
@@ -143,13 +146,14 @@ class ZidezizaDev : public app::MainWindow {
     // modal 100 ms later if it still exists.
     void _rs_dialog_show(ui::Toplevel* win, ui::Widget* card, int width,
                          std::optional<int> height = std::nullopt);
-    // The one-line question: a caption, an entry holding `initial` (masked with "•" when
+    // The window of the one-line question with quick answers that the window's dialogs ask
+    // (`dialogs().ask_quick`): a caption, an entry holding `initial` (masked with "•" when
     // `secret`), a quick-choice button per text of `quick` (four to a row) that fills the
     // entry and confirms at once, "Təsdiqlə" and "Ləğv". Waits until the dialog is gone;
     // the entry's text trimmed at both ends when confirmed (Enter too), else none.
-    std::optional<std::string> _rs_ask(const std::string& title, const std::string& label,
-                                       const std::string& initial = "", const Texts& quick = {},
-                                       bool secret = false);
+    std::optional<std::string> _rs_ask_window(const std::string& title, const std::string& label,
+                                              const std::string& initial, const Texts& quick,
+                                              bool secret);
     // The question open now (null members when none), for its callers' timers and tests.
     struct RsAskDialog {
         ui::Toplevel* win = nullptr;
@@ -160,20 +164,9 @@ class ZidezizaDev : public app::MainWindow {
     RsAskDialog _rs_ask_dlg;
 
     // ----- The front office's print path (restaurant/printing/rs_printing.cpp) -----
-    // The characters a line of the shop's receipt template holds (40 for an unknown
-    // template); the store is asked each time.
-    int _rs_cols();
-    // Appends to `out` one line `w` characters wide: `label` on the left and `val` ending at
-    // the right edge, with at least one space between them (the label is cut to make room).
-    static void _rs_pair(std::vector<devices::EscposLine>& out, int w, const std::string& label,
-                         const std::string& val, const std::string& style = "");
-    // Prints `lines` as the document `name` ("cek_12", "hesab_12", "metbex_12", "x_hesabat",
-    // "z_3", "test"): one ESC/POS job on `printer` (empty: the receipt printer) in the
-    // "escpos" mode when raw printing works, else as plain text: set in a font on `printer`
-    // when one is named, otherwise through `_print_text`. A document that reaches no
-    // printer waits in its text file and is told once (`_print_failed`); true when the job
-    // was handed over.
-    // A failure to read the receipt template is not caught.
+    // Prints `lines` as the document `name` on the receipt printer, or on `printer` when
+    // one is named, through the window's receipt printer (ReceiptPrinter::_print_lines);
+    // true when the job was handed over. The front office prints every document here.
     virtual bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
                            const std::string& printer = "");
     // A document that reached no printer (restaurant/printing/rs_report_view.cpp): an X or Z report

@@ -13,7 +13,6 @@
 #include "devices/fiscal/fiscal_manager.h"
 #include "store/editions.h"
 #include "store/sale_number.h"
-#include "ui/dialogs.h"
 
 namespace varokan::app {
 
@@ -113,9 +112,7 @@ void FiscalDesk::_fiscal_fail_dialog(const std::string& what, const std::string&
         "\n\nSatış yadda saxlanıb. Aparatı yoxlayın (işıq, şəbəkə, növbə) və «Təkrar» basın.\n"
         "İndi alınmasa — kassada «🗎 Göndərilməyən» düyməsindən istənilən vaxt "
         "göndərin.";
-    const bool retry = _fiscal_retry_question ? _fiscal_retry_question(FISCAL_TITLE, message)
-                                              : ui::ask_retry_cancel(&w_, FISCAL_TITLE, message);
-    if (retry) _fiscal_retry_all();
+    if (w_.dialogs().ask_retry_cancel(FISCAL_TITLE, message)) _fiscal_retry_all();
 }
 
 void FiscalDesk::_fiscal_retry_all(std::function<void()> on_done) {

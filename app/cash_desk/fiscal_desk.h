@@ -81,9 +81,6 @@ class FiscalDesk {
     // The fiscal notice on the till's message line, after a badge refresh; never throws.
     void _fiscal_msg(bool ok, const std::string& text);
     void _fiscal_badge_refresh();
-    // The retry question of `_fiscal_fail_dialog` (title, message; true for "Retry"): the
-    // message box unless a test answers it.
-    std::function<bool(const std::string&, const std::string&)> _fiscal_retry_question;
 
     // The fiscal settings page: its lock (true once the password was accepted in this run,
     // or is typed right now), the page and this computer's fiscal settings card.

@@ -55,7 +55,7 @@ bool FiscalDesk::_fiscal_unlock() {
         return false;
     }
     const std::optional<std::string> typed =
-        w_._ask_secret(LOCK_TITLE, "Vergi kassası ayarlarına giriş parolu:");
+        w_.dialogs().ask_secret(LOCK_TITLE, "Vergi kassası ayarlarına giriş parolu:");
     if (!typed) return false;
     if (!fiscal_pass_ok(*typed)) {
         book.audit(LOCK_TITLE, "səhv parol");

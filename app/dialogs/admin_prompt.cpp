@@ -6,7 +6,6 @@
 #include "app/dialogs/dialogs_service.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
-#include "ui/dialogs.h"
 #include "ui/tcl.h"
 #include "ui/widget.h"
 
@@ -25,10 +24,7 @@ AdminPrompt::AdminPrompt(AppContext& ctx, std::function<void()> bell)
     : ctx_(ctx), bell_(std::move(bell)) {}
 
 void AdminPrompt::warn(ui::Widget* parent, const std::string& title, const std::string& message) {
-    if (parent)
-        ui::show_warning(parent, title, message);
-    else
-        ctx_.dialogs().warning(title, message);
+    ctx_.dialogs().over(parent).warning(title, message);
 }
 
 void AdminPrompt::bell(ui::Widget* parent) {
@@ -42,8 +38,7 @@ void AdminPrompt::bell(ui::Widget* parent) {
 bool AdminPrompt::_admin_perm(const std::string& title, const std::string& text, ui::Widget* parent,
                               const std::string& kind) {
     if (ctx_._is_admin())
-        return parent ? ui::ask_yes_no(parent, title, text)
-                      : ctx_.dialogs().ask_yes_no(title, text);
+        return ctx_.dialogs().over(parent).ask_yes_no(title, text);
 
     // Only the code of the action asked for counts, and the Admin card; the code of another
     // action (a cashier who knows the cart-delete code) authorises nothing else.

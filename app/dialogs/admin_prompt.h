@@ -3,7 +3,7 @@
 // card or the till code of that very action. Wrong codes are journaled and ring the bell;
 // the store counts them and locks a code kind after too many.
 //
-// It asks through the context's dialogs, or over `parent` when one is given. Window thread
+// It asks through the context's dialogs, over `parent` when one is given. Window thread
 // only.
 #pragma once
 

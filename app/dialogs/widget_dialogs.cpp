@@ -1,8 +1,26 @@
+// The dialogs' shared defaults and the widget layer's dialogs.
 #include "app/dialogs/widget_dialogs.h"
 
+#include "app/app_context.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/kits/window_kits.h"
+#include "store/text_fold.h"
 #include "ui/dialogs.h"
 
 namespace varokan::app {
+
+// What every kind of dialogs shares: the question with quick answers asked as the plain
+// prompt, and the dialogs over another window answered as these.
+std::optional<std::string> Dialogs::ask_quick(const std::string& title, const std::string& prompt,
+                                              const std::string& initial,
+                                              const std::vector<std::string>&, bool secret) {
+    const std::optional<std::string> typed =
+        secret ? ask_secret(title, prompt, "•", initial) : ask_value(title, prompt, initial);
+    if (!typed) return std::nullopt;
+    return trim_ascii(*typed);
+}
+
+Dialogs& Dialogs::over(const ui::Widget*) { return *this; }
 
 void WidgetDialogs::info(const std::string& title, const std::string& message) {
     ui::show_info(&owner_, title, message);
@@ -25,6 +43,10 @@ std::optional<bool> WidgetDialogs::ask_yes_no_cancel(const std::string& title,
     return ui::ask_yes_no_cancel(&owner_, title, message, ui::Choice::Cancel);
 }
 
+bool WidgetDialogs::ask_retry_cancel(const std::string& title, const std::string& message) {
+    return ui::ask_retry_cancel(&owner_, title, message);
+}
+
 std::optional<std::string> WidgetDialogs::ask_value(const std::string& title,
                                                     const std::string& prompt,
                                                     const std::string& initial) {
@@ -36,6 +58,29 @@ std::optional<std::string> WidgetDialogs::ask_secret(const std::string& title,
                                                      const std::string& show,
                                                      const std::string& initial) {
     return prompt_(title, prompt, show, initial);
+}
+
+std::optional<std::string> WidgetDialogs::ask_quick(const std::string& title,
+                                                    const std::string& prompt,
+                                                    const std::string& initial,
+                                                    const std::vector<std::string>& quick,
+                                                    bool secret) {
+    if (!quick_) return Dialogs::ask_quick(title, prompt, initial, quick, secret);
+    return quick_(title, prompt, initial, quick, secret);
+}
+
+WidgetDialogs::PromptWindow kit_prompt_window(AppContext& ctx) {
+    return [&ctx](const std::string& title, const std::string& prompt, const std::string& show,
+                  const std::string& initial) {
+        return ctx.kits().dialog_kit()._prompt_window(title, prompt, show, initial);
+    };
+}
+
+Dialogs& WidgetDialogs::over(const ui::Widget* parent) {
+    if (!parent || parent == &owner_) return *this;
+    std::unique_ptr<WidgetDialogs>& kept = over_[parent];
+    if (!kept) kept = std::make_unique<WidgetDialogs>(*parent, prompt_, quick_);
+    return *kept;
 }
 
 }  // namespace varokan::app

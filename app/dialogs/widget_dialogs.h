@@ -1,8 +1,10 @@
 // The real dialogs of the program: the widget layer's message boxes over an owner window,
-// and the one-line prompt window the owner builds.
+// and the one-line prompt windows the owner builds.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "app/dialogs/dialogs_service.h"
 
@@ -12,6 +14,8 @@ class Widget;
 
 namespace varokan::app {
 
+class AppContext;
+
 class WidgetDialogs final : public Dialogs {
   public:
     // Builds the prompt window: title, prompt, the character shown for each typed one ("" shows
@@ -19,8 +23,13 @@ class WidgetDialogs final : public Dialogs {
     using PromptWindow = std::function<std::optional<std::string>(
         const std::string& title, const std::string& prompt, const std::string& show,
         const std::string& initial)>;
-    WidgetDialogs(const ui::Widget& owner, PromptWindow prompt)
-        : owner_(owner), prompt_(std::move(prompt)) {}
+    // Builds the question window with quick answers (as `ask_quick` describes it).
+    using QuickWindow = std::function<std::optional<std::string>(
+        const std::string& title, const std::string& prompt, const std::string& initial,
+        const std::vector<std::string>& quick, bool secret)>;
+    // Without a quick window, `ask_quick` asks the plain prompt.
+    WidgetDialogs(const ui::Widget& owner, PromptWindow prompt, QuickWindow quick = {})
+        : owner_(owner), prompt_(std::move(prompt)), quick_(std::move(quick)) {}
 
     void info(const std::string& title, const std::string& message) override;
     void warning(const std::string& title, const std::string& message) override;
@@ -30,15 +39,28 @@ class WidgetDialogs final : public Dialogs {
     // "Ləğv" is the default: Enter alone neither sends nor leaves anything behind.
     std::optional<bool> ask_yes_no_cancel(const std::string& title,
                                           const std::string& message) override;
+    bool ask_retry_cancel(const std::string& title, const std::string& message) override;
     std::optional<std::string> ask_value(const std::string& title, const std::string& prompt,
                                          const std::string& initial = "") override;
     std::optional<std::string> ask_secret(const std::string& title, const std::string& prompt,
                                           const std::string& show = "•",
                                           const std::string& initial = "") override;
+    std::optional<std::string> ask_quick(const std::string& title, const std::string& prompt,
+                                         const std::string& initial,
+                                         const std::vector<std::string>& quick,
+                                         bool secret) override;
+    // The boxes over `parent` with the same prompt windows. One set is kept per parent, so
+    // that a box still open over one window outlives a box asked over another.
+    Dialogs& over(const ui::Widget* parent) override;
 
   private:
     const ui::Widget& owner_;
     PromptWindow prompt_;
+    QuickWindow quick_;
+    std::map<const ui::Widget*, std::unique_ptr<WidgetDialogs>> over_;
 };
+
+// The prompt window of the dialog kit of `ctx`'s window (DialogKit::_prompt_window).
+WidgetDialogs::PromptWindow kit_prompt_window(AppContext& ctx);
 
 }  // namespace varokan::app

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "store/store_interface.h"
 #include "ui/dialogs.h"
@@ -61,7 +62,7 @@ void Closing::_logout() {
     if (!lost.empty()) {
         std::string message = "Çıxış etsəniz bunlar silinəcək:\n";
         for (const auto& line : lost) message += line + "\n";
-        if (!w_._confirm("Çıxış", message + "\nDavam edilsin?")) return;
+        if (!w_.dialogs().ask_yes_no("Çıxış", message + "\nDavam edilsin?")) return;
     }
     w_.cart = Record::array();
     w_.till().drop_held_sales();
@@ -73,10 +74,10 @@ void Closing::_on_close() {
     NetServices& net = w_.net_services();
     if (net._is_server() && !w_._is_admin() && net._recent_clients()) {
         w_.iconify();
-        w_._inform("Varokan işləməyə davam edir",
-                   "Bu kompüter mağazanın serveridir — Admin / ofis kompüteri ona qoşulub.\n"
-                   "Proqram bağlanmadı, aşağıya (taskbar) kiçildildi.\n\n"
-                   "Tam bağlamaq üçün Admin kimi daxil olun.");
+        w_.dialogs().info("Varokan işləməyə davam edir",
+                          "Bu kompüter mağazanın serveridir — Admin / ofis kompüteri ona qoşulub.\n"
+                          "Proqram bağlanmadı, aşağıya (taskbar) kiçildildi.\n\n"
+                          "Tam bağlamaq üçün Admin kimi daxil olun.");
         return;
     }
     std::string message = "Proqram bağlansın?";
@@ -85,7 +86,7 @@ void Closing::_on_close() {
         message = "Proqram bağlansın?\n\n";
         for (const auto& line : items) message += line + "\n";
     }
-    if (!w_._confirm("Proqramı bağla", message)) return;
+    if (!w_.dialogs().ask_yes_no("Proqramı bağla", message)) return;
     net._stop_bridge();
     net._stop_server();
     std::string failure;

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/lifecycle/error_log.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/editions.h"
@@ -85,7 +86,7 @@ void MainWindow::report_callback_exception(const ui::CallbackError& error) {
         if (!silent_error(error) && t - _err_shown_at > DIALOG_GAP_SEC) {
             _err_shown_at = t;
             try {
-                _show_error("Xəta", error_dialog_text(error));
+                dialogs().error("Xəta", error_dialog_text(error));
             } catch (const std::exception&) {
                 // The window is going away: the record is written, the dialog is skipped.
             }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "net/lan_discovery.h"
 #include "net/lan_server.h"
@@ -77,7 +78,7 @@ void LanServerServices::_start_server(StoreInterface& store, const Record& cfg) 
         queue_.start_polling(w_);
     } catch (const std::exception& e) {
         net::net_log(std::string("Server açılmadı: ") + e.what());
-        w_._warn("Şəbəkə", server_start_failed_text(port, e.what()));
+        w_.dialogs().warning("Şəbəkə", server_start_failed_text(port, e.what()));
     }
 }
 

@@ -5,11 +5,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "net/network_config.h"
 #include "store/data_store.h"
 #include "store/editions.h"
-#include "ui/dialogs.h"
+#include "ui/tcl.h"
 
 namespace varokan::app {
 
@@ -69,7 +70,7 @@ std::unique_ptr<StoreInterface> MainWindow::_open_store(const std::string& mode)
             } catch (const std::exception& e) {
                 if (_ask_retry(NO_SERVER_TITLE, no_server_message(e.what()))) continue;
             }
-            if (!_confirm(OWN_DB_TITLE, OWN_DB_QUESTION)) _quit_start();
+            if (!dialogs().ask_yes_no(OWN_DB_TITLE, OWN_DB_QUESTION)) _quit_start();
             break;  // the network file stays as it is: the next start tries the server again
         }
     }
@@ -119,12 +120,12 @@ std::optional<std::string> MainWindow::_db_needs_recovery(const std::string&) {
 }
 
 bool MainWindow::_recovery_center(const std::string&, const std::string& reason) {
-    ui::show_error(this, "Bazanın bərpası", reason);
+    dialogs().error("Bazanın bərpası", reason);
     return false;
 }
 
 bool MainWindow::_ask_retry(const std::string& title, const std::string& message) {
-    return ui::ask_retry_cancel(this, title, message);
+    return dialogs().ask_retry_cancel(title, message);
 }
 
 void MainWindow::_quit_start() {

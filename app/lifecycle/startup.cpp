@@ -1,5 +1,6 @@
 // Start-up of the main window: what runs between the splash and the event loop.
 #include "app/desktop/title_and_icon.h"
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "app/screens/setup/setup_screen.h"
 #include "splash/splash.h"
@@ -69,7 +70,7 @@ void MainWindow::start() {
     after(20, [this] { _reveal_start(); });
     after(5000, [this] { _reveal_start(); });
     const std::string notice = migration_notice();
-    if (!notice.empty()) after(400, [this, notice] { _inform("Məlumatlar köçürüldü", notice); });
+    if (!notice.empty()) after(400, [this, notice] { dialogs().info("Məlumatlar köçürüldü", notice); });
 }
 
 std::string MainWindow::migration_notice() const {

@@ -1,9 +1,9 @@
 // Putting another store in force from the window: the shop chooser's pick at start-up and
 // the demo shop's swap in both directions; and a connection to another shop of the network.
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "app/screens/shop_chooser/shop_chooser.h"
 #include "store/store_interface.h"
-#include "ui/dialogs.h"
 
 namespace varokan::app {
 
@@ -12,8 +12,8 @@ std::unique_ptr<StoreInterface> MainWindow::_pick_store(const std::string& mode,
         [this] { _quit_start(); },
         [this](ui::Window* win, int width, int height) { DialogKit::_center_dialog(win, width, height); },
         [this](const std::string& text) { title(text); },
-        [](const ui::Widget& owner, const std::string& title, const std::string& message) {
-            return ui::ask_yes_no(&owner, title, message);
+        [this](const ui::Widget& owner, const std::string& title, const std::string& message) {
+            return dialogs().over(&owner).ask_yes_no(title, message);
         }};
     return ShopChooser(*this, servers, mode, std::move(host)).choose();
 }

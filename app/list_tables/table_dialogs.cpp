@@ -1,6 +1,8 @@
 // The list tables' dialogs and popups as Tk shows them.
 #include "app/list_tables/table_dialogs.h"
 
+#include "app/dialogs/dialogs_service.h"
+#include "app/list_tables/table_host.h"
 #include "ui/dialogs.h"
 #include "ui/tcl.h"
 #include "ui/widget.h"
@@ -17,10 +19,12 @@ std::string TableDialogs::_table_open_dialog(const ui::FileDialog& dialog) {
 
 void TableDialogs::_table_box(const ui::Widget* parent, bool error, const std::string& title,
                               const std::string& message) {
+    if (!host_) return;
+    Dialogs& over = host_->dialogs().over(parent);
     if (error)
-        ui::show_error(parent, title, message);
+        over.error(title, message);
     else
-        ui::show_info(parent, title, message);
+        over.info(title, message);
 }
 
 void TableDialogs::_table_popup(ui::Widget* menu, int x_root, int y_root) {

@@ -46,10 +46,10 @@ TableKit::TableKit(ui::Widget& root, Look& look, TableHost& host)
       look_(look),
       host_(host),
       layouts_(host.table_mode()),
-      dialogs_(std::make_unique<TableDialogs>()) {}
+      dialogs_(std::make_unique<TableDialogs>(host)) {}
 
 void TableKit::set_dialogs(std::unique_ptr<TableDialogs> dialogs) {
-    dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<TableDialogs>();
+    dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<TableDialogs>(host_);
 }
 
 ListTable* TableKit::table_at(const std::string& path) const {

@@ -1,6 +1,6 @@
 // What the list-table kit needs from the program around it, besides a root widget and
 // the look: the edition mode its column layouts are kept under, the view that names an
-// exported file, a clock and the bell. A derived host may also restyle every fast table
+// exported file, a clock, the bell and the dialogs its boxes are asked through. A derived host may also restyle every fast table
 // once it is built.
 //
 // Everything here runs on the window thread.
@@ -14,6 +14,7 @@ class Widget;
 
 namespace varokan::app {
 
+class Dialogs;
 class ListTable;
 
 class TableHost {
@@ -28,6 +29,8 @@ class TableHost {
     virtual double table_clock() const = 0;
     // Rings the bell (a rejected cell value).
     virtual void table_bell() = 0;
+    // The window's message boxes (the list tables' information and error boxes).
+    virtual Dialogs& dialogs() = 0;
 
     // Runs after every fast table is built and styled, with its frame and table: an
     // edition with a look of its own recolours the rows here. Nothing by default.

@@ -61,6 +61,16 @@ struct ReceiptSources {
     std::function<Texts(const Record& sale)> sale_notes;
 };
 
+// Appends to `out` one line `w` characters wide: `label` on the left and `val` ending at
+// the right edge, with at least one space between them (the label is cut to make room; a
+// value that leaves no room keeps the label's first character and runs over).
+void pair_line(std::vector<devices::EscposLine>& out, int w, const std::string& label,
+               const std::string& val, const std::string& style = "");
+
+// Styled lines as plain text `cols` characters wide: barcodes and QR codes left out,
+// centred lines centred, every other line as it stands; lines joined by "\n".
+std::string lines_text(const std::vector<devices::EscposLine>& lines, int cols);
+
 // The plain-text receipt in the width of `tpl` (its detailed form for the detailed
 // template): lines joined by "\n", none after the last. A sale that lacks what every
 // receipt shows (id, date, items, total, a line's name, quantity or price) is refused with

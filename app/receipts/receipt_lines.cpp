@@ -1,5 +1,6 @@
-// The lines every receipt layout shares: the payment lines under the total and the
-// customer record of the customer block.
+// The lines every receipt layout shares: the payment lines under the total, the customer
+// record of the customer block, a label and value pair, and styled lines as plain text.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,28 @@ void paid_now(const Record& sale, std::vector<PayLine>& out) {
 }
 
 }  // namespace
+
+void pair_line(std::vector<devices::EscposLine>& out, int w, const std::string& label,
+               const std::string& val, const std::string& style) {
+    const int room = w - static_cast<int>(receipt::width(val));
+    const std::string left = receipt::cut(label, static_cast<size_t>(std::max(1, room - 1)));
+    const int pad = std::max(0, room - static_cast<int>(receipt::width(left)));
+    out.push_back({left + std::string(pad, ' ') + val, style});
+}
+
+std::string lines_text(const std::vector<devices::EscposLine>& lines, int cols) {
+    std::string text;
+    bool first = true;
+    for (const devices::EscposLine& line : lines) {
+        if (line.style == "BAR" || line.style == "QR") continue;
+        if (!first) text += '\n';
+        first = false;
+        const bool centre = line.style.find('C') != std::string::npos;
+        text += centre ? receipt::centred(line.text, static_cast<size_t>(std::max(0, cols)))
+                       : line.text;
+    }
+    return text;
+}
 
 std::vector<PayLine> pay_lines(const Record& sale) {
     std::vector<PayLine> out;

@@ -62,6 +62,22 @@ class ReceiptPrinter {
     // The failure message in an error box titled "Çap".
     void _print_failure_box(const std::string& message);
 
+    // -- Documents of styled lines (a restaurant's receipts, pre-bills, kitchen tickets and
+    // reports).
+    // The characters a line of the shop's receipt template holds (40 for an unknown
+    // template); the store is asked each time, and a failure to read it is not caught.
+    int _receipt_cols();
+    // Prints `lines` as the document `name` ("cek_12", "hesab_12", "metbex_12",
+    // "x_hesabat", "z_3", "test"): one ESC/POS job on `printer` (empty: the receipt
+    // printer) in the "escpos" mode when raw printing works, receipts and pre-bills ("cek_",
+    // "hesab_") with the shop logo; else as plain text (`lines_text`): set in a font on
+    // `printer` when one is named, otherwise through the window's cash desk `_print_text`.
+    // A document that reaches no printer waits in its text file and is told once
+    // (`_print_failed`); true when the job was handed over. A failure to read the receipt
+    // template is not caught.
+    bool _print_lines(const std::vector<devices::EscposLine>& lines, const std::string& name,
+                      const std::string& printer = "");
+
     // -- The receipt of a sale (receipt_sources.cpp): the layouts of receipt_layout.h fed
     // with the window's settings and store.
     // The plain-text receipt in the width of the template `template_`; "" means the

@@ -60,6 +60,11 @@ int receipt_cols(StoreInterface* store) {
     }
 }
 
+// Receipts and pre-bills carry the shop logo; tickets and reports do not.
+bool has_logo(const std::string& name) {
+    return name.rfind("cek_", 0) == 0 || name.rfind("hesab_", 0) == 0;
+}
+
 // Raw ESC/POS options for this computer's receipt printer, `cols` columns a layout line.
 devices::EscposOptions raw_options(const Record& settings, int cols) {
     devices::EscposOptions options;
@@ -205,6 +210,40 @@ void ReceiptPrinter::told(const std::string& text, const std::string& name, cons
                           const std::string& detail) {
     if (!detail.empty()) log_note(ctx_.mode(), "çap olunmadı: " + name + "\n" + detail);
     show_failure_(text, name, message);
+}
+
+int ReceiptPrinter::_receipt_cols() {
+    return receipt_template_of(ctx_.shop_store()->receipt_template()).line_chars;
+}
+
+bool ReceiptPrinter::_print_lines(const std::vector<devices::EscposLine>& lines,
+                                  const std::string& name, const std::string& printer) {
+    const int cols = _receipt_cols();
+    platform::Spooler& spooler = *ctx_.os().spooler;
+    try {
+        if (print_mode(settings_) == "escpos" && devices::has_win32print(spooler)) {
+            devices::EscposOptions options = raw_options(settings_, cols);
+            options.logo = has_logo(name) ? _receipt_logo(cols) : std::string();
+            const std::string target =
+                printer.empty() ? setting_or(settings_, "receipt_printer", "") : printer;
+            devices::print_escpos_lines(target, lines, options, spooler);
+            return true;
+        }
+    } catch (const std::exception& e) {
+        // Not printed again another way: the text waits in its file, and one box (or, for
+        // a report, the report on screen) says which printer failed and why.
+        return _print_failed(lines_text(lines, cols), name, e);
+    }
+    const std::string text = lines_text(lines, cols);
+    // A document for a printer of its own (a station's tickets) is set in a font on that
+    // printer: handed to the receipt printer it would never reach the kitchen.
+    if (printer.empty()) return ctx_.desk()._print_text(text, name);
+    try {
+        devices::print_text(printer, text, font_options(cols, name), spooler);
+        return true;
+    } catch (const std::exception& e) {
+        return _print_failed(text, name, e);
+    }
 }
 
 void ReceiptPrinter::_print_failure_box(const std::string& message) {

@@ -5,6 +5,7 @@
 // pages in the page cache.
 #include <ctime>
 
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "app/shell/menu_texts.h"
@@ -151,7 +152,7 @@ void MainWindow::_navigate_impl(const std::string& requested) {
     }
     // Rights are checked here, where the screen opens, whichever way it was asked for.
     if (!_may_open(v)) {
-        _warn("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
+        dialogs().warning("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
         return;
     }
     if (drops_cache(current_view) && current_view != v) _invalidate_views();

@@ -6,6 +6,7 @@
 
 #include "app/shell/side_menu.h"
 
+#include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -151,19 +152,19 @@ void SideMenu::_side_window_rows(bool dark, bool full_screen) {
 }
 
 void MainWindow::_remote_help() {
-    _inform("Uzaqdan kömək", "Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
+    dialogs().info("Uzaqdan kömək", "Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
 }
 
 void MainWindow::_manual_backup() {
     if (!store) {
-        _warn("Nüsxə", "Verilənlər bazası açıq deyil.");
+        dialogs().warning("Nüsxə", "Verilənlər bazası açıq deyil.");
         return;
     }
     try {
         const std::string file = store->backup(true);
-        _inform("Nüsxə", "Nüsxə saxlanıldı:\n" + file);
+        dialogs().info("Nüsxə", "Nüsxə saxlanıldı:\n" + file);
     } catch (const std::exception& e) {
-        _warn("Nüsxə", std::string("Nüsxə alınmadı: ") + e.what());
+        dialogs().warning("Nüsxə", std::string("Nüsxə alınmadı: ") + e.what());
     }
 }
 

@@ -46,8 +46,8 @@ void FrontOffice::_fo_discount() {
     const Record who = _fo_authorize("discount", "Endirim");
     const BorrowedPin borrowed{*this, who};
     if (who.is_null() || !still_on(*this, oid)) return;
-    const std::optional<std::string> answer = w_._rs_ask(
-        "Endirim", "Bütün hesaba endirim, %", discount_text(_fo_cur), DISCOUNT_CHOICES);
+    const std::optional<std::string> answer = w_.dialogs().ask_quick(
+        "Endirim", "Bütün hesaba endirim, %", discount_text(_fo_cur), DISCOUNT_CHOICES, false);
     if (!answer || !still_on(*this, oid)) return;
     // An empty answer takes the discount off; the store reads the text ("," as the point)
     // and refuses what is not a percent.

@@ -55,8 +55,8 @@ bool FrontOffice::_fo_can(const std::string& action, const Record& staff) const 
 Record FrontOffice::_fo_authorize(const std::string& action, const std::string& title) {
     if (_fo_staff.is_object() && _fo_can(action)) return _fo_staff;
     const std::optional<std::string> pin =
-        w_._rs_ask(title, "Bu əməliyyat üçün " + whose_pin(action) + " PIN kodu lazımdır", "",
-                   {}, true);
+        w_.dialogs().ask_quick(title, "Bu əməliyyat üçün " + whose_pin(action) + " PIN kodu lazımdır",
+                               "", {}, true);
     if (!pin || pin->empty()) return nullptr;
     Record staff;
     try {

@@ -96,7 +96,7 @@ bool FrontOffice::back_office_password() {
     const std::string username = text_of(member(user, "username"));
     std::string name = text_of(member(user, "full_name"));
     if (name.empty()) name = username;
-    const std::optional<std::string> typed = w_._rs_ask(
+    const std::optional<std::string> typed = w_.dialogs().ask_quick(
         BACK_OFFICE, name + " — back office-ə qayıtmaq üçün şifrənizi yazın", "", {}, true);
     if (!typed || typed->empty() || !_fo_alive() || w_.current_user != user) return false;
     try {

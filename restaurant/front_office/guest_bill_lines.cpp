@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/kits/text_format.h"
+#include "app/receipts/receipt_layout.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/payment_amounts.h"
 #include "restaurant/restaurant_look.h"
@@ -76,37 +77,37 @@ void shop_header(Lines& out, const Record& settings, int w) {
 void item_lines(Lines& out, const Record& items, int w) {
     for (const ItemGroup& g : item_groups(items)) {
         out.push_back({cut_chars(g.name, static_cast<size_t>(w)), "B"});
-        ZidezizaDev::_rs_pair(out, w, "   " + app::fmt_qty(g.qty) + " x " + paper_money(g.price),
+        app::pair_line(out, w, "   " + app::fmt_qty(g.qty) + " x " + paper_money(g.price),
                               paper_money(g.price * g.qty));
     }
 }
 
 void total_lines(Lines& out, const Record& o, int w) {
-    ZidezizaDev::_rs_pair(out, w, "Ara cəm", paper_money(member(o, "subtotal")));
+    app::pair_line(out, w, "Ara cəm", paper_money(member(o, "subtotal")));
     if (money(member(o, "discount")) != 0.0)
-        ZidezizaDev::_rs_pair(out, w,
+        app::pair_line(out, w,
                               "Endirim " + short_money(number_of(member(o, "discount_pct"))) + "%",
                               "-" + paper_money(member(o, "discount")));
     if (money(member(o, "service")) != 0.0)
-        ZidezizaDev::_rs_pair(
+        app::pair_line(
             out, w, "Xidmət haqqı " + short_money(number_of(member(o, "service_pct"))) + "%",
             paper_money(member(o, "service")));
-    ZidezizaDev::_rs_pair(out, w, "CƏMİ", paper_money(member(o, "total")) + " AZN", "BH");
+    app::pair_line(out, w, "CƏMİ", paper_money(member(o, "total")) + " AZN", "BH");
 }
 
 // How the bill was paid: the method, the parts of a mixed payment, the cash handed over
 // and the change.
 void payment_lines(Lines& out, const Record& o, int w) {
     const std::string method = text_of(member(o, "payment"));
-    ZidezizaDev::_rs_pair(out, w, "Ödəniş", method);
+    app::pair_line(out, w, "Ödəniş", method);
     if (method == "Qarışıq") {
-        ZidezizaDev::_rs_pair(out, w, "  Nağd", paper_money(member(o, "cash_part")));
-        ZidezizaDev::_rs_pair(out, w, "  Kart", paper_money(member(o, "card_part")));
+        app::pair_line(out, w, "  Nağd", paper_money(member(o, "cash_part")));
+        app::pair_line(out, w, "  Kart", paper_money(member(o, "card_part")));
     }
     const double given = money(member(o, "given"));
     if (given != 0.0) {
-        ZidezizaDev::_rs_pair(out, w, "Verilən", paper_money(given));
-        ZidezizaDev::_rs_pair(out, w, "Qalıq", paper_money(given - money(member(o, "total"))));
+        app::pair_line(out, w, "Verilən", paper_money(given));
+        app::pair_line(out, w, "Qalıq", paper_money(given - money(member(o, "total"))));
     }
 }
 
@@ -114,19 +115,19 @@ void payment_lines(Lines& out, const Record& o, int w) {
 
 std::vector<devices::EscposLine> FrontOffice::_fo_check_lines(const Record& o, bool bill,
                                                               bool copy) {
-    const int w = w_._rs_cols() - 1;
+    const int w = w_.receipt_printer()._receipt_cols() - 1;
     const Record& settings = w_.settings;
     Lines out;
     shop_header(out, settings, w);
     out.push_back({bill ? "HESAB" : copy ? "ÇEK — SURƏT" : "ÇEK", "CBH"});
     const std::string place = text_of(member(o, "table_name")) + " (" +
                               text_of(member(o, "hall_name")) + ")";
-    ZidezizaDev::_rs_pair(out, w, "Stol", cut_chars(place, static_cast<size_t>(w - 6)));
-    ZidezizaDev::_rs_pair(out, w, "Hesab №", text_of(member(o, "number")));
-    ZidezizaDev::_rs_pair(out, w, "Ofisiant", text_of(member(o, "waiter_name")));
-    ZidezizaDev::_rs_pair(out, w, "Qonaq", text_of(member(o, "guests")));
+    app::pair_line(out, w, "Stol", cut_chars(place, static_cast<size_t>(w - 6)));
+    app::pair_line(out, w, "Hesab №", text_of(member(o, "number")));
+    app::pair_line(out, w, "Ofisiant", text_of(member(o, "waiter_name")));
+    app::pair_line(out, w, "Qonaq", text_of(member(o, "guests")));
     const std::string closed = text_of(member(o, "closed_at"));
-    ZidezizaDev::_rs_pair(out, w, "Tarix", bill || closed.empty() ? now_time() : paper_time(closed));
+    app::pair_line(out, w, "Tarix", bill || closed.empty() ? now_time() : paper_time(closed));
     out.push_back({std::string(static_cast<size_t>(w), '='), ""});
     item_lines(out, member(o, "items"), w);
     out.push_back({std::string(static_cast<size_t>(w), '-'), ""});

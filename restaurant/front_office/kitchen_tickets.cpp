@@ -10,6 +10,7 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/text_format.h"
+#include "app/receipts/receipt_layout.h"
 #include "devices/printing.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_look.h"
@@ -51,7 +52,7 @@ std::map<std::string, Record> stations_by_id(RestoranInterface& rs) {
 int ticket_width(ZidezizaDev& w) {
     int cols = 40;
     try {
-        cols = w._rs_cols();
+        cols = w.receipt_printer()._receipt_cols();
     } catch (const std::exception&) {
     }
     return std::max(cols - 1, 1);
@@ -64,9 +65,9 @@ std::vector<EscposLine> ticket_lines(const Record& o, const std::string& head,
                                      const Record& items, int w, const std::string& time) {
     std::vector<EscposLine> out{
         {az_upper(head), "CBHW"}, {text_of(member(o, "table_name")), "CBH"}, {"", ""}};
-    ZidezizaDev::_rs_pair(out, w, "Hesab №", text_of(member(o, "number")));
-    ZidezizaDev::_rs_pair(out, w, "Ofisiant", text_of(member(o, "waiter_name")));
-    ZidezizaDev::_rs_pair(out, w, "Saat", time);
+    app::pair_line(out, w, "Hesab №", text_of(member(o, "number")));
+    app::pair_line(out, w, "Ofisiant", text_of(member(o, "waiter_name")));
+    app::pair_line(out, w, "Saat", time);
     const std::string rule(static_cast<size_t>(w), '=');
     out.push_back({rule, ""});
     const size_t width = static_cast<size_t>(w);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/dialogs/dialogs_service.h"
 #include "app/kits/text_format.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/order_screen.h"
@@ -99,8 +100,8 @@ void OrderLines::_fo_line_note() {
     }
     const std::string oid = fo_._fo_oid;
     const std::optional<std::string> note =
-        fo_.window()._rs_ask("Qeyd", text_of(it["name"]) + " — mətbəx üçün qeyd",
-                             text_of(member(it, "note")), NOTE_CHOICES);
+        fo_.window().dialogs().ask_quick("Qeyd", text_of(it["name"]) + " — mətbəx üçün qeyd",
+                                         text_of(member(it, "note")), NOTE_CHOICES, false);
     if (!note || !still_on(oid)) return;
     passed_or_warned(fo_, "Qeyd",
                      [&] { fo_.rs().rs_set_item_note(it["id"], *note, nullptr, fo_._fo_actor()); });
@@ -114,9 +115,9 @@ void OrderLines::_fo_void(const Record& it, double qty) {
     const BorrowedSession borrowed{fo_, who};
     if (who.is_null() || !still_on(oid)) return;
     const double amount = std::min(qty, qty_of(it));
-    const std::optional<std::string> reason = fo_.window()._rs_ask(
+    const std::optional<std::string> reason = fo_.window().dialogs().ask_quick(
         "Ləğv", text_of(it["name"]) + " × " + app::fmt_qty(amount) + " — ləğvin səbəbi", "",
-        VOID_REASONS);
+        VOID_REASONS, false);
     if (!reason || reason->empty() || !still_on(oid)) return;
     passed_or_warned(fo_, "Ləğv",
                      [&] { fo_.rs().rs_void_item(it["id"], amount, *reason, fo_._fo_actor(who)); });
@@ -126,8 +127,9 @@ void OrderLines::_fo_void(const Record& it, double qty) {
 void OrderLines::_fo_order_note() {
     const std::string oid = fo_._fo_oid;
     const std::optional<std::string> note =
-        fo_.window()._rs_ask("Hesabın qeydi", "Bütün hesab üçün qeyd (məs. ad günü, rezerv adı)",
-                             text_of(member(fo_._fo_cur, "note")));
+        fo_.window().dialogs().ask_quick("Hesabın qeydi",
+                                         "Bütün hesab üçün qeyd (məs. ad günü, rezerv adı)",
+                                         text_of(member(fo_._fo_cur, "note")), {}, false);
     if (!note || !still_on(oid)) return;
     passed_or_warned(fo_, "Hesabın qeydi", [&] {
         fo_.rs().rs_set_order(oid, nullptr, *note, nullptr, nullptr, nullptr, fo_._fo_actor());

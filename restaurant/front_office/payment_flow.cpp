@@ -67,11 +67,11 @@ bool FrontOffice::_fo_ensure_shift(const Record& who) {
     // still takes the payment.
     const Record opener = _fo_can("shift", who) ? who : _fo_authorize("shift", OPEN_SHIFT_TITLE);
     if (!opener.is_object()) return false;
-    const std::optional<std::string> cash = w_._rs_ask(
+    const std::optional<std::string> cash = w_.dialogs().ask_quick(
         OPEN_SHIFT_TITLE,
         "Kassa növbəsi açıq deyil — " + text_of(member(opener, "name")) +
             " adına açılacaq.\nKassada olan pul (açılış qalığı), ₼",
-        "0");
+        "0", {}, false);
     const bool opened = cash && passed_or_warned(*this, "Növbə", [&] {
                             rs().rs_open_fo_shift(_fo_actor(opener), *cash);
                         });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/kits/text_format.h"
+#include "app/receipts/receipt_layout.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/front_office/shift_window.h"
 #include "restaurant/restaurant_look.h"
@@ -59,31 +60,31 @@ void head(Lines& out, int w, const Record& r, bool final, const std::string& bus
         out.push_back({"** OFLAYN — İLKİN HESAB **", "CB"});
         out.push_back({"bu kompüterin ödənişləri; dəqiq hesab serverdə", "C"});
     }
-    ZidezizaDev::_rs_pair(out, w, "Açılıb", shift_minute(member(r, "opened_at")));
+    app::pair_line(out, w, "Açılıb", shift_minute(member(r, "opened_at")));
     if (final)
-        ZidezizaDev::_rs_pair(out, w, "Bağlanıb", shift_minute(member(r, "closed_at")));
+        app::pair_line(out, w, "Bağlanıb", shift_minute(member(r, "closed_at")));
     else
-        ZidezizaDev::_rs_pair(out, w, "İndi", format_local(now(), "%Y-%m-%d %H:%M"));
+        app::pair_line(out, w, "İndi", format_local(now(), "%Y-%m-%d %H:%M"));
     const std::string closer = text_at(r, "closed_by");
-    ZidezizaDev::_rs_pair(out, w, "Kassir", closer.empty() ? text_at(r, "opened_by") : closer);
+    app::pair_line(out, w, "Kassir", closer.empty() ? text_at(r, "opened_by") : closer);
     rule(out, w, '=');
 }
 
 void figures(Lines& out, int w, const Record& r, bool final) {
     for (const auto& [label, key] : SALES_ROWS)
-        ZidezizaDev::_rs_pair(out, w, label, amount(r, key), key == "total" ? "B" : "");
+        app::pair_line(out, w, label, amount(r, key), key == "total" ? "B" : "");
     rule(out, w, '-');
-    ZidezizaDev::_rs_pair(out, w, "Hesab sayı", count(r, "orders"));
-    ZidezizaDev::_rs_pair(out, w, "Qonaq", count(r, "guests"));
-    ZidezizaDev::_rs_pair(out, w, "Ləğv", amount(r, "void_total"));
+    app::pair_line(out, w, "Hesab sayı", count(r, "orders"));
+    app::pair_line(out, w, "Qonaq", count(r, "guests"));
+    app::pair_line(out, w, "Ləğv", amount(r, "void_total"));
     rule(out, w, '-');
-    ZidezizaDev::_rs_pair(out, w, "Açılış qalığı", amount(r, "opening_cash"));
+    app::pair_line(out, w, "Açılış qalığı", amount(r, "opening_cash"));
     if (money(member(r, "paid_out")) != 0.0)
-        ZidezizaDev::_rs_pair(out, w, "Kassadan ödəniş", "-" + amount(r, "paid_out"));
-    ZidezizaDev::_rs_pair(out, w, "Kassada olmalı", amount(r, "expected_cash"), "B");
+        app::pair_line(out, w, "Kassadan ödəniş", "-" + amount(r, "paid_out"));
+    app::pair_line(out, w, "Kassada olmalı", amount(r, "expected_cash"), "B");
     if (!final) return;
-    ZidezizaDev::_rs_pair(out, w, "Sayılıb", amount(r, "counted_cash"));
-    ZidezizaDev::_rs_pair(out, w, "Fərq", signed_amount(r, "difference"), "B");
+    app::pair_line(out, w, "Sayılıb", amount(r, "counted_cash"));
+    app::pair_line(out, w, "Fərq", signed_amount(r, "difference"), "B");
 }
 
 // The records of list `key`, none when the report has no such list.
@@ -99,7 +100,7 @@ void waiters(Lines& out, int w, const Record& r) {
     rule(out, w, '-');
     out.push_back({"OFİSİANTLAR", "B"});
     for (const Record& x : list)
-        ZidezizaDev::_rs_pair(out, w, text_at(x, "name") + " (" + count(x, "orders") + ")",
+        app::pair_line(out, w, text_at(x, "name") + " (" + count(x, "orders") + ")",
                               amount(x, "total"));
 }
 
@@ -109,14 +110,14 @@ void voids(Lines& out, int w, const Record& r) {
     rule(out, w, '-');
     out.push_back({"LƏĞVLƏR", "B"});
     for (const Record& x : list)
-        ZidezizaDev::_rs_pair(out, w, text_at(x, "name") + " x" + app::fmt_qty(member(x, "qty")),
+        app::pair_line(out, w, text_at(x, "name") + " x" + app::fmt_qty(member(x, "qty")),
                               amount(x, "sum"));
 }
 
 }  // namespace
 
 std::vector<devices::EscposLine> FrontOffice::_fo_z_lines(const Record& r, bool final) {
-    const int w = w_._rs_cols() - 1;
+    const int w = w_.receipt_printer()._receipt_cols() - 1;
     Lines out;
     head(out, w, r, final, text_of(member(w_.settings, "business_name")));
     figures(out, w, r, final);

@@ -284,10 +284,10 @@ void SplitDialog::ask(const std::string& id) {
     if (!line || !window() || busy_ || split_) return;
     ZidezizaDev& w = fo_.window();
     const std::optional<std::string> typed =
-        w._rs_ask("Miqdar",
-                  text_of((*line)["name"]) + " — ayrı hesaba düşən miqdar (hesabda " +
-                      app::fmt_qty(number_of((*line)["qty"])) + ")",
-                  chosen(id) != 0.0 ? app::fmt_qty(chosen(id)) : "");
+        w.dialogs().ask_quick("Miqdar",
+                              text_of((*line)["name"]) + " — ayrı hesaba düşən miqdar (hesabda " +
+                                  app::fmt_qty(number_of((*line)["qty"])) + ")",
+                              chosen(id) != 0.0 ? app::fmt_qty(chosen(id)) : "", {}, false);
     ui::Toplevel* win = window();
     if (!win) return;
     // The question took the input grab with it.

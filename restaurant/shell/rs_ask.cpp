@@ -1,5 +1,6 @@
-// The restaurant's one-line question dialog: a caption, an entry, optional quick choices
-// and the confirm and cancel buttons, on the restaurant dialog frame.
+// The restaurant's one-line question dialog, the window's dialogs' question with quick
+// answers: a caption, an entry, optional quick choices and the confirm and cancel buttons,
+// on the restaurant dialog frame.
 #include <memory>
 
 #include "restaurant/zidezizadev.h"
@@ -12,13 +13,10 @@
 
 namespace varokan::restaurant {
 
-namespace {
-
-}  // namespace
-
-std::optional<std::string> ZidezizaDev::_rs_ask(const std::string& title, const std::string& label,
-                                                const std::string& initial, const Texts& quick,
-                                                bool secret) {
+std::optional<std::string> ZidezizaDev::_rs_ask_window(const std::string& title,
+                                                       const std::string& label,
+                                                       const std::string& initial,
+                                                       const Texts& quick, bool secret) {
     const RsAskDialog outer = _rs_ask_dlg;  // a question asked from another one's caller
     RsDialog d = _rs_dialog(title);
     RsWidgets w = widgets();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/dialogs_service.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/zidezizadev.h"
 #include "store/store_interface.h"
@@ -442,7 +443,7 @@ void ZidezizaDev::_navigate(const std::string& view) {
 
 void ZidezizaDev::_navigate_impl(const std::string& view) {
     if (!app::contains(_allowed_views(), view)) {
-        _warn("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
+        dialogs().warning("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
         return;
     }
     _close_menu();

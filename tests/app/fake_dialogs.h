@@ -40,6 +40,13 @@ class FakeDialogs final : public app::Dialogs {
         choices.pop_front();
         return next;
     }
+    bool ask_retry_cancel(const std::string& title, const std::string& message) override {
+        questions.push_back(title + "|" + message);
+        if (retries.empty()) return retry;
+        const bool next = retries.front();
+        retries.pop_front();
+        return next;
+    }
     std::optional<std::string> ask_value(const std::string& title, const std::string& prompt,
                                          const std::string& initial = "") override {
         return typed(title, prompt, initial);
@@ -49,16 +56,37 @@ class FakeDialogs final : public app::Dialogs {
                                           const std::string& initial = "") override {
         return typed(title, prompt, initial);
     }
+    // The quick answers are noted; the answer comes from `quick_window` when a test put
+    // one in place (a real question window), else from `values` as it stands.
+    std::optional<std::string> ask_quick(const std::string& title, const std::string& prompt,
+                                         const std::string& initial,
+                                         const std::vector<std::string>& quick,
+                                         bool secret) override {
+        quick_answers.push_back(quick);
+        if (quick_window) {
+            prompts.push_back(title + "|" + prompt + "|" + initial);
+            return quick_window(title, prompt, initial, quick, secret);
+        }
+        return typed(title, prompt, initial);
+    }
 
     std::vector<std::string> messages;   // "info|title|message", "warning|...", "error|..."
-    std::vector<std::string> questions;  // "title|message"
+    std::vector<std::string> questions;  // "title|message" of every question
     std::vector<std::string> prompts;    // "title|prompt|initial"
     std::deque<bool> answers;            // the next yes/no answers
     bool answer = true;                  // the answer once `answers` is used up
     std::deque<std::optional<bool>> choices;  // the next yes/no/cancel answers (none: cancel)
     std::optional<bool> choice = true;        // the answer once `choices` is used up
     std::deque<std::optional<std::string>> values;  // the next prompt answers; used up: none
+    std::vector<std::vector<std::string>> quick_answers;  // the quick answers of each ask_quick
+    std::deque<bool> retries;  // the next retry/cancel answers (true: retry)
+    bool retry = false;        // the answer once `retries` is used up: cancel
     std::function<void()> on_message;  // runs while each message is up, before it is noted
+    // Answers each question with quick answers in place of `values` when set.
+    std::function<std::optional<std::string>(const std::string& title, const std::string& prompt,
+                                             const std::string& initial,
+                                             const std::vector<std::string>& quick, bool secret)>
+        quick_window;
 
   private:
     void note(const char* kind, const std::string& title, const std::string& message) {

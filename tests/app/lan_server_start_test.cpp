@@ -30,18 +30,7 @@ std::string lan_net_log_text() {
     return text.str();
 }
 
-// The real window with its warnings noted before the real box shows them.
-class ServerWindow : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    void _warn(const std::string& title, const std::string& message) override {
-        warnings.push_back(title + "|" + message);
-        MainWindow::_warn(title, message);
-    }
-    std::vector<std::string> warnings;
-};
-
-class LanServerStart : public testing::WindowFixture<ServerWindow> {
+class LanServerStart : public testing::WindowFixture<MainWindow> {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
@@ -77,6 +66,7 @@ class LanServerStart : public testing::WindowFixture<ServerWindow> {
 };
 
 TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
+    testing::FakeDialogs& dialogs = testing::install_fake_dialogs(*window);
     const int port = testing::free_tcp_port();
     open_as_server(port);
     EXPECT_EQ(lan->server(), nullptr);  // not before the store has settled in the window
@@ -126,7 +116,7 @@ TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
 
     EXPECT_NE(lan_net_log_text().find("Server açıldı: "), std::string::npos);
     EXPECT_NE(lan_net_log_text().find(" : " + std::to_string(port) + "\n"), std::string::npos);
-    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 
     window->net_services()._stop_server();
     EXPECT_FALSE(window->net_services()._is_server());
@@ -204,12 +194,13 @@ TEST_F(LanServerStart, BusyPortWarnsInAzerbaijaniAndTheProgramGoesOnWithoutServe
     open_as_server(taken.port);
     ASSERT_TRUE(run_until([&] { return watch->boxes() == 1; }, 8000));
     watch->stop();
-    ASSERT_EQ(window->warnings.size(), 1u);
-    EXPECT_EQ(window->warnings[0].rfind("Şəbəkə|Server xidməti açılmadı (port " +
-                                            std::to_string(taken.port) + " məşğuldur?):\n",
-                                        0),
+    const Texts& warnings = watch->seen();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Şəbəkə|Server xidməti açılmadı (port " +
+                                    std::to_string(taken.port) + " məşğuldur?):\n",
+                                0),
               0u)
-        << window->warnings[0];
+        << warnings[0];
     EXPECT_EQ(lan->server(), nullptr);
     EXPECT_FALSE(window->net_services()._is_server());
     EXPECT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);  // the store stays open

@@ -10,6 +10,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_links.h"
 #include "tests/app/fake_net.h"
 #include "tests/app/window_fixture.h"
@@ -32,10 +33,6 @@ class TestWindow : public MainWindow {
         testing::install_fake_links(servers);
     }
     Record _load_config() const override { return cfg; }
-    bool _confirm(const std::string& title, const std::string& message) override {
-        asked.push_back(title);
-        return real_boxes ? MainWindow::_confirm(title, message) : own_db;
-    }
     bool _ask_retry(const std::string& title, const std::string& message) override {
         asked.push_back(title);
         last_message = message;
@@ -71,17 +68,24 @@ class TestWindow : public MainWindow {
     std::string last_message, failure_text = "file is not a database";
     int retries = 0, client_tries = 0;
     mutable int failures = 0;
-    bool own_db = true, client_offline = false, recover = true;
-    bool real_boxes = false;  // the questions are the window's own boxes
+    bool client_offline = false, recover = true;
     std::optional<std::string> reason;
 };
 
-// The services started later and a lost connection are noted by the fake network services.
+// The services started later and a lost connection are noted by the fake network services;
+// the questions are answered by the fake dialogs.
 class LoginStore : public testing::WindowFixture<TestWindow> {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
         net = &testing::install_fake_net(*window);
+        dialogs = &testing::install_fake_dialogs(*window);
+    }
+    // The titles of the questions asked so far.
+    std::vector<std::string> question_titles() const {
+        std::vector<std::string> titles;
+        for (const std::string& q : dialogs->questions) titles.push_back(q.substr(0, q.find('|')));
+        return titles;
     }
     void open() { window->store = window->_open_store("market"); }
     void wait(int ms) {
@@ -89,6 +93,7 @@ class LoginStore : public testing::WindowFixture<TestWindow> {
         while (std::chrono::steady_clock::now() < end) Tk::get().update();
     }
     testing::FakeNet* net = nullptr;
+    testing::FakeDialogs* dialogs = nullptr;
 };
 
 TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
@@ -111,6 +116,7 @@ TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
         wait(2300);
         EXPECT_EQ(net->started, c.started);
         EXPECT_TRUE(window->asked.empty());
+        EXPECT_TRUE(dialogs->questions.empty());
     }
 }
 
@@ -133,8 +139,8 @@ TEST_F(LoginStore, AClientWithoutItsServerMayOpenItsOwnDatabaseOnce) {
     open();
     EXPECT_EQ(window->client_tries, 3);  // the first try and two retries
     EXPECT_EQ(window->asked,
-              (std::vector<std::string>{"Server tapılmadı", "Server tapılmadı", "Server tapılmadı",
-                                        "Bu dəfə öz bazası ilə"}));
+              (std::vector<std::string>{"Server tapılmadı", "Server tapılmadı", "Server tapılmadı"}));
+    EXPECT_EQ(question_titles(), std::vector<std::string>{"Bu dəfə öz bazası ilə"});
     EXPECT_NE(window->last_message.find("\n\n\"Yenidən cəhd\" — bir daha yoxla."),
               std::string::npos);
     ASSERT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
@@ -145,13 +151,13 @@ TEST_F(LoginStore, AClientWithoutItsServerMayOpenItsOwnDatabaseOnce) {
 
 TEST_F(LoginStore, AClientThatWillNotOpenItsOwnDatabaseQuits) {
     window->cfg = Record{{"role", "client"}, {"host", "10.0.0.5"}};
-    window->own_db = false;
+    dialogs->answer = false;
     EXPECT_THROW(open(), Quit);
 }
 
 TEST_F(LoginStore, TheOwnDatabaseQuestionIsAskedWithBəliAndXeyr) {
     window->cfg = Record{{"role", "client"}, {"host", "10.0.0.5"}};
-    window->real_boxes = true;
+    window->set_dialogs(nullptr);  // the window's own boxes
     for (const char* press : {"no", "yes"}) {
         SCOPED_TRACE(press);
         ui::testing::Seen seen;
@@ -181,6 +187,7 @@ TEST_F(LoginStore, SeveralShopsGoToThePickerAndOwnDatabaseStartsNothing) {
         net->started.clear();
         open();
         EXPECT_EQ(window->asked, std::vector<std::string>{"picker"});
+        EXPECT_TRUE(dialogs->questions.empty());
         EXPECT_EQ(window->client_tries, 0);
         wait(2700);
         EXPECT_TRUE(net->started.empty());
@@ -193,6 +200,7 @@ TEST_F(LoginStore, SeveralShopsGoToThePickerAndOwnDatabaseStartsNothing) {
     window->asked.clear();
     open();
     EXPECT_TRUE(window->asked.empty());
+    EXPECT_TRUE(dialogs->questions.empty());
     EXPECT_EQ(Tk::get().call({"wm", "title", "."}), "Varokan Market — şəbəkə: 10.0.0.9");
     wait(1000);
     EXPECT_TRUE(net->started.empty());

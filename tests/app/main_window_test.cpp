@@ -66,30 +66,34 @@ TEST_F(AppWindow, AnEditionValueIsReadThroughTheWindow) {
     EXPECT_EQ(base.mode(), "restoran");
 }
 
-// The window's own messages and prompts and what a screen asks through its context all
-// reach the dialogs put in place, in the order asked, with the script's answers.
+// The window's own messages, questions and prompts and what a screen asks through its
+// context all reach the dialogs put in place, in the order asked, with the script's answers.
 TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
     testing::FakeDialogs& fake = testing::install_fake_dialogs(*window);
     fake.answers = {false};
     fake.values = {"12,5", std::nullopt};
     AppContext& ctx = *window;
     EXPECT_EQ(&ctx.dialogs(), &fake);
-    EXPECT_FALSE(window->_confirm("Proqramı bağla", "Proqram bağlansın?"));
+    window->closing()._on_close();
+    EXPECT_FALSE(window->closing().closed());  // "Xeyr" keeps the program open
     EXPECT_TRUE(
         ctx.dialogs().ask_yes_no("Sil", "Silinsin?"));  // the script used up: the standing answer
-    window->_inform("Məlumat", "Hazırdır");
-    window->_warn("İcazə yoxdur", "Bu bölməyə giriş icazəniz yoxdur.");
-    window->_show_error("Xəta", "Alınmadı");
-    EXPECT_EQ(window->_ask_value("Məbləğ", "Məbləği yazın:", "0"),
+    window->_remote_help();
+    window->_manual_backup();  // no store is open
+    window->report_callback_exception({"::vr_cb1", "std::runtime_error", "Alınmadı"});
+    EXPECT_EQ(ctx.dialogs().ask_value("Məbləğ", "Məbləği yazın:", "0"),
               std::optional<std::string>("12,5"));
-    EXPECT_EQ(window->_ask_secret("Kod", "Kodu yazın:"), std::nullopt);
-    EXPECT_EQ(window->_ask_secret("Kod", "Kodu yazın:"), std::nullopt);  // nothing left: closed
+    EXPECT_EQ(ctx.dialogs().ask_secret("Kod", "Kodu yazın:"), std::nullopt);
+    EXPECT_EQ(ctx.dialogs().ask_secret("Kod", "Kodu yazın:"), std::nullopt);  // nothing left: closed
     EXPECT_EQ(fake.questions,
               (std::vector<std::string>{"Proqramı bağla|Proqram bağlansın?", "Sil|Silinsin?"}));
-    EXPECT_EQ(fake.messages,
-              (std::vector<std::string>{"info|Məlumat|Hazırdır",
-                                        "warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.",
-                                        "error|Xəta|Alınmadı"}));
+    ASSERT_EQ(fake.messages.size(), 3u);
+    EXPECT_EQ(fake.messages[0], "info|Uzaqdan kömək|Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
+    EXPECT_EQ(fake.messages[1], "warning|Nüsxə|Verilənlər bazası açıq deyil.");
+    EXPECT_EQ(fake.messages[2].rfind(
+                  "error|Xəta|Gözlənilməz xəta baş verdi:\n\nstd::runtime_error: Alınmadı", 0),
+              0u)
+        << fake.messages[2];
     EXPECT_EQ(fake.prompts, (std::vector<std::string>{"Məbləğ|Məbləği yazın:|0", "Kod|Kodu yazın:|",
                                                       "Kod|Kodu yazın:|"}));
 }

@@ -34,6 +34,8 @@ class MessageBoxWatch : public std::enable_shared_from_this<MessageBoxWatch> {
         return boxes_;
     }
     size_t boxes() const { return boxes_; }
+    // "title|message" of each box answered, in order.
+    const Texts& seen() const { return seen_; }
 
   private:
     MessageBoxWatch(Texts pictures, Texts buttons)
@@ -57,6 +59,7 @@ class MessageBoxWatch : public std::enable_shared_from_this<MessageBoxWatch> {
     void answer(const std::string& box) {
         if (done_ || tk({"winfo", "exists", box}) != "1") return;
         const size_t at = boxes_++;
+        seen_.push_back(tk({"wm", "title", box}) + "|" + tk({box + ".msg", "cget", "-text"}));
         // Without a window manager nothing stacks the box over the main window.
         tk({"raise", box});
         if (at < pictures_.size()) app::loop::screenshot(pictures_[at], box);
@@ -64,7 +67,7 @@ class MessageBoxWatch : public std::enable_shared_from_this<MessageBoxWatch> {
         schedule(100);
     }
 
-    Texts pictures_, buttons_;
+    Texts pictures_, buttons_, seen_;
     size_t boxes_ = 0;
     bool done_ = false;
 };

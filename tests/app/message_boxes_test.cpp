@@ -66,7 +66,7 @@ TEST_F(MessageBoxes, AQuestionClosedWithoutAnAnswerIsANo) {
         SCOPED_TRACE(press);
         Seen seen;
         answer_box(BOX, press, &seen);
-        EXPECT_FALSE(window->_confirm("Çıxış", "Davam edilsin? [exit] $x"));
+        EXPECT_FALSE(window->dialogs().ask_yes_no("Çıxış", "Davam edilsin? [exit] $x"));
         EXPECT_EQ(seen.message, "Davam edilsin? [exit] $x");
     }
 }
@@ -98,14 +98,14 @@ TEST_F(MessageBoxes, InformationAndTheErrorOfAFailedCallbackHaveAnOkButton) {
         std::string title, icon;
     };
     const std::vector<Case> cases = {
-        {"information", [this] { window->_inform("Nüsxə", "Nüsxə saxlanıldı"); }, "Nüsxə",
+        {"information", [this] { window->dialogs().info("Nüsxə", "Nüsxə saxlanıldı"); }, "Nüsxə",
          "::tk::icons::information"},
         {"callback error",
          [this] {
              window->report_callback_exception({"::vr_cb1", "std::runtime_error", "Səbət boşdur"});
          },
          "Xəta", "::tk::icons::error"},
-        {"warning", [this] { window->_warn("Baza", "Zədə"); }, "Baza", "::tk::icons::warning"},
+        {"warning", [this] { window->dialogs().warning("Baza", "Zədə"); }, "Baza", "::tk::icons::warning"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,17 +39,11 @@ constexpr const char* WALK_DIR = "VAROKAN_WALK_DIR";
 constexpr const char* WALK_MODE = "VAROKAN_WALK_MODE";
 constexpr const char* WALKED_NAME = "Gəzintidən sonra saxlanan mal";
 
-// Warnings of screens the administrator may not open are kept, not shown.
-template <class Base>
-class WalkWindow : public Base {
-  public:
-    using Base::Base;
-    void _warn(const std::string&, const std::string&) override {}
-};
-
+// The window of the edition `mode`; the walk puts fake dialogs in place, which keep the
+// warnings of screens the administrator may not open instead of showing them.
 std::unique_ptr<MainWindow> walk_window(const std::string& mode) {
-    if (mode == "restoran") return std::make_unique<WalkWindow<varokan::restaurant::ZidezizaDev>>();
-    return std::make_unique<WalkWindow<MainWindow>>(mode);
+    if (mode == "restoran") return std::make_unique<varokan::restaurant::ZidezizaDev>();
+    return std::make_unique<MainWindow>(mode);
 }
 
 bool run_until_done(const std::function<bool()>& done, int ms) {

@@ -18,6 +18,7 @@
 #include "platform/screen_capture.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_look.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/store/store_fixture.h"
@@ -35,11 +36,13 @@ class FakeTableHost : public TableHost {
     std::string table_view() const override { return view; }
     double table_clock() const override { return now; }
     void table_bell() override { ++bells; }
+    app::Dialogs& dialogs() override { return boxes; }
 
     std::string mode = "market";
     std::string view = "dashboard";
     double now = 1000.0;
     int bells = 0;
+    varokan::testing::FakeDialogs boxes;  // the kit's own boxes, when its dialogs are Tk's
 };
 
 class TableTest : public ::testing::Test {

@@ -9,7 +9,9 @@
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
+#include "tests/app/message_box_watch.h"
 #include "tests/app/window_fixture.h"
 #include "ui/frame.h"
 
@@ -70,6 +72,23 @@ TEST_F(TableWindow, ExportIsNamedForTheWindowsViewAndAsksThroughTheKitsDialogs) 
     EXPECT_TRUE(fake.boxes.empty()) << "cancelled: nothing shown";
     kit.set_dialogs(nullptr);
     EXPECT_EQ(typeid(kit.dialogs()), typeid(TableDialogs));
+}
+
+// The kit's own boxes are the window's dialogs' boxes, over the table's parent: a script
+// answers them, and no system box stands over the window.
+TEST_F(TableWindow, TheKitsBoxesAreAskedThroughTheWindowsDialogs) {
+    varokan::testing::FakeDialogs& dialogs = varokan::testing::install_fake_dialogs(*window);
+    auto watch = varokan::testing::MessageBoxWatch::start({}, {"ok"});
+    TableKit& kit = window->tables();
+    ASSERT_EQ(typeid(kit.dialogs()), typeid(TableDialogs));
+    auto [frame, tree] = kit._fast_table(window.get(), columns());
+    kit._tree_excel(*tree);  // nothing to export
+    auto* dialog = window->make<ui::Frame>(Record::object());
+    kit.dialogs()._table_box(dialog, true, "Xəta", "Saxlamaq alınmadı");
+    loop::wait(600);  // a system box would be up and answered by now
+    EXPECT_EQ(watch->stop(), 0u);
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"info|Excel|Cədvəl boşdur.",
+                                                          "error|Xəta|Saxlamaq alınmadı"}));
 }
 
 }  // namespace

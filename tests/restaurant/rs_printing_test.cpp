@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/fixed_tables/tables.h"
+#include "app/receipts/receipt_layout.h"
+#include "app/receipts/receipt_printer.h"
 #include "devices/charsets.h"
 #include "devices/printing.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
@@ -51,7 +53,7 @@ TEST_F(RsPrintPath, ColumnsFollowTheReceiptTemplate) {
         {"58mm", 32}, {"80mm", 48}, {"standart", 40}, {"ensiz", 40}, {"", 40}};
     for (const auto& [key, cols] : cases) {
         template_is(key);
-        EXPECT_EQ(window->_rs_cols(), cols) << key;
+        EXPECT_EQ(window->receipt_printer()._receipt_cols(), cols) << key;
     }
 }
 
@@ -73,14 +75,14 @@ TEST_F(RsPrintPath, APairEndsTheValueAtTheRightEdge) {
     };
     for (const auto& [w, label, value, line] : cases) {
         Lines out = {{"əvvəlki", "C"}};
-        ZidezizaDev::_rs_pair(out, w, label, value);
+        app::pair_line(out, w, label, value);
         ASSERT_EQ(out.size(), 2u);
         EXPECT_EQ(out[1].text, line) << label << " / " << value;
         EXPECT_EQ(out[1].style, "");
         EXPECT_EQ(out[0].text, "əvvəlki") << "what was there stays";
     }
     Lines out;
-    ZidezizaDev::_rs_pair(out, 39, "CƏMİ", "25.00 AZN", "BH");
+    app::pair_line(out, 39, "CƏMİ", "25.00 AZN", "BH");
     EXPECT_EQ(out.back().style, "BH");
 }
 

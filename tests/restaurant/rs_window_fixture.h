@@ -1,6 +1,7 @@
 // The restaurant window on a temporary data folder, with its own store open and a user of
 // the given base role signed in; warnings are recorded instead of shown, dialogs are
-// answered by the fake, and the system's temporary folder is a folder of the test's own.
+// answered by the fake (its questions with quick answers on the window's own question
+// window), and the system's temporary folder is a folder of the test's own.
 #pragma once
 
 #include <chrono>
@@ -24,10 +25,6 @@ namespace varokan::restaurant {
 class RsTestWindow : public ZidezizaDev {
   public:
     explicit RsTestWindow(const std::string& = "restoran") {}
-    void _warn(const std::string& title, const std::string& message) override {
-        warnings.emplace_back(title, message);
-    }
-    std::vector<std::pair<std::string, std::string>> warnings;
     // The views the signed-in user may open, in place of the role's when set.
     std::optional<Texts> allowed;
     std::vector<std::string> _allowed_views() const override {
@@ -88,10 +85,30 @@ class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         tmpdir.emplace(temp_folder());
-        testing::install_fake_dialogs(*window);
+        on_window_questions(testing::install_fake_dialogs(*window));
         window->geometry("1200x750+0+0");
         open_own_store();
         window->settings = window->store->get_settings();
+    }
+    // The questions with quick answers open the window's own question window, which the
+    // tests answer as a user would; every other box is answered by `fake`.
+    void on_window_questions(testing::FakeDialogs& fake) {
+        fake.quick_window = [w = window.get()](const std::string& title, const std::string& prompt,
+                                               const std::string& initial, const Texts& quick,
+                                               bool secret) {
+            return w->_rs_ask_window(title, prompt, initial, quick, secret);
+        };
+    }
+    // The warnings shown so far (title, message), as the window's fake dialogs noted them.
+    std::vector<std::pair<std::string, std::string>> warnings() const {
+        std::vector<std::pair<std::string, std::string>> out;
+        const auto* fake = dynamic_cast<const testing::FakeDialogs*>(&window->dialogs());
+        for (const std::string& m : fake ? fake->messages : Texts{}) {
+            if (m.rfind("warning|", 0) != 0) continue;
+            const size_t bar = m.find('|', 8);
+            out.emplace_back(m.substr(8, bar - 8), bar == std::string::npos ? "" : m.substr(bar + 1));
+        }
+        return out;
     }
     // The test's own temporary folder: a print that reaches no printer leaves its file here.
     std::filesystem::path temp_folder() const { return dir.path() / "tmp"; }

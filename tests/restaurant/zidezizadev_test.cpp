@@ -307,7 +307,7 @@ TEST_F(RsWindowTest, AnAllowedViewWithoutAScreenOpensTheSummaryUnderItsOwnId) {
     sign_in("Operator", "products");
     window->_navigate("pos");
     app::loop::settle();
-    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_TRUE(warnings().empty());
     EXPECT_EQ(window->current_view, "pos");
     for (const auto& tab : window->_nav_tabs)
         EXPECT_EQ(ui::find_widget(*window, tab.button)->cget("font")["weight"], "normal");
@@ -315,7 +315,7 @@ TEST_F(RsWindowTest, AnAllowedViewWithoutAScreenOpensTheSummaryUnderItsOwnId) {
     // A refused view leaves an open user menu open.
     window->_toggle_menu();
     window->_navigate("users");
-    ASSERT_EQ(window->warnings.size(), 1u);
+    ASSERT_EQ(warnings().size(), 1u);
     EXPECT_TRUE(window->menu_open());
     EXPECT_EQ(window->current_view, "pos");
 }
@@ -396,17 +396,17 @@ TEST_F(RsWindowTest, ViewsTheUserMayNotOpenAreRefused) {
     sign_in("Kassir");
     EXPECT_EQ(window->current_view, "home");
     for (const char* view : {"products", "rep_sales", "service", "settings"}) {
-        window->warnings.clear();
+        dynamic_cast<testing::FakeDialogs&>(window->dialogs()).messages.clear();
         window->_navigate(view);
-        ASSERT_EQ(window->warnings.size(), 1u) << view;
-        EXPECT_EQ(window->warnings[0].first, "İcazə yoxdur");
-        EXPECT_EQ(window->warnings[0].second, "Bu bölməyə giriş icazəniz yoxdur.");
+        ASSERT_EQ(warnings().size(), 1u) << view;
+        EXPECT_EQ(warnings()[0].first, "İcazə yoxdur");
+        EXPECT_EQ(warnings()[0].second, "Bu bölməyə giriş icazəniz yoxdur.");
         EXPECT_EQ(window->current_view, "home");
     }
     // The front office opens without becoming the current view.
-    window->warnings.clear();
+    dynamic_cast<testing::FakeDialogs&>(window->dialogs()).messages.clear();
     press(*window->sidebar, "Front office");
-    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_TRUE(warnings().empty());
     EXPECT_EQ(window->current_view, "home");
 }
 
@@ -768,7 +768,8 @@ TEST_F(RsWindowTest, QuestionsAnswerTheTrimmedTextAQuickChoiceOrNone) {
             for (const Step& step : c.steps) step(d);
         });
         const auto answer =
-            window->_rs_ask("Qonaqlar", "Neçə qonaq?", "2", {"1", "4", "6", "8", "10"});
+            window->dialogs().ask_quick("Qonaqlar", "Neçə qonaq?", "2", {"1", "4", "6", "8", "10"},
+                                        false);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(selected, "1") << "the starting text is selected for typing over";
         EXPECT_EQ(window->_rs_ask_dlg.win, nullptr);
@@ -781,7 +782,7 @@ TEST_F(RsWindowTest, QuestionsAnswerTheTrimmedTextAQuickChoiceOrNone) {
         d.entry->insert("end", "4321");
         d.ok->invoke();
     });
-    EXPECT_EQ(window->_rs_ask("PIN", "Menecerin PIN kodu", "", {}, true), "4321");
+    EXPECT_EQ(window->dialogs().ask_quick("PIN", "Menecerin PIN kodu", "", {}, true), "4321");
 }
 
 // The quick choices: four pills to a row, each as narrow as its text; a choice answers
@@ -814,7 +815,7 @@ TEST_F(RsWindowTest, QuickChoicesFillRowsOfFourAndAnswerAtOnce) {
             }
             dynamic_cast<ui::Button*>(d.quick->children().back().get())->invoke();
         });
-        const auto answer = window->_rs_ask("Ləğv", "Səbəb?", "", c.quick, true);
+        const auto answer = window->dialogs().ask_quick("Ləğv", "Səbəb?", "", c.quick, true);
         EXPECT_EQ(cells, c.cells);
         EXPECT_EQ(answer, c.quick.back());
     }
@@ -837,7 +838,7 @@ TEST_F(RsWindowTest, QuestionsClosedEarlyOrFromTheTitleBarAnswerNothing) {
         ui::Tk::get().call({"event", "generate", entry->entry_path(), "<Escape>"});
     };
     ui::Tk::get().after(20, escape);
-    EXPECT_EQ(window->_rs_ask("Qeyd", "Qeyd?", "az duz"), std::nullopt);
+    EXPECT_EQ(window->dialogs().ask_quick("Qeyd", "Qeyd?", "az duz", {}, false), std::nullopt);
     app::loop::wait(200);
     EXPECT_EQ(ui::grab_current(), "");
 
@@ -854,7 +855,7 @@ TEST_F(RsWindowTest, QuestionsClosedEarlyOrFromTheTitleBarAnswerNothing) {
         else
             ui::Tk::get().call({"uplevel", "#0", handler});
     });
-    EXPECT_EQ(window->_rs_ask("Qonaqlar", "Neçə?", "2"), std::nullopt);
+    EXPECT_EQ(window->dialogs().ask_quick("Qonaqlar", "Neçə?", "2", {}, false), std::nullopt);
     EXPECT_NE(grab, "");  // the question was modal while it was open
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/dialogs/dialogs_service.h"
 #include "devices/printing.h"
 #include "platform/platform.h"
 #include "restaurant/store/restoran_interface.h"
@@ -36,9 +37,9 @@ class WindowHost final : public FoSetupHost {
     }
     std::optional<std::string> ask(const std::string& title, const std::string& label,
                                    const std::string& initial, const Texts& quick) override {
-        return w_._rs_ask(title, label, initial, quick);
+        return w_.dialogs().ask_quick(title, label, initial, quick, false);
     }
-    int receipt_cols() override { return w_._rs_cols(); }
+    int receipt_cols() override { return w_.receipt_printer()._receipt_cols(); }
     bool print(const std::vector<devices::EscposLine>& lines, const std::string& name,
                const std::string& printer) override {
         return w_._rs_print(lines, name, printer);

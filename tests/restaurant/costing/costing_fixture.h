@@ -29,7 +29,7 @@ class RsCostingTest : public RsWindowTest {
     RsCostingScreen& open() {
         sign_in("Admin", "recipes");
         RsCostingScreen* s = RsCostingScreen::live(*window);
-        for (const auto& [title, text] : window->warnings) ADD_FAILURE() << title << ": " << text;
+        for (const auto& [title, text] : warnings()) ADD_FAILURE() << title << ": " << text;
         EXPECT_NE(s, nullptr) << window->current_view;
         return *s;
     }

@@ -190,7 +190,7 @@ TEST_F(RcPrintTest, TheButtonPrintsWhatTheEditorHoldsNow) {
     // Nothing changed in the editor or the store.
     EXPECT_EQ(s._rc_lines.size(), before.size());
     EXPECT_EQ(rs().rs_recipe(pancake).size(), 1u);
-    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 // A page the desktop cannot open (no program for it: the opener ends with an error after

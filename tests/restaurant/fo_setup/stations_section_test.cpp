@@ -152,7 +152,8 @@ TEST_F(StationsSection, TestTicketLinesAndPrinter) {
         EXPECT_EQ(p.lines[0].style, "CBHW");
         EXPECT_EQ(p.lines[1].text, "Test çeki");
         EXPECT_EQ(p.lines[1].style, "C");
-        EXPECT_EQ(p.lines[2].text, std::string(static_cast<size_t>(window->_rs_cols() - 1), '='));
+        const int cols = window->receipt_printer()._receipt_cols();
+        EXPECT_EQ(p.lines[2].text, std::string(static_cast<size_t>(cols - 1), '='));
         EXPECT_EQ(text(st().msg), c.note);
         EXPECT_EQ(color(st().msg), SAGE);
     }

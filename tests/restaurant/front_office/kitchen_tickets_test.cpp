@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/receipts/receipt_layout.h"
 #include "restaurant/front_office/order_screen.h"
 #include "store/clock.h"
 #include "tests/restaurant/front_office/fo_fixture.h"
@@ -56,9 +57,9 @@ class KitchenTickets : public FoTest {
     // The head of a ticket as the print path lays out its pairs, for the bill on Masa 1.
     Lines head(const std::string& station) {
         Lines out{{station, "CBHW"}, {"Masa 1", "CBH"}, {"", ""}};
-        ZidezizaDev::_rs_pair(out, 39, "Hesab №", number());
-        ZidezizaDev::_rs_pair(out, 39, "Ofisiant", "Nigar Əliyeva");
-        ZidezizaDev::_rs_pair(out, 39, "Saat", "14:05");
+        app::pair_line(out, 39, "Hesab №", number());
+        app::pair_line(out, 39, "Ofisiant", "Nigar Əliyeva");
+        app::pair_line(out, 39, "Saat", "14:05");
         out.push_back({RULE, ""});
         return out;
     }
@@ -135,9 +136,9 @@ TEST_F(KitchenTickets, TicketLayoutTable) {
         EXPECT_EQ(p.name, "metbex_7");
         EXPECT_EQ(p.printer, c.printer);
         Lines expected{{c.head, "CBHW"}, {"Masa [1] $x", "CBH"}, {"", ""}};
-        ZidezizaDev::_rs_pair(expected, 39, "Hesab №", "7");
-        ZidezizaDev::_rs_pair(expected, 39, "Ofisiant", "{Nigar}");
-        ZidezizaDev::_rs_pair(expected, 39, "Saat", "14:05");
+        app::pair_line(expected, 39, "Hesab №", "7");
+        app::pair_line(expected, 39, "Ofisiant", "{Nigar}");
+        app::pair_line(expected, 39, "Saat", "14:05");
         expected.push_back({RULE, ""});
         EXPECT_EQ(flat(p.lines), flat(body(expected, c.items)));
     }

@@ -338,6 +338,21 @@ TEST_F(OrderLinesTest, LineNotesChangeOnlyOnUnsentLines) {
     EXPECT_EQ(stored(sent)["note"], "");
 }
 
+// The note question goes through the window's dialogs: a script answers it, and sees the
+// quick choices it offers.
+TEST_F(OrderLinesTest, TheLineNoteQuestionIsAnsweredThroughTheWindowsDialogs) {
+    const std::string id = line(plov, 1, false, "acısız");
+    select(id);
+    dialogs().quick_window = nullptr;
+    dialogs().values = {std::string("paketlə")};
+    run(&fo::OrderLines::_fo_line_note);
+    EXPECT_EQ(dialogs().prompts, Texts{"Qeyd|Plov — mətbəx üçün qeyd|acısız"});
+    ASSERT_EQ(dialogs().quick_answers.size(), 1u);
+    EXPECT_TRUE(app::contains(dialogs().quick_answers[0], "paketlə"));
+    EXPECT_EQ(window->_rs_ask_dlg.win, nullptr) << "no question window was built";
+    EXPECT_EQ(stored(id)["note"], "paketlə");
+}
+
 TEST_F(OrderLinesTest, ARefusedLineNoteShowsTheStoresTextUnderQeyd) {
     const std::string id = line(plov, 1);
     select(id);

@@ -76,7 +76,7 @@ class FoShiftLines : public FoTest {
     void SetUp() override {
         FoTest::SetUp();
         set_fake_now(local_time(2024, 5, 1, 21, 15, 42));
-        w = window->_rs_cols() - 1;
+        w = window->receipt_printer()._receipt_cols() - 1;
     }
     void TearDown() override {
         set_fake_now(std::nullopt);

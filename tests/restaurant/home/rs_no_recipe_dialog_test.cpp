@@ -157,7 +157,7 @@ TEST_F(RsNoRecipeDialogTest, ToCostingFiltersTheItemsWithoutARecipe) {
     EXPECT_EQ(rs_costing_memory(*window).filter, "Reseptsiz");
     EXPECT_EQ(window->current_view, "recipes");
     EXPECT_NE(RsCostingScreen::live(*window), nullptr);
-    EXPECT_TRUE(window->warnings.empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(RsNoRecipeDialogTest, ToCostingRefusedByTheNavigationAfterClosing) {
@@ -166,8 +166,8 @@ TEST_F(RsNoRecipeDialogTest, ToCostingRefusedByTheNavigationAfterClosing) {
     press(*d.win, TO_COSTING);
     EXPECT_EQ(RsNoRecipeDialog::open_now(*window), nullptr);
     EXPECT_EQ(window->current_view, "home");
-    ASSERT_EQ(window->warnings.size(), 1u);
-    EXPECT_EQ(window->warnings[0].first, "İcazə yoxdur");
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_EQ(warnings()[0].first, "İcazə yoxdur");
 }
 
 // The store refuses a user who may not change the catalogue (a cashier's session): the

@@ -32,7 +32,7 @@ class RsProductsTest : public RsWindowTest {
     RsProductsScreen& open() {
         sign_in("Admin", "products");
         RsProductsScreen* s = RsProductsScreen::live(*window);
-        for (const auto& [title, text] : window->warnings) ADD_FAILURE() << title << ": " << text;
+        for (const auto& [title, text] : warnings()) ADD_FAILURE() << title << ": " << text;
         EXPECT_NE(s, nullptr) << window->current_view;
         return *s;
     }

@@ -339,6 +339,10 @@ class ClosingDialogs final : public Dialogs {
         while_asked();
         return true;
     }
+    bool ask_retry_cancel(const std::string&, const std::string&) override {
+        while_asked();
+        return true;
+    }
     std::optional<std::string> ask_value(const std::string&, const std::string&,
                                          const std::string& = "") override {
         return std::nullopt;

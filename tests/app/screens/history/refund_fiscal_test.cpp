@@ -40,17 +40,13 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
         auto till = std::make_unique<varokan::testing::FlashTill>();
         flash = till.get();
         window->set_till(std::move(till));
-        window->fiscal_desk()._fiscal_retry_question = [this](const std::string& title, const std::string& m) {
-            retry_questions.push_back(title + "|" + m);
-            return false;
-        };
     }
     void switch_on(const std::string& ip = "127.0.0.1") {
         window->store->set_meta("fiscal_on", "1");
         window->store->set_meta("fiscal_ip", ip);
     }
     bool settled(size_t messages) {
-        return run_until([&] { return dialogs->messages.size() + retry_questions.size() >= messages; },
+        return run_until([&] { return dialogs->messages.size() + dialogs->questions.size() >= messages; },
                          3000, 5);
     }
     // The window's register is the fake `reg` from now on.
@@ -89,7 +85,6 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
     }
     varokan::testing::FakeDialogs* dialogs = nullptr;
     varokan::testing::FlashTill* flash = nullptr;
-    std::vector<std::string> retry_questions;
 };
 
 TEST_F(FiscalRefundWindow, SendingIsOnOnlyForARetailEditionWithTheRegisterSwitchedOnAndAddressed) {
@@ -122,8 +117,8 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
     switch_on();
     window->_fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
     ASSERT_TRUE(settled(1));
-    ASSERT_EQ(retry_questions.size(), 1u);
-    EXPECT_EQ(retry_questions[0],
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(dialogs->questions[0],
               std::string("Vergi kassası|⚠ Qaytarma çeki\nvergi kassasına GÖNDƏRİLMƏDİ.\n\n") +
                   fiscal::REFUND_PARENT_MISSING +
                   "\n\nSatış yadda saxlanıb. Aparatı yoxlayın (işıq, şəbəkə, növbə) və «Təkrar» "
@@ -131,7 +126,7 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
                   "vaxt göndərin.");
 
     fiscal::FiscalJournal(data_dir()).mark_skip("gift1");
-    retry_questions.clear();
+    dialogs->questions.clear();
     window->_fiscal_refund("gift1-r", Record{{"id", "gift1"}}, Record::array());
     EXPECT_FALSE(settled(1));
     EXPECT_TRUE(dialogs->messages.empty());
@@ -176,9 +171,9 @@ TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSale
     fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
     window->_fiscal_refund("sale4-p101500", sale, one_tea(sale));
     ASSERT_TRUE(settled(1));
-    ASSERT_EQ(retry_questions.size(), 1u);
-    EXPECT_NE(retry_questions[0].find(fiscal::REFUND_WAITS_FOR_SALE), std::string::npos)
-        << retry_questions[0];
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_NE(dialogs->questions[0].find(fiscal::REFUND_WAITS_FOR_SALE), std::string::npos)
+        << dialogs->questions[0];
     EXPECT_EQ(fm.journal().pending().size(), 2u);
 
     // A resend of all: the sale goes first, then the refund against it.

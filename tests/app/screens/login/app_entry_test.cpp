@@ -11,6 +11,7 @@
 #include "splash/splash.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "tests/app/fake_dialogs.h"
 #include "tests/app/user_record.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -29,16 +30,13 @@ struct BuildFailed : std::runtime_error {
 class TestWindow : public MainWindow {
   public:
     using MainWindow::MainWindow;
-    bool _confirm(const std::string&, const std::string&) override { return true; }
-    void _inform(const std::string&, const std::string&) override {}
-    void _warn(const std::string& title, const std::string&) override { warned.push_back(title); }
     void _build_layout() override {
         if (fail_build) throw BuildFailed();
         MainWindow::_build_layout();
     }
     void _show_home() override { screens.push_back("home-tiles"); }
     void _change_own_password(bool forced) override { forced_changes.push_back(forced); }
-    std::vector<std::string> warned, screens;
+    std::vector<std::string> screens;
     std::vector<bool> forced_changes;
     bool fail_build = false;
 };
@@ -73,6 +71,7 @@ class Enter : public ::testing::Test {
     void make_window() {
         window.reset();
         window = std::make_unique<TestWindow>("market");
+        testing::install_fake_dialogs(*window);  // every question answered yes
         window->geometry("1100x700+0+0");
         window->store = window->open_local_store("market");
         window->show_login_panel();

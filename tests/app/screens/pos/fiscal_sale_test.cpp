@@ -27,10 +27,6 @@ class FiscalSale : public PosTest {
         store().set_meta("fiscal_ip", "127.0.0.1");
         store().set_meta("fiscal_pass", "kassa-sirri");
         register_at(reg.port());
-        window->fiscal_desk()._fiscal_retry_question = [this](const std::string& title, const std::string& m) {
-            questions.push_back(title + "|" + m);
-            return retry_answer;
-        };
         open_shift();
         open_pos();
     }
@@ -68,8 +64,6 @@ class FiscalSale : public PosTest {
     }
 
     fiscal::testing::FakeV2Register reg;
-    std::vector<std::string> questions;
-    bool retry_answer = false;
 };
 
 TEST_F(FiscalSale, ARetailSaleReachesTheRegisterAndTheJournalWithItsVatAndParts) {
@@ -147,18 +141,18 @@ TEST_F(FiscalSale, TheTillScansWhileTheRegisterIsSlow) {
 TEST_F(FiscalSale, AnUnreachableRegisterAsksToRetryCountsTheReceiptsAndResendAllSendsEachOnce) {
     register_at(1);  // nothing listens there
     const Record first = sell({milk});
-    ASSERT_TRUE(run_until([&] { return questions.size() == 1; }, 5000, 5));
+    ASSERT_TRUE(run_until([&] { return dialogs->questions.size() == 1; }, 5000, 5));
     std::string head = varokan::text_of(first["id"]).substr(0, 8);
     for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_EQ(questions[0].rfind("Vergi kassası|⚠ Çek " + head + " — 2.35 ₼\n"
+    EXPECT_EQ(dialogs->questions[0].rfind("Vergi kassası|⚠ Çek " + head + " — 2.35 ₼\n"
                                      "vergi kassasına GÖNDƏRİLMƏDİ.\n\nVergi kassasına qoşulmaq olmadı",
                                  0),
               0u)
-        << questions[0];
+        << dialogs->questions[0];
     // The receipt window follows the answered dialog.
     ASSERT_TRUE(run_until([&] { return window->receipts.size() == 1; }, 2000, 5));
     const Record second = sell({tea});
-    ASSERT_TRUE(run_until([&] { return questions.size() == 2 && window->receipts.size() == 2; },
+    ASSERT_TRUE(run_until([&] { return dialogs->questions.size() == 2 && window->receipts.size() == 2; },
                           5000, 5));
     EXPECT_EQ(badge_text(), "🗎  Göndərilməyən: 2");
     EXPECT_EQ(page()->_fiscal_badge->cget("fg_color"), COLOR_RED);
@@ -185,7 +179,7 @@ TEST_F(FiscalSale, AnUnreachableRegisterAsksToRetryCountsTheReceiptsAndResendAll
 
 TEST_F(FiscalSale, TheDialogsRetryResendsAndAFailedResendTellsTheCountsAndTheFirstError) {
     register_at(1);
-    retry_answer = true;  // the retry goes to the same unreachable register
+    dialogs->retry = true;  // the retry goes to the same unreachable register
     sell({milk});
     ASSERT_TRUE(run_until([&] { return !dialogs->messages.empty(); }, 6000, 5));
     EXPECT_EQ(dialogs->messages[0].rfind("warning|Vergi kassası|Göndərildi: 0\nQaldı: 1\n\n"
@@ -201,7 +195,7 @@ TEST_F(FiscalSale, TheDialogsRetryResendsAndAFailedResendTellsTheCountsAndTheFir
 // The failure dialog as the cashier meets it: the system's retry/cancel box over the till.
 TEST_F(FiscalSale, TheFailureDialogIsTheRetryBoxOverTheTill) {
     register_at(1);
-    window->fiscal_desk()._fiscal_retry_question = nullptr;
+    window->set_dialogs(nullptr);  // the window's own boxes
     ui::testing::Seen seen;
     ui::testing::answer_box(".__tk__messagebox", "cancel", &seen, [](const ui::testing::Seen&) {
         loop::screenshot("fiscal_fail_dialog", "");
