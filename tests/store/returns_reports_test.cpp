@@ -87,7 +87,11 @@ TEST_F(ReturnsReportsTest, ReceivedQuantitiesComeFromCompletedReceiptsOfThePerio
     const Record cancelled = receive(100);
     store->cancel_receipt(cancelled["id"], "Aysel Quliyeva");
     receive(0.5);
-    EXPECT_EQ(store->received_qty("2026-03-20", "2026-03-21"), (Record{{shirt, 4.5}, {socks, 20.0}}));
+    // A map by product id, in no promised order.
+    const Record got = store->received_qty("2026-03-20", "2026-03-21");
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[shirt], 4.5);
+    EXPECT_EQ(got[socks], 20.0);
     EXPECT_TRUE(store->received_qty("2026-03-21", "2026-03-22").empty());
 }
 
