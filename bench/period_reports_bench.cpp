@@ -37,15 +37,20 @@ struct BusyShop : bench::ShopCatalogue {
             for (int i = 0; i < SALES; ++i) {
                 const std::string sid = uid();
                 const bool refunded = i % 50 == 7;
-                db.run("INSERT INTO sales(id, created_at, total, subtotal, discount, cash_part, card_part, status, "
-                       "refunded_at, payment_method) VALUES (?, ?, 7.5, 8, 0.5, 7.5, 0, ?, ?, 'Nəğd')",
-                       {sid, stamp(i), refunded ? "refunded" : "completed",
-                        refunded ? Record(stamp(i, 3)) : Record()});
+                db.run(
+                    "INSERT INTO sales(id, created_at, total, subtotal, discount, cash_part, "
+                    "card_part, status, "
+                    "refunded_at, payment_method) VALUES (?, ?, 7.5, 8, 0.5, 7.5, 0, ?, ?, 'Nəğd')",
+                    {sid, stamp(i), refunded ? "refunded" : "completed",
+                     refunded ? Record(stamp(i, 3)) : Record()});
                 for (int n = 0; n < LINES; ++n) {
                     const int p = (i * 7 + n * 13) % PRODUCTS;
-                    db.run("INSERT INTO sale_items(sale_id, product_id, name, price, quantity, net, cost) "
-                           "VALUES (?, ?, ?, 2.5, 1, 2.5, ?)",
-                           {sid, ids[p], "Məhsul " + std::to_string(p), n == 2 ? Record() : Record(1.0)});
+                    db.run(
+                        "INSERT INTO sale_items(sale_id, product_id, name, price, quantity, net, "
+                        "cost) "
+                        "VALUES (?, ?, ?, 2.5, 1, 2.5, ?)",
+                        {sid, ids[p], "Məhsul " + std::to_string(p),
+                         n == 2 ? Record() : Record(1.0)});
                 }
             }
         });
@@ -80,15 +85,19 @@ size_t plain(const std::string& sql) {
 }
 
 const char* const LINES_OF_YEAR =
-    " FROM sale_items i JOIN sales s ON s.id = i.sale_id LEFT JOIN products p ON p.id = i.product_id "
+    " FROM sale_items i JOIN sales s ON s.id = i.sale_id LEFT JOIN products p ON p.id = "
+    "i.product_id "
     "WHERE s.status = 'completed' AND s.created_at >= ? AND s.created_at < ?";
 
 void BM_PlainSummary(benchmark::State& state) {
     run_report(state, [] {
-        return plain("SELECT SUM(total), SUM(subtotal), SUM(discount), SUM(cash_part), SUM(card_part), "
-                     "SUM(credit_part), SUM(bonus_used), SUM(bonus_earned), COUNT(*) FROM sales "
-                     "WHERE status = 'completed' AND created_at >= ? AND created_at < ?") +
-               plain(std::string("SELECT SUM(COALESCE(i.cost, p.cost, 0) * i.quantity), SUM(i.quantity)") +
+        return plain(
+                   "SELECT SUM(total), SUM(subtotal), SUM(discount), SUM(cash_part), "
+                   "SUM(card_part), "
+                   "SUM(credit_part), SUM(bonus_used), SUM(bonus_earned), COUNT(*) FROM sales "
+                   "WHERE status = 'completed' AND created_at >= ? AND created_at < ?") +
+               plain(std::string(
+                         "SELECT SUM(COALESCE(i.cost, p.cost, 0) * i.quantity), SUM(i.quantity)") +
                      LINES_OF_YEAR);
     });
 }
@@ -108,9 +117,13 @@ void BM_PlainCategories(benchmark::State& state) {
 }
 void BM_PlainDaily(benchmark::State& state) {
     run_report(state, [] {
-        return plain("SELECT substr(created_at, 1, 10), COUNT(*), SUM(total), SUM(discount), SUM(gift_part) "
-                     "FROM sales WHERE status = 'completed' AND created_at >= ? AND created_at < ? GROUP BY 1") +
-               plain(std::string("SELECT substr(s.created_at, 1, 10), SUM(COALESCE(i.cost, p.cost, 0) * i.quantity)") +
+        return plain(
+                   "SELECT substr(created_at, 1, 10), COUNT(*), SUM(total), SUM(discount), "
+                   "SUM(gift_part) "
+                   "FROM sales WHERE status = 'completed' AND created_at >= ? AND created_at < ? "
+                   "GROUP BY 1") +
+               plain(std::string("SELECT substr(s.created_at, 1, 10), SUM(COALESCE(i.cost, p.cost, "
+                                 "0) * i.quantity)") +
                      LINES_OF_YEAR + " GROUP BY 1");
     });
 }
@@ -138,7 +151,8 @@ int main(int argc, char** argv) {
     for (const auto& p : pairs) {
         const double a = reporter.ms(p.name), b = reporter.ms(p.floor);
         if (a > 0 && b > 0)
-            std::printf("%-18s for a year %8.2f ms; floor (plain SQL sums) %8.2f ms: %.2fx\n", p.name, a, b, a / b);
+            std::printf("%-18s for a year %8.2f ms; floor (plain SQL sums) %8.2f ms: %.2fx\n",
+                        p.name, a, b, a / b);
     }
     delete g_shop;
     return 0;

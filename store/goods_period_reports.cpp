@@ -32,12 +32,14 @@ std::string credited_supplier(const Record& suppliers, const std::string& pid) {
 
 Records DataStore::report_products(const Record& start, const Record& end) {
     const ReportBounds a = report_bounds(start, end);
-    const std::string sql = std::string("SELECT ") + LINE_PID + " AS pid, MAX(i.name) AS line_name, "
-                            "MAX(p.id) AS product, MAX(p.name) AS name, MAX(p.category) AS category, "
-                            "MAX(p.stock) AS stock, MAX(p.unit) AS unit, SUM(i.quantity) AS qty, SUM(" +
-                            report_sql::REV + ") AS revenue, SUM(" + report_sql::COST + ") AS cost " +
-                            report_sql::ITEMS + " GROUP BY pid, CASE WHEN " + LINE_PID +
-                            " IS NULL THEN i.name END ORDER BY revenue DESC";
+    const std::string sql =
+        std::string("SELECT ") + LINE_PID +
+        " AS pid, MAX(i.name) AS line_name, "
+        "MAX(p.id) AS product, MAX(p.name) AS name, MAX(p.category) AS category, "
+        "MAX(p.stock) AS stock, MAX(p.unit) AS unit, SUM(i.quantity) AS qty, SUM(" +
+        report_sql::REV + ") AS revenue, SUM(" + report_sql::COST + ") AS cost " +
+        report_sql::ITEMS + " GROUP BY pid, CASE WHEN " + LINE_PID +
+        " IS NULL THEN i.name END ORDER BY revenue DESC";
     Records rows;
     for (const Record& g : conn().query(sql, a.params())) {
         const bool product = !g["product"].is_null();
@@ -58,8 +60,9 @@ Records DataStore::report_products(const Record& start, const Record& end) {
 
 Records DataStore::report_categories(const Record& start, const Record& end) {
     const ReportBounds a = report_bounds(start, end);
-    const std::string sql = std::string("SELECT ") + report_sql::CAT + " AS category, SUM(i.quantity) AS qty, SUM(" +
-                            report_sql::REV + ") AS revenue, SUM(" + report_sql::COST + ") AS cost " +
+    const std::string sql = std::string("SELECT ") + report_sql::CAT +
+                            " AS category, SUM(i.quantity) AS qty, SUM(" + report_sql::REV +
+                            ") AS revenue, SUM(" + report_sql::COST + ") AS cost " +
                             report_sql::ITEMS + " GROUP BY 1 ORDER BY revenue DESC";
     Records rows;
     for (const Record& g : conn().query(sql, a.params())) {
@@ -75,8 +78,9 @@ Records DataStore::report_categories(const Record& start, const Record& end) {
 
 Records DataStore::report_suppliers(const Record& start, const Record& end) {
     const ReportBounds a = report_bounds(start, end);
-    const std::string sql = std::string("SELECT ") + LINE_PID + " AS pid, SUM(i.quantity) AS qty, SUM(" +
-                            report_sql::REV + ") AS revenue, SUM(" + report_sql::COST + ") AS cost " +
+    const std::string sql = std::string("SELECT ") + LINE_PID +
+                            " AS pid, SUM(i.quantity) AS qty, SUM(" + report_sql::REV +
+                            ") AS revenue, SUM(" + report_sql::COST + ") AS cost " +
                             report_sql::ITEMS + " GROUP BY pid";
     const Records groups = conn().query(sql, a.params());
     const Record suppliers = product_suppliers();
@@ -116,7 +120,8 @@ Records DataStore::report_suppliers(const Record& start, const Record& end) {
     return rows;
 }
 
-Records DataStore::report_supplier_products(const Record& start, const Record& end, const Record& supplier) {
+Records DataStore::report_supplier_products(const Record& start, const Record& end,
+                                            const Record& supplier) {
     const Records products = report_products(start, end);
     const Record suppliers = product_suppliers();
     const std::string wanted = text_of(supplier);

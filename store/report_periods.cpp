@@ -37,12 +37,14 @@ std::string selection(const std::vector<std::string>& cols) {
 std::string source(bool items) { return items ? report_sql::ITEMS_SRC : "FROM sales s"; }
 
 std::string sales_where() {
-    return std::string(" WHERE s.created_at >= ? AND s.created_at < ? AND (s.status = 'completed' OR ") +
+    return std::string(
+               " WHERE s.created_at >= ? AND s.created_at < ? AND (s.status = 'completed' OR ") +
            report_sql::LATER + ")";
 }
 
 std::string refunds_where() {
-    return std::string(" WHERE ") + report_sql::LATER + " AND s.refunded_at >= ? AND s.refunded_at < ?";
+    return std::string(" WHERE ") + report_sql::LATER +
+           " AND s.refunded_at >= ? AND s.refunded_at < ?";
 }
 
 // The values of one result row from column `first` on, a null counting 0.
@@ -54,28 +56,35 @@ std::vector<double> values_of(sqlite3_stmt* st, int first, size_t n) {
 
 }  // namespace
 
-ReportBounds report_bounds(const Record& start, const Record& end) { return {bound_text(start), bound_text(end)}; }
+ReportBounds report_bounds(const Record& start, const Record& end) {
+    return {bound_text(start), bound_text(end)};
+}
 
-std::vector<double> net_sums(Database& db, const std::vector<std::string>& cols, const ReportBounds& a, bool items) {
+std::vector<double> net_sums(Database& db, const std::vector<std::string>& cols,
+                             const ReportBounds& a, bool items) {
     const std::string head = "SELECT " + selection(cols) + " " + source(items);
     std::vector<double> sold(cols.size(), 0.0), back(cols.size(), 0.0);
-    db.each_row(head + sales_where(), a.params(), [&](sqlite3_stmt* st) { sold = values_of(st, 0, cols.size()); });
-    db.each_row(head + refunds_where(), a.params(), [&](sqlite3_stmt* st) { back = values_of(st, 0, cols.size()); });
+    db.each_row(head + sales_where(), a.params(),
+                [&](sqlite3_stmt* st) { sold = values_of(st, 0, cols.size()); });
+    db.each_row(head + refunds_where(), a.params(),
+                [&](sqlite3_stmt* st) { back = values_of(st, 0, cols.size()); });
     for (size_t k = 0; k < cols.size(); ++k) sold[k] = py_round(sold[k] - back[k], 4);
     return sold;
 }
 
-DaySums net_by_day(Database& db, const std::vector<std::string>& cols, const ReportBounds& a, bool items) {
+DaySums net_by_day(Database& db, const std::vector<std::string>& cols, const ReportBounds& a,
+                   bool items) {
     const std::string tail = selection(cols) + " " + source(items);
     DaySums days;
     auto day_of = [](sqlite3_stmt* st) {
         const unsigned char* t = sqlite3_column_text(st, 0);
         return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
     };
-    db.each_row("SELECT substr(s.created_at, 1, 10), " + tail + sales_where() + " GROUP BY 1", a.params(),
+    db.each_row("SELECT substr(s.created_at, 1, 10), " + tail + sales_where() + " GROUP BY 1",
+                a.params(),
                 [&](sqlite3_stmt* st) { days[day_of(st)] = values_of(st, 1, cols.size()); });
-    db.each_row("SELECT substr(s.refunded_at, 1, 10), " + tail + refunds_where() + " GROUP BY 1", a.params(),
-                [&](sqlite3_stmt* st) {
+    db.each_row("SELECT substr(s.refunded_at, 1, 10), " + tail + refunds_where() + " GROUP BY 1",
+                a.params(), [&](sqlite3_stmt* st) {
                     const std::vector<double> back = values_of(st, 1, cols.size());
                     auto [it, added] = days.try_emplace(day_of(st), cols.size(), 0.0);
                     for (size_t k = 0; k < cols.size(); ++k) it->second[k] -= back[k];

@@ -48,7 +48,8 @@ inline constexpr const char* COST = "COALESCE(i.cost, p.cost, 0) * i.quantity";
 extern const char* const CAT;
 // One row per sale line with its sale and, while it exists, its product.
 inline constexpr const char* ITEMS_SRC =
-    "FROM sale_items i JOIN sales s ON s.id = i.sale_id LEFT JOIN products p ON p.id = i.product_id";
+    "FROM sale_items i JOIN sales s ON s.id = i.sale_id LEFT JOIN products p ON p.id = "
+    "i.product_id";
 // The lines of the completed sales recorded within the bounds (two parameters).
 inline constexpr const char* ITEMS =
     "FROM sale_items i JOIN sales s ON s.id = i.sale_id LEFT JOIN products p ON p.id = i.product_id"
@@ -64,8 +65,8 @@ inline constexpr const char* LATER =
 // later refunds whose refund time lies in it. With `items` the expressions run over the
 // sale lines (ITEMS_SRC) instead of the sales alone. One value per expression, an empty sum
 // counting 0, rounded to 4 decimals. Two queries, whatever the number of expressions.
-std::vector<double> net_sums(Database& db, const std::vector<std::string>& cols, const ReportBounds& a,
-                             bool items = false);
+std::vector<double> net_sums(Database& db, const std::vector<std::string>& cols,
+                             const ReportBounds& a, bool items = false);
 
 // The same per day ("YYYY-MM-DD"): each sale counted on its sale day, each later refund
 // subtracted on its refund day (a refund day without sales gets 0 less its refunds). The

@@ -51,13 +51,15 @@ Record DataStore::returns_summary(const Record& start, const Record& end) {
     DeskReturns desks;
     // A refunded sale counts for what went back of it: its whole total, or after a partial
     // return its total less the sale of the goods kept, as every figure of returns counts it.
-    for (const Record& sale : db.query("SELECT COALESCE(terminal, 'Kassa 1') AS desk, total, refund_reason FROM sales "
-                                       "WHERE status = 'refunded' AND refunded_at >= ? AND refunded_at < ?",
-                                       a.params()))
+    for (const Record& sale :
+         db.query("SELECT COALESCE(terminal, 'Kassa 1') AS desk, total, refund_reason FROM sales "
+                  "WHERE status = 'refunded' AND refunded_at >= ? AND refunded_at < ?",
+                  a.params()))
         desks.add(text_of(sale["desk"]), returned_amount(db, sale));
-    for (const Record& sale : db.query("SELECT COALESCE(terminal, 'Kassa 1') AS desk, total FROM sales "
-                                       "WHERE status = 'completed' AND total < 0 AND created_at >= ? AND created_at < ?",
-                                       a.params()))
+    for (const Record& sale :
+         db.query("SELECT COALESCE(terminal, 'Kassa 1') AS desk, total FROM sales "
+                  "WHERE status = 'completed' AND total < 0 AND created_at >= ? AND created_at < ?",
+                  a.params()))
         desks.add(text_of(sale["desk"]), -number_of(sale["total"]));
     for (auto& [desk, amount] : desks.amounts.items()) amount = money(number_of(amount));
     return Record{{"total", money(desks.total)},
@@ -69,10 +71,12 @@ Record DataStore::returns_summary(const Record& start, const Record& end) {
 Record DataStore::received_qty(const Record& start, const Record& end) {
     const ReportBounds a = report_bounds(start, end);
     Record out = Record::object();
-    for (const Record& row : conn().query(
-             "SELECT i.product_id AS pid, SUM(i.quantity) AS qty FROM receipt_items i JOIN receipts r ON r.id = "
-             "i.receipt_id WHERE r.status = 'completed' AND r.created_at >= ? AND r.created_at < ? GROUP BY i.product_id",
-             a.params()))
+    for (const Record& row :
+         conn().query("SELECT i.product_id AS pid, SUM(i.quantity) AS qty FROM receipt_items i "
+                      "JOIN receipts r ON r.id = "
+                      "i.receipt_id WHERE r.status = 'completed' AND r.created_at >= ? AND "
+                      "r.created_at < ? GROUP BY i.product_id",
+                      a.params()))
         if (!row["pid"].is_null()) out[text_of(row["pid"])] = number_of(row["qty"]);
     return out;
 }
@@ -82,19 +86,23 @@ Record DataStore::returned_qty(const Record& start, const Record& end) {
     Database& db = conn();
     ReturnedQuantities back;
     // Returns without a receipt: the negative lines of the period's completed sales.
-    for (const Record& row : db.query(std::string("SELECT ") + LINE_KEY + " AS k, SUM(i.quantity) AS qty " +
-                                          report_sql::ITEMS + " AND i.quantity < 0 GROUP BY k",
-                                      a.params()))
+    for (const Record& row :
+         db.query(std::string("SELECT ") + LINE_KEY + " AS k, SUM(i.quantity) AS qty " +
+                      report_sql::ITEMS + " AND i.quantity < 0 GROUP BY k",
+                  a.params()))
         back.add(text_of(row["k"]), -number_of(row["qty"]));
     // Refunds of the period: each sale's positive lines, less what a partial return kept.
     const Records refunded = db.query(
-        "SELECT id, refund_reason FROM sales WHERE status = 'refunded' AND refunded_at >= ? AND refunded_at < ?",
+        "SELECT id, refund_reason FROM sales WHERE status = 'refunded' AND refunded_at >= ? AND "
+        "refunded_at < ?",
         a.params());
-    const std::string lines_sql = std::string("SELECT ") + LINE_KEY + " AS k, SUM(i.quantity) AS qty FROM sale_items i "
+    const std::string lines_sql = std::string("SELECT ") + LINE_KEY +
+                                  " AS k, SUM(i.quantity) AS qty FROM sale_items i "
                                   "WHERE i.sale_id = ?";
     for (const Record& sale : refunded) {
         std::map<std::string, double> per_key;
-        for (const Record& row : db.query(lines_sql + " AND i.quantity > 0 GROUP BY k", {sale["id"]}))
+        for (const Record& row :
+             db.query(lines_sql + " AND i.quantity > 0 GROUP BY k", {sale["id"]}))
             per_key[text_of(row["k"])] += number_of(row["qty"]);
         const std::string kept = kept_sale_named(text_of(sale["refund_reason"]));
         if (!kept.empty())

@@ -18,8 +18,10 @@ const std::string COST_SUM = std::string("SUM(") + report_sql::COST + ")";
 // Gift cards sold in the period less the sales of cards undone in it, and the cards sold.
 Record gift_period(Database& db, const ReportBounds& a) {
     const Record row = db.query_one(
-        "SELECT COALESCE(SUM(CASE WHEN kind='sell' THEN amount WHEN kind='unsell' THEN -amount END), 0) AS sold, "
-        "COUNT(CASE WHEN kind='sell' THEN 1 END) AS n FROM gift_card_moves WHERE created_at >= ? AND created_at < ?",
+        "SELECT COALESCE(SUM(CASE WHEN kind='sell' THEN amount WHEN kind='unsell' THEN -amount "
+        "END), 0) AS sold, "
+        "COUNT(CASE WHEN kind='sell' THEN 1 END) AS n FROM gift_card_moves WHERE created_at >= ? "
+        "AND created_at < ?",
         a.params());
     const double paid = net_sums(db, {"SUM(s.gift_part)"}, a)[0];
     return Record{{"gift_sold", money(number_of(row["sold"]))},
@@ -58,12 +60,13 @@ std::vector<std::string> calendar_days(const ReportBounds& a, bool& longer) {
 Record DataStore::report_summary(const Record& start, const Record& end) {
     const ReportBounds a = report_bounds(start, end);
     Database& db = conn();
-    const std::vector<double> m = net_sums(
-        db,
-        {"SUM(s.total)", "SUM(s.subtotal)", "SUM(s.discount)", "SUM(s.cash_part)", "SUM(s.card_part)",
-         "SUM(s.credit_part)", "SUM(CASE WHEN s.payment_method='Kartdan karta' THEN s.card_part END)",
-         "SUM(s.bonus_used)", "SUM(s.bonus_earned)"},
-        a);
+    const std::vector<double> m =
+        net_sums(db,
+                 {"SUM(s.total)", "SUM(s.subtotal)", "SUM(s.discount)", "SUM(s.cash_part)",
+                  "SUM(s.card_part)", "SUM(s.credit_part)",
+                  "SUM(CASE WHEN s.payment_method='Kartdan karta' THEN s.card_part END)",
+                  "SUM(s.bonus_used)", "SUM(s.bonus_earned)"},
+                 a);
     // The average receipt divides the total of the very sales it counts: a receipt refunded
     // since is neither in the count nor in the sum.
     const Record counted = db.query_one(
@@ -86,7 +89,8 @@ Record DataStore::report_summary(const Record& start, const Record& end) {
              {"profit", profit},
              {"margin", ratio(profit, revenue, false)},
              {"markup", ratio(profit, cost, true)},
-             {"avg_check", sales_count ? number_of(counted["total"]) / static_cast<double>(sales_count) : 0.0},
+             {"avg_check",
+              sales_count ? number_of(counted["total"]) / static_cast<double>(sales_count) : 0.0},
              {"cash", money(m[3])},
              {"card", money(m[4])},
              {"c2c", money(m[6])},
@@ -104,16 +108,18 @@ Records DataStore::report_daily(const Record& start, const Record& end) {
     const ReportBounds a = report_bounds(start, end);
     Database& db = conn();
     std::map<std::string, int64_t> counts;
-    for (const Record& row : db.query("SELECT substr(created_at, 1, 10) AS d, COUNT(*) AS n FROM sales "
-                                      "WHERE status='completed' AND created_at >= ? AND created_at < ? GROUP BY 1",
-                                      a.params()))
+    for (const Record& row :
+         db.query("SELECT substr(created_at, 1, 10) AS d, COUNT(*) AS n FROM sales "
+                  "WHERE status='completed' AND created_at >= ? AND created_at < ? GROUP BY 1",
+                  a.params()))
         counts[day_of(row)] = row["n"].get<int64_t>();
     const DaySums net = net_by_day(db, {"SUM(s.total)", "SUM(s.discount)", "SUM(s.gift_part)"}, a);
     std::map<std::string, double> gifts;
-    for (const Record& row : db.query(
-             "SELECT substr(created_at, 1, 10) AS d, SUM(CASE WHEN kind='sell' THEN amount WHEN kind='unsell' "
-             "THEN -amount END) AS v FROM gift_card_moves WHERE created_at >= ? AND created_at < ? GROUP BY 1",
-             a.params()))
+    for (const Record& row : db.query("SELECT substr(created_at, 1, 10) AS d, SUM(CASE WHEN "
+                                      "kind='sell' THEN amount WHEN kind='unsell' "
+                                      "THEN -amount END) AS v FROM gift_card_moves WHERE "
+                                      "created_at >= ? AND created_at < ? GROUP BY 1",
+                                      a.params()))
         gifts[day_of(row)] = number_of(row["v"]);
     const DaySums costs = net_by_day(db, {COST_SUM}, a, true);
 
@@ -150,11 +156,13 @@ Records DataStore::report_daily(const Record& start, const Record& end) {
 Records DataStore::report_hourly(const Record& start, const Record& end) {
     const ReportBounds a = report_bounds(start, end);
     std::map<int, std::pair<int64_t, double>> hours;
-    for (const Record& row : conn().query("SELECT CAST(substr(created_at, 12, 2) AS INTEGER) AS h, COUNT(*) AS n, "
-                                          "SUM(total) AS v FROM sales WHERE status='completed' AND created_at >= ? "
-                                          "AND created_at < ? GROUP BY substr(created_at, 12, 2)",
-                                          a.params()))
-        hours[static_cast<int>(number_of(row["h"]))] = {row["n"].get<int64_t>(), number_of(row["v"])};
+    for (const Record& row :
+         conn().query("SELECT CAST(substr(created_at, 12, 2) AS INTEGER) AS h, COUNT(*) AS n, "
+                      "SUM(total) AS v FROM sales WHERE status='completed' AND created_at >= ? "
+                      "AND created_at < ? GROUP BY substr(created_at, 12, 2)",
+                      a.params()))
+        hours[static_cast<int>(number_of(row["h"]))] = {row["n"].get<int64_t>(),
+                                                        number_of(row["v"])};
     Records rows;
     if (hours.empty()) return rows;
     for (int h = hours.begin()->first; h <= hours.rbegin()->first; ++h) {

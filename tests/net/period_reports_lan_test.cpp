@@ -20,8 +20,12 @@ class PeriodReportsLan : public LanServerTest {
             store->add_user("hesab1", "pass44", "Hesabat", "Nazim Hesabçı");
             store->save_role("Panel", "Operator", Record::array({"dashboard"}));
             store->add_user("panel1", "pass55", "Panel", "Pərvin Panel");
-            insert_row(*store, "sales", {{"id", "aaaa00000001"}, {"created_at", "2026-03-02T10:00:00"},
-                                         {"total", 12.5}, {"status", "completed"}, {"cashier", "Leyla Kassir"}});
+            insert_row(*store, "sales",
+                       {{"id", "aaaa00000001"},
+                        {"created_at", "2026-03-02T10:00:00"},
+                        {"total", 12.5},
+                        {"status", "completed"},
+                        {"cashier", "Leyla Kassir"}});
             return Record();
         });
         start_server(default_options());
@@ -29,9 +33,20 @@ class PeriodReportsLan : public LanServerTest {
 };
 
 const char* const REPORTS[] = {
-    "report_summary",  "report_daily",     "report_hourly",   "report_products",     "report_categories",
-    "report_suppliers", "report_supplier_products", "returns_summary", "received_qty", "returned_qty",
-    "report_cashiers", "report_seller_sales", "report_sellers", "report_customer_bonus",
+    "report_summary",
+    "report_daily",
+    "report_hourly",
+    "report_products",
+    "report_categories",
+    "report_suppliers",
+    "report_supplier_products",
+    "returns_summary",
+    "received_qty",
+    "returned_qty",
+    "report_cashiers",
+    "report_seller_sales",
+    "report_sellers",
+    "report_customer_bonus",
 };
 
 TEST_F(PeriodReportsLan, EachReportRunsOnlyForAUserWhoseScreensIncludeTheReports) {
@@ -39,10 +54,8 @@ TEST_F(PeriodReportsLan, EachReportRunsOnlyForAUserWhoseScreensIncludeTheReports
         const char *username, *password;
         bool reports, returns;
     } users[] = {
-        {"admin1", "123", true, true},
-        {"hesab1", "pass44", true, true},
-        {"panel1", "pass55", false, true},
-        {"operator1", "pass33", false, false},
+        {"admin1", "123", true, true},      {"hesab1", "pass44", true, true},
+        {"panel1", "pass55", false, true},  {"operator1", "pass33", false, false},
         {"kassa1", "pass11", false, false},
     };
     for (const auto& u : users) {
@@ -50,11 +63,13 @@ TEST_F(PeriodReportsLan, EachReportRunsOnlyForAUserWhoseScreensIncludeTheReports
         ASSERT_FALSE(session.empty()) << u.username;
         for (const char* name : REPORTS) {
             Record args = Record::array({"2026-03-01T00:00:00", "2026-04-01T00:00:00"});
-            if (std::string(name) == "report_supplier_products") args.push_back("Firma göstərilməyib");
+            if (std::string(name) == "report_supplier_products")
+                args.push_back("Firma göstərilməyib");
             const Record reply = call(session, name, args);
             const bool allowed = std::string(name) == "returns_summary" ? u.returns : u.reports;
             if (allowed)
-                EXPECT_FALSE(reply.contains("error")) << u.username << " " << name << " " << reply.dump();
+                EXPECT_FALSE(reply.contains("error"))
+                    << u.username << " " << name << " " << reply.dump();
             else
                 EXPECT_EQ(member(reply, "error"), "PermissionError") << u.username << " " << name;
         }
@@ -62,16 +77,20 @@ TEST_F(PeriodReportsLan, EachReportRunsOnlyForAUserWhoseScreensIncludeTheReports
     // What an allowed call brings back is the server's own figures.
     const Record summary = call(login("hesab1", "pass44"), "report_summary",
                                 Record::array({"2026-03-01T00:00:00", "2026-04-01T00:00:00"}));
-    EXPECT_DOUBLE_EQ(number_of(member(member(summary, "result"), "revenue")), 12.5) << summary.dump();
+    EXPECT_DOUBLE_EQ(number_of(member(member(summary, "result"), "revenue")), 12.5)
+        << summary.dump();
 }
 
 TEST_F(PeriodReportsLan, TheSumsBeneathTheReportsAndABadPeriodAreRefused) {
     const std::string admin = login("admin1", "123");
-    for (const char* name : {"_net_sums", "net_sums", "_net_by_day", "net_by_day", "_rng", "report_bounds"}) {
-        const Record reply = call(admin, name, Record::array({Record::array({"SUM(total)"}), Record::array()}));
+    for (const char* name :
+         {"_net_sums", "net_sums", "_net_by_day", "net_by_day", "_rng", "report_bounds"}) {
+        const Record reply =
+            call(admin, name, Record::array({Record::array({"SUM(total)"}), Record::array()}));
         EXPECT_TRUE(reply.contains("error")) << name << " " << reply.dump();
     }
-    const Record bad = call(admin, "report_daily", Record::array({"2026-03-01' OR 1=1 --", "2026-04-01"}));
+    const Record bad =
+        call(admin, "report_daily", Record::array({"2026-03-01' OR 1=1 --", "2026-04-01"}));
     EXPECT_EQ(member(bad, "error"), "ValueError") << bad.dump();
 }
 

@@ -40,10 +40,11 @@ TEST_F(PeriodSummaryTest, TheSummaryNetsLaterRefundsAndAveragesTheReceiptsItCoun
         const char* key;
         double want;
     } day2_cases[] = {
-        {"sales_count", 1}, {"items_sold", 4}, {"subtotal", 21}, {"discount", 1},   {"revenue", 20},
-        {"cost", 4},        {"profit", 16},    {"margin", 0.8},  {"markup", 4},     {"avg_check", 10},
-        {"cash", 10},       {"card", 10},      {"c2c", 10},      {"credit", 0},     {"refund_count", 1},
-        {"refund_total", 6}, {"bonus_used", 0.5}, {"bonus_earned", 0.2}, {"gift_sold", 0}, {"gift_paid", 0},
+        {"sales_count", 1},  {"items_sold", 4},     {"subtotal", 21},    {"discount", 1},
+        {"revenue", 20},     {"cost", 4},           {"profit", 16},      {"margin", 0.8},
+        {"markup", 4},       {"avg_check", 10},     {"cash", 10},        {"card", 10},
+        {"c2c", 10},         {"credit", 0},         {"refund_count", 1}, {"refund_total", 6},
+        {"bonus_used", 0.5}, {"bonus_earned", 0.2}, {"gift_sold", 0},    {"gift_paid", 0},
     };
     for (const auto& c : day2_cases) EXPECT_DOUBLE_EQ(number_of(day2[c.key]), c.want) << c.key;
     EXPECT_EQ(day2.begin().key(), "sales_count");

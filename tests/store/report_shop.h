@@ -30,25 +30,37 @@ class ReportShopTest : public StoreTest {
         store->set_actor("admin1", "Aysel Quliyeva");
     }
     // A completed sale `id` recorded at `at` of `total`; `more` adds or replaces columns.
-    void sold(const std::string& id, const std::string& at, double total, const std::vector<ShopLine>& lines = {},
-              const Record& more = Record::object()) {
-        Record row{{"id", id}, {"created_at", at}, {"total", total}, {"subtotal", total}, {"status", "completed"},
-                   {"cash_part", total}, {"card_part", 0}};
+    void sold(const std::string& id, const std::string& at, double total,
+              const std::vector<ShopLine>& lines = {}, const Record& more = Record::object()) {
+        Record row{{"id", id},          {"created_at", at},      {"total", total},
+                   {"subtotal", total}, {"status", "completed"}, {"cash_part", total},
+                   {"card_part", 0}};
         for (const auto& [k, v] : more.items()) row[k] = v;
         insert_row(*store, "sales", row);
         for (const ShopLine& l : lines)
             insert_row(*store, "sale_items",
-                       {{"sale_id", id}, {"product_id", l.pid.empty() ? Record() : Record(l.pid)}, {"name", l.name},
-                        {"price", l.price}, {"quantity", l.qty}, {"net", l.net}, {"cost", l.cost},
+                       {{"sale_id", id},
+                        {"product_id", l.pid.empty() ? Record() : Record(l.pid)},
+                        {"name", l.name},
+                        {"price", l.price},
+                        {"quantity", l.qty},
+                        {"net", l.net},
+                        {"cost", l.cost},
                         {"barcode", l.barcode}});
     }
     // The sale `id` refunded at `at` with `reason`.
     void refund(const std::string& id, const std::string& at, const std::string& reason = "") {
-        sql("UPDATE sales SET status = 'refunded', refunded_at = ?, refund_reason = ? WHERE id = ?", {at, reason, id});
+        sql("UPDATE sales SET status = 'refunded', refunded_at = ?, refund_reason = ? WHERE id = ?",
+            {at, reason, id});
     }
-    void gift_move(const std::string& id, const std::string& at, const std::string& kind, double amount) {
+    void gift_move(const std::string& id, const std::string& at, const std::string& kind,
+                   double amount) {
         insert_row(*store, "gift_card_moves",
-                   {{"id", id}, {"code", "GC" + id}, {"created_at", at}, {"kind", kind}, {"amount", amount}});
+                   {{"id", id},
+                    {"code", "GC" + id},
+                    {"created_at", at},
+                    {"kind", kind},
+                    {"amount", amount}});
     }
 };
 

@@ -42,7 +42,9 @@ TEST_F(ReturnsReportsTest, ReturnsCountByRefundTimeForWhatWentBackPerDesk) {
     EXPECT_EQ(r["by_terminal"], (Record{{"Kassa 2", 4.0}, {"Kassa 1", 23.0}}));
     EXPECT_EQ(r["count_by_terminal"], (Record{{"Kassa 2", 1}, {"Kassa 1", 2}}));
     const Record february = store->returns_summary("2026-02-01", "2026-03-01");
-    EXPECT_EQ(february, (Record{{"total", 0.0}, {"count", 0}, {"by_terminal", Record::object()},
+    EXPECT_EQ(february, (Record{{"total", 0.0},
+                                {"count", 0},
+                                {"by_terminal", Record::object()},
                                 {"count_by_terminal", Record::object()}}));
 }
 
@@ -65,8 +67,8 @@ TEST_F(ReturnsReportsTest, OnlyTheAppendedNewReceiptIsReadFromTheReason) {
     } cases[] = {
         {reason_with_kept_sale("Qismən qaytarma (Aysel): yeni çek X9 səhv idi", "k2"), 2},
         {reason_with_kept_sale("yeni çek x9 → yeni çek", "k2"), 2},
-        {"Müştəri dedi: yeni çek X9", 5},           // a full refund naming a receipt
-        {"Qismən qaytarma → yeni çek ", 5},         // the mark with no id after it
+        {"Müştəri dedi: yeni çek X9", 5},            // a full refund naming a receipt
+        {"Qismən qaytarma → yeni çek ", 5},          // the mark with no id after it
         {reason_with_kept_sale("Qismən", "zz"), 5},  // a kept receipt deleted since
     };
     for (const auto& c : cases) {
@@ -79,9 +81,10 @@ TEST_F(ReturnsReportsTest, OnlyTheAppendedNewReceiptIsReadFromTheReason) {
 
 TEST_F(ReturnsReportsTest, ReceivedQuantitiesComeFromCompletedReceiptsOfThePeriod) {
     auto receive = [&](double shirts) {
-        return store->add_receipt(Record::array({Record{{"product_id", shirt}, {"quantity", shirts}, {"cost", 6}},
-                                                 Record{{"product_id", socks}, {"quantity", 10}, {"cost", 1}}}),
-                                  "Alfa", "", "", "Aysel Quliyeva", "admin1", nullptr, 0);
+        return store->add_receipt(
+            Record::array({Record{{"product_id", shirt}, {"quantity", shirts}, {"cost", 6}},
+                           Record{{"product_id", socks}, {"quantity", 10}, {"cost", 1}}}),
+            "Alfa", "", "", "Aysel Quliyeva", "admin1", nullptr, 0);
     };
     receive(4);
     const Record cancelled = receive(100);
