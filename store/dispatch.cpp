@@ -41,6 +41,7 @@ std::vector<OpSpec> build_table() {
     add_supplier_operations(t);
     add_receipt_operations(t);
     add_stock_doc_operations(t);
+    add_period_report_operations(t);
     add_user_operations(t);
     add_service_operations(t);
     return t;

@@ -136,6 +136,7 @@ void add_customer_operations(std::vector<OpSpec>& t);
 void add_supplier_operations(std::vector<OpSpec>& t);
 void add_receipt_operations(std::vector<OpSpec>& t);
 void add_stock_doc_operations(std::vector<OpSpec>& t);
+void add_period_report_operations(std::vector<OpSpec>& t);
 void add_user_operations(std::vector<OpSpec>& t);
 void add_service_operations(std::vector<OpSpec>& t);
 

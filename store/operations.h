@@ -37,6 +37,7 @@
 
 #include "store/catalogue_operations.h"
 #include "store/customer_operations.h"
+#include "store/period_report_operations.h"
 #include "store/receipt_operations.h"
 #include "store/sales_operations.h"
 #include "store/service_operations.h"
@@ -55,5 +56,6 @@
     VAROKAN_SUPPLIER_OPERATIONS(OP, SOP)   \
     VAROKAN_RECEIPT_OPERATIONS(OP, SOP)    \
     VAROKAN_STOCK_DOC_OPERATIONS(OP, SOP)  \
+    VAROKAN_PERIOD_REPORT_OPERATIONS(OP, SOP) \
     VAROKAN_USER_OPERATIONS(OP, SOP)       \
     VAROKAN_SERVICE_OPERATIONS(OP, SOP)

@@ -1,7 +1,5 @@
 #include "store/partial_returns.h"
 
-#include <cstring>
-
 #include "store/money.h"
 #include "store/note_text.h"
 #include "store/text_fold.h"
@@ -23,19 +21,19 @@ Record kept_sale_by_id(Database& db, const std::string& id) {
 }  // namespace
 
 std::string reason_with_kept_sale(const std::string& reason, const std::string& kept_id) {
-    return reason + " → " + KEPT_SALE_MARK + upper_ascii(kept_id);
+    return reason + KEPT_SALE_SEPARATOR + KEPT_SALE_MARK + upper_ascii(kept_id);
 }
 
 std::string kept_sale_named(const std::string& refund_reason) {
-    const size_t mark = std::strlen(KEPT_SALE_MARK);
-    for (size_t at = refund_reason.find(KEPT_SALE_MARK); at != std::string::npos;
-         at = refund_reason.find(KEPT_SALE_MARK, at + 1)) {
-        const size_t first = at + mark;
-        size_t end = first;
-        while (end < refund_reason.size() && id_char(refund_reason[end])) ++end;
-        if (end > first) return refund_reason.substr(first, end - first);
-    }
-    return "";
+    // Only the mark that the partial return appended counts, the last one: a reason the
+    // cashier typed may hold the same words and another sale's id.
+    const std::string appended = std::string(KEPT_SALE_SEPARATOR) + KEPT_SALE_MARK;
+    const size_t at = refund_reason.rfind(appended);
+    if (at == std::string::npos) return "";
+    const size_t first = at + appended.size();
+    size_t end = first;
+    while (end < refund_reason.size() && id_char(refund_reason[end])) ++end;
+    return refund_reason.substr(first, end - first);
 }
 
 Record kept_sale_of(Database& db, const Record& sale) {

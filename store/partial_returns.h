@@ -17,15 +17,20 @@
 
 namespace varokan {
 
-// The words before the new sale's id in a refunded sale's reason.
+// The words before the new sale's id in a refunded sale's reason, and what stands between
+// the reason given and them.
 inline constexpr const char* KEPT_SALE_MARK = "yeni çek ";
+inline constexpr const char* KEPT_SALE_SEPARATOR = " → ";
 
 // A refunded sale's reason naming the kept sale `kept_id`: the reason, " → ", the mark and the
 // id in upper case.
 std::string reason_with_kept_sale(const std::string& reason, const std::string& kept_id);
 
-// The id (as written, upper case) that follows the first KEPT_SALE_MARK with a run of Latin
-// letters, digits and hyphens after it; "" when the reason names none.
+// The id (as written, upper case) that the partial return appended: the run of Latin
+// letters, digits and hyphens after the last KEPT_SALE_SEPARATOR and KEPT_SALE_MARK; "" when
+// the reason has none. Words of the reason typed before it are never read as an id. Every
+// reader of a kept sale (the returns figures, the sales history, the returned quantities)
+// reads it here.
 std::string kept_sale_named(const std::string& refund_reason);
 
 // The kept sale of the refunded sale `sale` (a record with its `refund_reason`), read from

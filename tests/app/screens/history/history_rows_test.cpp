@@ -246,9 +246,22 @@ TEST(HistoryRows, APartialReturnShowsOnlyWhatWentBack) {
         r["refund_reason"] = reason;
         EXPECT_EQ(returned_part(r, store).amount, 30) << reason;
     }
-    Record mid = first;
-    mid["refund_reason"] = "yeni çek →; yeni çek dddd00000004 (müştəri)";
-    EXPECT_EQ(returned_part(mid, store).amount, 8);
+    // Only the id the partial return appended is read: words the cashier typed never name
+    // the new receipt.
+    const struct {
+        const char* reason;
+        double amount;
+    } typed[] = {
+        {"yeni çek →; yeni çek dddd00000004 (müştəri)", 30},
+        {"Müştəri: yeni çek DDDD00000004", 30},
+        {"yeni çek DDDD00000004 → yeni çek CCCC00000003", 30},
+        {"Qismən: yeni çek CCCC00000003 → yeni çek DDDD00000004", 8},
+    };
+    for (const auto& t : typed) {
+        Record r = first;
+        r["refund_reason"] = t.reason;
+        EXPECT_EQ(returned_part(r, store).amount, t.amount) << t.reason;
+    }
 }
 
 TEST(HistoryRows, TheLineUnderTheListAndRangeLabels) {
