@@ -1,10 +1,16 @@
 #include "net/network_config.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 
 #include "net/net_log.h"
 #include "store/clock.h"
@@ -54,6 +60,60 @@ void keep_damaged_aside(const std::string& path, const std::string& bytes) {
                     " Şəbəkə ayarlarını yoxlayıb yenidən yadda saxlayın.";
 }
 
+// One writer of the network file at a time in this process.
+std::mutex file_mutex;
+
+// Held from a writer's read to its write: the process's mutex, then an exclusive advisory
+// lock on a lock file beside the network file, which a writer in another process takes too.
+// The lock sits on a file of its own because each write replaces the settings file, and a
+// lock on the replaced file would guard nothing. Closing the descriptor releases it.
+class FileLock {
+  public:
+    FileLock() : guard_(file_mutex) {
+        const std::string path = config_path() + ".lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) throw std::system_error(errno, std::generic_category(), path);
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd_);
+            throw std::system_error(error, std::generic_category(), path);
+        }
+    }
+    ~FileLock() { ::close(fd_); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    std::lock_guard<std::mutex> guard_;
+    int fd_ = -1;
+};
+
+// Writes the record whole, owner-only: the file holds this computer's sealed device tokens
+// and join codes. The caller holds the lock.
+void write_config(const Record& cfg) {
+    const std::string path = config_path();
+    write_file_atomic(path, cfg.dump(2) + "\n");
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+}
+
+// The settings the file holds now: an empty record when it is missing or blank, nothing
+// when it holds no settings (its bytes kept aside first when asked to start afresh).
+std::optional<Record> current_config(DamagedFile damaged) {
+    const std::string path = config_path();
+    if (!std::filesystem::exists(path)) return Record::object();
+    const std::string text = read_file_bytes(path);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return Record::object();
+    Record cfg = Record::parse(text, nullptr, false);
+    if (cfg.is_object()) return cfg;
+    if (damaged == DamagedFile::refuse) return std::nullopt;
+    keep_damaged_aside(path, text);
+    return Record::object();
+}
+
 }  // namespace
 
 Record load_config() {
@@ -76,30 +136,25 @@ std::optional<std::string> network_file_damage() {
     return damage_notice;
 }
 
-// Owner-only: the file holds this computer's sealed device tokens and join codes.
 void save_config(const Record& cfg) {
-    const std::string path = config_path();
-    write_file_atomic(path, cfg.dump(2) + "\n");
-    std::error_code ec;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
+    const FileLock lock;
+    write_config(cfg);
+}
+
+bool update_config(const std::function<bool(Record&)>& change, DamagedFile damaged) {
+    const FileLock lock;
+    std::optional<Record> cfg = current_config(damaged);
+    if (!cfg || !change(*cfg)) return false;
+    write_config(*cfg);
+    return true;
 }
 
 bool set_config_value(const std::string& key, const Record& value) {
     try {
-        const std::string path = config_path();
-        Record cfg = Record::object();
-        if (std::filesystem::exists(path)) {
-            const std::string text = read_file_bytes(path);
-            if (text.find_first_not_of(" \t\r\n") != std::string::npos) {
-                cfg = Record::parse(text, nullptr, false);
-                if (!cfg.is_object()) return false;
-            }
-        }
-        cfg[key] = value;
-        save_config(cfg);
-        return true;
+        return update_config([&](Record& cfg) {
+            cfg[key] = value;
+            return true;
+        });
     } catch (const std::exception&) {
         return false;
     }

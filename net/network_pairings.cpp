@@ -45,11 +45,17 @@ std::optional<Pairing> NetworkFilePairings::find(const std::string& server) cons
 void NetworkFilePairings::keep(const std::string& server, const Pairing& pairing) {
     std::lock_guard lock(impl_->mutex);
     impl_->kept[server] = pairing;
-    Record paired = member(load_config(), PAIRED_KEY);
-    if (!paired.is_object()) paired = Record::object();
-    paired[server] = Record{{"fingerprint", pairing.fingerprint},
-                            {"device", impl_->box->seal(pairing.device_token)}};
-    set_config_value(PAIRED_KEY, paired);
+    const Record entry = {{"fingerprint", pairing.fingerprint},
+                          {"device", impl_->box->seal(pairing.device_token)}};
+    try {
+        update_config([&](Record& cfg) {
+            if (!member(cfg, PAIRED_KEY).is_object()) cfg[PAIRED_KEY] = Record::object();
+            cfg[PAIRED_KEY][server] = entry;
+            return true;
+        });
+    } catch (const std::exception&) {
+        // Kept in memory for this run; the computer pairs again after a restart.
+    }
 }
 
 std::shared_ptr<PairingBook> network_file_pairings() {

@@ -74,12 +74,14 @@ std::string call_key_of(Record request) {
 // be found by name when its address changes; the file is written only when the name is new.
 void remember_server_name(const std::string& mode, const std::string& code, const std::string& name) {
     try {
-        Record names = member(load_config(), "server_names");
-        if (!names.is_object()) names = Record::object();
         const std::string key = mode + ":" + code;
-        if (text_of(member(names, key)) == name) return;
-        names[key] = name;
-        set_config_value("server_names", names);
+        update_config([&](Record& cfg) {
+            if (!member(cfg, "server_names").is_object()) cfg["server_names"] = Record::object();
+            Record& names = cfg["server_names"];
+            if (text_of(member(names, key)) == name) return false;
+            names[key] = name;
+            return true;
+        });
     } catch (const std::exception&) {
     }
 }

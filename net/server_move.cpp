@@ -1,25 +1,13 @@
 #include "net/server_move.h"
 
-#include <filesystem>
+#include <exception>
 
 #include "net/network_config.h"
-#include "store/file_bytes.h"
 #include "store/record.h"
 
 namespace varokan::net {
 
 namespace {
-
-// The settings in the file, or nothing when it exists and does not read as settings.
-std::optional<Record> readable_config() {
-    const std::string path = config_path();
-    if (!std::filesystem::exists(path)) return Record::object();
-    const std::string text = read_file_bytes(path);
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return Record::object();
-    Record cfg = Record::parse(text, nullptr, false);
-    if (!cfg.is_object()) return std::nullopt;
-    return cfg;
-}
 
 bool at(const Record& entry, const ServerAddress& a) {
     return entry.is_object() && cfg_text(entry, "host") == a.host && cfg_port(entry) == a.port;
@@ -34,26 +22,24 @@ void point_at(Record& entry, const ServerAddress& to) {
 
 bool config_replace_host(const ServerAddress& from, const ServerAddress& to) {
     try {
-        std::optional<Record> cfg = readable_config();
-        if (!cfg) return false;
-        bool changed = false;
-        if (at(*cfg, from)) {
-            point_at(*cfg, to);
-            changed = true;
-        }
-        if (cfg->contains("stores") && (*cfg)["stores"].is_array())
-            for (Record& entry : (*cfg)["stores"])
-                if (at(entry, from)) {
-                    point_at(entry, to);
-                    changed = true;
-                }
-        if (cfg_text(*cfg, "last_store") == from.host && from.host != to.host) {
-            (*cfg)["last_store"] = to.host;
-            changed = true;
-        }
-        if (!changed) return false;
-        save_config(*cfg);
-        return true;
+        return update_config([&](Record& cfg) {
+            bool changed = false;
+            if (at(cfg, from)) {
+                point_at(cfg, to);
+                changed = true;
+            }
+            if (cfg.contains("stores") && cfg["stores"].is_array())
+                for (Record& entry : cfg["stores"])
+                    if (at(entry, from)) {
+                        point_at(entry, to);
+                        changed = true;
+                    }
+            if (cfg_text(cfg, "last_store") == from.host && from.host != to.host) {
+                cfg["last_store"] = to.host;
+                changed = true;
+            }
+            return changed;
+        });
     } catch (const std::exception&) {
         return false;
     }

@@ -49,8 +49,8 @@ Record cabinet_stock(const Records& products) {
     }
     Record r = Record::object();
     r["products"] = static_cast<int64_t>(products.size());
-    r["value_cost"] = py_round(value_cost, 2);
-    r["value_price"] = py_round(value_price, 2);
+    r["value_cost"] = money(value_cost);
+    r["value_price"] = money(value_price);
     r["low"] = low;
     r["out"] = out;
     r["negative"] = negative;
@@ -97,11 +97,11 @@ Record cabinet_debts(DataStore& store) {
         });
         double total = 0.0;
         for (const Record& r : rows) total += number_of(r["debt"]);
-        debts["customers_total"] = py_round(total, 2);
+        debts["customers_total"] = money(total);
         debts["customers_count"] = static_cast<int64_t>(rows.size());
         for (size_t i = 0; i < rows.size() && i < CABINET_CUSTOMERS; ++i)
             debts["customers"].push_back({{"name", text_of(rows[i]["name"])},
-                                          {"debt", py_round(number_of(rows[i]["debt"]), 2)},
+                                          {"debt", money(number_of(rows[i]["debt"]))},
                                           {"limit", rows[i]["credit_limit"]},
                                           {"last", text_of(rows[i]["last"]).substr(0, 10)}});
     } catch (const std::exception&) {

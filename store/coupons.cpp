@@ -336,7 +336,7 @@ Record DataStore::bday_stats(const Record& month_start) {
         if (sale_id == "hediyye") continue;
         sales += number_of(conn().scalar("SELECT total FROM sales WHERE id = ?", {sale_id}));
     }
-    return {{"sent", sent}, {"used", used}, {"sales", py_round(sales, 2) + 0.0}};
+    return {{"sent", sent}, {"used", used}, {"sales", money(sales)}};
 }
 
 }  // namespace varokan

@@ -31,9 +31,6 @@ const char* const CLOSED_SHIFT =
 const char* const SAFE_WOULD_GO_NEGATIVE =
     "Bu ödəniş seyfə mədaxil olunub; silinsə seyfin qalığı mənfi olar";
 
-// Plain rounding to the hundredth, with a negative zero made plain.
-double cents(double v) { return py_round(v, 2) + 0.0; }
-
 bool payment_exists(Database& db, const std::string& id) {
     return !db.scalar("SELECT 1 FROM customer_payments WHERE id = ?", {id}).is_null();
 }
@@ -81,20 +78,20 @@ Record ledger_entry(const char* kind, const Record& row, double debit, double cr
 Record sale_entry(const Record& sale) {
     const std::string note = "Çek " + upper_ascii(text_of(sale["id"])) + " (cəmi " +
                              plain_money(number_of(sale["total"])) + ")";
-    return ledger_entry("sale", sale, cents(number_of(sale["credit_part"])), 0.0, note,
+    return ledger_entry("sale", sale, money(number_of(sale["credit_part"])), 0.0, note,
                         sale["cashier"]);
 }
 
 // An opening row stores the debt with its sign reversed: a debt as a negative amount,
 // an advance as a positive one.
 Record opening_entry(const Record& row) {
-    const double owed = -cents(number_of(row["amount"]));
+    const double owed = -money(number_of(row["amount"]));
     return ledger_entry("opening", row, owed > 0 ? owed : 0.0, owed < 0 ? -owed : 0.0,
                         with_note(DataStore::OPENING_METHOD, row["note"]), row["user"]);
 }
 
 Record payment_entry(const Record& row) {
-    return ledger_entry("payment", row, 0.0, cents(number_of(row["amount"])),
+    return ledger_entry("payment", row, 0.0, money(number_of(row["amount"])),
                         with_note("Ödəniş • " + text_of(row["method"]), row["note"]), row["user"]);
 }
 
@@ -111,7 +108,7 @@ Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
 
     const Record customer = get_customer(cid);
     if (customer.is_null()) throw ValidationError(NO_CUSTOMER);
-    const double amt = checked_amount(cents(read_amount(amount)));
+    const double amt = checked_amount(money(read_amount(amount)));
     if (amt <= 0) throw ValidationError(NOT_POSITIVE);
     check_within_debt(amt, customer);
     const std::string how = text_of(method);
@@ -184,7 +181,7 @@ Record DataStore::customer_ledger(const Record& cid) {
     });
     double balance = 0.0;
     for (Record& e : entries) {
-        balance = cents(balance + e["debit"].get<double>() - e["credit"].get<double>());
+        balance = money(balance + e["debit"].get<double>() - e["credit"].get<double>());
         e["balance"] = balance;
     }
     return entries;

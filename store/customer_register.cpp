@@ -27,9 +27,6 @@ constexpr size_t REGISTER_PHONE_MIN_DIGITS = 7;
 constexpr double ZERO_TOLERANCE = 0.004;
 constexpr int64_t LIST_LIMIT = 1000;
 
-// Money as this part stores it: plain rounding to 0.01, a negative zero made plain.
-double register_cents(double v) { return py_round(v, 2) + 0.0; }
-
 // A floating number read from a value: a number as it is, a text when all of it (blanks
 // around it aside) is a decimal number. Anything else, and infinities or NaN, which no
 // amount may hold, are refused.
@@ -239,7 +236,7 @@ Record DataStore::customer_last_prices(const Record& cid) {
                 paid = net;
             }
         }
-        prices[text_of(l["product_id"])] = register_cents(std::max(paid / qty, 0.0));
+        prices[text_of(l["product_id"])] = money(std::max(paid / qty, 0.0));
     }
     return prices;
 }
@@ -253,7 +250,7 @@ Record DataStore::debtors() {
 Record DataStore::set_customer_credit_limit(const Record& cid, const Record& limit) {
     Record value;  // null: credit without a limit
     if (!limit.is_null() && !trim(text_of(limit)).empty()) {
-        const double v = checked_amount(register_cents(read_float_comma(limit)));
+        const double v = checked_amount(money(read_float_comma(limit)));
         if (v < 0) throw ValidationError("Limit mənfi ola bilməz");
         value = v;
     }
@@ -270,7 +267,7 @@ Record DataStore::set_customer_credit_limit(const Record& cid, const Record& lim
 Record DataStore::set_customer_opening_debt(const Record& cid, const Record& amount,
                                             const Record& note, const Record& user,
                                             const Record& username) {
-    const double debt = checked_amount(register_cents(read_float(amount)));
+    const double debt = checked_amount(money(read_float(amount)));
     // A debt row of no customer would be owed by nobody and shown nowhere.
     if (conn().scalar("SELECT 1 FROM customers WHERE id = ?", {cid}).is_null())
         throw ValidationError("Müştəri tapılmadı");
@@ -292,7 +289,7 @@ Record DataStore::set_customer_opening_debt(const Record& cid, const Record& amo
 }
 
 Record DataStore::set_customer_bonus(const Record& cid, const Record& value) {
-    const double bonus = checked_amount(register_cents(read_float_comma(value)));
+    const double bonus = checked_amount(money(read_float_comma(value)));
     if (bonus < 0) throw ValidationError("Balans mənfi ola bilməz");
     conn().transaction([&] {
         conn().run("UPDATE customers SET bonus = ? WHERE id = ?", {bonus, cid});
@@ -307,7 +304,7 @@ Record DataStore::bonus_holders(const Record& min_bonus) {
     for (Record& row : _visit_rows()) {
         const double bonus = number_of(row["bonus"], 0.0);
         if (!(bonus >= threshold)) continue;
-        row["bonus"] = register_cents(bonus);
+        row["bonus"] = money(bonus);
         row["sent"] = text_of(member(sent, text_of(row["id"])));
         rows.push_back(std::move(row));
     }

@@ -28,8 +28,6 @@ const char* const BONUS_KEY = "bonus_remind_sent";
 constexpr size_t FAV_BATCH = 500;
 constexpr int64_t MICROS_PER_DAY = int64_t{86400} * 1000000;
 
-double stats_cents(double v) { return py_round(v, 2) + 0.0; }
-
 Record as_list(const Records& rows) {
     Record out = Record::array();
     for (const Record& r : rows) out.push_back(r);
@@ -113,9 +111,9 @@ Record DataStore::customer_stats(const Record& cid) {
         "MAX(created_at) AS last FROM sales WHERE customer_id = ? AND status = 'completed'",
         {cid});
     return {{"sales_count", row["n"]},
-            {"spent", stats_cents(number_of(row["spent"]))},
-            {"earned", stats_cents(number_of(row["earned"]))},
-            {"used", stats_cents(number_of(row["used"]))},
+            {"spent", money(number_of(row["spent"]))},
+            {"earned", money(number_of(row["earned"]))},
+            {"used", money(number_of(row["used"]))},
             {"last", row["last"]}};
 }
 
@@ -185,8 +183,8 @@ Record DataStore::lapsed_customers(const Record& days, const Record& min_visits)
         const int64_t away = days_since(last, now_at);
         const bool at_risk = away <= 2 * period;
         ++(at_risk ? risk : lost);
-        row["spent"] = stats_cents(number_of(row["spent"]));
-        row["debt"] = stats_cents(number_of(row["debt"], 0.0));
+        row["spent"] = money(number_of(row["spent"]));
+        row["debt"] = money(number_of(row["debt"], 0.0));
         row["days_since"] = away;
         row["group"] = at_risk ? "risk" : "lost";
         row["sent"] = text_of(member(sent, text_of(row["id"])));
@@ -220,7 +218,7 @@ Record DataStore::winback_stats(const Record& since) {
             if (number_of(after["n"]) > 0) ++back;
             total += number_of(after["total"]);
         }
-        out[kind] = {{"sent", sent}, {"back", back}, {"sales", stats_cents(total)}};
+        out[kind] = {{"sent", sent}, {"back", back}, {"sales", money(total)}};
     }
     int64_t used = 0;
     const Record coupons = CouponBook(conn()).all();

@@ -185,7 +185,7 @@ Record DataStore::expense_summary(const Record& start, const Record& end) {
         auto it = std::find_if(totals.begin(), totals.end(),
                                [&](const auto& entry) { return entry.first == cat; });
         if (it == totals.end()) it = totals.insert(totals.end(), {cat, 0.0});
-        it->second = py_round(it->second + number_of(row["amount"]), 2);
+        it->second = money(it->second + number_of(row["amount"]));
     }
     double total = 0;
     for (const auto& entry : totals) total += entry.second;
@@ -193,7 +193,7 @@ Record DataStore::expense_summary(const Record& start, const Record& end) {
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     Record by_category = Record::object();
     for (const auto& [cat, sum] : totals) by_category[cat] = sum;
-    return Record{{"total", py_round(total, 2)},
+    return Record{{"total", money(total)},
                   {"count", static_cast<int64_t>(rows.size())},
                   {"by_category", by_category}};
 }

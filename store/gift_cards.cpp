@@ -167,7 +167,7 @@ Record DataStore::gift_expiry_months() {
 }
 
 Record DataStore::gift_create(const Record& nominal, const Record& count, const Record& user) {
-    const double face = py_round(read_amount(nominal), 2) + 0.0;
+    const double face = money(read_amount(nominal));
     if (face <= 0 || face != std::trunc(face) || face > NOMINAL_MAX)
         throw ValidationError("Nominal tam ədəd olmalıdır (məs. 100)");
     const double n = read_whole(count);
@@ -320,9 +320,9 @@ Record DataStore::gift_stats() {
     const double open_balance = number_of(row["open_balance"]);
     return {{"unsold", row["unsold"]},
             {"sold", row["sold"]},
-            {"sold_sum", py_round(sold_sum, 2) + 0.0},
-            {"open_balance", py_round(open_balance, 2) + 0.0},
-            {"used_sum", py_round(sold_sum - open_balance, 2) + 0.0}};
+            {"sold_sum", money(sold_sum)},
+            {"open_balance", money(open_balance)},
+            {"used_sum", money(sold_sum - open_balance)}};
 }
 
 }  // namespace varokan

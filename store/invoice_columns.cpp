@@ -161,7 +161,7 @@ std::vector<InvoiceRow> invoice_rows(const std::vector<SheetRow>& rows, std::opt
         if (disc && *disc > 0 && s && *s != 0 && qty != 0) cost = *s / qty;
         it.qty = py_round(qty, 3);
         it.cost = py_round(cost, 4);
-        it.sum = py_round(s ? *s : cost * qty, 2);
+        it.sum = money(s ? *s : cost * qty);
         if (const std::string series = text_at(row, series_col); !series.empty()) it.series = series;
         if (const CellValue* e = cell_at(row, expiry_col); has_value(e)) it.expiry = *e;
         if (const CellValue* ch = cell_at(row, char_col); has_value(ch)) {
@@ -169,8 +169,8 @@ std::vector<InvoiceRow> invoice_rows(const std::vector<SheetRow>& rows, std::opt
             if (!it.expiry && !es.expiry.empty()) it.expiry = CellValue{CellValue::Kind::Text, es.expiry};
             if (!it.series && !es.series.empty()) it.series = es.series;
         }
-        if (const std::optional<double> sale = number_at(row, sale_col); sale && py_round(*sale, 2) > 0)
-            it.sale = py_round(*sale, 2);
+        if (const std::optional<double> sale = number_at(row, sale_col); sale && money(*sale) > 0)
+            it.sale = money(*sale);
         out.push_back(std::move(it));
     }
     return out;

@@ -139,7 +139,7 @@ class MetaReader {
 
     static std::optional<double> money_of(const CellValue& v) {
         const std::optional<double> n = read_sheet_number(v).value;
-        return n ? std::optional<double>(py_round(*n, 2)) : std::nullopt;
+        return n ? std::optional<double>(money(*n)) : std::nullopt;
     }
 
     void company_row(const SheetRow& row) {

@@ -40,7 +40,7 @@ double typed_number(const Record& v, const char* refusal) {
 }
 
 double typed_amount(const Record& v) {
-    return checked_amount(py_round(typed_number(v, "Məbləğ rəqəmlə yazılmalıdır"), 2) + 0.0);
+    return checked_amount(money(typed_number(v, "Məbləğ rəqəmlə yazılmalıdır")));
 }
 
 // Exactly "YYYY-MM-DD" of a day that exists, so that end days compare correctly as text.

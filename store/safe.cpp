@@ -130,17 +130,17 @@ Record DataStore::safe_report(const Record& start, const Record& end) {
         const std::string kind = text_of(move["kind"]);
         const double amount = number_of(move["amount"]);
         const int sign = is_safe_in(kind) ? 1 : -1;
-        balance = py_round(balance + sign * amount, 2);
+        balance = money(balance + sign * amount);
         (sign > 0 ? in : out) += amount;
-        by_kind[kind] = py_round(number_of(member(by_kind, kind)) + amount, 2);
+        by_kind[kind] = money(number_of(member(by_kind, kind)) + amount);
         move["balance"] = balance;
         move["sign"] = sign;
         move["kind_name"] = safe_kind_name(kind);
         rows.push_back(std::move(move));
     }
-    return Record{{"opening", py_round(opening, 2)},
-                  {"in", py_round(in, 2)},
-                  {"out", py_round(out, 2)},
+    return Record{{"opening", money(opening)},
+                  {"in", money(in)},
+                  {"out", money(out)},
                   {"closing", balance},
                   {"rows", rows},
                   {"by_kind", by_kind},

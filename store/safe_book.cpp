@@ -30,7 +30,7 @@ double SafeBook::balance(const std::string& before) const {
         sql += " WHERE created_at < ?";
         params.push_back(before);
     }
-    return py_round(number_of(db_.scalar(sql, params)), 2);
+    return money(number_of(db_.scalar(sql, params)));
 }
 
 void SafeBook::check_out(double amount) const {

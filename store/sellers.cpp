@@ -99,13 +99,13 @@ Record DataStore::seller_bonus_unpaid() {
         const std::string name = n.get<std::string>();
         const auto it = sales.find(name);
         const SellerSales s = it == sales.end() ? SellerSales{} : it->second;
-        const double paid = py_round(number_of(member(paid_map, name)), 2);
+        const double paid = money(number_of(member(paid_map, name)));
         entries.push_back({name,
-                           {{"bonus", py_round(s.earned - paid, 2)},
-                            {"earned", py_round(s.earned, 2)},
+                           {{"bonus", money(s.earned - paid)},
+                            {"earned", money(s.earned)},
                             {"paid", paid},
                             {"count", s.count},
-                            {"sales", py_round(s.month_sales, 2)}}});
+                            {"sales", money(s.month_sales)}}});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         const double sa = a.status["sales"], sb = b.status["sales"];
@@ -122,15 +122,15 @@ Record DataStore::seller_bonus_unpaid() {
 Record DataStore::seller_bonus_pay(const Record& name, const Record& user, const Record& amount) {
     const std::string seller = text_of(name);
     const double unpaid = number_of(member(member(seller_bonus_unpaid(), seller), "bonus"));
-    double pay = py_round(unpaid, 2);
-    if (!amount.is_null()) pay = py_round(std::min(std::max(read_amount(amount), 0.0), unpaid), 2);
+    double pay = money(unpaid);
+    if (!amount.is_null()) pay = money(std::min(std::max(read_amount(amount), 0.0), unpaid));
     if (pay <= 0) return 0.0;
 
     const double rest = unpaid - pay;
     Record journal = stored_list(get_meta(JOURNAL_KEY, ""));
     journal.insert(journal.begin(), Record{{"seller", seller},
                                            {"amount", pay},
-                                           {"left", py_round(rest, 2)},
+                                           {"left", money(rest)},
                                            {"at", iso_seconds(now())},
                                            {"user", text_of(user)}});
     Record carried = stored_map(get_meta(CARRIED_KEY, ""));

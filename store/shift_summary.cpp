@@ -1,7 +1,7 @@
 // The X/Z figures of one shift: how its sales were paid, what was refunded, what moved
 // in and out of the drawer, and the cash the drawer should hold. Read only; every call
-// sums the stored rows afresh. Figures are plainly rounded (ties of the binary value to
-// even), and sums are taken in the order the figures are defined, so that a stored
+// sums the stored rows afresh. Figures are rounded as money (half up to the qəpik), and
+// sums are taken in the order the figures are defined, so that a stored
 // summary and a fresh one of the same rows agree to the qəpik.
 #include <cmath>
 #include <cstdint>
@@ -20,7 +20,6 @@ namespace {
 const char* const CARD = "Kart";
 const char* const CASH = "Nəğd";
 
-double r2(double v) { return py_round(v, 2); }
 double num(const Record& row, const char* key) { return number_of(member(row, key)); }
 int64_t count(const Record& row, const char* key) {
     return static_cast<int64_t>(number_of(member(row, key)));
@@ -112,8 +111,8 @@ DebtPaid debt_paid(Database& db, const std::string& s) {
                                     "FROM customer_payments WHERE shift_id = ? GROUP BY method",
                                     {s})) {
         const std::string method = text_of(g["method"]);
-        if (method == CASH) out.cash = r2(num(g, "amount"));
-        if (method == CARD) out.card = r2(num(g, "amount"));
+        if (method == CASH) out.cash = money(num(g, "amount"));
+        if (method == CARD) out.card = money(num(g, "amount"));
         out.count += count(g, "n");
     }
     return out;
@@ -143,10 +142,10 @@ Deposits deposits(Database& db, const std::string& s) {
     d.out_cash += number_of(db.scalar(
         "SELECT TOTAL(returned) FROM reservations WHERE close_shift_id = ? AND status = 'sold'",
         {s}));
-    d.in_cash = r2(d.in_cash);
-    d.in_card = r2(d.in_card);
-    d.out_cash = r2(d.out_cash);
-    d.out_card = r2(d.out_card);
+    d.in_cash = money(d.in_cash);
+    d.in_card = money(d.in_card);
+    d.out_cash = money(d.out_cash);
+    d.out_card = money(d.out_card);
     return d;
 }
 
@@ -169,8 +168,8 @@ GiftSold gift_sold(Database& db, const std::string& s) {
         total += num(g, "amount");
         if (sell) out.count += count(g, "n");
     }
-    out.cash = r2(sell_cash - unsell_cash);
-    out.card = r2(sell_card - unsell_card);
+    out.cash = money(sell_cash - unsell_cash);
+    out.card = money(sell_card - unsell_card);
     return out;
 }
 
@@ -186,7 +185,7 @@ Record seller_bonus(Database& db, const std::string& s) {
                   {s}))
         list.push_back({{"seller", text_of(g["person"])},
                         {"count", count(g, "n")},
-                        {"bonus", r2(num(g, "bonus"))}});
+                        {"bonus", money(num(g, "bonus"))}});
     return list;
 }
 
@@ -216,9 +215,9 @@ void count_returns_of_stored_summary(Database& db, Record& shift) {
     less("card_count", "n_card");
     less("credit_count", "n_credit");
     less("c2c_count", "n_c2c");
-    const double amount = r2(num(r, "amount"));
+    const double amount = money(num(r, "amount"));
     summary["refund_count"] = count(summary, "refund_count") + n;
-    summary["refund_total"] = r2(num(summary, "refund_total") + amount);
+    summary["refund_total"] = money(num(summary, "refund_total") + amount);
     summary["return_count"] = n;
     summary["return_total"] = amount;
 }
@@ -229,25 +228,25 @@ Record DataStore::shift_summary(const Record& shift) {
     Database& db = conn();
 
     const Record sales = shift_sales(db, s);
-    const double cash0 = r2(num(sales, "cash"));
-    const double card0 = r2(num(sales, "card"));
+    const double cash0 = money(num(sales, "cash"));
+    const double card0 = money(num(sales, "card"));
 
     const Record old = old_refunds(db, s);
     const int64_t n_old = count(old, "n");
-    const double oc = r2(num(old, "cash"));
-    const double ok = r2(num(old, "card"));
-    const double ocr = r2(num(old, "credit"));
+    const double oc = money(num(old, "cash"));
+    const double ok = money(num(old, "card"));
+    const double ocr = money(num(old, "credit"));
 
-    const double cash = r2(cash0 - oc);
-    const double card = r2(card0 - ok);
-    const double credit = r2(num(sales, "credit") - ocr);
+    const double cash = money(cash0 - oc);
+    const double card = money(card0 - ok);
+    const double credit = money(num(sales, "credit") - ocr);
 
     // The refunds count what went back: a partial return's kept sale stays a sale of the
     // shift it was made in, so its share leaves the refund figures (and only those).
     const KeptShare kept_here = kept_share(db, " WHERE shift_id = ?", {s});
     const KeptShare kept_old =
         kept_share(db, " WHERE refund_shift_id = ? AND COALESCE(shift_id, '') <> ?", {s, s});
-    const double old_back = r2(oc + ok + ocr - kept_old.cash - kept_old.card - kept_old.credit);
+    const double old_back = money(oc + ok + ocr - kept_old.cash - kept_old.card - kept_old.credit);
     const double refunded_here = num(sales, "refunded") - kept_here.total;
 
     const DebtPaid debt = debt_paid(db, s);
@@ -256,21 +255,21 @@ Record DataStore::shift_summary(const Record& shift) {
         count_and_sum(db, "expenses WHERE shift_id = ? AND method = ?", {s, CASH});
     const Record suppliers =
         count_and_sum(db, "supplier_payments WHERE shift_id = ? AND method = ?", {s, CASH});
-    const double paid_out = r2(num(expenses, "amount") + num(suppliers, "amount"));
+    const double paid_out = money(num(expenses, "amount") + num(suppliers, "amount"));
 
     const Record cash_in = count_and_sum(db, "shift_cash_in WHERE shift_id = ?", {s});
-    const double cash_in_sum = r2(num(cash_in, "amount"));
+    const double cash_in_sum = money(num(cash_in, "amount"));
 
     const Deposits dep = deposits(db, s);
 
     const Record parts = prepaid_and_gift_parts(db, s);
-    const double prepaid = r2(num(parts, "prepaid"));
-    const double prepaid_back = r2(num(parts, "prepaid_back"));
+    const double prepaid = money(num(parts, "prepaid"));
+    const double prepaid_back = money(num(parts, "prepaid_back"));
 
     const GiftSold gift = gift_sold(db, s);
-    const double gift_paid = r2(num(parts, "gift_in") - num(parts, "gift_out"));
+    const double gift_paid = money(num(parts, "gift_in") - num(parts, "gift_out"));
 
-    const double expected = r2(opening_cash + cash + debt.cash + cash_in_sum - paid_out +
+    const double expected = money(opening_cash + cash + debt.cash + cash_in_sum - paid_out +
                                dep.in_cash - dep.out_cash - prepaid_back + gift.cash);
 
     return Record{
@@ -287,10 +286,10 @@ Record DataStore::shift_summary(const Record& shift) {
         {"sales_count", count(sales, "n")},
         {"old_refund_count", n_old},
         {"old_refund_total", old_back},
-        {"total", r2(cash + card + credit + prepaid + gift_paid)},
+        {"total", money(cash + card + credit + prepaid + gift_paid)},
         {"cash", cash},
         {"card", card},
-        {"c2c", r2(num(sales, "c2c"))},
+        {"c2c", money(num(sales, "c2c"))},
         {"c2c_count", count(sales, "n_c2c")},
         {"credit", credit},
         {"credit_count", count(sales, "n_credit")},
@@ -300,18 +299,18 @@ Record DataStore::shift_summary(const Record& shift) {
         {"cash_count", count(sales, "n_cash")},
         {"card_count", count(sales, "n_card")},
         {"refund_count", count(sales, "n_refunded") + n_old + count(sales, "n_returned")},
-        {"refund_total", r2(refunded_here + old_back + num(sales, "returned"))},
+        {"refund_total", money(refunded_here + old_back + num(sales, "returned"))},
         {"return_count", count(sales, "n_returned")},
-        {"return_total", r2(num(sales, "returned"))},
-        {"discount", r2(num(sales, "discount"))},
-        {"bonus_used", r2(num(sales, "bonus_used"))},
-        {"bonus_earned", r2(num(sales, "bonus_earned"))},
-        {"cashier_bonus", r2(num(sales, "cashier_bonus"))},
+        {"return_total", money(num(sales, "returned"))},
+        {"discount", money(num(sales, "discount"))},
+        {"bonus_used", money(num(sales, "bonus_used"))},
+        {"bonus_earned", money(num(sales, "bonus_earned"))},
+        {"cashier_bonus", money(num(sales, "cashier_bonus"))},
         {"seller_bonus", seller_bonus(db, s)},
         {"opening_cash", opening_cash},
         {"paid_out", paid_out},
-        {"paid_out_expenses", r2(num(expenses, "amount"))},
-        {"paid_out_suppliers", r2(num(suppliers, "amount"))},
+        {"paid_out_expenses", money(num(expenses, "amount"))},
+        {"paid_out_suppliers", money(num(suppliers, "amount"))},
         {"paid_out_count", count(expenses, "n") + count(suppliers, "n")},
         {"cash_in", cash_in_sum},
         {"cash_in_count", count(cash_in, "n")},

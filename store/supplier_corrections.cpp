@@ -48,12 +48,12 @@ int64_t supplier_documents(Database& db, const std::string& id) {
 
 // ---- supplier payments ----
 
-// The new amount of a payment: read as a number and taken to the cent (ties to the even
+// The new amount of a payment: read as a number and rounded as money (half up to the
 // cent). Text that is no number, or no finite one, is refused with an error.
 double corrected_amount(const Record& amount) {
     const double v = number_of(amount, NAN);
     if (!std::isfinite(v)) throw ValidationError("Məbləğ düzgün deyil");
-    return py_round(v, 2);
+    return money(v);
 }
 
 // The amount taken from the safe for the payment, or null when it was not paid from there.

@@ -78,7 +78,12 @@ std::unique_ptr<StoreInterface> KnownServers::_try_known_servers(const std::stri
         cfg["port"] = cfg_port(entry);
         cfg["token"] = cfg_text(entry, "token");
         try {
-            net::save_config(cfg);
+            net::update_config(
+                [&](Record& file) {
+                    for (const char* key : {"host", "port", "token"}) file[key] = cfg[key];
+                    return true;
+                },
+                net::DamagedFile::start_afresh);
         } catch (const std::exception&) {
             // The store is open; the file keeps the old address until the next start.
         }
@@ -91,26 +96,30 @@ void KnownServers::_remember_server(const Record& cfg, const StoreInterface& sto
     try {
         const net::ClientLink* link = net::client_link(&store);
         if (!link) return;
-        // The file is read afresh: the client store may have written a server name or a
-        // moved address into it while it opened.
-        Record file = net::load_config();
+        // The file is read afresh, under its lock: the client store may have written a
+        // server name or a moved address into it while it opened.
         const std::string host = link->host(), token = cfg_text(cfg, "token");
-        Record list = Record::array();
-        list.push_back(Record{
-            {"host", host},
-            {"port", cfg_port(cfg)},
-            {"token", token},
-            {"name", text_of(member(member(file, "server_names"), store.mode() + ":" + token))},
-            {"last", now_stamp()}});
-        const Record& old = member(file, "known_servers");
-        if (old.is_array())
-            for (const Record& entry : old)
-                if (entry.is_object() && !same_server(entry, host, token) &&
-                    list.size() < static_cast<size_t>(MAX_KNOWN_SERVERS))
-                    list.push_back(entry);
-        file["known_servers"] = list;
-        if (cfg_text(file, "host") != host) file["host"] = host;
-        net::save_config(file);
+        net::update_config(
+            [&](Record& file) {
+                Record list = Record::array();
+                list.push_back(Record{
+                    {"host", host},
+                    {"port", cfg_port(cfg)},
+                    {"token", token},
+                    {"name",
+                     text_of(member(member(file, "server_names"), store.mode() + ":" + token))},
+                    {"last", now_stamp()}});
+                const Record& old = member(file, "known_servers");
+                if (old.is_array())
+                    for (const Record& entry : old)
+                        if (entry.is_object() && !same_server(entry, host, token) &&
+                            list.size() < static_cast<size_t>(MAX_KNOWN_SERVERS))
+                            list.push_back(entry);
+                file["known_servers"] = list;
+                if (cfg_text(file, "host") != host) file["host"] = host;
+                return true;
+            },
+            net::DamagedFile::start_afresh);
     } catch (const std::exception&) {
         // Nothing is recorded; the start goes on.
     }

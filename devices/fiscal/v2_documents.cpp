@@ -19,7 +19,7 @@ std::string cashier_of(const Record& cashier) {
 double lines_sum(const Record& items) {
     double sum = 0.0;
     for (const Record& l : items) sum += l.at("itemSum").get<double>();
-    return py_round(sum, 2);
+    return money(sum);
 }
 
 // The first keys that sale and refund data share.
@@ -57,7 +57,7 @@ Record build_sale(const Record& items_in, const Record& /*total*/, const Record&
     const double prepayment = std::clamp(_r2(prepaid), 0.0, std::max(sum, 0.0));
     const PaySplit split = pay_split(py_round(sum - prepayment, 2), cash, card, credit);
     Record data = data_head(items, cashier, sum, split, prepayment);
-    data["incomingSum"] = py_round(split.cash + split.card, 2);
+    data["incomingSum"] = money(split.cash + split.card);
     data["vatAmounts"] = vat_amounts(items);
     return document("sale", std::move(data));
 }

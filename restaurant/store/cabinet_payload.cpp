@@ -36,7 +36,7 @@ Records bill_groups(const Records& sales, const std::string& field) {
         g["guests"] = g["guests"].get<int64_t>() + static_cast<int64_t>(number_of(s["guests"]));
         g["total"] = g["total"].get<double>() + number_of(s["total"]);
     }
-    for (Record& g : groups) g["total"] = py_round(g["total"].get<double>(), 2);
+    for (Record& g : groups) g["total"] = money(g["total"].get<double>());
     std::stable_sort(groups.begin(), groups.end(), [](const Record& a, const Record& b) {
         return a["total"].get<double>() > b["total"].get<double>();
     });
@@ -64,15 +64,15 @@ Record period_food_cost(Database& db, const std::string& start, const std::strin
         net += line_net != 0.0 ? line_net : number_of(i["price"]) * qty;
         cost += number_of(i["cost"]) * qty;
     }
-    net = py_round(net, 2);
-    cost = py_round(cost, 2);
+    net = money(net);
+    cost = money(cost);
     if (!(net > 0)) return nullptr;
     return py_round(cost / net * 100.0, 1);
 }
 
 // The restaurant figures of the bills completed in [start, end): one row per sale, with
 // the guests, service charge and hall of the order that was paid by it (none for a sale
-// made without an order). Rounded as the restaurant reports round: ties to the even digit.
+// made without an order). Amounts are rounded as money, half up to the qəpik.
 Record day_restaurant_block(Database& db, const std::string& start, const std::string& end) {
     const Records sales = db.query(
         "SELECT s.total, s.discount, s.seller, o.guests, o.service, o.hall_name FROM sales s "
@@ -87,14 +87,14 @@ Record day_restaurant_block(Database& db, const std::string& start, const std::s
         service += number_of(s["service"]);
         guests += static_cast<int64_t>(number_of(s["guests"]));
     }
-    total = py_round(total, 2);
+    total = money(total);
     const auto orders = static_cast<int64_t>(sales.size());
     Record block = Record::object();
     block["orders"] = orders;
     block["guests"] = guests;
-    block["avg_check"] = orders ? py_round(total / static_cast<double>(orders), 2) : 0.0;
-    block["service"] = py_round(service, 2);
-    block["discount"] = py_round(discount, 2);
+    block["avg_check"] = orders ? money(total / static_cast<double>(orders)) : 0.0;
+    block["service"] = money(service);
+    block["discount"] = money(discount);
     block["food_cost"] = period_food_cost(db, start, end);
     block["waiters"] = first_rows(bill_groups(sales, "seller"), CABINET_WAITERS);
     block["halls"] = first_rows(bill_groups(sales, "hall_name"), CABINET_HALLS);

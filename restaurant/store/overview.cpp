@@ -37,7 +37,7 @@ double stock_value(const std::vector<const Record*>& stocked) {
     double sum = 0;
     for (const Record* p : stocked)
         sum += std::max(number_of(member(*p, "stock")), 0.0) * number_of(member(*p, "cost"));
-    return py_round(sum, 2);
+    return money(sum);
 }
 
 }  // namespace

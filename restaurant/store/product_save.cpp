@@ -37,21 +37,25 @@ std::optional<double> form_number(const Record& v) {
     return d;
 }
 
+// A number of the product form: the price is money (to the qəpik, half up); the others
+// are rounded plainly to their decimals.
 struct NumberField {
     const char* key;
     const char* label;
     int places;
+    bool is_money = false;
 };
 
-constexpr NumberField NUMBER_FIELDS[] = {
-    {"price", "Satış qiyməti", 2}, {"cost", "Maya", 4}, {"min_stock", "Min. stok", 2}};
+constexpr NumberField NUMBER_FIELDS[] = {{"price", "Satış qiyməti", 2, true},
+                                         {"cost", "Maya", 4},
+                                         {"min_stock", "Min. stok", 2}};
 
 void read_numbers(Record& data) {
     for (const NumberField& f : NUMBER_FIELDS) {
         if (!data.contains(f.key)) continue;
         const std::optional<double> n = form_number(data[f.key]);
         if (!n) throw ValidationError(std::string(f.label) + " rəqəm olmalıdır");
-        const double rounded = py_round(*n, f.places);
+        const double rounded = f.is_money ? money(*n) : py_round(*n, f.places);
         if (rounded < 0) throw ValidationError("Mənfi dəyər ola bilməz");
         data[f.key] = rounded == 0.0 ? 0.0 : rounded;  // no negative zero
     }

@@ -16,8 +16,6 @@ namespace {
 
 constexpr const char* NO_NAME = "—";
 
-double r2(double v) { return py_round(v, 2); }
-
 // Food cost percent of `cost` in `net`, or null when it cannot be told.
 Record food_cost(double cost, double net) {
     if (net > 0) return py_round(cost / net * 100, 1);
@@ -39,13 +37,13 @@ struct SalesRow {
 };
 
 Record finished_row(const SalesRow& s, bool with_category) {
-    const double net = r2(s.net), cost = r2(s.cost);
+    const double net = money(s.net), cost = money(s.cost);
     Record row = {{"name", s.name}};
     if (with_category) row["category"] = s.category;
     row["qty"] = s.qty;
     row["net"] = net;
     row["cost"] = cost;
-    row["profit"] = r2(net - cost);
+    row["profit"] = money(net - cost);
     row["fc"] = cost != 0 ? food_cost(cost, net) : Record(nullptr);
     return row;
 }
@@ -133,12 +131,12 @@ struct Group {
 };
 
 Record group_record(const Group& g, const std::string& name) {
-    const double total = r2(g.total);
+    const double total = money(g.total);
     return {{"name", name},
             {"orders", g.orders},
             {"guests", g.guests},
             {"total", total},
-            {"avg", r2(total / static_cast<double>(g.orders))}};
+            {"avg", money(total / static_cast<double>(g.orders))}};
 }
 
 std::vector<Group> group_sales(const Records& sales,
@@ -215,24 +213,24 @@ Record RestoranStore::rs_report_sales(const Record& start, const Record& end) {
             period_condition("refunded_at", period, refund_params),
         refund_params);
 
-    const double total = r2(sum_of(sales, "total"));
-    net = r2(net);
-    cost = r2(cost);
+    const double total = money(sum_of(sales, "total"));
+    net = money(net);
+    cost = money(cost);
     const auto orders = static_cast<int64_t>(sales.size());
     return {{"total", total},
             {"net", net},
             {"cost", cost},
-            {"profit", r2(net - cost)},
+            {"profit", money(net - cost)},
             {"fc", food_cost(cost, net)},
             {"orders", orders},
             {"guests", static_cast<int64_t>(sum_of(sales, "guests"))},
-            {"avg", orders ? r2(total / static_cast<double>(orders)) : 0.0},
-            {"discount", r2(sum_of(sales, "discount"))},
-            {"service", r2(sum_of(sales, "service"))},
-            {"cash", r2(sum_of(sales, "cash_part"))},
-            {"card", r2(sum_of(sales, "card_part"))},
+            {"avg", orders ? money(total / static_cast<double>(orders)) : 0.0},
+            {"discount", money(sum_of(sales, "discount"))},
+            {"service", money(sum_of(sales, "service"))},
+            {"cash", money(sum_of(sales, "cash_part"))},
+            {"card", money(sum_of(sales, "card_part"))},
             {"refund_count", refunds["n"]},
-            {"refund_total", r2(number_of(refunds["total"]))},
+            {"refund_total", money(number_of(refunds["total"]))},
             {"dishes", finish(tables.dishes.rows, true)},
             {"categories", finish(tables.categories.rows, false)},
             {"waiters", by_total(sales, "seller")},

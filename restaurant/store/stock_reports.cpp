@@ -96,7 +96,7 @@ Record stock_row(const Record& p, const RsMoveTotals& period, const RsMoveTotals
     row["return"] = round3(period.supplier_return);
     row["inventory"] = round3(period.inventory);
     row["close"] = close3;
-    row["value"] = py_round(std::max(close3, 0.0) * cost, 2);
+    row["value"] = money(std::max(close3, 0.0) * cost);
     row["moved"] = moved(row);
     return row;
 }

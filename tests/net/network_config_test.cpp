@@ -2,11 +2,13 @@
 #include "net/network_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/editions.h"
@@ -75,6 +77,85 @@ TEST_F(NetworkFileKey, ADamagedFileIsKeptAsideOnceAndReported) {
     EXPECT_TRUE(std::filesystem::exists(aside[0]));
     EXPECT_EQ(std::filesystem::status(config_path()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// Every writer changes its own key many times over; the file must end with every key at its
+// last value, whichever writer read the file between another's read and write.
+constexpr int NETKEY_WRITERS = 6;
+constexpr int NETKEY_ROUNDS = 25;
+
+void write_own_key(int writer) {
+    for (int round = 1; round <= NETKEY_ROUNDS; ++round)
+        set_config_value("writer" + std::to_string(writer), round);
+}
+
+void expect_every_last_value(const Record& cfg) {
+    EXPECT_EQ(cfg["role"], "client");
+    for (int writer = 0; writer < NETKEY_WRITERS; ++writer)
+        EXPECT_EQ(member(cfg, "writer" + std::to_string(writer)), Record(NETKEY_ROUNDS))
+            << "writer " << writer << " in " << cfg.dump();
+}
+
+TEST_F(NetworkFileKey, ThreadsChangingDifferentKeysLoseNoChange) {
+    save_config(Record{{"role", "client"}});
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < NETKEY_WRITERS; ++writer) writers.emplace_back(write_own_key, writer);
+    for (std::thread& t : writers) t.join();
+    expect_every_last_value(load_config());
+}
+
+TEST_F(NetworkFileKey, ProcessesChangingDifferentKeysLoseNoChange) {
+    save_config(Record{{"role", "client"}});
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < NETKEY_WRITERS; ++writer) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            write_own_key(writer);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    expect_every_last_value(load_config());
+}
+
+TEST_F(NetworkFileKey, AChangeSeesTheFileAsItIsAndMayWriteNothing) {
+    save_config(Record{{"paired", {{"a", 1}}}});
+    EXPECT_TRUE(update_config([](Record& cfg) {
+        cfg["paired"]["b"] = 2;  // a key inside a key keeps its neighbours
+        return true;
+    }));
+    EXPECT_EQ(load_config(), (Record{{"paired", {{"a", 1}, {"b", 2}}}}));
+    const std::string before = read();
+    EXPECT_FALSE(update_config([](Record& cfg) {
+        cfg["paired"] = nullptr;
+        return false;  // nothing to change after all
+    }));
+    EXPECT_EQ(read(), before);
+    EXPECT_THROW(update_config([](Record&) -> bool { throw std::runtime_error("stop"); }),
+                 std::runtime_error);
+    EXPECT_EQ(read(), before);
+
+    // A file that is no settings: left alone, or kept aside and written anew when asked.
+    const std::string damaged = "{\"host\": \"192.168.1.10\", ";
+    write(damaged);
+    const auto set_last = [](Record& cfg) {
+        cfg["last_store"] = "10.0.0.5";
+        return true;
+    };
+    EXPECT_FALSE(update_config(set_last));
+    EXPECT_EQ(read(), damaged);
+    EXPECT_TRUE(update_config(set_last, DamagedFile::start_afresh));
+    EXPECT_EQ(load_config(), (Record{{"last_store", "10.0.0.5"}}));
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("network.json.zedeli_", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

@@ -150,3 +150,42 @@ TEST_F(AmountBounds, AnOpeningDebtNeedsACustomerThatExists) {
                    {{"cid", "c1"}, {"amount", 50}});
     EXPECT_EQ(count("customer_payments WHERE customer_id = 'c1' AND amount = -50"), 1);
 }
+
+// A typed amount with a half qəpik is stored as money rounds it: half away from zero on the
+// decimal the user typed (2.675 is held as 2.67499..., yet 2.68 is what was meant).
+TEST_F(AmountBounds, TypedHalfQapiksAreStoredRoundedAsMoney) {
+    struct Case {
+        const char* op;
+        Record kwargs;  // the amount goes under `field`
+        const char* field;
+        Record typed;
+        const char* stored_sql;
+        double stored;
+    };
+    const std::vector<Case> cases = {
+        {"add_customer_payment", {{"cid", "c1"}, {"shift_id", "s1"}}, "amount", 2.675,
+         "SELECT amount FROM customer_payments WHERE method = 'Nəğd'", 2.68},
+        {"set_customer_opening_debt", {{"cid", "c1"}}, "amount", 2.675,
+         "SELECT amount FROM customer_payments WHERE method = 'İlkin borc'", -2.68},
+        {"set_customer_opening_debt", {{"cid", "c1"}}, "amount", -0.125,
+         "SELECT amount FROM customer_payments WHERE method = 'İlkin borc'", 0.13},
+        {"set_customer_credit_limit", {{"cid", "c1"}}, "limit", "1,005",
+         "SELECT credit_limit FROM customers WHERE id = 'c1'", 1.01},
+        {"set_customer_bonus", {{"cid", "c1"}}, "value", 0.125,
+         "SELECT bonus FROM customers WHERE id = 'c1'", 0.13},
+        {"reserve_create",
+         {{"product_id", bread},
+          {"customer_name", "Anar"},
+          {"qty", 1},
+          {"until", "2025-03-10"},
+          {"shift_id", "s1"}},
+         "deposit", 2.675, "SELECT deposit FROM reservations", 2.68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.op) + " " + c.typed.dump());
+        Record kwargs = c.kwargs;
+        kwargs[c.field] = c.typed;
+        EXPECT_NO_THROW(call_operation(*store, ADMIN, c.op, nullptr, kwargs));
+        EXPECT_EQ(store->conn().scalar(c.stored_sql), c.stored);
+    }
+}

@@ -361,8 +361,8 @@ TEST_F(Customers, OpeningDebtReplacesTheEarlierOne) {
     EXPECT_EQ(openings()[0]["note"], "Keçmiş proqramdan köçürülən borc");
     EXPECT_EQ(store->customer_debt(id), -44.0);
 
-    store->set_customer_opening_debt(id, 2.675);  // plain rounding: held below 2.675
-    EXPECT_EQ(openings()[0]["amount"], -2.67);
+    store->set_customer_opening_debt(id, 2.675);  // money: half up, though held below 2.675
+    EXPECT_EQ(openings()[0]["amount"], -2.68);
 
     store->set_customer_opening_debt(id, 0.004);
     EXPECT_TRUE(openings().empty());

@@ -466,9 +466,10 @@ TEST_F(ServiceTools, UpdatePaymentChecksTheNewAmount) {
         EXPECT_THROW(store->update_payment("p1", bad, nullptr, nullptr), ValidationError) << bad;
     EXPECT_EQ(column("SELECT amount FROM supplier_payments"), 50.0);
 
-    // Amounts go to the cent of their binary value, ties to the even cent.
+    // Amounts are rounded as money: half up on the decimal typed.
     const std::vector<std::pair<Record, double>> stored = {
-        {10000000, 10000000.0}, {2.675, 2.67}, {"12.5", 12.5}, {0.125, 0.12}, {0.005, 0.01}};
+        {10000000, 10000000.0}, {2.675, 2.68}, {"12.5", 12.5}, {0.125, 0.13}, {0.005, 0.01},
+        {"1.005", 1.01}};
     for (const auto& [amount, expected] : stored) {
         EXPECT_TRUE(store->update_payment("p1", amount, nullptr, nullptr).is_null());
         EXPECT_EQ(column("SELECT amount FROM supplier_payments"), expected) << amount;

@@ -354,9 +354,10 @@ TEST_F(ShiftSummary, QuietShiftHasZeroFiguresAndItsOpeningCash) {
     const Record s = store->open_shift("kassir1", "K", 50, nullptr, nullptr);
     expect_figures(store->shift_summary(s), quiet_day(50, 50));
     // Any record with an id and an opening cash will do; the opening cash is not rounded
-    // again, the expected cash is.
+    // again, the expected cash is, as money: 10.555 is held just below the half yet is
+    // 10.56 manat.
     expect_figures(store->shift_summary({{"id", "nosuchshift0"}, {"opening_cash", 10.555}}),
-                   quiet_day(10.555, 10.55));
+                   quiet_day(10.555, 10.56));
 }
 
 TEST_F(ShiftSummary, RecordWithoutIdOrOpeningCashIsRefused) {
@@ -366,7 +367,7 @@ TEST_F(ShiftSummary, RecordWithoutIdOrOpeningCashIsRefused) {
     EXPECT_ANY_THROW(store->shift_summary(nullptr));
 }
 
-TEST_F(ShiftSummary, FiguresAreRoundedPlainlyNotHalfUp) {
+TEST_F(ShiftSummary, FiguresAreRoundedAsMoneyHalfUp) {
     // Rows as an old till wrote them, with amounts of more than two decimals.
     sql("INSERT INTO sales(id, created_at, total, payment_method, shift_id, cash_part, card_part, "
         "discount, bonus_used) VALUES ('x1', '2026-03-15T12:00:00', 3.8, 'Qarışıq', 'S', 2.675, "
@@ -374,12 +375,12 @@ TEST_F(ShiftSummary, FiguresAreRoundedPlainlyNotHalfUp) {
     sql("INSERT INTO sales(id, created_at, total, payment_method, shift_id, cash_part, card_part, "
         "bonus_used) VALUES ('x2', '2026-03-15T12:01:00', 0, 'Nəğd', 'S', 0, 0, 0.2)");
     const Record r = store->shift_summary({{"id", "S"}, {"opening_cash", 0.0}});
-    EXPECT_EQ(r["cash"], 2.67);
-    EXPECT_EQ(r["card"], 1.12);
-    EXPECT_EQ(r["discount"], 0.12);
+    EXPECT_EQ(r["cash"], 2.68);
+    EXPECT_EQ(r["card"], 1.13);
+    EXPECT_EQ(r["discount"], 0.13);
     EXPECT_EQ(r["bonus_used"], 0.3);
-    EXPECT_EQ(r["total"], 3.79);
-    EXPECT_EQ(r["expected_cash"], 2.67);
+    EXPECT_EQ(r["total"], 3.81);
+    EXPECT_EQ(r["expected_cash"], 2.68);
     // A sale with nothing paid in cash or by card is in neither count.
     EXPECT_EQ(r["sales_count"], 2);
     EXPECT_EQ(r["cash_count"], 1);

@@ -179,7 +179,7 @@ ReturnedPart returned_part(const Record& sale,
     const Record kept_sale = find_sale(pylower(new_id));
     if (!kept_sale.is_object()) return back;
 
-    back.amount = py_round(back.amount - number_of(member(kept_sale, "total")), 2);
+    back.amount = money(back.amount - number_of(member(kept_sale, "total")));
     std::map<std::string, double> kept;
     const Record& kept_items = member(kept_sale, "items");
     if (kept_items.is_array())

@@ -45,7 +45,7 @@ std::string refund_question(const Record& sale) {
 
 std::string refund_summary(const Record& sale) {
     std::string text = "Satış qaytarıldı, stok yeniləndi.";
-    const double credit = py_round(amount_of(sale, "credit_part"), 2);
+    const double credit = money(amount_of(sale, "credit_part"));
     if (credit > kTolerance)
         text += "\nBorcdan silindi: " + fmt_money(credit) + "; pul qaytarılacaq: " +
                 fmt_money(amount_of(sale, "total") - credit);

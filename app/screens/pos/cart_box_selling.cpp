@@ -39,7 +39,7 @@ int SaleTill::_mk_box(const Record& p) {
 double SaleTill::_mk_box_price(const Record& live, double piece_price) {
     const double own = number_of(member(live, "box_price"));
     const double price = own > 0 ? own : piece_price * _mk_box(live);
-    return py_round(price, 2);
+    return money(price);
 }
 
 void SaleTill::_mk_apply(Record& item, const std::string& unit, double n) {

@@ -3,16 +3,11 @@
 // size: the width suits the screen of the till it was chosen on.
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/app_context.h"
 #include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "net/network_config.h"
-#include "store/text_fold.h"
 #include "ui/frame.h"
 
 namespace varokan::app {
@@ -23,15 +18,6 @@ constexpr const char* CART_WIDTH_KEY = "pos_cart_w2";
 constexpr int SASH_STEP = 4;  // px the cart must change by before it is laid out again
 
 double scale_of(const ui::Widget* w) { return w->scaling() > 0 ? w->scaling() : 1.0; }
-
-// Whether the file at `path` is missing, blank or a settings object: only then may a key
-// be written into it (a file that cannot be read as settings keeps its server and shops).
-bool settings_file_or_none(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return !std::filesystem::exists(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return trim(text).empty() || Record::parse(text, nullptr, false).is_object();
-}
 
 // The width the pointer asks for, in screen pixels: measured on the cart frame when it
 // still lives, else on the page's container.
@@ -53,17 +39,8 @@ int SaleTill::_cart_width_saved() {
     return cart_width_of(ctx_._get_meta(CART_WIDTH_KEY, CART_W_DEFAULT));
 }
 
-bool SaleTill::_cart_width_save(int width) {
-    try {
-        Record cfg = net::load_config();
-        if (cfg.empty() && !settings_file_or_none(net::config_path())) return false;
-        cfg[CART_WIDTH_KEY] = width;
-        net::save_config(cfg);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+// A file that cannot be read as settings keeps its server and shops: nothing is written.
+bool SaleTill::_cart_width_save(int width) { return net::set_config_value(CART_WIDTH_KEY, width); }
 
 void SaleTill::_sash_drag(const ui::Event& e) {
     if (!_pos_alive()) return;

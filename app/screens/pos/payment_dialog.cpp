@@ -120,7 +120,7 @@ std::optional<double> read_paid_amount(const std::string& text) {
     }
     if (s.empty()) return std::nullopt;
     const std::optional<double> v = read_decimal(s);
-    return v ? py_round(*v, 2) : PAID_AMOUNT_ERROR;
+    return v ? money(*v) : PAID_AMOUNT_ERROR;
 }
 
 // ----- The host the pickers see -----

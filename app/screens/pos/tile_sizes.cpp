@@ -1,43 +1,20 @@
 // The tile sizes of this computer: the size in force, read once from the network file,
 // and the choice on the size switch, written back to it.
 #include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/fixed_tables/tables.h"
 #include "app/screens/pos/tile_grid.h"
 #include "app/screens/pos/till_host.h"
 #include "net/network_config.h"
-#include "store/text_fold.h"
 
 namespace varokan::app {
 
 namespace {
 
-// Whether the file at `path` is missing, blank or a settings object.
-bool settings_file_or_none(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return !std::filesystem::exists(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return trim(text).empty() || Record::parse(text, nullptr, false).is_object();
-}
-
 // Writes `key` as the network file's `tile_size`, keeping the rest of the file. A file
 // that exists but cannot be read as settings is left as it is (its server and shops
 // would be lost), and so is one that cannot be written: false then.
-bool save_tile_size(const std::string& key) {
-    try {
-        Record cfg = net::load_config();
-        if (cfg.empty() && !settings_file_or_none(net::config_path())) return false;
-        cfg["tile_size"] = key;
-        net::save_config(cfg);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool save_tile_size(const std::string& key) { return net::set_config_value("tile_size", key); }
 
 }  // namespace
 

@@ -169,9 +169,13 @@ void ShopChooser::_chooser_connect(const Record& shop) {
                    {"text_color", COLOR_RED}});
         return;
     }
-    Record cfg = net::load_config();
-    cfg["last_store"] = host;
-    net::save_config(cfg);  // a failure is a callback error; the chooser stays open
+    // A failure is a callback error; the chooser stays open.
+    net::update_config(
+        [&](Record& cfg) {
+            cfg["last_store"] = host;
+            return true;
+        },
+        net::DamagedFile::start_afresh);
     auto title = APP_TITLES.find(mode_);
     host_.set_title("Varokan " + (title == APP_TITLES.end() ? mode_ : title->second) + " — " +
                     name + " (" + host + ")");
@@ -273,10 +277,13 @@ void ShopChooser::_chooser_add_ok() {
 void ShopChooser::_chooser_local() { win->destroy(); }
 
 void ShopChooser::_chooser_save_list(const Records& shops) {
-    Record cfg = net::load_config();
-    cfg["stores"] = shops;
-    cfg.erase("host");
-    net::save_config(cfg);
+    net::update_config(
+        [&](Record& cfg) {
+            cfg["stores"] = shops;
+            cfg.erase("host");
+            return true;
+        },
+        net::DamagedFile::start_afresh);
 }
 
 }  // namespace varokan::app

@@ -154,19 +154,18 @@ TEST_F(RestaurantCabinet, OnlyTheBestWaitersAndHallsAreListed) {
                   block["halls"][i]["total"].get<double>());
 }
 
-// The restaurant figures round the floating value, ties to the even digit: 2.675 is held as
-// 2.67499... and 0.125 is an exact tie, so both go down (the till's money rounding would
-// give 2.68 and 0.13).
-TEST_F(RestaurantCabinet, FiguresRoundTheFloatingValue) {
+// The restaurant figures are rounded as money, half up on the decimal value: 2.675 is held
+// as 2.67499... and 0.125 is an exact tie, yet they are 2.68 and 0.13 manat.
+TEST_F(RestaurantCabinet, FiguresAreRoundedAsMoney) {
     make("Zəfəran", "raw", "qr", 2.675, 1);
     bill("a", "2025-03-01T09:00:00", 2.675, "Aynur", "Zal", 1, 0.125, 0.125);
     const Record payload = rs().cabinet_payload(1);
-    EXPECT_EQ(payload["stock"]["value_cost"], 2.67);
+    EXPECT_EQ(payload["stock"]["value_cost"], 2.68);
     const Record block = day_block(payload, 0);
-    EXPECT_EQ(block["avg_check"], 2.67);
-    EXPECT_EQ(block["service"], 0.12);
-    EXPECT_EQ(block["discount"], 0.12);
-    EXPECT_EQ(block["waiters"][0]["total"], 2.67);
+    EXPECT_EQ(block["avg_check"], 2.68);
+    EXPECT_EQ(block["service"], 0.13);
+    EXPECT_EQ(block["discount"], 0.13);
+    EXPECT_EQ(block["waiters"][0]["total"], 2.68);
 }
 
 TEST_F(RestaurantCabinet, TheRetailSummaryAroundItStaysAsItIs) {

@@ -57,6 +57,17 @@ TEST_F(ProductSave, NewProductGetsItsKindRulesAndOneAuditEntry) {
     EXPECT_EQ((*store->product_by_id(raw))["rs_kind"], "raw");
 }
 
+// The price is money, half up on the decimal typed (2.675 is held just below the half).
+TEST_F(ProductSave, ThePriceIsRoundedAsMoney) {
+    const std::vector<std::pair<Record, double>> prices = {
+        {"2,675", 2.68}, {0.125, 0.13}, {"1.005", 1.01}, {10.555, 10.56}, {"3.994", 3.99}};
+    int n = 0;
+    for (const auto& [typed, stored] : prices) {
+        const std::string pid = save({{"name", "Çay " + std::to_string(++n)}, {"price", typed}});
+        EXPECT_EQ(row(pid)["price"], stored) << typed;
+    }
+}
+
 TEST_F(ProductSave, RefusalsComeBeforeAnyWrite) {
     const std::string plov = save({{"name", "Plov"}, {"barcode", "123"}});
     const std::string old = save({{"name", "Köhnə"}, {"barcode", "999"}});

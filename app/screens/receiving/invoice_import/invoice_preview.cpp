@@ -17,7 +17,7 @@ using MergeKey = std::tuple<std::string, double, double, std::string, std::strin
 std::string expiry_text(const InvoiceRow& r) { return r.expiry ? r.expiry->as_text() : ""; }
 
 MergeKey merge_key(const InvoiceRow& r) {
-    return {inv_norm(r.name),  py_round(r.cost, 4), py_round(r.sale.value_or(0), 2),
+    return {inv_norm(r.name),  py_round(r.cost, 4), money(r.sale.value_or(0)),
             expiry_text(r),    trim(r.series.value_or("")), r.barcode};
 }
 
