@@ -66,7 +66,7 @@ struct Till : RetailBenchWindow {
     // Two held sales of TAB_LINES lines each, goods taken from across the catalogue, on the
     // open sale screen; made once.
     void hold_two_sales() {
-        if (till()._pos_tabs && till()._pos_tabs->size() == 2) return;
+        if (till().held_sales()._pos_tabs && till().held_sales()._pos_tabs->size() == 2) return;
         window->_navigate("pos");
         settle();
         const ProductList list = window->store->products();
@@ -92,7 +92,7 @@ struct Till : RetailBenchWindow {
     void big_cart(int lines) {
         window->_navigate("pos");
         settle();
-        if (till()._pos_tabs && till()._pos_tabs->size() >= 3) till()._pos_switch_tab(2);
+        if (till().held_sales()._pos_tabs && till().held_sales()._pos_tabs->size() >= 3) till().held_sales()._pos_switch_tab(2);
         else till()._pos_new_tab();
         till().cart() = Record::array();
         till()._refresh_cart();
@@ -207,7 +207,7 @@ void BM_FindCartProducts(benchmark::State& state) {
 void BM_SwitchHeldTabs(benchmark::State& state) {
     g_till->hold_two_sales();
     app::SaleTill& till = g_till->till();
-    time_redraws(state, [&] { till._pos_switch_tab(1 - till._pos_tab_idx); });
+    time_redraws(state, [&] { till.held_sales()._pos_switch_tab(1 - till.held_sales()._pos_tab_idx); });
     state.counters["lines"] = static_cast<double>(till.cart().size());
 }
 
@@ -217,7 +217,7 @@ void BM_CopyTwoCarts(benchmark::State& state) {
     app::SaleTill& till = g_till->till();
     for (auto _ : state) {
         Record stored = till.cart();
-        Record loaded = till._pos_tabs->at(1 - till._pos_tab_idx).cart;
+        Record loaded = till.held_sales()._pos_tabs->at(1 - till.held_sales()._pos_tab_idx).cart;
         benchmark::DoNotOptimize(stored);
         benchmark::DoNotOptimize(loaded);
     }
