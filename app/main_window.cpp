@@ -20,7 +20,7 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
             _show_print_failure(text, name, message);
         });
     tables_ = std::make_unique<TableKit>(*this, look(), *this);
-    if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
+    if (edition_.make_till) till_ = edition_.make_till(*this, desk_->till_host());
     install_product_tools(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
     install_stock_doc_editing();
     // The restaurant edition brings its own product form. Every window fills or clears the
@@ -40,7 +40,12 @@ void MainWindow::_look_changed() {
 MainWindow::~MainWindow() {
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
     // A register job still under way writes its journal record before the program ends.
-    fiscal_.reset();
+    desk_.reset();
+}
+
+void MainWindow::set_desk(std::unique_ptr<WindowDesk> desk) {
+    desk->take_over(*desk_);
+    desk_ = std::move(desk);
 }
 
 uint64_t MainWindow::store_generation() const {

@@ -4,7 +4,7 @@
 // under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
 // section it is declared in). Parts with state or rules of their own are objects the window
 // holds and hands on to: the receipt printer, the page cover, the periodic checks, the
-// service ticks, the key table, the side menu, the shell bars, the fiscal desk, the closing,
+// service ticks, the key table, the side menu, the shell bars, the cash desk, the closing,
 // the access rules and the keyboard fix. Screens live under app/screens/ and reach the
 // window only through the `AppContext` it implements.
 //
@@ -26,8 +26,7 @@
 #include "app/app_context.h"
 #include "app/background/periodic_checks.h"
 #include "app/background/service_ticks.h"
-#include "app/cash_desk/cash_desk.h"
-#include "app/cash_desk/fiscal_desk.h"
+#include "app/cash_desk/window_desk.h"
 #include "app/desktop/keyboard_fix.h"
 #include "app/edition.h"
 #include "app/fixed_tables/tables.h"
@@ -71,7 +70,6 @@ class PasswordChange;
 
 class MainWindow : public ui::RootWindow,
                    public AppContext,
-                   public CashDesk,
                    public DemoHost,
                    public StoreOpeningHost,
                    public TableHost,
@@ -104,8 +102,6 @@ class MainWindow : public ui::RootWindow,
     // in place (once, before the window is used).
     TillPort& till() override { return *till_; }
     void set_till(std::unique_ptr<TillPort> till);
-    // What the sale screen asks of the window beyond the context (cash_desk/till_host_window.cpp).
-    TillHost& till_host();
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.
     virtual void _show_open_shift_panel(const std::string& after = "shifts");
@@ -187,42 +183,21 @@ class MainWindow : public ui::RootWindow,
     // ===== Receipts on this computer's receipt printer =====
     // The receipt printer (app/receipts/receipt_printer.h): the receipts, plain till texts,
     // the kept shop logo and documents that reached no printer. The cash desk's printing
-    // calls below hand on to it (app/receipts/window_receipts.cpp).
+    // hands on to it.
     ReceiptPrinter& receipt_printer() { return *receipts_; }
-    bool _print_text(const std::string& text, const std::string& name,
-                     ui::Widget* parent = nullptr) override;
-    bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
-    ReceiptSources receipt_sources() override;
     // A document that reached no printer: the printer's message in an error box titled
     // "Çap"; an edition may show the document with it.
     virtual void _show_print_failure(const std::string& text, const std::string& name,
                                      const std::string& message);
-    // Opens the cash drawer through the receipt printer (empty `receipt_printer`: the
-    // default printer) when raw printing is available. `manual` is a drawer opened without a
-    // sale: it is written to the audit. A failure is shown as a short notice; never throws.
-    void _open_drawer(bool manual = false, ui::Widget* parent = nullptr) override;
-    // The receipt window (app/screens/receipt/).
-    void _show_receipt(const Record& sale) override;
 
-    // ===== The cash desk beyond receipts (app/cash_desk/cash_desk_window.cpp hands on) =====
-    CashDesk& desk() override { return *this; }
-    std::string _receipt_logo_png() override;
-    // The X/Z report window (app/screens/shift_report/).
-    void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
-    // The paying shift of a refund (app/screens/history/refund_shift.cpp).
-    std::optional<Record> _refund_shift_id(const Record& sale) override;
-    // The fiscal register's side of the cash desk: the window's fiscal desk
-    // (app/cash_desk/fiscal_desk.h); the cash-desk calls below hand on to it.
-    FiscalDesk& fiscal_desk() { return *fiscal_; }
-    bool _fiscal_on() override { return fiscal_->_fiscal_on(); }
-    void _fiscal_refund(const std::string& id, const Record& sale, const Record& items) override {
-        fiscal_->_fiscal_refund(id, sale, items);
-    }
-    void _fiscal_after_sale(const Record& sale) override { fiscal_->_fiscal_after_sale(sale); }
-    bool _fiscal_unlock() override { return fiscal_->_fiscal_unlock(); }
-    void _set_sec_fiscal(ui::Widget* body) override { fiscal_->_set_sec_fiscal(body); }
-    bool fiscal_lock_open() const override { return fiscal_->fiscal_lock_open(); }
-    void _service_fiscal_card(ui::Widget* box) override { fiscal_->_service_fiscal_card(box); }
+    // ===== The cash desk (app/cash_desk/window_desk.h) =====
+    // Receipts, printing, the drawer, shift reports, refunds and the fiscal register: the
+    // object the window holds, handed to the screens as their `desk()`.
+    CashDesk& desk() override { return *desk_; }
+    WindowDesk& cash_desk() { return *desk_; }
+    // Puts another desk (a derived one: tests put theirs) in place of the window's; it takes
+    // over the fiscal desk and the till host of the one before.
+    void set_desk(std::unique_ptr<WindowDesk> desk);
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;
@@ -573,7 +548,7 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<SideMenu> side_menu_ = std::make_unique<SideMenu>(*this);
     std::unique_ptr<ShellBars> bars_ = std::make_unique<ShellBars>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
-    std::unique_ptr<FiscalDesk> fiscal_ = std::make_unique<FiscalDesk>(*this);
+    std::unique_ptr<WindowDesk> desk_ = std::make_unique<WindowDesk>(*this);
     std::unique_ptr<StoreOpening> store_opening_ = std::make_unique<StoreOpening>(*this);
     std::unique_ptr<Closing> closing_ = std::make_unique<Closing>(*this);
     AccessRules access_{*this};
@@ -589,7 +564,6 @@ class MainWindow : public ui::RootWindow,
     std::shared_ptr<Screen> screen_;
     std::unique_ptr<TableKit> tables_;
     std::shared_ptr<LoginHost> login_host_;
-    std::unique_ptr<TillHost> till_host_;
     std::shared_ptr<AppEntry> app_entry_;
     std::shared_ptr<PasswordChange> password_change_;
     // What the look reads of the window: the palette override in `state` and the scaling.

@@ -170,9 +170,9 @@ class ZidezizaDev : public app::MainWindow {
     // Prints `lines` as the document `name` ("cek_12", "hesab_12", "metbex_12", "x_hesabat",
     // "z_3", "test"): one ESC/POS job on `printer` (empty: the receipt printer) in the
     // "escpos" mode when raw printing works, else as plain text: set in a font on `printer`
-    // when one is named, otherwise through `_print_text`. A document that reaches no
-    // printer waits in its text file and is told once (`_print_failed`); true when the job
-    // was handed over.
+    // when one is named, otherwise through the cash desk's `_print_text`. A document that
+    // reaches no printer waits in its text file and is told once (`_print_failed`); true
+    // when the job was handed over.
     // A failure to read the receipt template is not caught.
     virtual bool _rs_print(const std::vector<devices::EscposLine>& lines, const std::string& name,
                            const std::string& printer = "");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/cash_desk/window_desk.h"
 #include "app/kits/form_keys.h"
 #include "app/lifecycle/known_servers.h"
 #include "app/look/colors.h"
@@ -70,8 +71,8 @@ class WindowTillHost final : public TillHost {
 
 }  // namespace
 
-TillHost& MainWindow::till_host() {
-    if (!till_host_) till_host_ = std::make_unique<WindowTillHost>(*this);
+TillHost& WindowDesk::till_host() {
+    if (!till_host_) till_host_ = std::make_unique<WindowTillHost>(w_);
     return *till_host_;
 }
 

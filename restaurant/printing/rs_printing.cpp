@@ -104,7 +104,7 @@ bool ZidezizaDev::_rs_print(const std::vector<devices::EscposLine>& lines, const
     // A document for a printer of its own (a station's tickets) is set in a font on that
     // printer: handed to the receipt printer it would never reach the kitchen.
     if (!printer.empty()) return print_text_on(*this, printer, plain_text(lines, cols), name, cols);
-    return _print_text(plain_text(lines, cols), name);
+    return cash_desk()._print_text(plain_text(lines, cols), name);
 }
 
 }  // namespace varokan::restaurant

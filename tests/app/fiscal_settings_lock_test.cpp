@@ -43,7 +43,7 @@ class FiscalLockWindow : public varokan::testing::WindowFixture<MainWindow> {
     }
     bool unlock_with(const std::optional<std::string>& typed) {
         dialogs->values.push_back(typed);
-        return window->_fiscal_unlock();
+        return window->cash_desk()._fiscal_unlock();
     }
     Texts wrong_rows() {
         return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->store),
@@ -64,7 +64,7 @@ TEST_F(FiscalLockWindow, AWrongPasswordIsToldAndJournalledAndTheRightOneOpensThe
     EXPECT_TRUE(unlock_with(" \tNka 2024  "));
     // Remembered for the run: no further prompt.
     dialogs->prompts.clear();
-    EXPECT_TRUE(window->_fiscal_unlock());
+    EXPECT_TRUE(window->cash_desk()._fiscal_unlock());
     EXPECT_TRUE(dialogs->prompts.empty());
     EXPECT_EQ(dialogs->messages.size(), 3u);
 
@@ -97,7 +97,7 @@ TEST_F(FiscalLockWindow, TooManyWrongTriesLockThePageAlsoForTheRightPasswordAndA
         dialogs->prompts.clear();
         dialogs->messages.clear();
         dialogs->values.push_back(std::string(LOCK_PASSWORD));
-        EXPECT_FALSE(window->_fiscal_unlock()) << run;
+        EXPECT_FALSE(window->cash_desk()._fiscal_unlock()) << run;
         EXPECT_TRUE(dialogs->prompts.empty()) << run;
         EXPECT_EQ(dialogs->messages,
                   (std::vector<std::string>{"warning|Vergi kassası|" +

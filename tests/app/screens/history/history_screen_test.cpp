@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cash_desk/window_desk.h"
 #include "app/kits/window_kits.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
@@ -41,12 +42,24 @@ namespace {
 using varokan::testing::FakeDialogs;
 using varokan::testing::FakeTableDialogs;
 
+// The window's cash desk with the receipts it was asked to show only noted.
+class HistoryDesk : public WindowDesk {
+  public:
+    HistoryDesk(MainWindow& window, std::vector<Record>& receipts)
+        : WindowDesk(window), receipts_(receipts) {}
+    void _show_receipt(const Record& sale) override { receipts_.push_back(sale); }
+
+  private:
+    std::vector<Record>& receipts_;
+};
+
 // The retail window with the views the test allows and the receipts it was asked to show.
 class HistoryWindow : public MainWindow {
   public:
-    explicit HistoryWindow(const std::string& mode) : MainWindow(mode) {}
+    explicit HistoryWindow(const std::string& mode) : MainWindow(mode) {
+        set_desk(std::make_unique<HistoryDesk>(*this, receipts));
+    }
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _show_receipt(const Record& sale) override { receipts.push_back(sale); }
     Texts allowed{"pos", "history", "shifts"};
     std::vector<Record> receipts;
 };

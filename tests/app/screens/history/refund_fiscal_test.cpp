@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/main_window.h"
 #include "devices/fiscal/fiscal_amounts.h"
 #include "devices/fiscal/fiscal_journal.h"
@@ -40,7 +41,7 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
         auto till = std::make_unique<varokan::testing::FlashTill>();
         flash = till.get();
         window->set_till(std::move(till));
-        window->fiscal_desk()._fiscal_retry_question = [this](const std::string& title, const std::string& m) {
+        window->cash_desk().fiscal()._fiscal_retry_question = [this](const std::string& title, const std::string& m) {
             retry_questions.push_back(title + "|" + m);
             return false;
         };
@@ -73,7 +74,7 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
     }
     // Sends the sale of two teas to the register; true when the register took it.
     bool send_two_teas(const Record& sale) {
-        fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
+        fiscal::FiscalManager& fm = window->cash_desk().fiscal()._fiscal();
         return fm.send(text_of(sale["id"]), "sale",
                        fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
                                           nullptr, nullptr, "Kassir Bir"),
@@ -93,14 +94,14 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
 };
 
 TEST_F(FiscalRefundWindow, SendingIsOnOnlyForARetailEditionWithTheRegisterSwitchedOnAndAddressed) {
-    EXPECT_FALSE(window->_fiscal_on());
+    EXPECT_FALSE(window->cash_desk()._fiscal_on());
     switch_on("  ");
-    EXPECT_FALSE(window->_fiscal_on());
+    EXPECT_FALSE(window->cash_desk()._fiscal_on());
     switch_on();
-    EXPECT_TRUE(window->_fiscal_on());
+    EXPECT_TRUE(window->cash_desk()._fiscal_on());
     // The same manager until the store changes.
-    fiscal::FiscalManager* first = &window->fiscal_desk()._fiscal();
-    EXPECT_EQ(&window->fiscal_desk()._fiscal(), first);
+    fiscal::FiscalManager* first = &window->cash_desk().fiscal()._fiscal();
+    EXPECT_EQ(&window->cash_desk().fiscal()._fiscal(), first);
 }
 
 TEST_F(FiscalRefundWindow, AnAcceptedRefundIsReportedOnTheTillAndInABox) {
@@ -108,7 +109,7 @@ TEST_F(FiscalRefundWindow, AnAcceptedRefundIsReportedOnTheTillAndInABox) {
     fiscal::FiscalJournal journal(data_dir());
     registered(journal, "sale1");
     registered(journal, "sale1-r", "ok", "refund");  // the register holds it already
-    window->_fiscal_refund("sale1-r", Record{{"id", "sale1"}, {"total", 5}}, Record::array());
+    window->cash_desk()._fiscal_refund("sale1-r", Record{{"id", "sale1"}, {"total", 5}}, Record::array());
     EXPECT_TRUE(dialogs->messages.empty());  // returns at once
     ASSERT_TRUE(settled(1));
     EXPECT_EQ(dialogs->messages, (std::vector<std::string>{
@@ -120,7 +121,7 @@ TEST_F(FiscalRefundWindow, AnAcceptedRefundIsReportedOnTheTillAndInABox) {
 
 TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) {
     switch_on();
-    window->_fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
+    window->cash_desk()._fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
     ASSERT_TRUE(settled(1));
     ASSERT_EQ(retry_questions.size(), 1u);
     EXPECT_EQ(retry_questions[0],
@@ -132,13 +133,13 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
 
     fiscal::FiscalJournal(data_dir()).mark_skip("gift1");
     retry_questions.clear();
-    window->_fiscal_refund("gift1-r", Record{{"id", "gift1"}}, Record::array());
+    window->cash_desk()._fiscal_refund("gift1-r", Record{{"id", "gift1"}}, Record::array());
     EXPECT_FALSE(settled(1));
     EXPECT_TRUE(dialogs->messages.empty());
 
     // Switched off: nothing at all.
     window->store->set_meta("fiscal_on", "");
-    window->_fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
+    window->cash_desk()._fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
     EXPECT_FALSE(settled(1));
 }
 
@@ -150,7 +151,7 @@ TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSales
     const Record one = one_tea(sale);
     const auto refunded_as = [&](const std::string& refund_id) {
         dialogs->messages.clear();
-        window->_fiscal_refund(refund_id, sale, one);
+        window->cash_desk()._fiscal_refund(refund_id, sale, one);
         EXPECT_TRUE(settled(1));
         EXPECT_EQ(dialogs->messages.at(0).rfind("info|Vergi kassası|", 0), 0u)
             << dialogs->messages.at(0);
@@ -173,8 +174,8 @@ TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSale
     register_is(reg);
     const Record sale = two_teas("sale4", "Kart");
     ASSERT_FALSE(send_two_teas(sale));
-    fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
-    window->_fiscal_refund("sale4-p101500", sale, one_tea(sale));
+    fiscal::FiscalManager& fm = window->cash_desk().fiscal()._fiscal();
+    window->cash_desk()._fiscal_refund("sale4-p101500", sale, one_tea(sale));
     ASSERT_TRUE(settled(1));
     ASSERT_EQ(retry_questions.size(), 1u);
     EXPECT_NE(retry_questions[0].find(fiscal::REFUND_WAITS_FOR_SALE), std::string::npos)
@@ -183,7 +184,7 @@ TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSale
 
     // A resend of all: the sale goes first, then the refund against it.
     flash->flashes.clear();
-    window->fiscal_desk()._fiscal_retry_all();
+    window->cash_desk().fiscal()._fiscal_retry_all();
     ASSERT_TRUE(run_until([&] { return !flash->flashes.empty(); }, 5000, 5));
     EXPECT_EQ(flash->flashes.back().first, "✓ Vergi kassası: 2 çek göndərildi");
     EXPECT_TRUE(fm.journal().pending().empty());

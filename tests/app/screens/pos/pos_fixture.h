@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/cash_desk/fiscal_desk.h"
+#include "app/cash_desk/window_desk.h"
 #include "app/edition.h"
 #include "app/main_window.h"
 #include "app/screens/pos/sale_till.h"
@@ -82,11 +84,27 @@ inline std::unique_ptr<TillPort> make_scripted_pay_till(AppContext& ctx, TillHos
     return std::make_unique<ScriptedPayTill>(ctx, host);
 }
 
+class PosWindow;
+
+// The window's cash desk with the receipt window that follows a sale only noted, so that
+// no modal window stands over the till; a test that looks at it sets `real_receipts`.
+class PosDesk : public WindowDesk {
+  public:
+    explicit PosDesk(PosWindow& pos);
+    void _show_receipt(const Record& sale) override;
+
+  private:
+    PosWindow& pos_;
+};
+
 // The main window with the rights the test gives its user.
 class PosWindow : public MainWindow {
   public:
-    using MainWindow::MainWindow;
-    explicit PosWindow(const std::string& mode) : MainWindow(mode, pos_test_edition()) {}
+    PosWindow(const std::string& mode, Edition edition) : MainWindow(mode, std::move(edition)) {
+        set_desk(std::make_unique<PosDesk>(*this));
+    }
+    PosWindow() : PosWindow("market", retail_edition()) {}
+    explicit PosWindow(const std::string& mode) : PosWindow(mode, pos_test_edition()) {}
     std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(MainWindow::_kiosk()); }
     // Every timed job is noted (name and delay) before it goes to the window's timer.
@@ -102,12 +120,6 @@ class PosWindow : public MainWindow {
     }
     // The cash desk the screens reach: the test's fake while one is set.
     CashDesk& desk() override { return fake_desk ? *fake_desk : MainWindow::desk(); }
-    // The receipt window that follows a sale is only noted, so that no modal window
-    // stands over the till; a test that looks at it sets `real_receipts`.
-    void _show_receipt(const Record& sale) override {
-        receipts.push_back(sale);
-        if (real_receipts) MainWindow::_show_receipt(sale);
-    }
     Records receipts;
     bool real_receipts = false;
     Texts allowed;
@@ -115,6 +127,13 @@ class PosWindow : public MainWindow {
     varokan::testing::FakeDesk* fake_desk = nullptr;
     std::vector<std::pair<std::string, int>> scheduled;
 };
+
+inline PosDesk::PosDesk(PosWindow& pos) : WindowDesk(pos), pos_(pos) {}
+
+inline void PosDesk::_show_receipt(const Record& sale) {
+    pos_.receipts.push_back(sale);
+    if (pos_.real_receipts) WindowDesk::_show_receipt(sale);
+}
 
 class PosTest : public varokan::testing::ShellFixture<PosWindow> {
   protected:

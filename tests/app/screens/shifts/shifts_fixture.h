@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/cash_desk/fiscal_desk.h"
+#include "app/cash_desk/window_desk.h"
 #include "app/fixed_tables/tables.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
@@ -36,20 +38,31 @@ namespace varokan::app::shifts_test {
 using varokan::local_time;
 using varokan::set_fake_now;
 
+class ShiftsWindow;
+
+// The window's cash desk with the shift reports it opens noted and fiscal sending as the
+// test sets it.
+class ShiftsDesk : public WindowDesk {
+  public:
+    explicit ShiftsDesk(ShiftsWindow& window);
+    void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
+    bool _fiscal_on() override;
+
+  private:
+    ShiftsWindow& w_;
+};
+
 class ShiftsWindow : public MainWindow {
   public:
-    explicit ShiftsWindow(const std::string& mode) : MainWindow(mode) {}
+    explicit ShiftsWindow(const std::string& mode) : MainWindow(mode) {
+        set_desk(std::make_unique<ShiftsDesk>(*this));
+    }
     std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(false); }
     std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
         scheduled.emplace_back(job, ms);
         return MainWindow::_schedule(job, ms, std::move(fn));
     }
-    void _show_shift_report(const Record& shift, const Record& summ, bool final) override {
-        reports.push_back({shift, summ, final});
-        MainWindow::_show_shift_report(shift, summ, final);
-    }
-    bool _fiscal_on() override { return fiscal; }
     void _build_sidebar() override {
         ++sidebar_builds;
         MainWindow::_build_sidebar();
@@ -76,6 +89,15 @@ class ShiftsWindow : public MainWindow {
     std::vector<Report> reports;
     std::vector<std::pair<std::string, int>> scheduled;
 };
+
+inline ShiftsDesk::ShiftsDesk(ShiftsWindow& window) : WindowDesk(window), w_(window) {}
+
+inline void ShiftsDesk::_show_shift_report(const Record& shift, const Record& summ, bool final) {
+    w_.reports.push_back({shift, summ, final});
+    WindowDesk::_show_shift_report(shift, summ, final);
+}
+
+inline bool ShiftsDesk::_fiscal_on() { return w_.fiscal; }
 
 class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
   protected:
