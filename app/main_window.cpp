@@ -48,6 +48,11 @@ void MainWindow::set_desk(std::unique_ptr<WindowDesk> desk) {
     desk_ = std::move(desk);
 }
 
+std::unique_ptr<StoreInterface> MainWindow::replace_store(std::unique_ptr<StoreInterface> next) {
+    std::swap(store, next);
+    return next;
+}
+
 uint64_t MainWindow::store_generation() const {
     return shop_store() ? shop_store()->generation() : 0;
 }

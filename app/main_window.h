@@ -156,12 +156,14 @@ class MainWindow : public ui::RootWindow,
     // first-run setup, all while the window is transparent; the reveal follows on a timer.
     // It is separate from the constructor so that an edition's overrides take part.
     void start();
-    // The store of this process (a local database or, later, the LAN client store).
-    std::unique_ptr<StoreInterface> store;
+    // Puts `next` in place of the store of this process, as it is, and gives back the one
+    // before; the store is reached as `shop_store()` of the context.
+    std::unique_ptr<StoreInterface> replace_store(std::unique_ptr<StoreInterface> next);
+    // Makes `user` the signed-in user (null: nobody), reached as `signed_in_user()`.
+    void set_signed_in_user(Record user) { current_user = std::move(user); }
     Record settings;  // the shop settings as read at start
     Record cart = Record::array();
     std::string current_view = "dashboard";
-    Record current_user;  // null until a login
     Record cart_discount;
     bool _hidden_start = false;
     // The first screens; an edition or a later screen module replaces them.
@@ -533,6 +535,9 @@ class MainWindow : public ui::RootWindow,
 
   private:
     friend class GlobalKeys;  // binds its keys for every widget through the window's commands
+    // The store of this process (a local database or the LAN client store).
+    std::unique_ptr<StoreInterface> store;
+    Record current_user;  // null until a login
     void _look_changed();
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();

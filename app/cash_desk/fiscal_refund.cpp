@@ -47,7 +47,7 @@ void poll_fiscal(MainWindow& w, const std::string& timer, std::shared_ptr<Backgr
 FiscalDesk::~FiscalDesk() { _fiscal_jobs->wait(FiscalJobs::CLOSE_WAIT_S); }
 
 fiscal::FiscalManager& FiscalDesk::_fiscal() {
-    StoreInterface* store = w_.store.get();
+    StoreInterface* store = w_.shop_store();
     if (!store) throw std::runtime_error("Baza açılmayıb");
     // Entering or leaving the demo shop swaps the store: its manager goes with it.
     if (!_fiscal_manager || _fiscal_store != store) {

@@ -49,7 +49,7 @@ class WindowTillHost final : public TillHost {
     const Record& lay_cfg() override { return w_.shell_choice()._lay_cfg(); }
     std::optional<std::string>& tile_key() override { return w_._tile_key; }
     std::string terminal_name() const override {
-        return KnownServers::_terminal_name(w_.store.get(), w_.current_user);
+        return KnownServers::_terminal_name(w_.shop_store(), w_.signed_in_user());
     }
     ui::ThemedImage ico(const std::string& kind, const std::string& color, int size) override {
         return w_.icons()._ico(kind, color, size);

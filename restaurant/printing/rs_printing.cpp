@@ -70,7 +70,9 @@ bool print_text_on(ZidezizaDev& w, const std::string& printer, const std::string
 
 }  // namespace
 
-int ZidezizaDev::_rs_cols() { return receipt_template_of(store->receipt_template()).line_chars; }
+int ZidezizaDev::_rs_cols() {
+    return receipt_template_of(shop_store()->receipt_template()).line_chars;
+}
 
 void ZidezizaDev::_rs_pair(std::vector<devices::EscposLine>& out, int w, const std::string& label,
                            const std::string& val, const std::string& style) {

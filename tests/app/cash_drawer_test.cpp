@@ -24,7 +24,7 @@ class CashDrawer : public testing::ReceiptPrinterTest {
     std::vector<std::string> manual_rows() {
         std::vector<std::string> out;
         for (const Record& row :
-             window->store->list_audit(nullptr, nullptr, nullptr, MANUAL_OPENING))
+             window->shop_store()->list_audit(nullptr, nullptr, nullptr, MANUAL_OPENING))
             out.push_back(text_of(row["username"]) + "|" + text_of(row["user"]) + "|" +
                           text_of(row["details"]));
         return out;
@@ -123,7 +123,7 @@ TEST_F(CashDrawer, WithoutAPrintServiceOnlyAnOpeningByHandSaysWhy) {
 
 TEST_F(CashDrawer, TheAuditNamesTheSessionThatIsSignedInNow) {
     window->cash_desk()._open_drawer(true);
-    window->store->set_actor("fo:7", "Rəşad Həsənov");  // a PIN session took the till over
+    window->shop_store()->set_actor("fo:7", "Rəşad Həsənov");  // a PIN session took the till over
     window->cash_desk()._open_drawer(true);
     EXPECT_EQ(manual_rows(),
               (std::vector<std::string>{"fo:7|Rəşad Həsənov|", "kassir1|Aysel Quliyeva|"}));

@@ -29,8 +29,8 @@ class FiscalRunner : public varokan::testing::WindowFixture<MainWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         open_own_store();
-        window->store->set_meta("fiscal_on", "1");
-        window->store->set_meta("fiscal_ip", "127.0.0.1");
+        window->shop_store()->set_meta("fiscal_on", "1");
+        window->shop_store()->set_meta("fiscal_ip", "127.0.0.1");
     }
     // Runs `work` through the window's runner; the answers arrive in `answers`.
     void run(FiscalDesk::FiscalWork work) {
@@ -80,9 +80,9 @@ TEST_F(FiscalRunner, ANewTokenIsSavedBeforeTheCompletionAndTwoJobsEachGetTheirOw
 
 TEST_F(FiscalRunner, TheRestaurantEditionNeverSendsAndABlankAddressIsOff) {
     EXPECT_TRUE(window->cash_desk()._fiscal_on());
-    window->store->set_meta("fiscal_ip", "  ");
+    window->shop_store()->set_meta("fiscal_ip", "  ");
     EXPECT_FALSE(window->cash_desk()._fiscal_on());
-    window->store->set_meta("fiscal_ip", "127.0.0.1");
+    window->shop_store()->set_meta("fiscal_ip", "127.0.0.1");
     make_window("restoran");
     open_own_store();
     EXPECT_FALSE(window->cash_desk()._fiscal_on());

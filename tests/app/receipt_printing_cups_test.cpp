@@ -51,9 +51,9 @@ class ReceiptOnCups : public testing::ReceiptPrinterTest {
             {Record{{"name", "Çay Azərçay 100 q"}, {"price", 2.4}, {"quantity", 2.0}},
              Record{{"name", "Şəkər tozu 1 kq"}, {"price", 1.95}, {"quantity", 1.0}}});
         const Record sold =
-            window->store->add_sale(items, 6.75, "Nəğd", "Aysel Quliyeva", "kassir1", nullptr,
+            window->shop_store()->add_sale(items, 6.75, "Nəğd", "Aysel Quliyeva", "kassir1", nullptr,
                                     Record{{"cash_part", 6.75}});
-        sale = window->store->get_sale(sold["id"]);
+        sale = window->shop_store()->get_sale(sold["id"]);
         ASSERT_TRUE(sale.is_object());
     }
 
@@ -99,8 +99,8 @@ class ReceiptOnCups : public testing::ReceiptPrinterTest {
 };
 
 TEST_F(ReceiptOnCups, TheStyledReceiptOfASaleReachesThePrinterByteForByte) {
-    window->store->set_logo(std::nullopt, Bytes{testing::picture(300, 120, 10)});
-    window->store->set_meta("logo_receipt", "1");
+    window->shop_store()->set_logo(std::nullopt, Bytes{testing::picture(300, 120, 10)});
+    window->shop_store()->set_meta("logo_receipt", "1");
     window->receipt_printer()._logo_cache.reset();
     EXPECT_TRUE(window->cash_desk()._print_receipt(sale));
     devices::EscposOptions options;
@@ -141,7 +141,7 @@ TEST_F(ReceiptOnCups, TheDrawerPulseIsAJobOfItsOwnOnTheDefaultPrinter) {
     window->cash_desk()._open_drawer(true);
     EXPECT_EQ(next_job(), std::string(devices::DRAWER_JOB));
     EXPECT_TRUE(dialogs->messages.empty());
-    EXPECT_EQ(window->store->list_audit(nullptr, nullptr, nullptr, "Pul qutusu açıldı (satışsız)")
+    EXPECT_EQ(window->shop_store()->list_audit(nullptr, nullptr, nullptr, "Pul qutusu açıldı (satışsız)")
                   .size(),
               1u);
 }

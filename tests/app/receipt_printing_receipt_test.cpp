@@ -28,9 +28,9 @@ class PrintReceipt : public varokan::testing::ReceiptPrinterTest {
     void SetUp() override {
         ReceiptPrinterTest::SetUp();
         sale = kit_testing::cash_sale();
-        window->store->set_logo(std::nullopt, Bytes{varokan::testing::picture(300, 120, 10)});
-        window->store->set_meta("logo_receipt", "1");
-        window->store->set_meta("logo_size", "M");
+        window->shop_store()->set_logo(std::nullopt, Bytes{varokan::testing::picture(300, 120, 10)});
+        window->shop_store()->set_meta("logo_receipt", "1");
+        window->shop_store()->set_meta("logo_size", "M");
         window->receipt_printer()._logo_cache.reset();
     }
     // The job the styled receipt of `sale` makes at `cols` columns.
@@ -87,7 +87,7 @@ TEST_F(PrintReceipt, EscposModePrintsTheStyledReceiptWithTheLogoInTheTemplateWid
 }
 
 TEST_F(PrintReceipt, WithTheReceiptLogoSwitchedOffTheReceiptHasNone) {
-    window->store->set_meta("logo_receipt", "0");
+    window->shop_store()->set_meta("logo_receipt", "0");
     window->receipt_printer()._logo_cache.reset();
     EXPECT_TRUE(window->cash_desk()._print_receipt(sale));
     ASSERT_EQ(spooler.jobs.size(), 1u);

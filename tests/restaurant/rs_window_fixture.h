@@ -113,7 +113,7 @@ class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
         testing::install_fake_dialogs(*window);
         window->geometry("1200x750+0+0");
         open_own_store();
-        window->settings = window->store->get_settings();
+        window->settings = window->shop_store()->get_settings();
     }
     // The test's own temporary folder: a print that reaches no printer leaves its file here.
     std::filesystem::path temp_folder() const { return dir.path() / "tmp"; }
@@ -121,8 +121,8 @@ class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
 
     // Signs in a user of `role` and builds the frame on the view `view`.
     void sign_in(const std::string& role, const std::string& view = "home") {
-        window->current_user =
-            Record{{"username", "u1"}, {"role", role}, {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(
+            Record{{"username", "u1"}, {"role", role}, {"full_name", "Aysel Quliyeva"}});
         window->_build_layout();
         window->_navigate(view);
         app::loop::settle();

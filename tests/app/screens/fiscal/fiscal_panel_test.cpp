@@ -53,8 +53,8 @@ class FiscalPanelTest : public varokan::testing::ShellFixture<MainWindow> {
         switch_on();
     }
     void sign_in(const std::string& username, const std::string& role) {
-        window->current_user = Record{{"username", username}, {"role", role}, {"full_name", username}};
-        dynamic_cast<DataStore&>(*window->store).set_actor(username, username);
+        window->set_signed_in_user(Record{{"username", username}, {"role", role}, {"full_name", username}});
+        dynamic_cast<DataStore&>(*window->shop_store()).set_actor(username, username);
     }
     void switch_on(int port = -1) {
         window->cash_desk().fiscal()._fiscal().save_cfg({{"fiscal_on", "1"},
@@ -100,7 +100,7 @@ class FiscalPanelTest : public varokan::testing::ShellFixture<MainWindow> {
     size_t held() { return reg.documents_held(); }
     std::vector<std::string> audit_rows() {
         std::vector<std::string> out;
-        for (const Record& v : dynamic_cast<DataStore&>(*window->store)
+        for (const Record& v : dynamic_cast<DataStore&>(*window->shop_store())
                                    .conn()
                                    .column("SELECT username || '|' || action || '|' || details "
                                            "FROM audit_log WHERE action LIKE 'Vergi kassası%'"))
@@ -481,8 +481,8 @@ class FiscalPanelRestaurant : public varokan::testing::ShellFixture<MainWindow> 
 
 TEST_F(FiscalPanelRestaurant, TheRestaurantOpensNoPanelEvenWithTheRegisterSwitchedOn) {
     open_own_store();
-    window->store->set_meta("fiscal_on", "1");
-    window->store->set_meta("fiscal_ip", "127.0.0.1");
+    window->shop_store()->set_meta("fiscal_on", "1");
+    window->shop_store()->set_meta("fiscal_ip", "127.0.0.1");
     fiscal::FiscalJournal(data_dir()).log("s1", "sale", "fail", Record::object());
     EXPECT_EQ(open_fiscal_panel(*window), nullptr);
 }

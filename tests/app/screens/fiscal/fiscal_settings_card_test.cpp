@@ -40,7 +40,7 @@ class FiscalCardWindow : public varokan::testing::WindowFixture<MainWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         open_own_store();
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         flash = &varokan::testing::install_fake_till(*window);
         window->cash_desk().fiscal()._fiscal().set_timeout(1.0);
@@ -55,7 +55,7 @@ class FiscalCardWindow : public varokan::testing::WindowFixture<MainWindow> {
             if (auto* card = dynamic_cast<Card*>(child.get())) return card;
         return nullptr;
     }
-    std::string meta(const std::string& key) { return text_of(window->store->get_meta(key, "")); }
+    std::string meta(const std::string& key) { return text_of(window->shop_store()->get_meta(key, "")); }
     std::string stored(const std::string& key) { return text_of(window->cash_desk().fiscal()._fiscal().cfg()[key]); }
     std::string msg(Card* card) { return text_of(card->controls().msg->cget("text")); }
     void say_nothing(Card* card) { card->controls().msg->configure(Record{{"text", ""}}); }
@@ -71,7 +71,7 @@ class FiscalCardWindow : public varokan::testing::WindowFixture<MainWindow> {
         card->show_type();
     }
     Texts journal() {
-        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->store),
+        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->shop_store()),
                                                "Servis: vergi kassası");
     }
 
@@ -237,7 +237,7 @@ TEST_F(FiscalCardWindow, ARefusedSaveStoresNothingAndSendingOffStoresAnEmptyAddr
     EXPECT_EQ(journal(), (Texts{"bağlı • :8008"}));
 
     // Only an administrator (or the technician) changes the register's settings.
-    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
     retype(c.aents.at("fiscal_ip"), "10.9.9.9");
     card->save();
     EXPECT_EQ(msg(card), "✗ Bunu yalnız Admin edə bilər.");
@@ -299,12 +299,12 @@ TEST_F(FiscalCardWindow, TheSettingsWindowSwitchIsStoredAtOnce) {
     EXPECT_EQ(meta("fiscal_menu"), "");
     EXPECT_EQ(flash->flashes.back(),
               "Parametrlərdə «Vergi kassası» bölməsi gizlədildi|" + COLOR_EMERALD);
-    window->store->set_meta("fiscal_menu", "true");
+    window->shop_store()->set_meta("fiscal_menu", "true");
     EXPECT_FALSE(open_card()->controls().menu->get());
 }
 
 TEST_F(FiscalCardWindow, TheCardCountsTheActiveGoodsThatGoToTheRegisterWithoutVat) {
-    auto& store = dynamic_cast<DataStore&>(*window->store);
+    auto& store = dynamic_cast<DataStore&>(*window->shop_store());
     for (int i = 0; i < 3; ++i)
         varokan::testing::add_product_with(
             store, Record{{"name", "Köhnə " + std::to_string(i)}, {"price", 1.0}},

@@ -86,7 +86,7 @@ class HistoryScreenTest : public varokan::testing::ShellFixture<HistoryWindow> {
         ShellFixture::TearDown();
         set_fake_now(std::nullopt);
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     void write(const std::string& id, const std::string& at, const std::string& user,
                const std::string& method, double total, Record items, Record more = Record::object()) {
@@ -121,8 +121,8 @@ class HistoryScreenTest : public varokan::testing::ShellFixture<HistoryWindow> {
               Record::array({sold_line("Su", 2, 1)}), Record{{"card_part", 2}, {"cash_part", 0}});
     }
     void sign_in_cashier() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"},
-                                      {"full_name", "Leyla Məmmədova"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"},
+                                         {"full_name", "Leyla Məmmədova"}});
     }
     HistoryScreen& open() {
         window->_navigate("history");
@@ -237,7 +237,7 @@ TEST_F(HistoryScreenTest, ACashierSeesHerOwnSalesAndOnlyTheirReceipts) {
     EXPECT_EQ(rows(s), (Texts{"ret::bbbb00000002", "bbbb00000002", "aaaa00000001", "dddd00000004"}));
 
     // An operator is narrowed the same way.
-    window->current_user["role"] = "Operator";
+    varokan::testing::set_user_field(*window, "role", "Operator");
     HistoryScreen& op = open();
     EXPECT_EQ(rows(op), (Texts{"ret::bbbb00000002", "bbbb00000002", "aaaa00000001"}));
 }

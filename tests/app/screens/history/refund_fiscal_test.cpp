@@ -35,8 +35,8 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         open_own_store();
-        window->current_user =
-            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         auto till = std::make_unique<varokan::testing::FlashTill>();
         flash = till.get();
@@ -47,8 +47,8 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
         };
     }
     void switch_on(const std::string& ip = "127.0.0.1") {
-        window->store->set_meta("fiscal_on", "1");
-        window->store->set_meta("fiscal_ip", ip);
+        window->shop_store()->set_meta("fiscal_on", "1");
+        window->shop_store()->set_meta("fiscal_ip", ip);
     }
     bool settled(size_t messages) {
         return run_until([&] { return dialogs->messages.size() + retry_questions.size() >= messages; },
@@ -57,8 +57,8 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
     // The window's register is the fake `reg` from now on.
     void register_is(fiscal::testing::FakeV2Register& reg) {
         switch_on();
-        window->store->set_meta("fiscal_port", std::to_string(reg.port()));
-        window->store->set_meta("fiscal_pass", "kassa-sirri");
+        window->shop_store()->set_meta("fiscal_port", std::to_string(reg.port()));
+        window->shop_store()->set_meta("fiscal_pass", "kassa-sirri");
     }
     // Two teas of 4 ₼ sold by "Kassir Bir", paid by `method`.
     static Record two_teas(const std::string& id, const std::string& method) {
@@ -138,7 +138,7 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
     EXPECT_TRUE(dialogs->messages.empty());
 
     // Switched off: nothing at all.
-    window->store->set_meta("fiscal_on", "");
+    window->shop_store()->set_meta("fiscal_on", "");
     window->cash_desk()._fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
     EXPECT_FALSE(settled(1));
 }
@@ -159,7 +159,7 @@ TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSales
         return text_of(reg.documents.back()["data"]["cashier"]);
     };
     EXPECT_EQ(refunded_as("sale3-p101500"), "Aysel Quliyeva");
-    window->current_user = Record();  // nobody signed in
+    window->set_signed_in_user(Record());  // nobody signed in
     EXPECT_EQ(refunded_as("sale3-p101530"), "Kassir Bir");
     EXPECT_EQ(reg.documents_held(), 3u);
     EXPECT_EQ(reg.faults_seen(), std::vector<std::string>{});

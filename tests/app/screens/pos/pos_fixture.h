@@ -142,10 +142,10 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
         ShellFixture::SetUp();
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         open_own_store();
-        window->current_user = Record{{"username", "admin1"},
-                                      {"role", "Admin"},
-                                      {"role_name", "Admin"},
-                                      {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(Record{{"username", "admin1"},
+                                         {"role", "Admin"},
+                                         {"role_name", "Admin"},
+                                         {"full_name", "Aysel Quliyeva"}});
         window->allowed = role_default_views(ROLE_VIEWS(), "Admin");
         window->settings = Record{{"business_name", "Bərəkət Market"}};
         add_goods();
@@ -191,8 +191,8 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     }
     SaleTill& till() { return dynamic_cast<SaleTill&>(window->till()); }
     PosPage* page() { return till().live_page(); }
-    StoreInterface& store() { return *window->store; }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    StoreInterface& store() { return *window->shop_store(); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     // `keysym` pressed and released in the widget `path`, given the focus first, as the
     // keyboard sends it; the release only while the widget still stands. The path is a
     // copy: the key may end the widget that held it.
@@ -225,8 +225,8 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     }
     // A cashier (no administrator) signs in.
     void sign_in_cashier() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"},
-                                      {"role_name", "Kassir"}, {"full_name", "Leyla Məmmədova"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"},
+                                         {"role_name", "Kassir"}, {"full_name", "Leyla Məmmədova"}});
     }
     // The audit rows of `action`, oldest first.
     Records audit_rows(const std::string& action) {

@@ -118,8 +118,8 @@ class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
     }
     // `username` signs in with the role's default views; the store acts for them.
     void sign_in(const std::string& username, const std::string& role, const std::string& full_name) {
-        window->current_user = Record{{"username", username}, {"role", role}, {"role_name", role},
-                                      {"full_name", full_name}};
+        window->set_signed_in_user(Record{{"username", username}, {"role", role}, {"role_name", role},
+                                         {"full_name", full_name}});
         window->allowed = role_default_views(ROLE_VIEWS(), role);
         db().set_actor(username, full_name);
     }
@@ -128,8 +128,8 @@ class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
         loop::settle();
     }
     ShiftsScreen& screen() { return dynamic_cast<ShiftsScreen&>(*window->current_screen()); }
-    StoreInterface& store() { return *window->store; }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    StoreInterface& store() { return *window->shop_store(); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     // A cash sale of `total` in shift `shift_id`.
     Record sell(const std::string& shift_id, double total, const std::string& method = "Nəğd") {
         const Record items = Record::array({Record{{"name", "Çörək"}, {"price", total}, {"quantity", 1}}});
