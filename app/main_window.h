@@ -68,12 +68,17 @@ class TillHost;
 class LoginPanel;
 class PasswordChange;
 
-class MainWindow : public ui::RootWindow,
-                   public AppContext,
-                   public DemoHost,
-                   public StoreOpeningHost,
-                   public TableHost,
-                   private LookSource {
+class MainWindow;
+
+// What the window's parts ask of it, each answered by a small object made on the window
+// (the store opening's hooks in lifecycle/open_store.cpp, the demo shop's in
+// lifecycle/store_switch.cpp, the list tables' and the look's in main_window.cpp).
+std::unique_ptr<StoreOpeningHost> window_opening_host(MainWindow& window);
+std::unique_ptr<DemoHost> window_demo_host(MainWindow& window);
+std::unique_ptr<TableHost> window_table_host(MainWindow& window);
+std::unique_ptr<LookSource> window_look_source(MainWindow& window);
+
+class MainWindow : public ui::RootWindow, public AppContext {
   public:
     // Builds the window of the mode `mode` ("market" for the retail edition) with the
     // values and tables of `edition`.
@@ -397,14 +402,15 @@ class MainWindow : public ui::RootWindow,
     // here (app/lifecycle/store_opening.h); a derived window opens its own local store ---
     virtual std::unique_ptr<StoreInterface> _open_store(const std::string& mode);
     StoreOpening& store_opening() { return *store_opening_; }
-    Record _load_config() const override;
-    std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override;
-    ClientStore _open_client(const std::string& mode, Record& cfg) override;
-    std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg) override;
-    std::optional<std::string> _db_needs_recovery(const std::string& mode) override;
-    bool _recovery_center(const std::string& mode, const std::string& reason) override;
-    bool _ask_retry(const std::string& title, const std::string& message) override;
-    [[noreturn]] void _quit_start() override;
+    using ClientStore = StoreOpeningHost::ClientStore;
+    virtual Record _load_config() const;
+    virtual std::unique_ptr<DataStore> open_local_store(const std::string& mode) const;
+    virtual ClientStore _open_client(const std::string& mode, Record& cfg);
+    virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
+    virtual std::optional<std::string> _db_needs_recovery(const std::string& mode);
+    virtual bool _recovery_center(const std::string& mode, const std::string& reason);
+    virtual bool _ask_retry(const std::string& title, const std::string& message);
+    [[noreturn]] virtual void _quit_start();
 
     // --- The servers of a network till: known servers, the shop list, other shops and the till
     // name (app/lifecycle/known_servers.*); an edition or a test puts its own links in place ---
@@ -423,17 +429,13 @@ class MainWindow : public ui::RootWindow,
     virtual bool _kiosk() const { return access_._kiosk(); }
 
     // --- The demo shop (app/lifecycle/demo_shop.*): the sample database in the place of the shop's
-    // own store, which stays open aside until the demo is left; the window is its host, and
+    // own store, which stays open aside until the demo is left; the window answers it, and
     // the login panel goes into and out of the demo through it ---
-    std::unique_ptr<DemoShop> demo = std::make_unique<DemoShop>(*this, *this, *this);
-    std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next) override;
-    // Enters the program (app/lifecycle/login_window.cpp).
-    void demo_sign_in(const Record& user) override;
-    void demo_show_login() override { show_login_panel(); }
-    void demo_clear_cart() override { cart = Record::array(); }
-    void demo_center(ui::Window* win, int width, int height) override {
-        DialogKit::_center_dialog(win, width, height);
-    }
+    std::unique_ptr<DemoShop> demo;
+    DemoHost& demo_host() { return *demo_host_; }  // what the demo shop asks of the window
+    // Puts `next` in place of the store and gives back the one before; the settings are
+    // read again, the built pages forgotten and the title renewed.
+    std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next);
 
     // --- Login panel, entering the program and the own password (app/screens/login/) ---
     // show_login_panel (declared with the start-up) logs out and builds the panel over the
@@ -496,14 +498,15 @@ class MainWindow : public ui::RootWindow,
                                                   const std::string& initial = "");
 
     // ===== Tables of the list screens =====
-    // The list-table kit (app/list_tables/list_tables.h) built on this window, which is its
-    // host: the edition mode, the view, the clock and the bell below. A derived window restyles
-    // every fast table through _fast_table_look.
+    // The list-table kit (app/list_tables/list_tables.h) built on this window, whose host
+    // answers with the edition mode, the view, the window's clock and bell. A derived window
+    // restyles every fast table through _fast_table_look and may leave out label printing.
     TableKit& tables() override { return *tables_; }
-    std::string table_mode() const override { return mode_; }
-    std::string table_view() const override { return current_view; }
-    double table_clock() const override { return monotonic_seconds(); }
-    void table_bell() override { _bell(); }
+    virtual void _fast_table_look(ui::Widget* frame, ListTable& tree) {
+        (void)frame;
+        (void)tree;
+    }
+    virtual bool table_label_printing() { return true; }
 
     // ===== Tables an edition replaces =====
     // They are fields of `edition()`, as are the receiving and label hooks: every reader takes
@@ -529,7 +532,7 @@ class MainWindow : public ui::RootWindow,
     // the window; before anything is built. The kits made on the old look are made anew.
     template <class L>
     void use_look() {
-        look_ = std::make_unique<L>(static_cast<LookSource&>(*this));
+        look_ = std::make_unique<L>(*look_source_);
         _look_changed();
     }
 
@@ -554,7 +557,9 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<ShellBars> bars_ = std::make_unique<ShellBars>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
     std::unique_ptr<WindowDesk> desk_ = std::make_unique<WindowDesk>(*this);
-    std::unique_ptr<StoreOpening> store_opening_ = std::make_unique<StoreOpening>(*this);
+    std::unique_ptr<StoreOpeningHost> opening_host_ = window_opening_host(*this);
+    std::unique_ptr<StoreOpening> store_opening_ = std::make_unique<StoreOpening>(*opening_host_);
+    std::unique_ptr<DemoHost> demo_host_ = window_demo_host(*this);
     std::unique_ptr<Closing> closing_ = std::make_unique<Closing>(*this);
     AccessRules access_{*this};
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
@@ -567,15 +572,15 @@ class MainWindow : public ui::RootWindow,
     KeyboardFix keyboard_fix_{os_};
     std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;
+    std::unique_ptr<TableHost> table_host_ = window_table_host(*this);
     std::unique_ptr<TableKit> tables_;
     std::shared_ptr<LoginHost> login_host_;
     std::shared_ptr<AppEntry> app_entry_;
     std::shared_ptr<PasswordChange> password_change_;
-    // What the look reads of the window: the palette override in `state` and the scaling.
-    const std::optional<Record>& palette_override() const override { return state.pal; }
-    double font_scaling() const override { return scaling_factor(); }
-    std::unique_ptr<WindowLook> look_ =
-        std::make_unique<WindowLook>(static_cast<LookSource&>(*this));
+    // What the look reads of the window: the palette override in `state`, the meta settings
+    // and the scaling.
+    std::unique_ptr<LookSource> look_source_ = window_look_source(*this);
+    std::unique_ptr<WindowLook> look_ = std::make_unique<WindowLook>(*look_source_);
 };
 
 }  // namespace varokan::app

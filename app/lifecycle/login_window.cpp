@@ -114,8 +114,6 @@ PasswordChange& MainWindow::password_change() {
     return *password_change_;
 }
 
-void MainWindow::demo_sign_in(const Record& user) { app_entry()._enter_app(user); }
-
 void MainWindow::_change_own_password(bool forced) {
     password_change()._change_own_password(forced);
 }

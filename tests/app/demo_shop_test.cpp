@@ -75,7 +75,7 @@ class DemoMode : public testing::WindowFixture<DemoWindow> {
         own = window->shop_store();
         own->set_meta("business_name", "Günəş Market");
         dialogs = &testing::install_fake_dialogs(*window);
-        auto counting = std::make_unique<CountingDemo>(*window, *window, *window);
+        auto counting = std::make_unique<CountingDemo>(*window, *window, window->demo_host());
         demo = counting.get();
         window->demo = std::move(counting);
     }
