@@ -12,6 +12,51 @@
 
 namespace varokan::app {
 
+namespace {
+
+// The list tables' questions: the edition mode, the view, the window's clock and bell, and
+// the edition's restyling and label printing, and the window's boxes.
+class WindowTableHost final : public TableHost {
+  public:
+    explicit WindowTableHost(MainWindow& w) : w_(w) {}
+    std::string table_mode() const override { return w_.mode(); }
+    std::string table_view() const override { return w_.current_view; }
+    double table_clock() const override { return w_.monotonic_seconds(); }
+    void table_bell() override { w_._bell(); }
+    void _fast_table_look(ui::Widget* frame, ListTable& tree) override {
+        w_._fast_table_look(frame, tree);
+    }
+    bool table_label_printing() override { return w_.table_label_printing(); }
+    Dialogs& dialogs() override { return w_.dialogs(); }
+
+  private:
+    MainWindow& w_;
+};
+
+// What the look reads of the window: the palette override, the meta settings, the scaling.
+class WindowLookSource final : public LookSource {
+  public:
+    explicit WindowLookSource(MainWindow& w) : w_(w) {}
+    const std::optional<Record>& palette_override() const override { return w_.state.pal; }
+    Record _get_meta(const std::string& key, const Record& default_) override {
+        return w_._get_meta(key, default_);
+    }
+    double font_scaling() const override { return w_.scaling_factor(); }
+
+  private:
+    MainWindow& w_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableHost> window_table_host(MainWindow& window) {
+    return std::make_unique<WindowTableHost>(window);
+}
+
+std::unique_ptr<LookSource> window_look_source(MainWindow& window) {
+    return std::make_unique<WindowLookSource>(window);
+}
+
 MainWindow::MainWindow(const std::string& mode, Edition edition)
     : ui::RootWindow(), mode_(mode), edition_(std::move(edition)) {
     receipts_ = std::make_unique<ReceiptPrinter>(
@@ -19,8 +64,9 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
                                 const std::string& message) {
             _show_print_failure(text, name, message);
         });
-    tables_ = std::make_unique<TableKit>(*this, look(), *this);
-    if (edition_.make_till) till_ = edition_.make_till(*this, till_host());
+    demo = std::make_unique<DemoShop>(*this, *this, *demo_host_);
+    tables_ = std::make_unique<TableKit>(*this, look(), *table_host_);
+    if (edition_.make_till) till_ = edition_.make_till(*this, desk_->till_host());
     install_product_tools(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
     install_stock_doc_editing();
     // The restaurant edition brings its own product form. Every window fills or clears the
@@ -33,14 +79,24 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
 }
 
 void MainWindow::_look_changed() {
-    tables_ = std::make_unique<TableKit>(*this, look(), *this);
+    tables_ = std::make_unique<TableKit>(*this, look(), *table_host_);
     kits_.reset();
 }
 
 MainWindow::~MainWindow() {
     if (ui::Tk::exists()) ui::Tk::get().set_error_report(nullptr);
     // A register job still under way writes its journal record before the program ends.
-    fiscal_.reset();
+    desk_.reset();
+}
+
+void MainWindow::set_desk(std::unique_ptr<WindowDesk> desk) {
+    desk->take_over(*desk_);
+    desk_ = std::move(desk);
+}
+
+std::unique_ptr<StoreInterface> MainWindow::replace_store(std::unique_ptr<StoreInterface> next) {
+    std::swap(store, next);
+    return next;
 }
 
 uint64_t MainWindow::store_generation() const {

@@ -4,7 +4,7 @@
 // under app/ (shell/, lifecycle/, cash_desk/, receipts/...; a reader finds a method by the
 // section it is declared in). Parts with state or rules of their own are objects the window
 // holds and hands on to: the receipt printer, the page cover, the periodic checks, the
-// service ticks, the key table, the side menu, the shell bars, the fiscal desk, the closing,
+// service ticks, the key table, the side menu, the shell bars, the cash desk, the closing,
 // the access rules and the keyboard fix. Screens live under app/screens/ and reach the
 // window only through the `AppContext` it implements.
 //
@@ -26,8 +26,7 @@
 #include "app/app_context.h"
 #include "app/background/periodic_checks.h"
 #include "app/background/service_ticks.h"
-#include "app/cash_desk/cash_desk.h"
-#include "app/cash_desk/fiscal_desk.h"
+#include "app/cash_desk/window_desk.h"
 #include "app/desktop/keyboard_fix.h"
 #include "app/edition.h"
 #include "app/fixed_tables/tables.h"
@@ -70,13 +69,17 @@ class TillHost;
 class LoginPanel;
 class PasswordChange;
 
-class MainWindow : public ui::RootWindow,
-                   public AppContext,
-                   public CashDesk,
-                   public DemoHost,
-                   public StoreOpeningHost,
-                   public TableHost,
-                   private LookSource {
+class MainWindow;
+
+// What the window's parts ask of it, each answered by a small object made on the window
+// (the store opening's hooks in lifecycle/open_store.cpp, the demo shop's in
+// lifecycle/store_switch.cpp, the list tables' and the look's in main_window.cpp).
+std::unique_ptr<StoreOpeningHost> window_opening_host(MainWindow& window);
+std::unique_ptr<DemoHost> window_demo_host(MainWindow& window);
+std::unique_ptr<TableHost> window_table_host(MainWindow& window);
+std::unique_ptr<LookSource> window_look_source(MainWindow& window);
+
+class MainWindow : public ui::RootWindow, public AppContext {
   public:
     // Builds the window of the mode `mode` ("market" for the retail edition) with the
     // values and tables of `edition`.
@@ -105,8 +108,6 @@ class MainWindow : public ui::RootWindow,
     TillPort& till() override { return *till_; }
     ScreenMemory& memory() override { return memory_; }
     void set_till(std::unique_ptr<TillPort> till);
-    // What the sale screen asks of the window beyond the context (cash_desk/till_host_window.cpp).
-    TillHost& till_host();
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.
     virtual void _show_open_shift_panel(const std::string& after = "shifts");
@@ -161,12 +162,14 @@ class MainWindow : public ui::RootWindow,
     // first-run setup, all while the window is transparent; the reveal follows on a timer.
     // It is separate from the constructor so that an edition's overrides take part.
     void start();
-    // The store of this process (a local database or, later, the LAN client store).
-    std::unique_ptr<StoreInterface> store;
+    // Puts `next` in place of the store of this process, as it is, and gives back the one
+    // before; the store is reached as `shop_store()` of the context.
+    std::unique_ptr<StoreInterface> replace_store(std::unique_ptr<StoreInterface> next);
+    // Makes `user` the signed-in user (null: nobody), reached as `signed_in_user()`.
+    void set_signed_in_user(Record user) { current_user = std::move(user); }
     Record settings;  // the shop settings as read at start
     Record cart = Record::array();
     std::string current_view = "dashboard";
-    Record current_user;  // null until a login
     Record cart_discount;
     bool _hidden_start = false;
     // The first screens; an edition or a later screen module replaces them.
@@ -188,42 +191,21 @@ class MainWindow : public ui::RootWindow,
     // ===== Receipts on this computer's receipt printer =====
     // The receipt printer (app/receipts/receipt_printer.h): the receipts, plain till texts,
     // the kept shop logo and documents that reached no printer. The cash desk's printing
-    // calls below hand on to it (app/receipts/window_receipts.cpp).
+    // hands on to it.
     ReceiptPrinter& receipt_printer() { return *receipts_; }
-    bool _print_text(const std::string& text, const std::string& name,
-                     ui::Widget* parent = nullptr) override;
-    bool _print_receipt(const Record& sale, ui::Widget* parent = nullptr) override;
-    ReceiptSources receipt_sources() override;
     // A document that reached no printer: the printer's message in an error box titled
     // "Çap"; an edition may show the document with it.
     virtual void _show_print_failure(const std::string& text, const std::string& name,
                                      const std::string& message);
-    // Opens the cash drawer through the receipt printer (empty `receipt_printer`: the
-    // default printer) when raw printing is available. `manual` is a drawer opened without a
-    // sale: it is written to the audit. A failure is shown as a short notice; never throws.
-    void _open_drawer(bool manual = false, ui::Widget* parent = nullptr) override;
-    // The receipt window (app/screens/receipt/).
-    void _show_receipt(const Record& sale) override;
 
-    // ===== The cash desk beyond receipts (app/cash_desk/cash_desk_window.cpp hands on) =====
-    CashDesk& desk() override { return *this; }
-    std::string _receipt_logo_png() override;
-    // The X/Z report window (app/screens/shift_report/).
-    void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
-    // The paying shift of a refund (app/screens/history/refund_shift.cpp).
-    std::optional<Record> _refund_shift_id(const Record& sale) override;
-    // The fiscal register's side of the cash desk: the window's fiscal desk
-    // (app/cash_desk/fiscal_desk.h); the cash-desk calls below hand on to it.
-    FiscalDesk& fiscal_desk() { return *fiscal_; }
-    bool _fiscal_on() override { return fiscal_->_fiscal_on(); }
-    void _fiscal_refund(const std::string& id, const Record& sale, const Record& items) override {
-        fiscal_->_fiscal_refund(id, sale, items);
-    }
-    void _fiscal_after_sale(const Record& sale) override { fiscal_->_fiscal_after_sale(sale); }
-    bool _fiscal_unlock() override { return fiscal_->_fiscal_unlock(); }
-    void _set_sec_fiscal(ui::Widget* body) override { fiscal_->_set_sec_fiscal(body); }
-    bool fiscal_lock_open() const override { return fiscal_->fiscal_lock_open(); }
-    void _service_fiscal_card(ui::Widget* box) override { fiscal_->_service_fiscal_card(box); }
+    // ===== The cash desk (app/cash_desk/window_desk.h) =====
+    // Receipts, printing, the drawer, shift reports, refunds and the fiscal register: the
+    // object the window holds, handed to the screens as their `desk()`.
+    CashDesk& desk() override { return *desk_; }
+    WindowDesk& cash_desk() { return *desk_; }
+    // Puts another desk (a derived one: tests put theirs) in place of the window's; it takes
+    // over the fiscal desk and the till host of the one before.
+    void set_desk(std::unique_ptr<WindowDesk> desk);
 
     // ===== Errors in window callbacks =====
     // Every failed callback comes here: a lost server becomes the connection banner;
@@ -413,14 +395,15 @@ class MainWindow : public ui::RootWindow,
     // here (app/lifecycle/store_opening.h); a derived window opens its own local store ---
     virtual std::unique_ptr<StoreInterface> _open_store(const std::string& mode);
     StoreOpening& store_opening() { return *store_opening_; }
-    Record _load_config() const override;
-    std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override;
-    ClientStore _open_client(const std::string& mode, Record& cfg) override;
-    std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg) override;
-    std::optional<std::string> _db_needs_recovery(const std::string& mode) override;
-    bool _recovery_center(const std::string& mode, const std::string& reason) override;
-    bool _ask_retry(const std::string& title, const std::string& message) override;
-    [[noreturn]] void _quit_start() override;
+    using ClientStore = StoreOpeningHost::ClientStore;
+    virtual Record _load_config() const;
+    virtual std::unique_ptr<DataStore> open_local_store(const std::string& mode) const;
+    virtual ClientStore _open_client(const std::string& mode, Record& cfg);
+    virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg);
+    virtual std::optional<std::string> _db_needs_recovery(const std::string& mode);
+    virtual bool _recovery_center(const std::string& mode, const std::string& reason);
+    virtual bool _ask_retry(const std::string& title, const std::string& message);
+    [[noreturn]] virtual void _quit_start();
 
     // --- The servers of a network till: known servers, the shop list, other shops and the till
     // name (app/lifecycle/known_servers.*); an edition or a test puts its own links in place ---
@@ -439,17 +422,13 @@ class MainWindow : public ui::RootWindow,
     virtual bool _kiosk() const { return access_._kiosk(); }
 
     // --- The demo shop (app/lifecycle/demo_shop.*): the sample database in the place of the shop's
-    // own store, which stays open aside until the demo is left; the window is its host, and
+    // own store, which stays open aside until the demo is left; the window answers it, and
     // the login panel goes into and out of the demo through it ---
-    std::unique_ptr<DemoShop> demo = std::make_unique<DemoShop>(*this, *this, *this);
-    std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next) override;
-    // Enters the program (app/lifecycle/login_window.cpp).
-    void demo_sign_in(const Record& user) override;
-    void demo_show_login() override { show_login_panel(); }
-    void demo_clear_cart() override { cart = Record::array(); }
-    void demo_center(ui::Window* win, int width, int height) override {
-        DialogKit::_center_dialog(win, width, height);
-    }
+    std::unique_ptr<DemoShop> demo;
+    DemoHost& demo_host() { return *demo_host_; }  // what the demo shop asks of the window
+    // Puts `next` in place of the store and gives back the one before; the settings are
+    // read again, the built pages forgotten and the title renewed.
+    std::unique_ptr<StoreInterface> demo_swap_store(std::unique_ptr<StoreInterface> next);
 
     // --- Login panel, entering the program and the own password (app/screens/login/) ---
     // show_login_panel (declared with the start-up) logs out and builds the panel over the
@@ -499,14 +478,15 @@ class MainWindow : public ui::RootWindow,
     PctLabels& pct_labels() override { return pct_labels_; }
 
     // ===== Tables of the list screens =====
-    // The list-table kit (app/list_tables/list_tables.h) built on this window, which is its
-    // host: the edition mode, the view, the clock and the bell below. A derived window restyles
-    // every fast table through _fast_table_look.
+    // The list-table kit (app/list_tables/list_tables.h) built on this window, whose host
+    // answers with the edition mode, the view, the window's clock and bell. A derived window
+    // restyles every fast table through _fast_table_look and may leave out label printing.
     TableKit& tables() override { return *tables_; }
-    std::string table_mode() const override { return mode_; }
-    std::string table_view() const override { return current_view; }
-    double table_clock() const override { return monotonic_seconds(); }
-    void table_bell() override { _bell(); }
+    virtual void _fast_table_look(ui::Widget* frame, ListTable& tree) {
+        (void)frame;
+        (void)tree;
+    }
+    virtual bool table_label_printing() { return true; }
 
     // ===== Tables an edition replaces =====
     // They are fields of `edition()`, as are the receiving and label hooks: every reader takes
@@ -532,12 +512,15 @@ class MainWindow : public ui::RootWindow,
     // the window; before anything is built. The kits made on the old look are made anew.
     template <class L>
     void use_look() {
-        look_ = std::make_unique<L>(static_cast<LookSource&>(*this));
+        look_ = std::make_unique<L>(*look_source_);
         _look_changed();
     }
 
   private:
     friend class GlobalKeys;  // binds its keys for every widget through the window's commands
+    // The store of this process (a local database or the LAN client store).
+    std::unique_ptr<StoreInterface> store;
+    Record current_user;  // null until a login
     void _look_changed();
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
@@ -554,8 +537,10 @@ class MainWindow : public ui::RootWindow,
     std::unique_ptr<SideMenu> side_menu_ = std::make_unique<SideMenu>(*this);
     std::unique_ptr<ShellBars> bars_ = std::make_unique<ShellBars>(*this);
     std::unique_ptr<MakerPanel> maker_panel_ = std::make_unique<NullMakerPanel>();
-    std::unique_ptr<FiscalDesk> fiscal_ = std::make_unique<FiscalDesk>(*this);
-    std::unique_ptr<StoreOpening> store_opening_ = std::make_unique<StoreOpening>(*this);
+    std::unique_ptr<WindowDesk> desk_ = std::make_unique<WindowDesk>(*this);
+    std::unique_ptr<StoreOpeningHost> opening_host_ = window_opening_host(*this);
+    std::unique_ptr<StoreOpening> store_opening_ = std::make_unique<StoreOpening>(*opening_host_);
+    std::unique_ptr<DemoHost> demo_host_ = window_demo_host(*this);
     std::unique_ptr<Closing> closing_ = std::make_unique<Closing>(*this);
     AccessRules access_{*this};
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
@@ -568,16 +553,15 @@ class MainWindow : public ui::RootWindow,
     KeyboardFix keyboard_fix_{os_};
     std::unique_ptr<WindowKits> kits_;
     std::shared_ptr<Screen> screen_;
+    std::unique_ptr<TableHost> table_host_ = window_table_host(*this);
     std::unique_ptr<TableKit> tables_;
     std::shared_ptr<LoginHost> login_host_;
-    std::unique_ptr<TillHost> till_host_;
     std::shared_ptr<AppEntry> app_entry_;
     std::shared_ptr<PasswordChange> password_change_;
-    // What the look reads of the window: the palette override in `state` and the scaling.
-    const std::optional<Record>& palette_override() const override { return state.pal; }
-    double font_scaling() const override { return scaling_factor(); }
-    std::unique_ptr<WindowLook> look_ =
-        std::make_unique<WindowLook>(static_cast<LookSource&>(*this));
+    // What the look reads of the window: the palette override in `state`, the meta settings
+    // and the scaling.
+    std::unique_ptr<LookSource> look_source_ = window_look_source(*this);
+    std::unique_ptr<WindowLook> look_ = std::make_unique<WindowLook>(*look_source_);
 };
 
 }  // namespace varokan::app

@@ -26,8 +26,8 @@ inline BenchRestaurant open_bench_restaurant(const std::string& tag, const std::
     out.dir = fresh_data_dir(tag);
     out.window = std::make_unique<restaurant::ZidezizaDev>();
     out.window->geometry(geometry);
-    out.window->store = out.window->open_local_store("restoran");
-    out.window->settings = out.window->store->get_settings();
+    out.window->replace_store(out.window->open_local_store("restoran"));
+    out.window->settings = out.window->shop_store()->get_settings();
     return out;
 }
 

@@ -28,7 +28,7 @@ constexpr int CATEGORIES = 300;
 struct Shop : RetailBenchWindow {
     Records sel;
     Shop() : RetailBenchWindow("category_move_bench", fill) {
-        const ProductList list = window->store->products();
+        const ProductList list = window->shop_store()->products();
         for (size_t i = 0; i < 20; ++i) sel.push_back((*list)[i]);
     }
 

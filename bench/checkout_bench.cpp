@@ -101,7 +101,7 @@ struct Till : RetailBenchWindow {
     void settle() { ui::Tk::get().update(); }
     // The 20 cart lines, goods from across the catalogue.
     Record lines() {
-        const ProductList list = window->store->products();
+        const ProductList list = window->shop_store()->products();
         Record cart = Record::array();
         for (int l = 0; l < LINES; ++l)
             cart.push_back(Record{{"product", (*list)[static_cast<size_t>(l) * (PRODUCTS / LINES) + 11]},
@@ -179,7 +179,7 @@ void fiscal_sending(bool on, double answer_delay_s) {
         g_register->answer_delay_s = answer_delay_s;
         g_register->valid_tokens.insert("T-bench");
     }
-    StoreInterface& store = *g_till->window->store;
+    StoreInterface& store = *g_till->window->shop_store();
     store.set_meta("fiscal_on", on ? "1" : "");
     store.set_meta("fiscal_ip", "127.0.0.1");
     store.set_meta("fiscal_port", std::to_string(g_register->port()));

@@ -65,7 +65,7 @@ struct FoHall {
     }
 
     restaurant::RestoranStore& rs() {
-        return dynamic_cast<restaurant::RestoranStore&>(*window->store);
+        return dynamic_cast<restaurant::RestoranStore&>(*window->shop_store());
     }
     restaurant::fo::FrontOffice& fo() { return window->front_office(); }
     restaurant::fo::FloorScreen& floor() { return fo().floor_screen(); }
@@ -146,7 +146,7 @@ inline void register_floor_parts(FoHall& hall) {
         for (auto _ : state) plain_tk_tiles(*hall.window, frames, labels);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("rs_floor_60", [&hall](benchmark::State& state) {
-        auto& rs = dynamic_cast<restaurant::RestoranInterface&>(*hall.window->store);
+        auto& rs = dynamic_cast<restaurant::RestoranInterface&>(*hall.window->shop_store());
         for (auto _ : state) {
             Records rows = rs.rs_floor(hall.hall);
             benchmark::DoNotOptimize(rows);

@@ -45,7 +45,7 @@ void BM_PinToFloor(benchmark::State& state) {
 }
 
 void BM_StaffLogin(benchmark::State& state) {
-    auto& rs = dynamic_cast<restaurant::RestoranInterface&>(*g_hall->window->store);
+    auto& rs = dynamic_cast<restaurant::RestoranInterface&>(*g_hall->window->shop_store());
     for (auto _ : state) {
         Record staff = rs.rs_staff_login(PIN);
         benchmark::DoNotOptimize(staff);

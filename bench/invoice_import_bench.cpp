@@ -147,7 +147,7 @@ void BM_Apply(benchmark::State& state) {
 // product found by one lookup in a map of the 50,000 barcodes made beforehand.
 void BM_PlainTreeviewWithLookup(benchmark::State& state) {
     std::unordered_map<std::string, const Record*> by_code;
-    const ProductList list = g_inv->window->store->products();
+    const ProductList list = g_inv->window->shop_store()->products();
     for (const Record& p : *list) by_code.emplace(text_of(p["barcode"]), &p);
     auto* top = g_inv->window->make<ui::TkWidget>("toplevel");
     auto* tree = top->make<app::ListTable>(app::preview_columns(), "browse");

@@ -56,7 +56,7 @@ struct Till : RetailBenchWindow {
     app::SaleTill& till() { return dynamic_cast<app::SaleTill&>(window->till()); }
     // Three goods from across the catalogue as cart lines.
     void fill_cart() {
-        const ProductList products = window->store->products();
+        const ProductList products = window->shop_store()->products();
         Record lines = Record::array();
         for (size_t i : {size_t{7}, products->size() / 2, products->size() - 1})
             lines.push_back(Record{{"product", (*products)[i]}, {"quantity", 1}, {"disc", nullptr}});
@@ -69,7 +69,7 @@ struct Till : RetailBenchWindow {
         if (till().held_sales()._pos_tabs && till().held_sales()._pos_tabs->size() == 2) return;
         window->_navigate("pos");
         settle();
-        const ProductList list = window->store->products();
+        const ProductList list = window->shop_store()->products();
         const Records& goods = *list;
         for (int tab = 0; tab < 2; ++tab) {
             if (tab) till()._pos_new_tab();
@@ -85,7 +85,7 @@ struct Till : RetailBenchWindow {
 
     // The goods of the 200-line cart, from across the catalogue.
     std::string big_cart_good(int i) {
-        const ProductList list = window->store->products();
+        const ProductList list = window->shop_store()->products();
         return (*list)[static_cast<size_t>(i) * (PRODUCTS / BIG_CART) + 3]["id"].get<std::string>();
     }
     // A sale of its own (a new held tab) holding the first `lines` goods of the big cart.
@@ -189,7 +189,7 @@ void BM_PlainTkRegrid(benchmark::State& state) {
 
 // One pass over the store's 50,000 products that finds the records of the cart's lines.
 void BM_FindCartProducts(benchmark::State& state) {
-    const ProductList products = g_till->window->store->products();
+    const ProductList products = g_till->window->shop_store()->products();
     std::unordered_set<std::string> wanted;
     for (const Record& line : g_till->till().cart()) wanted.insert(line["product"]["id"].get<std::string>());
     for (auto _ : state) {

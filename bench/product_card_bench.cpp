@@ -29,7 +29,7 @@ constexpr int ENTRIES = 13, CHECKS = 5;
 struct Shop : RetailBenchWindow {
     std::string pid;
     Shop() : RetailBenchWindow("product_card_bench", [](DataStore& s) { fill_bench_goods(s, PRODUCTS, 10); }) {
-        pid = text_of(member((*window->store->products())[PRODUCTS / 2], "id"));
+        pid = text_of(member((*window->shop_store()->products())[PRODUCTS / 2], "id"));
         // A barcode with its right check digit: the save asks nothing.
         const std::string body = "476999999999";
         db().conn().run("UPDATE products SET barcode = ? WHERE id = ?", {body + ean13_check_digit(body), pid});

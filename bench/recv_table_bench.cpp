@@ -33,7 +33,7 @@ struct Receiving : RetailBenchWindow {
         window->_navigate("receiving");
         screen()._recv_start_new();
         ui::Tk::get().update();
-        const ProductList list = window->store->products();
+        const ProductList list = window->shop_store()->products();
         Records goods;
         for (int i = 0; i < LINES; ++i) goods.push_back((*list)[static_cast<size_t>(i) * (PRODUCTS / LINES)]);
         screen()._recv_add_many(goods);

@@ -35,11 +35,11 @@ struct RetailBenchWindow {
         app::apply_design("");
         window = std::make_unique<app::MainWindow>("market", std::move(edition));
         window->geometry("1366x768+0+0");
-        window->store = window->open_local_store("market");
+        window->replace_store(window->open_local_store("market"));
         fill(db());
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"},
-                                      {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
-        window->store->open_shift("admin1", "Aysel Quliyeva", 0.0);
+        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"},
+                                      {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}});
+        window->shop_store()->open_shift("admin1", "Aysel Quliyeva", 0.0);
         window->_build_layout();
         ui::Tk::get().update();
     }
@@ -51,7 +51,7 @@ struct RetailBenchWindow {
     RetailBenchWindow(const RetailBenchWindow&) = delete;
     RetailBenchWindow& operator=(const RetailBenchWindow&) = delete;
 
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     // The screen of `view`, navigated to and drawn.
     template <class S>

@@ -58,10 +58,10 @@ struct RsBenchWindow {
         std::printf(
             "%s written in %.1f s\n", what.c_str(),
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        window->current_user = Record{{"username", "admin1"},
+        window->set_signed_in_user(Record{{"username", "admin1"},
                                       {"role", "Admin"},
                                       {"role_name", "Admin"},
-                                      {"full_name", "Aysel Quliyeva"}};
+                                      {"full_name", "Aysel Quliyeva"}});
         window->_build_layout();
         rest();
     }
@@ -79,7 +79,7 @@ struct RsBenchWindow {
     RsBenchWindow& operator=(const RsBenchWindow&) = delete;
 
     restaurant::RestoranStore& rs() {
-        return dynamic_cast<restaurant::RestoranStore&>(*window->store);
+        return dynamic_cast<restaurant::RestoranStore&>(*window->shop_store());
     }
     Database& db() { return rs().conn(); }
 

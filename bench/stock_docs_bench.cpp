@@ -37,7 +37,7 @@ struct Count : RetailBenchWindow {
         app::SdState& sd = window->memory().sd;
         sd.sd_kind = "inventory";
         sd.sd_tab = "Yeni sənəd";
-        const ProductList list = window->store->products();
+        const ProductList list = window->shop_store()->products();
         for (int i = 0; i < LINES; ++i) {
             const Record& p = (*list)[static_cast<size_t>(i) * (PRODUCTS / LINES)];
             sd.sd_lines.push_back(Record{{"product", p},

@@ -44,7 +44,7 @@ struct Shop : RetailBenchWindow {
 
     Shop() : RetailBenchWindow("tile_bench", fill) {
         // The stored quick-pick order: the starred goods from the last one back.
-        const ProductList list = window->store->products();
+        const ProductList list = window->shop_store()->products();
         for (auto it = list->rbegin(); it != list->rend(); ++it)
             if (truth_of(member(*it, "quick"))) quick_order.push_back(text_of(member(*it, "id")));
     }
@@ -71,8 +71,8 @@ Shop* g_shop = nullptr;
 // ----- The filter beside plain SQL -----
 
 void run_filter(benchmark::State& state, const std::string& chip, const std::string& query) {
-    const ProductList list = g_shop->window->store->products();
-    const ProductFoldList folds = g_shop->window->store->product_folds();
+    const ProductList list = g_shop->window->shop_store()->products();
+    const ProductFoldList folds = g_shop->window->shop_store()->product_folds();
     const bool quick = chip == app::QUICK_TAB && query.empty();
     size_t found = 0;
     for (auto _ : state) {

@@ -66,8 +66,8 @@ void ZidezizaDev::show_login_panel() {
     _reset_window();
     _close_menu();
     // Opening the panel logs out: no user, no audit actor, no cart and no held sales.
-    current_user = nullptr;
-    if (store) store->set_actor("", "");
+    set_signed_in_user(nullptr);
+    if (shop_store()) shop_store()->set_actor("", "");
     cart = Record::array();
     till().drop_held_sales();
     _set_icon();

@@ -43,7 +43,7 @@ std::string MainWindow::_schedule(const std::string&, int ms, ui::Callback fn) {
 
 void ServiceTicks::_start_services() {
     // A LAN client leaves these to its server.
-    if (!own_database(w_.store.get())) return;
+    if (!own_database(w_.shop_store())) return;
     w_._schedule("_panel_ping", PANEL_PING_FIRST_MS, [this] { _panel_ping(); });
     w_._schedule("_cloud_tick", CLOUD_FIRST_MS, [this] { _cloud_tick(); });
     w_._schedule("_cabinet_tick", CABINET_FIRST_MS, [this] { _cabinet_tick(); });
@@ -75,7 +75,7 @@ void ServiceTicks::_panel_ping() {
     bool again = true;
     run_dropping_errors([this, &again] {
         if (w_.access()._is_demo()) return;  // the demo shop sends nothing but keeps the chain
-        if (!own_database(w_.store.get())) {
+        if (!own_database(w_.shop_store())) {
             again = false;  // on a LAN client the chain ends
             return;
         }

@@ -19,11 +19,11 @@ const Texts& PeriodicChecks::_EXT_VIEWS() {
 
 void PeriodicChecks::_ext_sync() {
     try {
-        StoreInterface* st = w_.store.get();
+        StoreInterface* st = w_.shop_store();
         const std::string view = w_.current_view;
         // Nothing to follow before a login, on the sale screen (it keeps its own product
         // sync) or while the connection-lost band is up.
-        if (st && w_.current_user.is_object() && view != "pos" && !w_._net_down) {
+        if (st && w_.signed_in_user().is_object() && view != "pos" && !w_._net_down) {
             const int64_t before = st->products_ver();
             if (w_._is_client_store()) {
                 ++_ext_n;

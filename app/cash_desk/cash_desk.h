@@ -1,7 +1,7 @@
 // What the screens of the cash desk ask of each other through the window: the receipt
 // window, the receipt printer and the cash drawer, the shift report window, the shift that
-// pays a refund and the fiscal register's refund. The main window implements it; each
-// service lives in its own module and the window only hands the call on.
+// pays a refund and the fiscal register's refund. The window's cash desk (window_desk.h)
+// implements it; each service lives in its own module and the desk only hands the call on.
 //
 // Window thread only.
 #pragma once

@@ -35,11 +35,11 @@ void sale_answered(FiscalDesk& desk, MainWindow& w, const Record& sale, bool own
                    const fiscal::FiscalResult& answer) {
     if (answer.first) {
         desk._fiscal_msg(true, "✓ Vergi çeki vuruldu — fiskal ID " + answer.second);
-        if (own_receipt) w._show_receipt(sale);
+        if (own_receipt) w.cash_desk()._show_receipt(sale);
         return;
     }
     desk._fiscal_fail_dialog(sale_what(sale), answer.second);
-    w._show_receipt(sale);
+    w.cash_desk()._show_receipt(sale);
 }
 
 // The resend job: every unsent record once, sales before the refunds that wait for them; a
@@ -61,8 +61,8 @@ Record resend_unsent(fiscal::FiscalManager& fm, const Record& cfg) {
 }  // namespace
 
 void FiscalDesk::_fiscal_after_sale(const Record& sale) {
-    if (!w_._fiscal_on()) {
-        w_._show_receipt(sale);
+    if (!w_.cash_desk()._fiscal_on()) {
+        w_.cash_desk()._show_receipt(sale);
         return;
     }
     // Read now: a change of the setting while the register works does not decide.

@@ -3,8 +3,8 @@
 // shift, the sale and refund documents with their notices, the failure dialog and the resend
 // of every unsent document, and the fiscal settings page with its lock
 // (app/cash_desk/fiscal_refund.cpp, fiscal_after_sale.cpp, fiscal_settings.cpp,
-// fiscal_settings_lock.cpp). The window holds one and hands its cash-desk calls on to it;
-// whether sending is on is asked of the window, which an edition or a test may answer.
+// fiscal_settings_lock.cpp). The window's cash desk holds one and hands its fiscal calls on
+// to it; whether sending is on is asked of the cash desk, which a test may answer.
 //
 // Window thread only.
 #pragma once

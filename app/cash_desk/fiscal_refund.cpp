@@ -47,7 +47,7 @@ void poll_fiscal(MainWindow& w, const std::string& timer, std::shared_ptr<Backgr
 FiscalDesk::~FiscalDesk() { _fiscal_jobs->wait(FiscalJobs::CLOSE_WAIT_S); }
 
 fiscal::FiscalManager& FiscalDesk::_fiscal() {
-    StoreInterface* store = w_.store.get();
+    StoreInterface* store = w_.shop_store();
     if (!store) throw std::runtime_error("Baza açılmayıb");
     // Entering or leaving the demo shop swaps the store: its manager goes with it.
     if (!_fiscal_manager || _fiscal_store != store) {
@@ -86,14 +86,14 @@ void FiscalDesk::_fiscal_run(FiscalWork work, std::function<void(const Record&)>
 }
 
 void FiscalDesk::_fiscal_shift(bool opening) {
-    if (!w_._fiscal_on()) return;
+    if (!w_.cash_desk()._fiscal_on()) return;
     _fiscal_day(opening, [opening](fiscal::FiscalManager& fm, const Record& cfg) {
         return fiscal_record(opening ? fm.open_shift(cfg) : fm.close_shift(cfg));
     });
 }
 
 void FiscalDesk::_fiscal_z(const Record& closed_shift) {
-    if (!w_._fiscal_on()) return;
+    if (!w_.cash_desk()._fiscal_on()) return;
     const std::string shift_id = text_of(member(closed_shift, "id"));
     const Record& user = w_.signed_in_user();
     auto user_field = [&user](const char* key) {
@@ -127,7 +127,7 @@ void FiscalDesk::_fiscal_day(bool opening, FiscalWork work) {
 
 void FiscalDesk::_fiscal_refund(const std::string& refund_id, const Record& parent_sale,
                                 const Record& items) {
-    if (!w_._fiscal_on()) return;
+    if (!w_.cash_desk()._fiscal_on()) return;
     try {
         if (_fiscal().journal().skipped(text_of(member(parent_sale, "id")))) return;
     } catch (const std::exception&) {

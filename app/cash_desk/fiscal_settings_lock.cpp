@@ -31,7 +31,7 @@ class WindowLockBook final : public LockBook {
     }
     void audit(const std::string& action, const std::string& details) override {
         try {
-            if (w_.store) w_.store->audit(action, details);
+            if (w_.shop_store()) w_.shop_store()->audit(action, details);
         } catch (const std::exception&) {
             // The audit journal failing never opens or closes the lock.
         }

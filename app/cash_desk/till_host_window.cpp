@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/cash_desk/window_desk.h"
 #include "app/kits/form_keys.h"
 #include "app/lifecycle/known_servers.h"
 #include "app/look/colors.h"
@@ -48,7 +49,7 @@ class WindowTillHost final : public TillHost {
     const Record& lay_cfg() override { return w_.shell_choice()._lay_cfg(); }
     std::optional<std::string>& tile_key() override { return w_._tile_key; }
     std::string terminal_name() const override {
-        return KnownServers::_terminal_name(w_.store.get(), w_.current_user);
+        return KnownServers::_terminal_name(w_.shop_store(), w_.signed_in_user());
     }
     ui::ThemedImage ico(const std::string& kind, const std::string& color, int size) override {
         return w_.icons()._ico(kind, color, size);
@@ -70,8 +71,8 @@ class WindowTillHost final : public TillHost {
 
 }  // namespace
 
-TillHost& MainWindow::till_host() {
-    if (!till_host_) till_host_ = std::make_unique<WindowTillHost>(*this);
+TillHost& WindowDesk::till_host() {
+    if (!till_host_) till_host_ = std::make_unique<WindowTillHost>(w_);
     return *till_host_;
 }
 

@@ -22,13 +22,13 @@ bool signed_in(const Record& user) { return user.is_object() && !user.empty(); }
 }  // namespace
 
 std::string AccessRules::_role() const {
-    const Record& current_user = w_.current_user;
+    const Record& current_user = w_.signed_in_user();
     if (!signed_in(current_user)) return "";
     return text_of(current_user.value("role", Record("")));
 }
 
 bool AccessRules::_is_admin() const {
-    const Record& current_user = w_.current_user;
+    const Record& current_user = w_.signed_in_user();
     if (!current_user.is_object()) return false;
     const std::string role = text_of(current_user.value("role", Record("")));
     return role == "Admin" || truth_of(current_user.value("service", Record(false)));
@@ -36,11 +36,11 @@ bool AccessRules::_is_admin() const {
 
 bool AccessRules::_is_demo() const {
     // The store object answers itself; a LAN client store never asks its server.
-    return w_.store && w_.store->is_demo();
+    return w_.shop_store() && w_.shop_store()->is_demo();
 }
 
 bool AccessRules::_is_service() const {
-    const Record& current_user = w_.current_user;
+    const Record& current_user = w_.signed_in_user();
     return signed_in(current_user) && truth_of(current_user.value("service", Record(false)));
 }
 
@@ -48,14 +48,15 @@ namespace {
 
 // The role's views with the custom role list and the service toggles applied.
 Texts role_views_of(const MainWindow& w) {
-    const Record& current_user = w.current_user;
+    const Record& current_user = w.signed_in_user();
     if (!signed_in(current_user)) return {};
     const std::string role = w._role();
     if (role == "Super")  // the service login: its whole row, nothing hidden
         return role_default_views(w.edition().ROLE_VIEWS, role);
     const std::string role_name = text_of(current_user.value("role_name", Record("")));
-    const Record custom_list = w.store->role_views(role_name.empty() ? role : role_name);
-    const Texts hidden = text_items(w.store->service_toggles().value("views", Record::array()));
+    const Record custom_list = w.shop_store()->role_views(role_name.empty() ? role : role_name);
+    const Texts hidden =
+        text_items(w.shop_store()->service_toggles().value("views", Record::array()));
     return role_sections(w.edition().ROLE_VIEWS, role, custom_list, hidden);
 }
 
@@ -64,8 +65,8 @@ Texts role_views_of(const MainWindow& w) {
 bool gift_cards_on(const MainWindow& w) {
     try {
         const bool switched_on =
-            w.mode() == "geyim" || text_of(w.store->get_meta("gift_cards", "")) == "1";
-        return switched_on && w.store->feature("gift_cards");
+            w.mode() == "geyim" || text_of(w.shop_store()->get_meta("gift_cards", "")) == "1";
+        return switched_on && w.shop_store()->feature("gift_cards");
     } catch (const std::exception&) {
         return false;
     }
@@ -87,7 +88,7 @@ std::vector<std::string> AccessRules::_allowed_views() const {
 }
 
 bool AccessRules::_may_open(const std::string& view) const {
-    if (!signed_in(w_.current_user)) return false;
+    if (!signed_in(w_.signed_in_user())) return false;
     if (view == "blank") return true;
     if (view == "home") return w_._shell == "tiles" || contains(w_._allowed_views(), "dashboard");
     return contains(w_._allowed_views(), view);
@@ -95,25 +96,25 @@ bool AccessRules::_may_open(const std::string& view) const {
 
 bool AccessRules::_perm(const std::string& name) const {
     if (w_._is_admin()) return true;
-    const Record& current_user = w_.current_user;
+    const Record& current_user = w_.signed_in_user();
     try {
         const std::string who =
             signed_in(current_user) ? text_of(current_user.value("username", Record(""))) : "";
-        return contains(text_items(w_.store->user_perms(who)), name);
+        return contains(text_items(w_.shop_store()->user_perms(who)), name);
     } catch (const std::exception&) {
         return false;
     }
 }
 
 Record AccessRules::_my_shift() const {
-    const Record& current_user = w_.current_user;
-    if (!signed_in(current_user) || !w_.store) return nullptr;
-    Record shift = w_.store->open_shift_for(current_user.value("username", Record("")));
+    const Record& current_user = w_.signed_in_user();
+    if (!signed_in(current_user) || !w_.shop_store()) return nullptr;
+    Record shift = w_.shop_store()->open_shift_for(current_user.value("username", Record("")));
     return shift.is_object() && !shift.empty() ? shift : Record();
 }
 
 bool AccessRules::_kiosk() const {
-    if (!signed_in(w_.current_user) || w_._is_service()) return false;
+    if (!signed_in(w_.signed_in_user()) || w_._is_service()) return false;
     const Texts views = w_._allowed_views();
     return std::all_of(views.begin(), views.end(),
                        [](const std::string& v) { return contains(TILL_VIEWS, v); });
@@ -126,7 +127,7 @@ bool AccessRules::_wh_on() const {
     if (cache && now - cache->second < WH_KEEP_SECONDS) return cache->first;
     bool on = false;
     try {
-        on = text_of(w_.store->get_meta("warehouse_on", "")) == "1";
+        on = text_of(w_.shop_store()->get_meta("warehouse_on", "")) == "1";
     } catch (const std::exception&) {
         on = false;  // asked again only after the 30 seconds
     }

@@ -36,10 +36,10 @@ std::vector<std::string> Closing::closing_items() const {
     if (std::string carts = unsold_carts_warning(w_.till().sale_cart_lines(w_.cart));
         !carts.empty())
         items.push_back(std::move(carts));
-    if (w_.current_user.is_object() && w_.store) {
+    if (w_.signed_in_user().is_object() && w_.shop_store()) {
         try {
             const Record shift =
-                w_.store->open_shift_for(w_.current_user.value("username", Record("")));
+                w_.shop_store()->open_shift_for(w_.signed_in_user().value("username", Record("")));
             if (shift.is_object() && !shift.empty()) items.push_back("• Növbə açıqdır");
         } catch (const std::exception&) {
             // Closing must not fail because the shift could not be read.
@@ -66,7 +66,7 @@ void Closing::_logout() {
     }
     w_.cart = Record::array();
     w_.till().drop_held_sales();
-    w_.current_user = nullptr;
+    w_.set_signed_in_user(nullptr);
     w_.show_login_panel();
 }
 
@@ -92,7 +92,7 @@ void Closing::_on_close() {
     std::string failure;
     try {
         w_._finish_store_work();
-        if (w_.store) w_.store->close();
+        if (w_.shop_store()) w_.shop_store()->close();
     } catch (const std::exception& e) {
         failure = e.what();  // the window goes all the same; the failure is reported after
     }

@@ -14,7 +14,7 @@ void LanServerServices::_net_lost(const std::string&) {
     source.offline = [this] { return w_._store_offline(); };
     source.offline_text = [this] { return w_._offline_text(); };
     source.failed = [this] {
-        auto* client = dynamic_cast<net::RemoteStore*>(w_.store.get());
+        auto* client = dynamic_cast<net::RemoteStore*>(w_.shop_store());
         return client ? client->box().failed() : std::vector<net::FailedCall>{};
     };
     band_ = w_.make<OfflineBand>(std::move(source));

@@ -43,14 +43,14 @@ class WindowLoginHost final : public LoginHost {
         return w_.icons()._arrow(color, size);
     }
     std::string till_name() const override {
-        return KnownServers::_terminal_name(w_.store.get(), w_.current_user);
+        return KnownServers::_terminal_name(w_.shop_store(), w_.signed_in_user());
     }
 
     bool demo_shop_open() const override { return w_.access()._is_demo(); }
     void enter_demo() override { w_.demo->_demo_enter(); }
     void leave_demo() override { w_.demo->_demo_exit(); }
 
-    void set_signed_in(const Record& user) override { w_.current_user = user; }
+    void set_signed_in(const Record& user) override { w_.set_signed_in_user(user); }
     void back_to_login_panel() override { w_.show_login_panel(); }
     void change_own_password(bool forced) override { w_._change_own_password(forced); }
     AppEntry& app_entry() override { return w_.app_entry(); }
@@ -113,8 +113,6 @@ PasswordChange& MainWindow::password_change() {
     if (!password_change_) password_change_ = std::make_shared<PasswordChange>(*this, login_host());
     return *password_change_;
 }
-
-void MainWindow::demo_sign_in(const Record& user) { app_entry()._enter_app(user); }
 
 void MainWindow::_change_own_password(bool forced) {
     password_change()._change_own_password(forced);

@@ -16,6 +16,36 @@ namespace varokan::app {
 
 namespace {
 
+// The store opening's hooks, each answered by the window (an edition or a test answers
+// them in its own way).
+class WindowOpeningHost final : public StoreOpeningHost {
+  public:
+    explicit WindowOpeningHost(MainWindow& w) : w_(w) {}
+    Record _load_config() const override { return w_._load_config(); }
+    std::unique_ptr<DataStore> open_local_store(const std::string& mode) const override {
+        return w_.open_local_store(mode);
+    }
+    ClientStore _open_client(const std::string& mode, Record& cfg) override {
+        return w_._open_client(mode, cfg);
+    }
+    std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg) override {
+        return w_._pick_store(mode, cfg);
+    }
+    std::optional<std::string> _db_needs_recovery(const std::string& mode) override {
+        return w_._db_needs_recovery(mode);
+    }
+    bool _recovery_center(const std::string& mode, const std::string& reason) override {
+        return w_._recovery_center(mode, reason);
+    }
+    bool _ask_retry(const std::string& title, const std::string& message) override {
+        return w_._ask_retry(title, message);
+    }
+    [[noreturn]] void _quit_start() override { w_._quit_start(); }
+
+  private:
+    MainWindow& w_;
+};
+
 constexpr int SERVER_START_MS = 500;
 constexpr int MOBILE_START_MS = 900;
 constexpr int BRIDGE_START_MS = 2500;
@@ -38,6 +68,10 @@ const char* const OWN_DB_QUESTION =
     "burada görünməyəcək.";
 
 }  // namespace
+
+std::unique_ptr<StoreOpeningHost> window_opening_host(MainWindow& window) {
+    return std::make_unique<WindowOpeningHost>(window);
+}
 
 Record MainWindow::_load_config() const { return net::load_config(); }
 

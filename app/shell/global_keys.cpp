@@ -82,7 +82,7 @@ std::vector<KeyRow> key_table(const std::string& mode) {
                         Level::All,
                         [n](MainWindow& a, const Event&) { return a.global_keys()._nav_hotkey(n); }});
     rows.push_back({{"<F5>"}, Level::Window, [](MainWindow& a, const Event& e) {
-                        if (a.current_view == "dashboard" && a.current_user.is_object()) {
+                        if (a.current_view == "dashboard" && a.signed_in_user().is_object()) {
                             if (Screen* dashboard = a.current_screen()) dashboard->refresh();
                             return Flow::Go;
                         }
@@ -141,7 +141,7 @@ ui::Flow GlobalKeys::_insert_key(const ui::Event* event) {
 }
 
 bool GlobalKeys::_close_btn_ok() const {
-    return w_.current_user.is_object() && !w_._kiosk() && w_.mode() != "restoran" &&
+    return w_.signed_in_user().is_object() && !w_._kiosk() && w_.mode() != "restoran" &&
            w_.current_view != "blank" && w_.current_view != "home";
 }
 
@@ -172,7 +172,7 @@ ui::Flow GlobalKeys::_esc_close_view(const ui::Event& event) {
 }
 
 ui::Flow GlobalKeys::_nav_hotkey(int n) {
-    if (!w_.current_user.is_object() || w_._kiosk()) return Flow::Go;
+    if (!w_.signed_in_user().is_object() || w_._kiosk()) return Flow::Go;
     const Texts allowed = w_._allowed_views();
     Texts numbered;
     for (const auto& view : nav_group_views(w_.edition().NAV_GROUPS))

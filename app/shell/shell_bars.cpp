@@ -27,7 +27,7 @@ std::string ShellBars::shop_title(size_t max_chars) const {
 }
 
 ui::ThemedImage ShellBars::_shop_logo(int box) {
-    const std::string text = text_of(w_.store->get_meta("shop_logo", ""));
+    const std::string text = text_of(w_.shop_store()->get_meta("shop_logo", ""));
     if (text.empty()) return {};
     try {
         const ui::Pixels pic = ui::decode_picture(base64_decode_lenient(text));
@@ -73,13 +73,14 @@ ui::Widget* ShellBars::_bar_logo(ui::Widget* parent, int size) {
 }
 
 ui::Widget* ShellBars::_user_chip(ui::Widget* parent) {
-    std::string name = text_of(
-        w_.current_user.is_object() ? w_.current_user.value("full_name", Record("")) : Record(""));
-    if (name.empty() && w_.current_user.is_object())
-        name = text_of(w_.current_user.value("username", Record("")));
+    std::string name =
+        text_of(w_.signed_in_user().is_object() ? w_.signed_in_user().value("full_name", Record(""))
+                                                : Record(""));
+    if (name.empty() && w_.signed_in_user().is_object())
+        name = text_of(w_.signed_in_user().value("username", Record("")));
     name = first_chars(name, 14);
     auto* chip = parent->make<ui::Button>(
-        Record{{"text", user_initials(w_.current_user) + "   " + name + "  ▾"},
+        Record{{"text", user_initials(w_.signed_in_user()) + "   " + name + "  ▾"},
                {"height", 40},
                {"width", 10},
                {"corner_radius", 12},

@@ -15,8 +15,8 @@ ui::Widget* ShellBars::_kiosk_nav(ui::Widget* parent, bool pack, bool show_user)
     auto* bar = parent->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     const Texts allowed = w_._allowed_views();
     if (show_user) {
-        const std::string name = w_.current_user.is_object()
-                                     ? text_of(w_.current_user.value("full_name", Record("")))
+        const std::string name = w_.signed_in_user().is_object()
+                                     ? text_of(w_.signed_in_user().value("full_name", Record("")))
                                      : "";
         bar
             ->make<ui::Label>(Record{

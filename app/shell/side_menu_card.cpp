@@ -107,12 +107,12 @@ void SideMenu::_side_user_card(const std::string& accent) {
                                                  {"border_width", 1},
                                                  {"border_color", w_._border()}});
     card->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 10}, {"pady", 4}});
-    if (!w_.current_user.is_object() || w_.current_user.empty()) return;
+    if (!w_.signed_in_user().is_object() || w_.signed_in_user().empty()) return;
     // Laid out so that nothing is cut in the narrow menu: the avatar with the name and the
     // shift state beside it, then the role and "Çıxış" on a line across the whole card.
     auto* top = card->make<ui::Frame>(CARD_TRANSPARENT);
     top->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({8, 2})}});
-    const std::string name = menu_display_name(w_.current_user);
+    const std::string name = menu_display_name(w_.signed_in_user());
     top->make<ui::Label>(Record{{"text", menu_initials(name)},
                                 {"width", 34},
                                 {"height", 34},
@@ -136,7 +136,7 @@ void SideMenu::_side_user_card(const std::string& accent) {
 
     Record shift;
     try {
-        if (w_.store) shift = w_.access()._my_shift();
+        if (w_.shop_store()) shift = w_.access()._my_shift();
     } catch (const std::exception&) {
         // A shift that cannot be read shows as none; the menu is built all the same.
     }
@@ -150,8 +150,8 @@ void SideMenu::_side_user_card(const std::string& accent) {
                                  {"height", 18}})
         ->pack(Record{{"fill", "x"}});
 
-    std::string role = text_of(w_.current_user.value("role_name", Record("")));
-    if (role.empty()) role = text_of(w_.current_user.value("role", Record("")));
+    std::string role = text_of(w_.signed_in_user().value("role_name", Record("")));
+    if (role.empty()) role = text_of(w_.signed_in_user().value("role", Record("")));
     auto* foot = card->make<ui::Frame>(CARD_TRANSPARENT);
     foot->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({2, 8})}});
     foot->make<ui::Button>(Record{{"text", "Çıxış"},

@@ -65,7 +65,7 @@ void FrontOffice::_fo_exit() {
     _fo_view.clear();
     _fo_cancel_job();
     end_staff_session();
-    if (w_.current_user.is_object() && only_front_office(w_._allowed_views())) {
+    if (w_.signed_in_user().is_object() && only_front_office(w_._allowed_views())) {
         // The login panel rebuilds the whole window, layer included, and signs the user out.
         layer_.clear();
         w_.show_login_panel();
@@ -76,7 +76,7 @@ void FrontOffice::_fo_exit() {
     _fo_staff = nullptr;
     give_actor_back();
     const std::string view = w_.current_view;
-    if (w_.current_user.is_object() && w_.content && w_.content->exists() && !view.empty() &&
+    if (w_.signed_in_user().is_object() && w_.content && w_.content->exists() && !view.empty() &&
         view != "frontoffice")
         w_._navigate(view);
 }
@@ -88,19 +88,19 @@ bool FrontOffice::_fo_leave() {
 }
 
 bool FrontOffice::leads_to_back_office() const {
-    return w_.current_user.is_object() && !only_front_office(w_._allowed_views());
+    return w_.signed_in_user().is_object() && !only_front_office(w_._allowed_views());
 }
 
 bool FrontOffice::back_office_password() {
-    const Record user = w_.current_user;  // the window's may change while the question waits
+    const Record user = w_.signed_in_user();  // the window's may change while the question waits
     const std::string username = text_of(member(user, "username"));
     std::string name = text_of(member(user, "full_name"));
     if (name.empty()) name = username;
     const std::optional<std::string> typed = w_.dialogs().ask_quick(
         BACK_OFFICE, name + " — back office-ə qayıtmaq üçün şifrənizi yazın", "", {}, true);
-    if (!typed || typed->empty() || !_fo_alive() || w_.current_user != user) return false;
+    if (!typed || typed->empty() || !_fo_alive() || w_.signed_in_user() != user) return false;
     try {
-        if (truth_of(w_.store->verify_user_password(username, *typed))) return true;
+        if (truth_of(w_.shop_store()->verify_user_password(username, *typed))) return true;
     } catch (const ValidationError& e) {
         dialogs().warning(BACK_OFFICE, e.what());  // locked after too many wrong passwords
         return false;
@@ -129,12 +129,13 @@ void FrontOffice::end_staff_session() {
 }
 
 void FrontOffice::give_actor_back() {
-    if (!w_.store) return;
-    const Record& user = w_.current_user;
+    if (!w_.shop_store()) return;
+    const Record& user = w_.signed_in_user();
     if (user.is_object())
-        w_.store->set_actor(text_of(member(user, "username")), text_of(member(user, "full_name")));
+        w_.shop_store()->set_actor(text_of(member(user, "username")),
+                                   text_of(member(user, "full_name")));
     else
-        w_.store->set_actor("", "");
+        w_.shop_store()->set_actor("", "");
 }
 
 void FrontOffice::_fo_clear() {

@@ -383,7 +383,7 @@ void PaymentDialog::open_drawer(const Record& paid) {
     ZidezizaDev& w = fo_.window();
     if (money(member(paid, "cash_part")) == 0.0) return;
     if (text_of(member(w.settings, "cash_drawer")) != "1") return;
-    w._open_drawer();
+    w.cash_desk()._open_drawer();
 }
 
 }  // namespace varokan::restaurant::fo

@@ -73,7 +73,7 @@ void PinScreen::build_brand(ui::Widget* layer) {
 
 void PinScreen::build_back(ui::Widget* layer) {
     ZidezizaDev& w = fo_.window();
-    const bool signed_in = w.current_user.is_object();
+    const bool signed_in = w.signed_in_user().is_object();
     layer
         ->make<ui::Button>(Record{{"text", signed_in ? "←  Back office" : "←  Giriş ekranı"},
                                   {"height", 34},
@@ -151,7 +151,7 @@ void PinScreen::build_not_set_up(ui::Widget* column) {
                                  {"text_color", w._muted()},
                                  {"wraplength", 420}})
         ->pack();
-    if (!w.current_user.is_object()) return;
+    if (!w.signed_in_user().is_object()) return;
     const auto views = w._allowed_views();
     if (std::find(views.begin(), views.end(), "fo_setup") == views.end()) return;
     w.widgets()
@@ -240,7 +240,7 @@ void PinScreen::signed_in(const Record& staff) {
     wrong_in_row_ = 0;
     pause_until_ = {};
     fo_._fo_staff = staff;
-    fo_.window().store->set_actor("fo:" + text_of(staff["id"]), text_of(staff["name"]));
+    fo_.window().shop_store()->set_actor("fo:" + text_of(staff["id"]), text_of(staff["name"]));
     fo_._fo_floor();
 }
 

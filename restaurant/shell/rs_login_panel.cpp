@@ -123,7 +123,7 @@ void RsLoginPanel::build_form(ui::Widget* form) {
         ->pack(Record{{"anchor", "w"}, {"pady", pad(4, 28)}});
     Record users = Record::array();
     try {
-        users = w_.store->list_users();
+        users = w_.shop_store()->list_users();
     } catch (const std::exception&) {
         // A login name can still be typed.
     }
@@ -178,7 +178,7 @@ void RsLoginPanel::build_form(ui::Widget* form) {
 std::string RsLoginPanel::first_login_hint() const {
     Record account;
     try {
-        account = w_.store->get_user(FIRST_ADMIN);
+        account = w_.shop_store()->get_user(FIRST_ADMIN);
     } catch (const std::exception&) {
         return "";  // the hint is a help, never a reason not to open the panel
     }
@@ -220,7 +220,7 @@ void RsLoginPanel::_login_update_refresh() {
     if (!_login_upd || !_login_upd->exists()) return;
     Record info;
     try {
-        info = w_.store->update_available();
+        info = w_.shop_store()->update_available();
     } catch (const std::exception&) {
         info = nullptr;  // an unanswered question is no update
     }
@@ -240,7 +240,7 @@ void RsLoginPanel::focus_password() {
 
 void RsLoginPanel::preset_user_and_focus() {
     const std::string last = text_of(w_._get_meta("last_username", ""));
-    if (!last.empty() && w_.store->get_user(last).is_object()) {
+    if (!last.empty() && w_.shop_store()->get_user(last).is_object()) {
         std::string shown = last;
         for (const auto& [label, login] : _login_users)
             if (login == last) {

@@ -265,7 +265,7 @@ void ZidezizaDev::top_controls(ui::Widget* bar, const Texts& allowed) {
     if (_is_fullscreen())
         right->make<ui::Button>(round("—", F(16, "bold")), [this] { _minimize(); })->pack(gap(2));
     right->make<ui::Button>(round("◐", F(16)), [this] { _toggle_theme(); })->pack(gap(4));
-    auto* chip = right->make<ui::Button>(Record{{"text", _user_chip_text(current_user)},
+    auto* chip = right->make<ui::Button>(Record{{"text", _user_chip_text(signed_in_user())},
                                                 {"width", 10},
                                                 {"height", 34},
                                                 {"corner_radius", 6},
@@ -390,7 +390,7 @@ void ZidezizaDev::_toggle_menu() {
         _close_menu();
         return;
     }
-    const Record user = current_user.is_object() ? current_user : Record::object();
+    const Record user = signed_in_user().is_object() ? signed_in_user() : Record::object();
     const std::vector<MenuItem> items = _menu_items();
     const int n = static_cast<int>(items.size());
     auto* menu = make<ui::Frame>(Record{{"width", 240},
@@ -453,7 +453,7 @@ void ZidezizaDev::_navigate_impl(const std::string& view) {
     }
     if (drops_cache(current_view) && current_view != view) {
         _invalidate_views();
-        if (store) settings = store->get_settings();
+        if (shop_store()) settings = shop_store()->get_settings();
     }
     current_view = view;
     _highlight_nav();

@@ -43,9 +43,9 @@ class Access : public testing::WindowFixture<MainWindow> {
     }
     testing::FakeDialogs* dialogs = nullptr;
     testing::FakeClock* clock = nullptr;
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     Texts allowed_for(const Record& u) {
-        window->current_user = u;
+        window->set_signed_in_user(u);
         window->state.wh_cache.reset();
         return window->_allowed_views();
     }
@@ -107,7 +107,7 @@ TEST_F(Access, GiftCardsAndWarehouseModeAdjustTheList) {
 }
 
 TEST_F(Access, WarehouseFlagIsKeptForThirtySeconds) {
-    window->current_user = user_record("operator1", "Operator", "Operator");
+    window->set_signed_in_user(user_record("operator1", "Operator", "Operator"));
     EXPECT_FALSE(contains(window->_allowed_views(), "whmove"));
     db().set_meta("warehouse_on", "1");
     clock->now += 29;
@@ -181,13 +181,13 @@ TEST_F(Access, EveryViewIdIsAnsweredByTheRulesForEveryRole) {
         EXPECT_EQ(window->_may_open("home"), contains(allowed, "dashboard"));
         EXPECT_FALSE(window->_may_open("no_such_screen"));
     }
-    window->current_user = user_record("kassir1", "Kassir", "Kassir");
+    window->set_signed_in_user(user_record("kassir1", "Kassir", "Kassir"));
     window->_shell = "tiles";
     EXPECT_TRUE(window->_may_open("home"));  // the tile page lists only what the user may open
 }
 
 TEST_F(Access, AForbiddenScreenIsRefusedWhereItOpens) {
-    window->current_user = user_record("kassir1", "Kassir", "Kassir");
+    window->set_signed_in_user(user_record("kassir1", "Kassir", "Kassir"));
     window->current_view = "pos";
     for (const std::string view : {"users", "settings", "audit", "reports", "home", "service"}) {
         SCOPED_TRACE(view);
@@ -200,9 +200,9 @@ TEST_F(Access, AForbiddenScreenIsRefusedWhereItOpens) {
 }
 
 TEST_F(Access, ExtraRightsAndTheOpenShift) {
-    window->current_user = user_record("admin1", "Admin", "Admin");
+    window->set_signed_in_user(user_record("admin1", "Admin", "Admin"));
     EXPECT_TRUE(window->_perm("recv_edit"));  // an administrator needs no grant
-    window->current_user = user_record("kassir1", "Kassir", "Kassir");
+    window->set_signed_in_user(user_record("kassir1", "Kassir", "Kassir"));
     EXPECT_FALSE(window->_perm("recv_edit"));
     db().set_user_perms("kassir1", Record::array({"recv_edit"}));
     EXPECT_TRUE(window->_perm("recv_edit"));
@@ -210,12 +210,12 @@ TEST_F(Access, ExtraRightsAndTheOpenShift) {
     EXPECT_TRUE(window->access()._my_shift().is_null());
     testing::insert_shift(db(), "s1", Record{{"status", "open"}});
     EXPECT_EQ(window->access()._my_shift().value("id", Record()), "s1");
-    window->current_user = nullptr;
+    window->set_signed_in_user(nullptr);
     EXPECT_TRUE(window->access()._my_shift().is_null());
     EXPECT_EQ(window->_role(), "");
     EXPECT_FALSE(window->access()._is_demo());
-    window->store->close();  // the rights cannot be read: no right
-    window->current_user = user_record("kassir1", "Kassir", "Kassir");
+    window->shop_store()->close();  // the rights cannot be read: no right
+    window->set_signed_in_user(user_record("kassir1", "Kassir", "Kassir"));
     EXPECT_FALSE(window->_perm("recv_edit"));
 }
 

@@ -24,10 +24,10 @@ class Admin : public testing::WindowFixture<MainWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         dialogs = &testing::install_fake_dialogs(*window);
-        window->store = window->open_local_store("market");
-        window->current_user = user_record("kassir1", "Kassir", "Kassir");
+        window->replace_store(window->open_local_store("market"));
+        window->set_signed_in_user(user_record("kassir1", "Kassir", "Kassir"));
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     // Asks for the action `kind`; a code prompt is answered with `typed` (none: closed).
     bool ask(const std::string& title, const std::string& text, const std::string& kind = "",
              std::optional<std::string> typed = std::nullopt) {
@@ -45,7 +45,7 @@ class Admin : public testing::WindowFixture<MainWindow> {
 TEST_F(Admin, AnAdministratorOnlyConfirms) {
     db().set_pos_code("cartdel", "1111");
     for (const Record& u : {user_record("admin1", "Admin", "Admin"), user_record("SV", "Super")}) {
-        window->current_user = u;
+        window->set_signed_in_user(u);
         dialogs->questions.clear();
         dialogs->answer = false;
         EXPECT_FALSE(ask("Sil", "Silinsin?"));

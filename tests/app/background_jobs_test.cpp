@@ -97,7 +97,7 @@ class BackgroundJobs : public testing::WindowFixture<JobWindow> {
         net::RemoteTarget server;
         server.mode = "market";
         server.host = "10.0.0.5";
-        window->store = std::make_unique<testing::FakeClient>(server);
+        window->replace_store(std::make_unique<testing::FakeClient>(server));
     }
     testing::FakeNet* net = nullptr;
 };
@@ -121,7 +121,7 @@ TEST_F(BackgroundJobs, ALanClientStartsNoneOfTheServices) {
     window->service_ticks()._start_services();
     EXPECT_TRUE(window->scheduled.empty());
     // A demo shop is a database of this computer: it runs them.
-    window->store = std::make_unique<DemoStore>("market");
+    window->replace_store(std::make_unique<DemoStore>("market"));
     window->service_ticks()._start_services();
     EXPECT_EQ(window->scheduled, SERVICES);
 }
@@ -162,7 +162,7 @@ TEST_F(BackgroundJobs, EachTickRunsItsWorkAndComesBackAfterItsIntervalAlsoWhenTh
 }
 
 TEST_F(BackgroundJobs, ThePingSendsNothingInTheDemoAndEndsOnALanClient) {
-    window->store = std::make_unique<DemoStore>("market");
+    window->replace_store(std::make_unique<DemoStore>("market"));
     window->service_ticks()._panel_ping();
     EXPECT_TRUE(net->ran.empty());
     EXPECT_EQ(window->scheduled, (std::vector<Scheduled>{{"_panel_ping", PANEL_PING_MS}}));
@@ -207,11 +207,11 @@ TEST_F(BackgroundJobs, ALoginSetsItsJobsBeforeTheShellIsBuilt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        window->store.reset();
+        window->replace_store(nullptr);
         if (c.demo)
-            window->store = std::make_unique<DemoStore>("market");
+            window->replace_store(std::make_unique<DemoStore>("market"));
         else if (c.damaged)
-            window->store = std::make_unique<DamagedStore>("market");
+            window->replace_store(std::make_unique<DamagedStore>("market"));
         else
             use_local_store();
         window->scheduled.clear();

@@ -24,7 +24,7 @@ class CashDrawer : public testing::ReceiptPrinterTest {
     std::vector<std::string> manual_rows() {
         std::vector<std::string> out;
         for (const Record& row :
-             window->store->list_audit(nullptr, nullptr, nullptr, MANUAL_OPENING))
+             window->shop_store()->list_audit(nullptr, nullptr, nullptr, MANUAL_OPENING))
             out.push_back(text_of(row["username"]) + "|" + text_of(row["user"]) + "|" +
                           text_of(row["details"]));
         return out;
@@ -56,7 +56,7 @@ TEST_F(CashDrawer, PulseGoesToTheReceiptPrinterOrTheDefaultOne) {
         spooler.jobs.clear();
         window->settings = Record::object();
         if (!c.printer.is_null()) window->settings["receipt_printer"] = c.printer;
-        window->_open_drawer(c.manual);
+        window->cash_desk()._open_drawer(c.manual);
         ASSERT_EQ(spooler.jobs.size(), 1u);
         EXPECT_EQ(spooler.jobs[0].printer, c.sent_to);
         EXPECT_EQ(spooler.jobs[0].format, "raw");
@@ -89,12 +89,12 @@ TEST_F(CashDrawer, FailuresAreBoxesByHandAndRedFlashesAfterASale) {
         dialogs->messages.clear();
         flash->flashes.clear();
 
-        window->_open_drawer(true);
+        window->cash_desk()._open_drawer(true);
         EXPECT_EQ(dialogs->messages, std::vector<std::string>{"error|Pul qutusu|" + c.error});
         EXPECT_TRUE(flash->flashes.empty());
 
         dialogs->messages.clear();
-        window->_open_drawer();
+        window->cash_desk()._open_drawer();
         EXPECT_TRUE(dialogs->messages.empty());
         EXPECT_EQ(flashes(), std::vector<std::string>{"Pul qutusu açılmadı: " + c.error});
     }
@@ -109,11 +109,11 @@ TEST_F(CashDrawer, FailuresAreBoxesByHandAndRedFlashesAfterASale) {
 
 TEST_F(CashDrawer, WithoutAPrintServiceOnlyAnOpeningByHandSaysWhy) {
     spooler.missing_reason = "cupsd işləmir";
-    window->_open_drawer();
+    window->cash_desk()._open_drawer();
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_TRUE(flash->flashes.empty());
 
-    window->_open_drawer(true);
+    window->cash_desk()._open_drawer(true);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0], "warning|Pul qutusu|" + varokan::testing::printer_failed("standart printer"));
     EXPECT_NE(varokan::testing::error_log_text().find(devices::win32_problem(spooler)), std::string::npos);
@@ -122,9 +122,9 @@ TEST_F(CashDrawer, WithoutAPrintServiceOnlyAnOpeningByHandSaysWhy) {
 }
 
 TEST_F(CashDrawer, TheAuditNamesTheSessionThatIsSignedInNow) {
-    window->_open_drawer(true);
-    window->store->set_actor("fo:7", "Rəşad Həsənov");  // a PIN session took the till over
-    window->_open_drawer(true);
+    window->cash_desk()._open_drawer(true);
+    window->shop_store()->set_actor("fo:7", "Rəşad Həsənov");  // a PIN session took the till over
+    window->cash_desk()._open_drawer(true);
     EXPECT_EQ(manual_rows(),
               (std::vector<std::string>{"fo:7|Rəşad Həsənov|", "kassir1|Aysel Quliyeva|"}));
 }

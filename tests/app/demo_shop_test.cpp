@@ -71,11 +71,11 @@ class DemoMode : public testing::WindowFixture<DemoWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         window->geometry("1280x760+0+0");
-        window->store = window->open_local_store("market");
-        own = window->store.get();
+        window->replace_store(window->open_local_store("market"));
+        own = window->shop_store();
         own->set_meta("business_name", "Günəş Market");
         dialogs = &testing::install_fake_dialogs(*window);
-        auto counting = std::make_unique<CountingDemo>(*window, *window, *window);
+        auto counting = std::make_unique<CountingDemo>(*window, *window, window->demo_host());
         demo = counting.get();
         window->demo = std::move(counting);
     }
@@ -133,7 +133,7 @@ TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     EXPECT_GT(steps(), 0);  // a first entry builds, with progress
     EXPECT_TRUE(window->access()._is_demo());
     EXPECT_EQ(demo->_demo_real.get(), own);
-    EXPECT_EQ(text_of(window->current_user["username"]), "admin1");
+    EXPECT_EQ(text_of(window->signed_in_user().at("username")), "admin1");
     EXPECT_NE(Tk::get().call({"wm", "title", "."}).find("Demo Market"), std::string::npos);
     loop::run_for(1700);
     ASSERT_NE(demo->badge(), nullptr);
@@ -150,14 +150,14 @@ TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     dialogs->answer = true;
     demo->_demo_exit_ask();
     EXPECT_FALSE(window->access()._is_demo());
-    EXPECT_EQ(window->store.get(), own);
+    EXPECT_EQ(window->shop_store(), own);
     EXPECT_EQ(demo->_demo_real, nullptr);
     EXPECT_TRUE(window->cart.empty());
     EXPECT_EQ(demo->badge(), nullptr);
     EXPECT_EQ(text_of(own->get_meta("business_name", "")), "Günəş Market");
     EXPECT_TRUE(has_button(OFFER));
     demo->_demo_exit();  // outside the demo: nothing
-    EXPECT_EQ(window->store.get(), own);
+    EXPECT_EQ(window->shop_store(), own);
 }
 
 // The rows of the shop's own database that the demo must leave alone.
@@ -206,9 +206,9 @@ TEST_F(DemoMode, ASaleInTheDemoNeverReachesTheShopsOwnDatabase) {
     EXPECT_NE(demo->counts->worker, std::this_thread::get_id());
     EXPECT_GT(ticks, 10);  // the window's timers ran all through the build
     ASSERT_TRUE(window->access()._is_demo());
-    EXPECT_EQ(text_of(window->current_user["username"]), "admin1");
+    EXPECT_EQ(text_of(window->signed_in_user().at("username")), "admin1");
 
-    StoreInterface& shop = *window->store;
+    StoreInterface& shop = *window->shop_store();
     const Record shift = shop.open_shift("admin1", "Administrator", 0.0);
     const Record p = shop.products()->front();
     const double price = p["price"].get<double>();
@@ -226,7 +226,7 @@ TEST_F(DemoMode, ASaleInTheDemoNeverReachesTheShopsOwnDatabase) {
     dialogs->answer = true;
     click(back);
     EXPECT_FALSE(window->access()._is_demo());
-    EXPECT_EQ(window->store.get(), own);
+    EXPECT_EQ(window->shop_store(), own);
     EXPECT_EQ(own_rows(*own), before);
     EXPECT_EQ(count_sales_with(sale["id"]), 1);  // the demo file keeps its sale
 }
@@ -252,7 +252,7 @@ TEST_F(DemoMode, TheBadgeStandsOverNoControl) {
     window->show_login_panel();
     enter();
     ASSERT_TRUE(window->access()._is_demo());
-    window->store->open_shift("admin1", "Administrator", 0.0);  // the till with its key strip
+    window->shop_store()->open_shift("admin1", "Administrator", 0.0);  // the till with its key strip
     loop::run_for(1700);
     for (const char* view : {"pos", "history"}) {
         SCOPED_TRACE(view);
@@ -307,7 +307,7 @@ TEST_F(DemoMode, TheLoginPanelOffersTheDemoOnlyWhereItCanOpen) {
 
     window.reset();
     window = std::make_unique<DemoWindow>("restoran");
-    window->store = window->open_local_store("restoran");
+    window->replace_store(window->open_local_store("restoran"));
     window->show_login_panel();
     EXPECT_FALSE(has_button(OFFER));
 }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/background/background_work.h"
 #include "app/cash_desk/fiscal_answer.h"
 #include "app/cash_desk/fiscal_jobs.h"
@@ -28,12 +29,12 @@ class FiscalRunner : public varokan::testing::WindowFixture<MainWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         open_own_store();
-        window->store->set_meta("fiscal_on", "1");
-        window->store->set_meta("fiscal_ip", "127.0.0.1");
+        window->shop_store()->set_meta("fiscal_on", "1");
+        window->shop_store()->set_meta("fiscal_ip", "127.0.0.1");
     }
     // Runs `work` through the window's runner; the answers arrive in `answers`.
     void run(FiscalDesk::FiscalWork work) {
-        window->fiscal_desk()._fiscal_run(std::move(work),
+        window->cash_desk().fiscal()._fiscal_run(std::move(work),
                             [this](const Record& r) { answers.push_back(fiscal_answer(r)); });
     }
     std::vector<fiscal::FiscalResult> answers;
@@ -56,13 +57,13 @@ TEST_F(FiscalRunner, AJobThatThrowsIsAnsweredAsAFailureWithItsText) {
 
 TEST_F(FiscalRunner, ANewTokenIsSavedBeforeTheCompletionAndTwoJobsEachGetTheirOwnAnswer) {
     std::string token_at_done;
-    window->fiscal_desk()._fiscal_run(
+    window->cash_desk().fiscal()._fiscal_run(
         [](fiscal::FiscalManager& fm, const Record&) {
             fm.add_token("T-new");
             return fiscal_record({true, "first"});
         },
         [&](const Record& r) {
-            token_at_done = text_of(window->fiscal_desk()._fiscal().cfg()["fiscal_token"]);
+            token_at_done = text_of(window->cash_desk().fiscal()._fiscal().cfg()["fiscal_token"]);
             answers.push_back(fiscal_answer(r));
         });
     run([](fiscal::FiscalManager&, const Record& cfg) {
@@ -78,13 +79,13 @@ TEST_F(FiscalRunner, ANewTokenIsSavedBeforeTheCompletionAndTwoJobsEachGetTheirOw
 }
 
 TEST_F(FiscalRunner, TheRestaurantEditionNeverSendsAndABlankAddressIsOff) {
-    EXPECT_TRUE(window->_fiscal_on());
-    window->store->set_meta("fiscal_ip", "  ");
-    EXPECT_FALSE(window->_fiscal_on());
-    window->store->set_meta("fiscal_ip", "127.0.0.1");
+    EXPECT_TRUE(window->cash_desk()._fiscal_on());
+    window->shop_store()->set_meta("fiscal_ip", "  ");
+    EXPECT_FALSE(window->cash_desk()._fiscal_on());
+    window->shop_store()->set_meta("fiscal_ip", "127.0.0.1");
     make_window("restoran");
     open_own_store();
-    EXPECT_FALSE(window->_fiscal_on());
+    EXPECT_FALSE(window->cash_desk()._fiscal_on());
 }
 
 // The program ends while the register still works on a document: the job writes its

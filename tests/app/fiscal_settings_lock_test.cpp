@@ -38,15 +38,15 @@ class FiscalLockWindow : public varokan::testing::WindowFixture<MainWindow> {
     void start_window() {
         make_window("market");
         open_own_store();
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
         dialogs = &varokan::testing::install_fake_dialogs(*window);
     }
     bool unlock_with(const std::optional<std::string>& typed) {
         dialogs->values.push_back(typed);
-        return window->_fiscal_unlock();
+        return window->cash_desk()._fiscal_unlock();
     }
     Texts wrong_rows() {
-        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->store),
+        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->shop_store()),
                                                "Vergi kassası");
     }
     varokan::testing::FakeDialogs* dialogs = nullptr;
@@ -64,7 +64,7 @@ TEST_F(FiscalLockWindow, AWrongPasswordIsToldAndJournalledAndTheRightOneOpensThe
     EXPECT_TRUE(unlock_with(" \tNka 2024  "));
     // Remembered for the run: no further prompt.
     dialogs->prompts.clear();
-    EXPECT_TRUE(window->_fiscal_unlock());
+    EXPECT_TRUE(window->cash_desk()._fiscal_unlock());
     EXPECT_TRUE(dialogs->prompts.empty());
     EXPECT_EQ(dialogs->messages.size(), 3u);
 
@@ -83,7 +83,7 @@ TEST_F(FiscalLockWindow, TooManyWrongTriesLockThePageAlsoForTheRightPasswordAndA
     ASSERT_EQ(dialogs->messages.size(), static_cast<size_t>(MAX_WRONG_TRIES));
     EXPECT_EQ(dialogs->messages.back(),
               WRONG + "\n\n" + too_many_tries_message(CODE_LOCK_MINUTES));
-    const Texts locks = varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->store),
+    const Texts locks = varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->shop_store()),
                                                         "Vergi kassası");
     EXPECT_EQ(locks.size(), static_cast<size_t>(MAX_WRONG_TRIES) + 1);  // each try and the lock
     EXPECT_NE(std::find(locks.begin(), locks.end(),
@@ -97,7 +97,7 @@ TEST_F(FiscalLockWindow, TooManyWrongTriesLockThePageAlsoForTheRightPasswordAndA
         dialogs->prompts.clear();
         dialogs->messages.clear();
         dialogs->values.push_back(std::string(LOCK_PASSWORD));
-        EXPECT_FALSE(window->_fiscal_unlock()) << run;
+        EXPECT_FALSE(window->cash_desk()._fiscal_unlock()) << run;
         EXPECT_TRUE(dialogs->prompts.empty()) << run;
         EXPECT_EQ(dialogs->messages,
                   (std::vector<std::string>{"warning|Vergi kassası|" +

@@ -127,7 +127,7 @@ TEST_F(IconRail, TheUserButtonShowsTheInitialsAndOpensTheUserMenu) {
     };
     shell("rail");
     for (const auto& c : cases) {
-        window->current_user = c.user;
+        window->set_signed_in_user(c.user);
         window->_build_sidebar();
         settle();
         ui::Button* user = user_button(window->sidebar);
@@ -137,7 +137,7 @@ TEST_F(IconRail, TheUserButtonShowsTheInitialsAndOpensTheUserMenu) {
         EXPECT_EQ(user->cget("fg_color"), COLOR_EMERALD);
         EXPECT_EQ(user->cget("text_color"), "white");
     }
-    window->current_user = cases[0].user;
+    window->set_signed_in_user(cases[0].user);
     window->_build_sidebar();
     ui::Button* user = user_button(window->sidebar);
     user->invoke();

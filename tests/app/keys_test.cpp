@@ -123,8 +123,8 @@ class Keys : public testing::WindowFixture<KeyWindow> {
         make_window(mode);
         testing::install_fake_dialogs(*window);
         window->geometry("1000x700");
-        window->current_user =
-            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
         window->allowed = admin_views();
         KeyWindow* w = window.get();
         for (const char* view :
@@ -280,7 +280,7 @@ TEST_F(Keys, CtrlDigitOpensTheNthScreenOfTheMenu) {
           "documents"}},
     };
     for (const auto& c : cases) {
-        window->current_user["role"] = c.role;
+        varokan::testing::set_user_field(*window, "role", c.role);
         window->allowed = c.allowed;
         for (size_t n = 1; n <= c.expected.size(); ++n) {
             window->current_view = "blank";
@@ -302,7 +302,7 @@ TEST_F(Keys, CtrlDigitOpensTheNthScreenOfTheMenu) {
     window->allowed = {"pos", "history", "shifts"};
     EXPECT_EQ(window->global_keys()._nav_hotkey(2), Flow::Go);
     EXPECT_EQ(window->current_view, "pos");
-    window->current_user = nullptr;
+    window->set_signed_in_user(nullptr);
     window->allowed = admin_views();
     EXPECT_EQ(window->global_keys()._nav_hotkey(1), Flow::Go);
     EXPECT_EQ(window->current_view, "pos");

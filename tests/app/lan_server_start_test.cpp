@@ -45,7 +45,7 @@ class LanServerStart : public testing::WindowFixture<MainWindow> {
     // This computer is the server at `port`; its store opens as the program's start does.
     void open_as_server(int port) {
         net::save_config(Record{{"role", "server"}, {"port", port}});
-        window->store = window->_open_store("market");
+        window->replace_store(window->_open_store("market"));
     }
     // Opens the store as the server at a port free just now and waits for its server.
     int serve_on_free_port() {
@@ -54,7 +54,7 @@ class LanServerStart : public testing::WindowFixture<MainWindow> {
         run_until([&] { return lan->server() != nullptr; });
         return port;
     }
-    std::string join_code() { return text_of(window->store->get_meta("net_token", "")); }
+    std::string join_code() { return text_of(window->shop_store()->get_meta("net_token", "")); }
     // Pumps the window's events until `future` holds its answer.
     template <class F>
     auto answer_of(F& future) {
@@ -80,8 +80,8 @@ TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
     const std::string code = join_code();
     ASSERT_EQ(code.size(), 6u);
     EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos);
-    window->store->add_user("kassir1", "parol123", "Kassir", "Nigar Məmmədova");
-    window->store->set_meta("business_name", "Bərəkət Market");
+    window->shop_store()->add_user("kassir1", "parol123", "Kassir", "Nigar Məmmədova");
+    window->shop_store()->set_meta("business_name", "Bərəkət Market");
 
     const std::string cert =
         (std::filesystem::path(data_dir()) / "lan_server" / "lan_tls" / "server.crt").string();
@@ -203,7 +203,7 @@ TEST_F(LanServerStart, BusyPortWarnsInAzerbaijaniAndTheProgramGoesOnWithoutServe
         << warnings[0];
     EXPECT_EQ(lan->server(), nullptr);
     EXPECT_FALSE(window->net_services()._is_server());
-    EXPECT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);  // the store stays open
+    EXPECT_NE(dynamic_cast<DataStore*>(window->shop_store()), nullptr);  // the store stays open
     window->net_services()._stop_server();  // nothing to stop
 }
 
@@ -211,7 +211,7 @@ TEST_F(LanServerStart, OtherRolesStartNoServer) {
     for (const char* role : {"standalone", "kassa", ""}) {
         SCOPED_TRACE(role);
         net::save_config(Record{{"role", role}});
-        window->store = window->_open_store("market");
+        window->replace_store(window->_open_store("market"));
         run_until([] { return false; }, 900);
         EXPECT_EQ(lan->server(), nullptr);
     }

@@ -87,7 +87,7 @@ class LoginStore : public testing::WindowFixture<TestWindow> {
         for (const std::string& q : dialogs->questions) titles.push_back(q.substr(0, q.find('|')));
         return titles;
     }
-    void open() { window->store = window->_open_store("market"); }
+    void open() { window->replace_store(window->_open_store("market")); }
     void wait(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) Tk::get().update();
@@ -110,7 +110,7 @@ TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
         window->cfg = c.cfg;
         net->started.clear();
         open();
-        ASSERT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
+        ASSERT_NE(dynamic_cast<DataStore*>(window->shop_store()), nullptr);
         wait(400);
         EXPECT_TRUE(net->started.empty());  // nothing before 500 ms
         wait(2300);
@@ -125,12 +125,12 @@ TEST_F(LoginStore, OwnDatabaseRolesStartTheirServicesLater) {
 TEST_F(LoginStore, TheServerStartsOnTheOwnStoreWhileTheDemoStandsInItsPlace) {
     window->cfg = Record{{"role", "server"}, {"port", 9000}};
     open();
-    StoreInterface* own = window->store.get();
+    StoreInterface* own = window->shop_store();
     window->demo->_demo_real = window->demo_swap_store(std::make_unique<DemoStore>("market"));
     wait(2700);
     EXPECT_EQ(net->started, (std::vector<std::string>{"server", "mobile", "bridge"}));
     EXPECT_EQ(net->served, own);
-    EXPECT_TRUE(window->store->is_demo());
+    EXPECT_TRUE(window->shop_store()->is_demo());
 }
 
 TEST_F(LoginStore, AClientWithoutItsServerMayOpenItsOwnDatabaseOnce) {
@@ -143,7 +143,7 @@ TEST_F(LoginStore, AClientWithoutItsServerMayOpenItsOwnDatabaseOnce) {
     EXPECT_EQ(question_titles(), std::vector<std::string>{"Bu dəfə öz bazası ilə"});
     EXPECT_NE(window->last_message.find("\n\n\"Yenidən cəhd\" — bir daha yoxla."),
               std::string::npos);
-    ASSERT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
+    ASSERT_NE(dynamic_cast<DataStore*>(window->shop_store()), nullptr);
     EXPECT_EQ(window->cfg["role"], "client");  // the next start tries the server again
     wait(2700);
     EXPECT_EQ(net->started, (std::vector<std::string>{"mobile", "bridge"}));
@@ -166,7 +166,7 @@ TEST_F(LoginStore, TheOwnDatabaseQuestionIsAskedWithBəliAndXeyr) {
             EXPECT_THROW(open(), Quit);
         } else {
             open();
-            EXPECT_NE(dynamic_cast<DataStore*>(window->store.get()), nullptr);
+            EXPECT_NE(dynamic_cast<DataStore*>(window->shop_store()), nullptr);
         }
         EXPECT_EQ(seen.title, "Bu dəfə öz bazası ilə");
         EXPECT_EQ(seen.buttons, (std::vector<std::string>{"yes:Bəli", "no:Xeyr"}));
@@ -214,10 +214,10 @@ TEST_F(LoginStore, ALocalDatabaseThatWillNotOpenGoesToTheRecoveryCentre) {
     ASSERT_EQ(window->reasons.size(), 1u);
     EXPECT_EQ(window->reasons[0].rfind("Baza açılmadı: DbError: xxx", 0), 0u) << window->reasons[0];
     EXPECT_EQ(char_count(window->reasons[0]), 400u);  // characters, the prefix included
-    auto& db = dynamic_cast<DataStore&>(*window->store);
+    auto& db = dynamic_cast<DataStore&>(*window->shop_store());
     EXPECT_EQ(testing::audit_details(db, "Bərpa mərkəzi"), Texts{"Nüsxədən bərpa edildi"});
     // A vanished database goes there before anything is opened; leaving it quits.
-    window->store.reset();
+    window->replace_store(nullptr);
     window->reason = "Bazanın faylı tapılmadı";
     window->recover = false;
     window->reasons.clear();

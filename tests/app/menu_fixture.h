@@ -99,10 +99,10 @@ class MenuTest : public varokan::testing::ShellFixture<MenuWindow> {
         ShellFixture::SetUp();
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         open_own_store();
-        window->current_user = Record{{"username", "admin1"},
-                                      {"role", "Admin"},
-                                      {"role_name", "Admin"},
-                                      {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(Record{{"username", "admin1"},
+                                         {"role", "Admin"},
+                                         {"role_name", "Admin"},
+                                         {"full_name", "Aysel Quliyeva"}});
         window->allowed = admin_views();
         window->settings = Record{{"business_name", "Bərəkət Market"}};
         loop::settle();
@@ -166,7 +166,7 @@ class MenuTest : public varokan::testing::ShellFixture<MenuWindow> {
                     window->icons()._nav_icon_cache[key] = ui::ThemedImage();
                 }
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     varokan::testing::FakeDialogs* dialogs = nullptr;
 };
 

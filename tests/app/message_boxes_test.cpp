@@ -30,7 +30,7 @@ class MessageBoxes : public ::testing::Test {
         set_data_dir(dir.path().string());
         window = std::make_unique<MainWindow>("market");
         window->geometry("1000x700+60+40");
-        window->store = window->open_local_store("market");
+        window->replace_store(window->open_local_store("market"));
         loop::settle();
     }
     void TearDown() override {

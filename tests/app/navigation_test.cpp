@@ -396,8 +396,8 @@ TEST_F(Navigation, ABuilderErrorStillUncoversRestoresTheIdleGuardAndIsTimed) {
 }
 
 TEST_F(Navigation, TillUsersGetTheBarOverEveryScreenButTheLiveSaleScreen) {
-    window->current_user =
-        Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Nərgiz Əliyeva"}};
+    window->set_signed_in_user(
+        Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Nərgiz Əliyeva"}});
     window->allowed = {"pos", "history", "shifts"};
     shell("tiles");  // a till user always gets the classic frame
     EXPECT_EQ(window->_shell, "");

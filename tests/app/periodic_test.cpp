@@ -81,14 +81,14 @@ class Periodic : public testing::WindowFixture<WatchWindow> {
         WindowFixture::TearDown();
     }
     void log_in(const std::string& view) {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
         window->current_view = view;
     }
     // An administrator opens `view` in the shell; the product, stock and receiving screens
     // are stand-ins that note being told of changed products.
     void open_view(const std::string& view) {
         if (!window->content) {
-            window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+            window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
             for (const char* shown : {"products", "inventory", "receiving"})
                 window->set_view_screen(shown, [this, shown](AppContext& ctx) {
                     return std::make_unique<NotedScreen>(ctx, shown, window->refreshed);
@@ -127,7 +127,7 @@ TEST_F(Periodic, FirstCheckSixSecondsAfterStartThenEveryFourAlsoAfterAFailedTick
 }
 
 TEST_F(Periodic, TheCheckWorksOnlyForALoggedInUserOffTheSaleScreenWithTheServerReached) {
-    window->store = open_store("market");
+    window->replace_store(open_store("market"));
     window->client = true;  // counted ticks show which ticks went past the gate
     struct Case {
         bool user;
@@ -142,7 +142,7 @@ TEST_F(Periodic, TheCheckWorksOnlyForALoggedInUserOffTheSaleScreenWithTheServerR
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         window->checks()._ext_n = 0;
-        window->current_user = c.user ? Record{{"username", "kassir1"}} : Record();
+        window->set_signed_in_user(c.user ? Record{{"username", "kassir1"}} : Record());
         window->current_view = c.view;
         window->_net_down = c.band_up;
         const size_t timers = pending_timers();
@@ -153,8 +153,8 @@ TEST_F(Periodic, TheCheckWorksOnlyForALoggedInUserOffTheSaleScreenWithTheServerR
 }
 
 TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen) {
-    window->store = open_store("market");
-    auto* local = dynamic_cast<DataStore*>(window->store.get());
+    window->replace_store(open_store("market"));
+    auto* local = dynamic_cast<DataStore*>(window->shop_store());
     open_view("products");
     // A write made before the first check, soon after the store opened, is found by it.
     write_elsewhere();
@@ -185,23 +185,23 @@ TEST_F(Periodic, ALocalStoreNoticesAnotherProgramsWriteAndRefreshesTheOpenScreen
     // This window's own writes are not another program's.
     open_view("products");
     window->refreshed.clear();
-    window->store->set_meta("bu_pencere", "1");
+    window->shop_store()->set_meta("bu_pencere", "1");
     window->checks()._ext_sync();
     EXPECT_TRUE(window->refreshed.empty());
 }
 
 TEST_F(Periodic, AChangeSeenUnderAModalDialogLeavesTheScreenAlone) {
-    window->store = open_store("market");
+    window->replace_store(open_store("market"));
     open_view("products");
     window->checks()._ext_sync();
     auto* dialog = window->make<ui::Toplevel>();
     Tk::get().update();
     dialog->grab_set();
     ASSERT_FALSE(ui::grab_current().empty());
-    const int64_t ver = window->store->products_ver();
+    const int64_t ver = window->shop_store()->products_ver();
     write_elsewhere();
     window->checks()._ext_sync();
-    EXPECT_GT(window->store->products_ver(), ver);
+    EXPECT_GT(window->shop_store()->products_ver(), ver);
     EXPECT_TRUE(window->refreshed.empty());
     dialog->grab_release();
     dialog->destroy();
@@ -225,7 +225,7 @@ TEST_F(Periodic, AClientAsksTheServerEveryThirdTickOnProductScreensWhileOnline) 
                                      {"customers", false, 0}};
     auto store = std::make_unique<CountingStore>("market");
     CountingStore* counting = store.get();
-    window->store = std::move(store);
+    window->replace_store(std::move(store));
     window->client = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view + (c.offline ? " oflayn" : ""));

@@ -501,7 +501,7 @@ TEST_F(PlacementFullScreen, SwitchingStoresTheChoiceAndRebuildsALiveSidebar) {
         SCOPED_TRACE(s.stored);
         window->sidebar = s.with_sidebar ? window->make<ui::Frame>() : nullptr;
         window->_toggle_fullscreen();
-        EXPECT_EQ(text_of(window->store->get_meta("ui_fullscreen")), s.stored);
+        EXPECT_EQ(text_of(window->shop_store()->get_meta("ui_fullscreen")), s.stored);
         ASSERT_TRUE(run_until([&] { return fs_on() == s.full; }));
         if (!s.full) {
             EXPECT_TRUE(run_until([&] { return state() == "zoomed"; }));

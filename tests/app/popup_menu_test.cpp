@@ -422,7 +422,7 @@ class WindowPopupMenuTest : public kit_testing::WidgetKitTest {
 };
 
 TEST_F(WindowPopupMenuTest, TheUserChipOpensTheUserMenu) {
-    window->current_user = Record{{"username", "aysel"}, {"full_name", "Aysel Quliyeva"}};
+    window->set_signed_in_user(Record{{"username", "aysel"}, {"full_name", "Aysel Quliyeva"}});
     ui::Widget* chip = window->bars()._user_chip(row);
     chip->pack(Record{{"side", "right"}});
     loop::settle();
@@ -442,7 +442,7 @@ TEST_F(WindowPopupMenuTest, TheUserChipOpensTheUserMenu) {
     EXPECT_FALSE(is_open());
 
     // An administrator's menu, as it opens under the chip.
-    window->current_user["role"] = "Admin";
+    varokan::testing::set_user_field(*window, "role", "Admin");
     click(chip->path(), 10, 10);
     m = window->kits().popups()._popup_window();
     ASSERT_NE(m, nullptr);

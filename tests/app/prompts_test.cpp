@@ -199,13 +199,13 @@ class AdminCodePrompt : public DialogWindowTest {
         varokan::testing::init_store_module(true);
         set_data_dir(dir.path().string());
         DialogWindowTest::SetUp();
-        window->store = window->open_local_store("market");
-        dynamic_cast<DataStore&>(*window->store).set_pos_code("credit", "2222");
-        window->current_user = Record{{"username", "kassir1"},
-                                      {"full_name", "Kassir"},
-                                      {"role", "Kassir"},
-                                      {"role_name", "Kassir"},
-                                      {"must_change", false}};
+        window->replace_store(window->open_local_store("market"));
+        dynamic_cast<DataStore&>(*window->shop_store()).set_pos_code("credit", "2222");
+        window->set_signed_in_user(Record{{"username", "kassir1"},
+                                         {"full_name", "Kassir"},
+                                         {"role", "Kassir"},
+                                         {"role_name", "Kassir"},
+                                         {"must_change", false}});
     }
     bool ask_with(const std::string& code) {
         while_open(

@@ -23,17 +23,17 @@ class ReceiptLogo : public testing::ReceiptPrinterTest {
     }
     // Stores a picture as the shop logo; returns the PNG as the store keeps it.
     std::string store_logo(const std::string& png) {
-        window->store->set_logo(std::nullopt, Bytes{png});
-        return window->store->logo_png().data;
+        window->shop_store()->set_logo(std::nullopt, Bytes{png});
+        return window->shop_store()->logo_png().data;
     }
     // The logo settings as the settings page saves them, and its reset of the cache.
     void switches(bool receipt, bool a4, const std::string& size = "M") {
-        window->store->set_meta("logo_receipt", receipt ? "1" : "0");
-        window->store->set_meta("logo_a4", a4 ? "1" : "0");
-        window->store->set_meta("logo_size", size);
+        window->shop_store()->set_meta("logo_receipt", receipt ? "1" : "0");
+        window->shop_store()->set_meta("logo_a4", a4 ? "1" : "0");
+        window->shop_store()->set_meta("logo_size", size);
         window->receipt_printer()._logo_cache.reset();
     }
-    std::string stored() { return window->store->logo_png().data; }
+    std::string stored() { return window->shop_store()->logo_png().data; }
     std::vector<int> widths() {
         std::vector<int> out;
         for (const auto& [dots, bytes] : window->receipt_printer()._logo_state().rast) out.push_back(dots);
@@ -60,7 +60,7 @@ TEST_F(ReceiptLogo, SwitchesDecideWhetherThePictureIsReadAndPrinted) {
         EXPECT_EQ(state.cfg.a4, c.a4);
         EXPECT_EQ(window->receipt_printer()._receipt_logo(40).empty(), !c.printed);
     }
-    window->store->clear_logo();
+    window->shop_store()->clear_logo();
     switches(true, true);
     EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");  // switched on, but no logo stored
 }
@@ -105,7 +105,7 @@ TEST_F(ReceiptLogo, ReadOnceAndConvertedOncePerWidthUntilTheCacheIsReset) {
 }
 
 TEST_F(ReceiptLogo, APictureThatDoesNotConvertPrintsNoLogoAndIsNotTriedAgain) {
-    window->store->set_meta("logo_png", base64_encode("not a picture at all"));
+    window->shop_store()->set_meta("logo_png", base64_encode("not a picture at all"));
     switches(true, false, "L");
     EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");
     EXPECT_EQ(widths(), std::vector<int>{576});
@@ -115,7 +115,7 @@ TEST_F(ReceiptLogo, APictureThatDoesNotConvertPrintsNoLogoAndIsNotTriedAgain) {
 
 TEST_F(ReceiptLogo, AStoreThatCannotBeReadGivesNoLogoUntilTheCacheIsReset) {
     switches(true, true, "M");
-    window->store->close();  // every read now fails
+    window->shop_store()->close();  // every read now fails
     EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");
     const ReceiptPrinter::LogoState& fallback = window->receipt_printer()._logo_state();
     EXPECT_FALSE(fallback.cfg.receipt);
@@ -131,7 +131,7 @@ TEST_F(ReceiptLogo, AStoreThatCannotBeReadGivesNoLogoUntilTheCacheIsReset) {
 
 TEST_F(ReceiptLogo, NothingIsKeptBeforeTheStoreIsOpen) {
     switches(true, false, "M");
-    window->store.reset();
+    window->replace_store(nullptr);
     EXPECT_EQ(window->receipt_printer()._receipt_logo(40), "");
     EXPECT_EQ(window->receipt_printer()._logo_cache, nullptr);
     open_own_store();

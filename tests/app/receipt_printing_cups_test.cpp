@@ -51,9 +51,9 @@ class ReceiptOnCups : public testing::ReceiptPrinterTest {
             {Record{{"name", "Çay Azərçay 100 q"}, {"price", 2.4}, {"quantity", 2.0}},
              Record{{"name", "Şəkər tozu 1 kq"}, {"price", 1.95}, {"quantity", 1.0}}});
         const Record sold =
-            window->store->add_sale(items, 6.75, "Nəğd", "Aysel Quliyeva", "kassir1", nullptr,
+            window->shop_store()->add_sale(items, 6.75, "Nəğd", "Aysel Quliyeva", "kassir1", nullptr,
                                     Record{{"cash_part", 6.75}});
-        sale = window->store->get_sale(sold["id"]);
+        sale = window->shop_store()->get_sale(sold["id"]);
         ASSERT_TRUE(sale.is_object());
     }
 
@@ -99,10 +99,10 @@ class ReceiptOnCups : public testing::ReceiptPrinterTest {
 };
 
 TEST_F(ReceiptOnCups, TheStyledReceiptOfASaleReachesThePrinterByteForByte) {
-    window->store->set_logo(std::nullopt, Bytes{testing::picture(300, 120, 10)});
-    window->store->set_meta("logo_receipt", "1");
+    window->shop_store()->set_logo(std::nullopt, Bytes{testing::picture(300, 120, 10)});
+    window->shop_store()->set_meta("logo_receipt", "1");
     window->receipt_printer()._logo_cache.reset();
-    EXPECT_TRUE(window->_print_receipt(sale));
+    EXPECT_TRUE(window->cash_desk()._print_receipt(sale));
     devices::EscposOptions options;
     options.cols = 40;
     options.logo = window->receipt_printer()._receipt_logo(40);
@@ -118,7 +118,7 @@ TEST_F(ReceiptOnCups, TheStyledReceiptOfASaleReachesThePrinterByteForByte) {
 
 TEST_F(ReceiptOnCups, TheTextReceiptKeepsEveryFullLineWhole) {
     const std::string text = window->receipt_printer()._receipt_text(sale);
-    EXPECT_TRUE(window->_print_text(text, "cek_" + text_of(sale["id"])));
+    EXPECT_TRUE(window->cash_desk()._print_text(text, "cek_" + text_of(sale["id"])));
     const std::string got = next_job();
     // Every line of the receipt, as long as the template is wide, arrives to its last
     // character, followed by its line feed.
@@ -138,17 +138,17 @@ TEST_F(ReceiptOnCups, TheTextReceiptKeepsEveryFullLineWhole) {
 TEST_F(ReceiptOnCups, TheDrawerPulseIsAJobOfItsOwnOnTheDefaultPrinter) {
     ASSERT_EQ(cups_->lpadmin({"-d", "Cek"}), 0);
     set("receipt_printer", "");
-    window->_open_drawer(true);
+    window->cash_desk()._open_drawer(true);
     EXPECT_EQ(next_job(), std::string(devices::DRAWER_JOB));
     EXPECT_TRUE(dialogs->messages.empty());
-    EXPECT_EQ(window->store->list_audit(nullptr, nullptr, nullptr, "Pul qutusu açıldı (satışsız)")
+    EXPECT_EQ(window->shop_store()->list_audit(nullptr, nullptr, nullptr, "Pul qutusu açıldı (satışsız)")
                   .size(),
               1u);
 }
 
 TEST_F(ReceiptOnCups, APrinterTheServerDoesNotKnowIsReportedAndNotPrinted) {
     set("receipt_printer", "Yoxdur");
-    EXPECT_FALSE(window->_print_receipt(sale));
+    EXPECT_FALSE(window->cash_desk()._print_receipt(sale));
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0], "error|Çap|" + varokan::testing::printer_failed("Yoxdur"));
     EXPECT_TRUE(temp_files().empty());
@@ -160,7 +160,7 @@ TEST_F(ReceiptOnCups, AStoppedQueueIsReportedEveryTimeInsteadOfHoldingTheReceipt
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialogs->messages.clear();
-        EXPECT_FALSE(window->_print_receipt(sale));
+        EXPECT_FALSE(window->cash_desk()._print_receipt(sale));
         EXPECT_EQ(dialogs->messages,
                   std::vector<std::string>{"error|Çap|" + varokan::testing::printer_failed("Cek")});
     }
@@ -171,7 +171,7 @@ TEST_F(ReceiptOnCups, AStoppedQueueIsReportedEveryTimeInsteadOfHoldingTheReceipt
 
     tool("cupsenable", {"Cek"});
     dialogs->messages.clear();
-    EXPECT_TRUE(window->_print_receipt(sale));
+    EXPECT_TRUE(window->cash_desk()._print_receipt(sale));
     EXPECT_FALSE(next_job().empty());
     EXPECT_TRUE(dialogs->messages.empty());
 }
@@ -183,12 +183,12 @@ TEST_F(ReceiptOnCups, AfterItsPrinterFailedEveryFurtherReceiptIsReported) {
                               "printer-error-policy=stop-printer", "-E"}),
               0);
     set("receipt_printer", "Olu");
-    EXPECT_TRUE(window->_print_receipt(sale));  // the server took the job
+    EXPECT_TRUE(window->cash_desk()._print_receipt(sale));  // the server took the job
     ASSERT_TRUE(stopped("Olu")) << tool("lpstat", {"-l", "-p", "Olu"}) << cups_->log();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialogs->messages.clear();
-        EXPECT_FALSE(window->_print_receipt(sale));
+        EXPECT_FALSE(window->cash_desk()._print_receipt(sale));
         ASSERT_EQ(dialogs->messages.size(), 1u);
         EXPECT_EQ(dialogs->messages[0], "error|Çap|" + varokan::testing::printer_failed("Olu"));
     }

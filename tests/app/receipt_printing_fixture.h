@@ -84,10 +84,10 @@ class ReceiptPrinterTest : public WindowFixture<app::MainWindow> {
         if (const char* old = std::getenv("TMPDIR")) old_tmpdir = old;
         set_tmpdir(tmp.string());
         open_own_store();
-        window->store->set_actor("kassir1", "Aysel Quliyeva");
-        window->current_user =
-            Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Aysel Quliyeva"}};
-        window->settings = window->store->get_settings();
+        window->shop_store()->set_actor("kassir1", "Aysel Quliyeva");
+        window->set_signed_in_user(
+            Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Aysel Quliyeva"}});
+        window->settings = window->shop_store()->get_settings();
         platform::Platform os = platform::system_platform();
         os.spooler = &spooler;
         window->set_os(os);
@@ -109,10 +109,10 @@ class ReceiptPrinterTest : public WindowFixture<app::MainWindow> {
     void set(const std::string& key, const std::string& value) { window->settings[key] = value; }
     // The shop's receipt template ("standart", "58mm", "80mm").
     void use_template(const std::string& key) {
-        Record all = window->store->get_settings();
+        Record all = window->shop_store()->get_settings();
         all["business_name"] = "Çinar";
         all["receipt_template"] = key;
-        ASSERT_EQ(window->store->save_settings(all), std::nullopt);
+        ASSERT_EQ(window->shop_store()->save_settings(all), std::nullopt);
     }
     // The files in the temporary folder, by name.
     std::vector<std::string> temp_files() const {

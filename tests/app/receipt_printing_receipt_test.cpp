@@ -28,9 +28,9 @@ class PrintReceipt : public varokan::testing::ReceiptPrinterTest {
     void SetUp() override {
         ReceiptPrinterTest::SetUp();
         sale = kit_testing::cash_sale();
-        window->store->set_logo(std::nullopt, Bytes{varokan::testing::picture(300, 120, 10)});
-        window->store->set_meta("logo_receipt", "1");
-        window->store->set_meta("logo_size", "M");
+        window->shop_store()->set_logo(std::nullopt, Bytes{varokan::testing::picture(300, 120, 10)});
+        window->shop_store()->set_meta("logo_receipt", "1");
+        window->shop_store()->set_meta("logo_size", "M");
         window->receipt_printer()._logo_cache.reset();
     }
     // The job the styled receipt of `sale` makes at `cols` columns.
@@ -70,7 +70,7 @@ TEST_F(PrintReceipt, EscposModePrintsTheStyledReceiptWithTheLogoInTheTemplateWid
         if (!c.mode.is_null()) window->settings["receipt_print_mode"] = c.mode;
         window->settings["receipt_printer"] = c.printer;
         window->settings["receipt_charset"] = c.charset;
-        EXPECT_TRUE(window->_print_receipt(sale));
+        EXPECT_TRUE(window->cash_desk()._print_receipt(sale));
         ASSERT_EQ(spooler.jobs.size(), 1u);
         EXPECT_EQ(spooler.jobs[0].printer, c.sent_to);
         EXPECT_EQ(spooler.jobs[0].format, "raw");
@@ -87,9 +87,9 @@ TEST_F(PrintReceipt, EscposModePrintsTheStyledReceiptWithTheLogoInTheTemplateWid
 }
 
 TEST_F(PrintReceipt, WithTheReceiptLogoSwitchedOffTheReceiptHasNone) {
-    window->store->set_meta("logo_receipt", "0");
+    window->shop_store()->set_meta("logo_receipt", "0");
     window->receipt_printer()._logo_cache.reset();
-    EXPECT_TRUE(window->_print_receipt(sale));
+    EXPECT_TRUE(window->cash_desk()._print_receipt(sale));
     ASSERT_EQ(spooler.jobs.size(), 1u);
     devices::EscposOptions options;
     options.cols = 40;
@@ -116,7 +116,7 @@ TEST_F(PrintReceipt, AFailedStyledJobIsOneBoxAndNoTextFallback) {
         spooler.default_name = c.default_name;
         spooler.refused_reason = c.refused_reason;
         spooler.failed_reason = c.failed_reason;
-        EXPECT_FALSE(window->_print_receipt(sale));
+        EXPECT_FALSE(window->cash_desk()._print_receipt(sale));
         EXPECT_EQ(dialogs->messages, std::vector<std::string>{c.message});
     }
     EXPECT_TRUE(spooler.jobs.empty());
@@ -130,7 +130,7 @@ TEST_F(PrintReceipt, ASaleTheLayoutRefusesIsOneBoxInEveryMode) {
         SCOPED_TRACE(mode);
         dialogs->messages.clear();
         set("receipt_print_mode", mode);
-        EXPECT_FALSE(window->_print_receipt(broken));
+        EXPECT_FALSE(window->cash_desk()._print_receipt(broken));
         ASSERT_EQ(dialogs->messages.size(), 1u);
         EXPECT_EQ(dialogs->messages[0].rfind("error|Çap|Çapa göndərmək alınmadı:\n", 0), 0u)
             << dialogs->messages[0];
@@ -143,7 +143,7 @@ TEST_F(PrintReceipt, GdiModeSetsTheTextReceiptInAFontAsTheSalesJob) {
     if (!devices::text_font_available()) GTEST_SKIP() << "fonts-noto-mono is not installed";
     set("receipt_print_mode", "gdi");
     set("receipt_printer", "Zebra");
-    EXPECT_TRUE(window->_print_receipt(sale));
+    EXPECT_TRUE(window->cash_desk()._print_receipt(sale));
     ASSERT_EQ(spooler.jobs.size(), 1u);
     EXPECT_EQ(spooler.jobs[0].printer, "Zebra");
     EXPECT_EQ(spooler.jobs[0].title, "Varokan cek_3f9a0c1b2d4e");
@@ -158,7 +158,7 @@ TEST_F(PrintReceipt, WithoutAPrintServiceTheTextReceiptGoesToItsFileWithOneBoxEv
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialogs->messages.clear();
-        EXPECT_FALSE(window->_print_receipt(sale));  // nothing was printed: the file waits
+        EXPECT_FALSE(window->cash_desk()._print_receipt(sale));  // nothing was printed: the file waits
         EXPECT_EQ(dialogs->messages, std::vector<std::string>{box});
     }
     EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_cek_3f9a0c1b2d4e.txt"});

@@ -64,7 +64,7 @@ TEST_F(PrintText, EscposModeSendsTheTextRawInTheTemplateWidthAndCharset) {
         if (!c.mode.is_null()) window->settings["receipt_print_mode"] = c.mode;
         if (!c.printer.is_null()) window->settings["receipt_printer"] = c.printer;
         if (!c.charset.is_null()) window->settings["receipt_charset"] = c.charset;
-        EXPECT_TRUE(window->_print_text(TEXT, "seyf"));
+        EXPECT_TRUE(window->cash_desk()._print_text(TEXT, "seyf"));
         ASSERT_EQ(spooler.jobs.size(), 1u);
         EXPECT_EQ(spooler.jobs[0].printer, c.sent_to);
         EXPECT_EQ(spooler.jobs[0].format, "raw");
@@ -83,7 +83,7 @@ TEST_F(PrintText, AFullLineOfTheTemplateArrivesWhole) {
         const std::string gap(static_cast<size_t>(cols) - 9, ' ');
         const std::string pair = "Cəmi:" + gap + "8.50";  // label left, amount at the edge
         const std::string longer = rule + "=";
-        EXPECT_TRUE(window->_print_text(rule + "\n" + longer + "\n" + pair, "seyf"));
+        EXPECT_TRUE(window->cash_desk()._print_text(rule + "\n" + longer + "\n" + pair, "seyf"));
         ASSERT_EQ(spooler.jobs.size(), 1u);
         const std::string& job = spooler.jobs[0].bytes;
         // Every line as the printer gets it: styles reset, the line's bytes, a line feed.
@@ -102,7 +102,7 @@ TEST_F(PrintText, GdiModeSetsTheTextInAFontAsAJobNamedForTheCaller) {
     need_font();
     set("receipt_print_mode", "gdi");
     set("receipt_printer", "Zebra");
-    EXPECT_TRUE(window->_print_text(TEXT, "X_hesabat_20261227_1830"));
+    EXPECT_TRUE(window->cash_desk()._print_text(TEXT, "X_hesabat_20261227_1830"));
     ASSERT_EQ(spooler.jobs.size(), 1u);
     EXPECT_EQ(spooler.jobs[0].printer, "Zebra");
     EXPECT_EQ(spooler.jobs[0].title, "Varokan X_hesabat_20261227_1830");
@@ -135,7 +135,7 @@ TEST_F(PrintText, AFailedDirectPrintIsOneBoxWithNoFallback) {
         spooler.refused_reason = c.refused_reason;
         set("receipt_print_mode", c.mode);
         set("receipt_printer", c.printer);
-        EXPECT_FALSE(window->_print_text(TEXT, "cek_a1b2"));
+        EXPECT_FALSE(window->cash_desk()._print_text(TEXT, "cek_a1b2"));
         EXPECT_EQ(dialogs->messages, std::vector<std::string>{c.message});
         // The printer's own words are for the log.
         if (!c.refused_reason.empty())
@@ -163,7 +163,7 @@ TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndOneBoxSaysWhy) {
         dialogs->messages.clear();
         set("receipt_print_mode", c.mode);
         set("receipt_printer", c.receipt_printer);
-        EXPECT_FALSE(window->_print_text(TEXT, "cek_a1b2"));
+        EXPECT_FALSE(window->cash_desk()._print_text(TEXT, "cek_a1b2"));
         EXPECT_EQ(dialogs->messages,
                   std::vector<std::string>{unprinted_box(c.named, tmp / "varokan_cek_a1b2.txt")});
         for (const char* technical : {"Windows", "apt-get", "CUPS", "cupsd"})
@@ -180,8 +180,8 @@ TEST_F(PrintText, AnotherModeHandsTheFileToTheDefaultPrinterWithoutWarning) {
     need_font();
     set("receipt_print_mode", "lazer");
     set("receipt_printer", "Zebra");  // a printed file goes to the default printer
-    EXPECT_TRUE(window->_print_text("köhnə\n", "sifaris"));
-    EXPECT_TRUE(window->_print_text(TEXT, "sifaris"));  // the file is replaced
+    EXPECT_TRUE(window->cash_desk()._print_text("köhnə\n", "sifaris"));
+    EXPECT_TRUE(window->cash_desk()._print_text(TEXT, "sifaris"));  // the file is replaced
     ASSERT_EQ(spooler.jobs.size(), 2u);
     EXPECT_EQ(spooler.jobs[1].printer, "Xprinter");
     EXPECT_EQ(spooler.jobs[1].title, "Varokan sifaris");
@@ -195,7 +195,7 @@ TEST_F(PrintText, AFileThatCannotBePrintedOrWrittenIsOneBoxWithTheSystemsReason)
     need_font();
     set("receipt_print_mode", "lazer");
     spooler.default_name = "";  // nowhere to print the file
-    EXPECT_FALSE(window->_print_text(TEXT, "borc_17"));
+    EXPECT_FALSE(window->cash_desk()._print_text(TEXT, "borc_17"));
     EXPECT_EQ(dialogs->messages,
               std::vector<std::string>{"error|Çap|Çapa göndərmək alınmadı:\n" + std::string(devices::NO_PRINTER)});
     EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_borc_17.txt"});
@@ -203,7 +203,7 @@ TEST_F(PrintText, AFileThatCannotBePrintedOrWrittenIsOneBoxWithTheSystemsReason)
     dialogs->messages.clear();
     spooler.default_name = "Xprinter";
     set_tmpdir((tmp / "yoxdur").string());  // the temporary folder is gone
-    EXPECT_FALSE(window->_print_text(TEXT, "borc_17"));
+    EXPECT_FALSE(window->cash_desk()._print_text(TEXT, "borc_17"));
     EXPECT_EQ(dialogs->messages,
               std::vector<std::string>{"error|Çap|Çapa göndərmək alınmadı:\nSənəd çap faylına yazılmadı."});
     EXPECT_TRUE(spooler.jobs.empty());
@@ -226,7 +226,7 @@ TEST_F(PrintText, TheCallersNameNeverLeadsOutOfTheTemporaryFolder) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(tmp);
         std::filesystem::create_directories(tmp);
-        window->_print_text(TEXT, c.name);
+        window->cash_desk()._print_text(TEXT, c.name);
         EXPECT_EQ(temp_files(), std::vector<std::string>{c.file});
         EXPECT_EQ(read(c.file), BOM + TEXT);
     }

@@ -20,15 +20,15 @@ class StoredSaleReceipt : public ReceiptSources {
   protected:
     void SetUp() override {
         ReceiptSources::SetUp();
-        cid = text_of(window->store->add_customer("Leyla Həsənova", "+994 50 123 45 67"));
-        window->store->set_customer_bonus(cid, 4.2);
+        cid = text_of(window->shop_store()->add_customer("Leyla Həsənova", "+994 50 123 45 67"));
+        window->shop_store()->set_customer_bonus(cid, 4.2);
         const Record items = Record::array(
             {Record{{"name", "Çay Azərçay 100 q"}, {"price", 2.4}, {"quantity", 1.5}}});
-        const Record sold = window->store->add_sale(
+        const Record sold = window->shop_store()->add_sale(
             items, 3.6, "Nisyə", "Aysel Quliyeva", "kassir1", nullptr,
             Record{{"customer_id", cid}, {"customer_name", "Leyla Həsənova"}, {"cash_part", 1.0},
                    {"credit_part", 2.6}});
-        sale = window->store->get_sale(sold["id"]);
+        sale = window->shop_store()->get_sale(sold["id"]);
         ASSERT_TRUE(sale.is_object());
     }
     Texts text_lines(const std::string& tpl = "") {
@@ -55,8 +55,8 @@ TEST_F(StoredSaleReceipt, CustomerBonusAndDebtComeFromTheStore) {
 }
 
 TEST_F(StoredSaleReceipt, BonusCodeAndQrCodeWhenTheShopPublishesBonuses) {
-    window->store->set_meta("bonus_web", "1");
-    const std::string code = text_of(window->store->bonus_code(cid));
+    window->shop_store()->set_meta("bonus_web", "1");
+    const std::string code = text_of(window->shop_store()->bonus_code(cid));
     const Texts lines = text_lines();
     EXPECT_TRUE(has(lines, "Bonus kodu:" + std::string(25, ' ') + code));
     EXPECT_TRUE(has(lines, "Bonusunuz: varokan.az/bonus"));
@@ -67,7 +67,7 @@ TEST_F(StoredSaleReceipt, BonusCodeAndQrCodeWhenTheShopPublishesBonuses) {
                     l.text == "https://varokan.az/bonus/#q=" + hash.substr(0, 20) + code);
     EXPECT_TRUE(qr);
     // The shop's own bonus page address is the one printed.
-    window->store->set_meta("bonus_site", "https://bonus.market24.az/");
+    window->shop_store()->set_meta("bonus_site", "https://bonus.market24.az/");
     EXPECT_TRUE(has(text_lines(), "Bonusunuz: bonus.market24.az/bonus"));
 }
 
@@ -80,22 +80,22 @@ TEST_F(StoredSaleReceipt, TheShopsTemplateUnlessTheCallerNamesOne) {
 }
 
 TEST_F(ReceiptSources, SafeCustomerByWhatTheStoreCanSay) {
-    const std::string cid = text_of(window->store->add_customer("Rauf", "0551112233"));
+    const std::string cid = text_of(window->shop_store()->add_customer("Rauf", "0551112233"));
     const Record sale = Record{{"customer_id", cid}, {"customer_name", "Rauf M."}};
     EXPECT_EQ(text_of(window->receipt_printer()._safe_customer(sale)["name"]), "Rauf");
     EXPECT_TRUE(window->receipt_printer()._safe_customer(Record{{"customer_id", "nobody"}}).is_null());
     // No customer id at all, or no store to ask: the sale's own name and nothing more.
     const Record fallback{{"id", nullptr}, {"name", ""}, {"phone", ""}, {"bonus", 0.0}};
     EXPECT_EQ(window->receipt_printer()._safe_customer(Record::object()), fallback);
-    window->store.reset();
+    window->replace_store(nullptr);
     EXPECT_EQ(window->receipt_printer()._safe_customer(sale),
               (Record{{"id", cid}, {"name", "Rauf M."}, {"phone", ""}, {"bonus", 0.0}}));
     EXPECT_EQ(window->receipt_printer()._bonus_web_code(Record{{"id", cid}, {"phone", "0551112233"}}), "");
 }
 
 TEST_F(ReceiptSources, BonusCodeOnlyForACustomerTheBonusPageKnows) {
-    window->store->set_meta("bonus_web", "1");
-    const std::string code = text_of(window->store->bonus_code("c1"));
+    window->shop_store()->set_meta("bonus_web", "1");
+    const std::string code = text_of(window->shop_store()->bonus_code("c1"));
     const struct {
         Record customer;
         std::string code;
@@ -107,7 +107,7 @@ TEST_F(ReceiptSources, BonusCodeOnlyForACustomerTheBonusPageKnows) {
         {nullptr, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(window->receipt_printer()._bonus_web_code(c.customer), c.code) << c.customer;
-    window->store->set_meta("bonus_web", "0");
+    window->shop_store()->set_meta("bonus_web", "0");
     EXPECT_EQ(window->receipt_printer()._bonus_web_code(cases[0].customer), "");
 }
 

@@ -111,11 +111,11 @@ TEST(ScreensWalkProgram, Run) {
     std::unique_ptr<MainWindow> window = walk_window(mode);
     testing::install_fake_dialogs(*window);
     window->geometry("1366x768+0+0");
-    window->store = window->open_local_store(mode);
-    window->settings = window->store->get_settings();
-    auto& store = dynamic_cast<DataStore&>(*window->store);
+    window->replace_store(window->open_local_store(mode));
+    window->settings = window->shop_store()->get_settings();
+    auto& store = dynamic_cast<DataStore&>(*window->shop_store());
     one_sale(store);
-    window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+    window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
     window->_build_layout();
     loop::settle();
     const std::string path = db_main_path(mode);
@@ -127,7 +127,7 @@ TEST(ScreensWalkProgram, Run) {
                       std::to_string(window->edition().VIEW_ROUTES.size()) +
                       (walked.searched ? " searched" : "") + (walked.costed ? " costed" : ""));
     if (pipes->read_line() != "save") _exit(1);
-    window->store->add_product(testing::product(WALKED_NAME, 2.5));
+    window->shop_store()->add_product(testing::product(WALKED_NAME, 2.5));
     pipes->write_line("saved");
     for (;;) ::pause();
 }

@@ -126,7 +126,7 @@ TEST_F(Shell, TheShellChoiceIsReadFromThisComputersNetworkFile) {
     window->allowed = {"pos", "history", "shifts"};
     EXPECT_EQ(window->shell_choice()._admin_layout(), "");
     // ... unless it is the service login, which is never a till user.
-    window->current_user["service"] = true;
+    varokan::testing::set_user_field(*window, "service", true);
     EXPECT_EQ(window->shell_choice()._admin_layout(), "tiles");
 }
 
@@ -184,7 +184,7 @@ TEST_F(Shell, ARebuildKeepsTheUserAndTheViewAndStartsAFreshFrame) {
     settle();
     EXPECT_EQ(window->_shell, "top");
     EXPECT_EQ(window->current_view, "reports");
-    EXPECT_EQ(window->current_user["username"], "admin1");
+    EXPECT_EQ(window->signed_in_user().at("username"), "admin1");
     EXPECT_TRUE(window->pages()._view_cache.empty());
     EXPECT_TRUE(window->content->children().empty());
     // The classic frame's weights do not stay behind.
@@ -304,8 +304,8 @@ TEST_F(Shell, MenuIconsAreDrawnOncePerKeyAndColour) {
 }
 
 TEST_F(Shell, PicturesOfEveryShellInLightAndDark) {
-    window->current_user =
-        Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+    window->set_signed_in_user(
+        Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
     struct Shot {
         std::string key, view, name;
         Texts allowed;

@@ -33,7 +33,7 @@ TEST_F(ShopLogo, FitsItsBoxAndNeverFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.substr(0, 20));
-        window->store->set_meta("shop_logo", c.stored);
+        window->shop_store()->set_meta("shop_logo", c.stored);
         const ui::ThemedImage logo = window->bars()._shop_logo(c.box);
         EXPECT_EQ(logo.width(), c.w);
         EXPECT_EQ(logo.height(), c.h);

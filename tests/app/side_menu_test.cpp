@@ -187,8 +187,8 @@ TEST_F(SideMenu, ToolAndWindowRowsShowWhatTheButtonsDoNext) {
               winfo("height", window->sidebar) - 8);
 
     // Anybody else: the theme button alone, across the row.
-    window->current_user["role"] = "Kassir";
-    window->current_user["role_name"] = "Kassir";
+    varokan::testing::set_user_field(*window, "role", "Kassir");
+    varokan::testing::set_user_field(*window, "role_name", "Kassir");
     window->_build_sidebar();
     settle();
     EXPECT_EQ(button("🖥  Qoşul"), nullptr);
@@ -218,7 +218,7 @@ TEST_F(SideMenu, TheBackupButtonsServiceSaysWhereTheCopyWentOrWhyNot) {
     const std::string prefix = "info|Nüsxə|Nüsxə saxlanıldı:\n";
     ASSERT_EQ(shown[0].rfind(prefix, 0), 0u) << shown[0];
     EXPECT_TRUE(std::filesystem::exists(shown[0].substr(prefix.size())));
-    window->store.reset();
+    window->replace_store(nullptr);
     window->MainWindow::_manual_backup();
     ASSERT_EQ(shown.size(), 2u);  // one warning, no second notice
     EXPECT_EQ(shown[1].rfind("warning|Nüsxə|", 0), 0u) << shown[1];
@@ -282,7 +282,7 @@ TEST_F(SideMenuCard, ShowsInitialsNameAndRole) {
     };
     shell("");
     for (const auto& c : cases) {
-        window->current_user = c.user;
+        window->set_signed_in_user(c.user);
         window->_build_sidebar();
         ui::Widget* card = window->sidebar->children()[3].get();
         EXPECT_EQ(texts<ui::Label>(card), c.labels) << c.user.dump();
@@ -291,7 +291,7 @@ TEST_F(SideMenuCard, ShowsInitialsNameAndRole) {
             EXPECT_EQ(line->cget("text_color"), window->_muted());  // the shift state and the role
     }
     // Nobody signed in: an empty bordered card.
-    window->current_user = nullptr;
+    window->set_signed_in_user(nullptr);
     window->_build_sidebar();
     ui::Widget* card = window->sidebar->children()[3].get();
     EXPECT_TRUE(card->children().empty());
@@ -313,11 +313,11 @@ TEST_F(SideMenuCard, FollowsTheShiftAndSignsOutLeavingItOpen) {
     };
     expect_lines("● növbə açıq (09:05)", window->_accent());
     // "Çıxış" signs out at once; the shift stays open for the next sign-in.
-    const Record user = window->current_user;
+    const Record user = window->signed_in_user();
     button("Çıxış")->invoke();
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     EXPECT_EQ(window->login_panels, 1);
-    window->current_user = user;
+    window->set_signed_in_user(user);
     window->_build_sidebar();
     expect_lines("● növbə açıq (09:05)", window->_accent());
     db().close_shift(shift["id"], 50);
@@ -335,10 +335,10 @@ TEST_F(SideMenuCard, ALongNameTheRoleAndTheShiftAllFitBesideTheButton) {
     for (const Case& c : {Case{"Aysel Quliyeva Məmmədova Əliqızı", "Administrator"},
                           Case{"Şəhriyar Məmmədəliyev", "Admin"}}) {
         SCOPED_TRACE(c.role_name);
-        window->current_user = Record{{"username", "admin1"},
-                                      {"role", "Admin"},
-                                      {"role_name", c.role_name},
-                                      {"full_name", c.full_name}};
+        window->set_signed_in_user(Record{{"username", "admin1"},
+                                         {"role", "Admin"},
+                                         {"role_name", c.role_name},
+                                         {"full_name", c.full_name}});
         shell("");
         run_for(100);
         ui::Widget* card = window->sidebar->children()[3].get();
@@ -408,10 +408,10 @@ TEST_F(SideMenu, PicturesInLightAndDark) {
     }
     // A cashier's short menu with the green maker button turned red.
     window->allowed = {"pos", "history", "customers"};
-    window->current_user = Record{{"username", "k1"},
-                                  {"full_name", "ilkin Səfərli"},
-                                  {"role", "Kassir"},
-                                  {"role_name", "Kassir"}};
+    window->set_signed_in_user(Record{{"username", "k1"},
+                                     {"full_name", "ilkin Səfərli"},
+                                     {"role", "Kassir"},
+                                     {"role_name", "Kassir"}});
     window->maker->debt = Record{{"amount", 10}};
     window->settings =
         Record{{"business_name", "Bərəkət Ərzaq Mağazası və Təsərrüfat Malları Mərkəzi MMC"}};

@@ -52,7 +52,7 @@ TEST_F(Startup, WindowIsBuiltUnseenThenRevealedAndTheSplashCloses) {
     ASSERT_TRUE(window->attrs().contains("first_screen"));
     EXPECT_EQ(tk({"winfo", "exists", window->attrs()["first_screen"].get<std::string>()}), "1");
     EXPECT_EQ(window->current_view, "dashboard");
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     run_until([] { return false; }, 200);
     platform::capture_png(std::stoull(tk({"winfo", "id", "."}), nullptr, 16),
                           (varokan::testing::screenshot_folder() / "startup_restoran.png").string());
@@ -101,13 +101,13 @@ TEST_F(Startup, ServerUsedByOtherTillsOnlyMinimisesForANonAdmin) {
     start();
     run_until([] { return splash::launch_splash() == nullptr; });
     net->server = net->recent = true;
-    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
     window->closing()._on_close();
     EXPECT_FALSE(window->closing().closed());
     EXPECT_TRUE(dialogs->questions.empty());
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].rfind("info|Varokan işləməyə davam edir|", 0), 0u);
-    window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+    window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
     window->closing()._on_close();
     EXPECT_TRUE(window->closing().closed());
     ASSERT_EQ(dialogs->questions.size(), 1u);
@@ -116,17 +116,17 @@ TEST_F(Startup, ServerUsedByOtherTillsOnlyMinimisesForANonAdmin) {
 
 TEST_F(Startup, LogoutAsksOnlyWhenGoodsWouldBeDropped) {
     start();
-    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
     window->closing()._logout();
     EXPECT_TRUE(dialogs->questions.empty());
-    EXPECT_TRUE(window->current_user.is_null());
-    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    EXPECT_TRUE(window->signed_in_user().is_null());
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
     window->cart = Record::array({Record{{"pid", "p1"}}});
     dialogs->answer = false;
     window->closing()._logout();
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_NE(dialogs->questions[0].find("• Səbətdə 1 mal var"), std::string::npos);
-    EXPECT_FALSE(window->current_user.is_null());  // stayed logged in, nothing dropped
+    EXPECT_FALSE(window->signed_in_user().is_null());  // stayed logged in, nothing dropped
     EXPECT_EQ(window->cart.size(), 1u);
 }
 

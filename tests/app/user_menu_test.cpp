@@ -64,7 +64,7 @@ TEST_F(UserMenu, EntriesFollowTheThemeTheFullScreenAndTheRole) {
         SCOPED_TRACE(c.what);
         ui::set_appearance_mode(c.mode);
         window->full_screen = c.full_screen;
-        window->current_user = c.user;
+        window->set_signed_in_user(c.user);
         EXPECT_EQ(menu_texts(window->bars()._user_menu_items()), c.entries);
     }
 }
@@ -103,12 +103,12 @@ TEST_F(UserMenu, EachEntryRunsItsOperation) {
     ui::set_appearance_mode("light");
     ASSERT_TRUE(run("🌙  Tünd tema"));
     EXPECT_TRUE(window->_is_dark());
-    EXPECT_EQ(window->store->get_meta("ui_theme", ""), "dark");
+    EXPECT_EQ(window->shop_store()->get_meta("ui_theme", ""), "dark");
 
     window->full_screen.reset();  // as the window system tells it
     const bool was_full = window->fullscreen();
     ASSERT_TRUE(run(was_full ? "▢  Pəncərə" : "⬛  Bütöv ekran"));
-    EXPECT_EQ(window->store->get_meta("ui_fullscreen", ""), was_full ? "0" : "1");
+    EXPECT_EQ(window->shop_store()->get_meta("ui_fullscreen", ""), was_full ? "0" : "1");
 
     ASSERT_TRUE(run("🔑  Şifrəmi dəyiş"));
     EXPECT_EQ(window->password_changes, std::vector<bool>{false});  // the plain change, not forced
@@ -117,7 +117,7 @@ TEST_F(UserMenu, EachEntryRunsItsOperation) {
     // "—  Kiçilt" asks the window manager, which these tests have not (the placement tests
     // run minimising with one).
     ASSERT_TRUE(run("🚪  Çıxış"));
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     EXPECT_EQ(window->login_panels, 1);
 }
 

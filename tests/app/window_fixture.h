@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/look/colors.h"
 #include "app/module_setup.h"
@@ -52,7 +53,7 @@ class WindowFixture : public ::testing::Test {
         window = std::make_unique<Window>(mode);
     }
     // The window's store opened on this computer's own database.
-    void open_own_store() { window->store = window->open_local_store(mode_); }
+    void open_own_store() { window->replace_store(window->open_local_store(mode_)); }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     // The widget of the main window the keyboard goes to: the last focus asked for within
     // it. Asked rather than read from the X server, whose focus events can come late on a
@@ -84,8 +85,8 @@ class ShellFixture : public WindowFixture<Window> {
     void SetUp() override {
         WindowFixture<Window>::SetUp();
         this->window->geometry(geometry_);
-        this->window->current_user =
-            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        this->window->set_signed_in_user(
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
         app::loop::settle();
     }
     void before_window() override {
@@ -122,5 +123,14 @@ class BareWindowFixture : public ::testing::Test {
     FakeLook look;
     std::unique_ptr<ui::RootWindow> window;
 };
+
+// Sets one field of the signed-in user's record of `window`, as a test that changes the
+// role or the rights of the user it signed in.
+template <class W>
+void set_user_field(W& window, const std::string& key, const Record& value) {
+    Record user = window.signed_in_user();
+    user[key] = value;
+    window.set_signed_in_user(std::move(user));
+}
 
 }  // namespace varokan::testing

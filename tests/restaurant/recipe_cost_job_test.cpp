@@ -23,7 +23,7 @@ class RecipeCostJobTest : public RsWindowTest {
         RsWindowTest::SetUp();
         kitchen();
     }
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->shop_store()); }
     RecipeCostJob& job() { return window->recipe_costs(); }
 
     // 20,000 raw materials at 1 and 300 dishes of three of them each (0.1, 0.2 and 0.3),

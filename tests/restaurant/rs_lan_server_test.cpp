@@ -32,9 +32,9 @@ class RsLanServer : public testing::WindowFixture<RsTestWindow> {
 TEST_F(RsLanServer, ATerminalsWaiterOpensABillOnTheServersRestaurantStore) {
     const int port = testing::free_tcp_port();
     net::save_config(Record{{"role", "server"}, {"port", port}});
-    window->store = window->_open_store("restoran");
+    window->replace_store(window->_open_store("restoran"));
     ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
-    auto& rs = dynamic_cast<RestoranStore&>(*window->store);
+    auto& rs = dynamic_cast<RestoranStore&>(*window->shop_store());
     rs.add_user("kassa1", "pass11", "Kassir", "Leyla Kassir");
     rs.rs_save_staff("Orxan Əliyev", "waiter", "5829");
     const std::string table = rs.rs_save_table(rs.rs_save_hall("Əsas zal"), "Stol 3");

@@ -42,7 +42,7 @@ class RsLoginPanelTest : public RsWindowTest {
 };
 
 TEST_F(RsLoginPanelTest, ClockShowsHoursMinutesAndTheAzerbaijaniDate) {
-    window->store->set_meta("ui_theme", "Light");  // only exactly "light" is light
+    window->shop_store()->set_meta("ui_theme", "Light");  // only exactly "light" is light
     show();
     EXPECT_EQ(ui::appearance_mode(), "dark");
     const std::string shown = text_of(panel()->time_label->cget("text"));
@@ -60,7 +60,7 @@ TEST_F(RsLoginPanelTest, ClockShowsHoursMinutesAndTheAzerbaijaniDate) {
 }
 
 TEST_F(RsLoginPanelTest, UpdateNoticeAppearsAboveTheFooterOnlyForANewerVersion) {
-    window->store->set_meta("update_info_app", "restoran");
+    window->shop_store()->set_meta("update_info_app", "restoran");
     const struct {
         const char* stored;
         const char* text;  // "" : not on the card
@@ -72,7 +72,7 @@ TEST_F(RsLoginPanelTest, UpdateNoticeAppearsAboveTheFooterOnlyForANewerVersion) 
     show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        window->store->set_meta("update_info", c.stored);
+        window->shop_store()->set_meta("update_info", c.stored);
         window->_login_update_refresh();
         ui::Label* notice = panel()->_login_upd;
         EXPECT_EQ(notice->manager(), std::string(c.text).empty() ? "" : "place");
@@ -83,10 +83,10 @@ TEST_F(RsLoginPanelTest, UpdateNoticeAppearsAboveTheFooterOnlyForANewerVersion) 
 }
 
 TEST_F(RsLoginPanelTest, LastUserIsFilledInAndEnterChecksTheForm) {
-    const Record users = window->store->list_users();
+    const Record users = window->shop_store()->list_users();
     ASSERT_FALSE(users.empty());
     const std::string login = text_of(users[0]["username"]);
-    window->store->set_meta("last_username", login);
+    window->shop_store()->set_meta("last_username", login);
     show();
     const std::string* label = nullptr;
     for (const auto& [shown, name] : panel()->_login_users)
@@ -105,7 +105,7 @@ TEST_F(RsLoginPanelTest, LastUserIsFilledInAndEnterChecksTheForm) {
     EXPECT_EQ(panel()->password_entry->get(), "");
 
     // An unknown last user leaves the box empty, and the focus goes to it.
-    window->store->set_meta("last_username", "heç-kim");
+    window->shop_store()->set_meta("last_username", "heç-kim");
     show();
     EXPECT_EQ(panel()->username_entry->get(), "");
     app::loop::wait(400);
@@ -126,7 +126,7 @@ TEST_F(RsLoginPanelTest, BrandHalfIsAlwaysDarkAndTheFormFollowsTheLook) {
     } cases[] = {{"light", "Şəki, M. F. Axundzadə 7"}, {"dark", ""}, {"Tünd", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.look);
-        window->store->set_meta("ui_theme", c.look);
+        window->shop_store()->set_meta("ui_theme", c.look);
         window->settings = Record{{"business_name", "Çinar"}, {"business_address", c.address}};
         show();
         EXPECT_EQ(ui::appearance_mode(), std::string(c.look) == "light" ? "light" : "dark");
@@ -163,7 +163,7 @@ TEST_F(RsLoginPanelTest, FirstLoginHintNamesTheLoginButNeverThePassword) {
     const Texts texts = label_texts(*panel());
     EXPECT_NE(std::find(texts.begin(), texts.end(), hint), texts.end());
     for (const std::string& text : texts) EXPECT_EQ(text.find("123"), std::string::npos) << text;
-    ASSERT_TRUE(window->store->authenticate("admin1", "123").is_object());
+    ASSERT_TRUE(window->shop_store()->authenticate("admin1", "123").is_object());
     show();
     EXPECT_EQ(panel()->first_login_hint(), "");
     for (const std::string& text : label_texts(*panel()))
@@ -173,12 +173,12 @@ TEST_F(RsLoginPanelTest, FirstLoginHintNamesTheLoginButNeverThePassword) {
 // Same full names are told apart by the login name; an inactive remembered user is put in
 // by login name (and still cannot log in), the focus then on the password.
 TEST_F(RsLoginPanelTest, UserListTellsNamesApartAndKeepsAnInactiveRememberedLogin) {
-    window->store->set_actor("admin1", "Administrator");
-    window->store->add_user("aysel1", "Parol-2024x", "Kassir", " Aysel Quliyeva ");
-    window->store->add_user("aysel2", "Parol-2024x", "Kassir", "Aysel Quliyeva");
-    window->store->add_user("gizli", "Parol-2024x", "Kassir", "Gizli");
-    window->store->set_active("gizli", false);
-    window->store->set_meta("last_username", "gizli");
+    window->shop_store()->set_actor("admin1", "Administrator");
+    window->shop_store()->add_user("aysel1", "Parol-2024x", "Kassir", " Aysel Quliyeva ");
+    window->shop_store()->add_user("aysel2", "Parol-2024x", "Kassir", "Aysel Quliyeva");
+    window->shop_store()->add_user("gizli", "Parol-2024x", "Kassir", "Gizli");
+    window->shop_store()->set_active("gizli", false);
+    window->shop_store()->set_meta("last_username", "gizli");
     show();
     const app::TextTable& users = panel()->_login_users;
     ASSERT_NE(app::lookup(users, "Aysel Quliyeva"), nullptr);

@@ -25,8 +25,8 @@ class RsProductDeleteTest : public RsWindowTest {
         RsWindowTest::SetUp();
         sign_in("Admin", "home");
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
-    RestoranInterface& rs() { return dynamic_cast<RestoranInterface&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
+    RestoranInterface& rs() { return dynamic_cast<RestoranInterface&>(*window->shop_store()); }
     varokan::testing::FakeDialogs& fake() {
         return dynamic_cast<varokan::testing::FakeDialogs&>(window->dialogs());
     }
@@ -38,7 +38,7 @@ class RsProductDeleteTest : public RsWindowTest {
     // counted, and noted among the messages so that their order shows.
     void remove(const std::string& pid) {
         selected = pid;
-        _rsp_delete({*window->store, rs(), window->dialogs(), selected}, pid, [this] {
+        _rsp_delete({*window->shop_store(), rs(), window->dialogs(), selected}, pid, [this] {
             ++updates;
             if (auto* f = dynamic_cast<varokan::testing::FakeDialogs*>(&window->dialogs()))
                 f->messages.push_back("update");

@@ -20,7 +20,7 @@ namespace {
 
 class RsProductGroupsTest : public RsWindowTest {
   protected:
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     varokan::testing::FakeDialogs& fake() {
         return dynamic_cast<varokan::testing::FakeDialogs&>(window->dialogs());
     }

@@ -57,7 +57,7 @@ TEST(RsReceivingRules, TheUnitTakesTheBarcodeColumnOnly) {
 
 class RsReceivingTest : public RsWindowTest {
   protected:
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->shop_store()); }
     void sql(const std::string& statement, const Params& params = {}) {
         auto& db = rs().conn();
         db.transaction([&] { db.run(statement, params); });

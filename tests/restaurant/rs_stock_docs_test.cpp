@@ -25,7 +25,7 @@ namespace {
 
 class RsStockDocsTest : public RsWindowTest {
   protected:
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->shop_store()); }
     std::string make(const std::string& name, const std::string& kind, const std::string& barcode,
                      double stock) {
         const std::string id =

@@ -16,9 +16,9 @@ using RsSupplierPaymentsTest = RsWindowTest;
 
 TEST_F(RsSupplierPaymentsTest, TheWindowListsPaymentsInTheRestaurantLook) {
     sign_in("Admin");
-    const Record made = window->store->add_supplier("Ət Evi", "", "", "");
+    const Record made = window->shop_store()->add_supplier("Ət Evi", "", "", "");
     const std::string sid = text_of(made[0]);
-    const std::string pid = text_of(window->store->add_supplier_payment(
+    const std::string pid = text_of(window->shop_store()->add_supplier_payment(
         sid, 45.5, "Kart", "", "", "", nullptr, nullptr, false));
     app::_supplier_payments_window(*window, sid);
     app::loop::settle();

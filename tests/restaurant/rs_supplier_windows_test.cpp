@@ -18,7 +18,7 @@ namespace {
 
 TEST_F(RsWindowTest, TheSupplierCardAndPaymentDialogTakeTheRestaurantsLook) {
     sign_in("Admin");
-    window->store->set_actor("u1", "Aysel Quliyeva");
+    window->shop_store()->set_actor("u1", "Aysel Quliyeva");
     window->current_view = "home";
     auto card = app::SupplierCard::_supplier_form(*window, nullptr, nullptr);
     app::loop::wait(160);
@@ -26,7 +26,7 @@ TEST_F(RsWindowTest, TheSupplierCardAndPaymentDialogTakeTheRestaurantsLook) {
     card->entries["name"]->insert("0", "Ət Tədarük MMC");
     card->save_btn->invoke();
     app::loop::settle();
-    const Records listed = window->store->list_suppliers(true, false);
+    const Records listed = window->shop_store()->list_suppliers(true, false);
     ASSERT_EQ(listed.size(), 1u);
 
     auto dlg = app::SupplierPaymentDialog::open(*window, nullptr);
@@ -42,7 +42,7 @@ TEST_F(RsWindowTest, TheSupplierCardAndPaymentDialogTakeTheRestaurantsLook) {
     dlg->save_btn->invoke();
     app::loop::settle();
     EXPECT_EQ(dlg->win, nullptr);
-    EXPECT_DOUBLE_EQ(number_of(window->store->supplier_balance(listed[0]["id"])["debt"]), -250.0);
+    EXPECT_DOUBLE_EQ(number_of(window->shop_store()->supplier_balance(listed[0]["id"])["debt"]), -250.0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/cash_desk/window_desk.h"
 #include "restaurant/zidezizadev.h"
 #include "store/store_interface.h"
 #include "tests/app/event_loop.h"
@@ -22,9 +23,26 @@
 
 namespace varokan::restaurant {
 
+class RsTestWindow;
+
+// The window's cash desk with its receipt text prints and drawer openings caught while the
+// window's `catch_receipt_printer` is set.
+class RsTestDesk : public app::WindowDesk {
+  public:
+    explicit RsTestDesk(RsTestWindow& window);
+    bool _print_text(const std::string& text, const std::string& name,
+                     ui::Widget* parent = nullptr) override;
+    void _open_drawer(bool manual = false, ui::Widget* parent = nullptr) override;
+
+  private:
+    RsTestWindow& w_;
+};
+
 class RsTestWindow : public ZidezizaDev {
   public:
-    explicit RsTestWindow(const std::string& = "restoran") {}
+    explicit RsTestWindow(const std::string& = "restoran") {
+        set_desk(std::make_unique<RsTestDesk>(*this));
+    }
     // The views the signed-in user may open, in place of the role's when set.
     std::optional<Texts> allowed;
     std::vector<std::string> _allowed_views() const override {
@@ -67,17 +85,21 @@ class RsTestWindow : public ZidezizaDev {
     bool catch_receipt_printer = false;
     std::vector<std::pair<std::string, std::string>> texts;  // (text, name)
     int drawer_opened = 0;
-    bool _print_text(const std::string& text, const std::string& name,
-                     ui::Widget* parent = nullptr) override {
-        if (!catch_receipt_printer) return ZidezizaDev::_print_text(text, name, parent);
-        texts.emplace_back(text, name);
-        return print_result;
-    }
-    void _open_drawer(bool manual = false, ui::Widget* parent = nullptr) override {
-        if (!catch_receipt_printer) return ZidezizaDev::_open_drawer(manual, parent);
-        ++drawer_opened;
-    }
 };
+
+inline RsTestDesk::RsTestDesk(RsTestWindow& window) : WindowDesk(window), w_(window) {}
+
+inline bool RsTestDesk::_print_text(const std::string& text, const std::string& name,
+                                    ui::Widget* parent) {
+    if (!w_.catch_receipt_printer) return WindowDesk::_print_text(text, name, parent);
+    w_.texts.emplace_back(text, name);
+    return w_.print_result;
+}
+
+inline void RsTestDesk::_open_drawer(bool manual, ui::Widget* parent) {
+    if (!w_.catch_receipt_printer) return WindowDesk::_open_drawer(manual, parent);
+    ++w_.drawer_opened;
+}
 
 class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
   protected:
@@ -88,7 +110,7 @@ class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
         on_window_questions(testing::install_fake_dialogs(*window));
         window->geometry("1200x750+0+0");
         open_own_store();
-        window->settings = window->store->get_settings();
+        window->settings = window->shop_store()->get_settings();
     }
     // The questions with quick answers open the window's own question window, which the
     // tests answer as a user would; every other box is answered by `fake`.
@@ -116,8 +138,8 @@ class RsWindowTest : public testing::WindowFixture<RsTestWindow> {
 
     // Signs in a user of `role` and builds the frame on the view `view`.
     void sign_in(const std::string& role, const std::string& view = "home") {
-        window->current_user =
-            Record{{"username", "u1"}, {"role", role}, {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(
+            Record{{"username", "u1"}, {"role", role}, {"full_name", "Aysel Quliyeva"}});
         window->_build_layout();
         window->_navigate(view);
         app::loop::settle();

@@ -53,8 +53,8 @@ TEST_P(RsWindowPictures, FirstRunFormAndLoginPanel) {
     app::loop::wait(150);
     const std::string tail = GetParam().tail();
     app::loop::screenshot("restoran_setup" + tail);
-    window->store->save_settings(Record{{"business_name", "Çinar"}, {"business_address", "Şəki"}});
-    window->settings = window->store->get_settings();
+    window->shop_store()->save_settings(Record{{"business_name", "Çinar"}, {"business_address", "Şəki"}});
+    window->settings = window->shop_store()->get_settings();
     window->show_login_panel();
     app::loop::wait(300);
     app::loop::screenshot("restoran_login" + tail);

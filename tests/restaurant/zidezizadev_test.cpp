@@ -148,8 +148,8 @@ TEST_F(RsWindowTest, OnANarrowWindowEveryTabStaysClearOfTheControls) {
     for (const char* size : {"1200x750+0+0", "1280x1024+0+0", "1366x768+0+0"}) {
         SCOPED_TRACE(size);
         window->geometry(size);
-        window->current_user =
-            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Administrator"}};
+        window->set_signed_in_user(
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Administrator"}});
         window->_build_layout();
         window->_navigate("home");
         app::loop::wait(100);
@@ -186,8 +186,8 @@ TEST_F(RsWindowTest, TheFirstAdministratorsTabsAllFitANarrowWindow) {
         for (const char* view : {"home", "products", "receiving", "fo_setup", "settings"}) {
             SCOPED_TRACE(std::string(view) + (full ? ", full screen" : ""));
             window->full_screen = full;
-            window->current_user = Record{
-                {"username", "admin"}, {"role", "Admin"}, {"full_name", "Administrator"}};
+            window->set_signed_in_user(Record{
+                   {"username", "admin"}, {"role", "Admin"}, {"full_name", "Administrator"}});
             window->_build_layout();
             window->_navigate(view);
             app::loop::wait(100);
@@ -266,7 +266,7 @@ TEST_F(RsWindowTest, TabsStandStillWhenTheCurrentOneTurnsBold) {
 
 TEST_F(RsWindowTest, LeavingAnAdministrativeScreenRefreshesTheSettings) {
     sign_in("Super", "settings");
-    const std::string stored = text_of(window->store->get_settings()["business_name"]);
+    const std::string stored = text_of(window->shop_store()->get_settings()["business_name"]);
     auto mark = [&] {
         window->settings["business_name"] = "köhnə";
         auto* page = window->content->make<ui::Frame>();
@@ -491,7 +491,7 @@ TEST_F(RsWindowTest, UserMenuListsTheRolesItemsInACardOfFixedSize) {
     sign_in("Admin", "products");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user.dump());
-        window->current_user = c.user;
+        window->set_signed_in_user(c.user);
         window->_toggle_menu();
         app::loop::settle();
         ui::Widget* menu = ui::find_widget(*window, window->_menu_overlay.path);
@@ -513,12 +513,12 @@ TEST_F(RsWindowTest, UserMenuListsTheRolesItemsInACardOfFixedSize) {
         EXPECT_FALSE(window->menu_open());
     }
     // "Çıxış" takes the menu down before the login panel is built.
-    window->current_user = Record{{"username", "u1"}, {"role", "Admin"}, {"full_name", "A"}};
+    window->set_signed_in_user(Record{{"username", "u1"}, {"role", "Admin"}, {"full_name", "A"}});
     window->_toggle_menu();
     press(*ui::find_widget(*window, window->_menu_overlay.path), "   Çıxış");
     EXPECT_FALSE(window->menu_open());
     EXPECT_NE(window->rs_login_panel(), nullptr);
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
 }
 
 TEST_F(RsWindowTest, ThemeSwitchRecoloursTheFrameAndIsStored) {
@@ -536,7 +536,7 @@ TEST_F(RsWindowTest, ThemeSwitchRecoloursTheFrameAndIsStored) {
         app::loop::settle();
         EXPECT_FALSE(window->menu_open());
         EXPECT_EQ(ui::appearance_mode(), c.mode);
-        EXPECT_EQ(text_of(window->store->get_meta("ui_theme", "")), c.mode);
+        EXPECT_EQ(text_of(window->shop_store()->get_meta("ui_theme", "")), c.mode);
         EXPECT_EQ(hex(window->content->cget("fg_color")), hex(std::string(c.bg)));
         EXPECT_EQ(hex(window->sidebar->cget("fg_color")), hex(std::string(c.bar)));
         EXPECT_EQ(hex(window->cget("fg_color")), hex(std::string(c.bg)));
@@ -656,7 +656,7 @@ TEST_F(RsWindowTest, LabelActionsAreHiddenWhileLabelPrintingIsOff) {
         {"1", actions},
     };
     for (const auto& c : cases) {
-        if (!c.stored.is_null()) window->store->set_meta("rs_svc_labels", c.stored);
+        if (!c.stored.is_null()) window->shop_store()->set_meta("rs_svc_labels", c.stored);
         EXPECT_EQ(window->_rs_no_label(actions), c.shown) << c.stored;
     }
     EXPECT_TRUE(window->_rs_no_label(std::vector<Action>{}).empty());
@@ -682,7 +682,7 @@ TEST_F(RsWindowTest, TablesTakeTheRestaurantRowsAndOfferLabelsOnlyWhenSwitchedOn
         {"Aç", [](const std::string&) {}, ""},
         {"🏷  Etiket çap", [](const std::string&) {}, ""}};
     for (const char* on : {"0", "1"}) {
-        window->store->set_meta("rs_svc_labels", on);
+        window->shop_store()->set_meta("rs_svc_labels", on);
         auto* bar = page->make<ui::Frame>();
         window->tables()._tree_buttons(bar, *tree, buttons, false);
         const Texts shown = button_texts(*bar);
@@ -884,7 +884,7 @@ TEST_F(RsWindowTest, FirstRunFormRefusesBadNamesAndSavesTrimmedIntoTheTitle) {
         ASSERT_NE(form(), nullptr);
         EXPECT_EQ(text_of(form()->error_line()->cget("text")), c.message);
         EXPECT_EQ(form()->field("business_name")->get(), c.name);
-        EXPECT_FALSE(window->store->is_configured());
+        EXPECT_FALSE(window->shop_store()->is_configured());
     }
     type(form()->field("business_name"), "  " + forty + "  ");
     type(form()->field("business_phone"), "");
@@ -893,7 +893,7 @@ TEST_F(RsWindowTest, FirstRunFormRefusesBadNamesAndSavesTrimmedIntoTheTitle) {
         "-when", "now"});
     app::loop::settle();
     EXPECT_EQ(form(), nullptr);
-    EXPECT_TRUE(window->store->is_configured());
+    EXPECT_TRUE(window->shop_store()->is_configured());
     EXPECT_EQ(window->settings["business_name"], forty);
     EXPECT_EQ(tk({"wm", "title", "."}), "Varokan Restoran " + RS_VERSION + " — " + forty);
     EXPECT_NE(window->login_frame, nullptr);
@@ -923,7 +923,7 @@ TEST_F(RsWindowTest, FirstRunFormIsDarkAndCountsLettersNotBytes) {
     form->save();
     app::loop::settle();
     EXPECT_EQ(app::shown_setup_form(*window), nullptr);
-    const Record saved = window->store->get_settings();
+    const Record saved = window->shop_store()->get_settings();
     EXPECT_EQ(saved["business_name"], name);
     EXPECT_EQ(saved["business_address"], "");
     EXPECT_EQ(saved["business_phone"], "");

@@ -2,6 +2,7 @@
 // sale screen's badge and keyboard, and the window's timers.
 #include <memory>
 
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/main_window.h"
 #include "app/screens/fiscal/fiscal_panel_host.h"
 #include "app/screens/pos/sale_till.h"
@@ -24,11 +25,11 @@ class WindowFiscalPanelHost final : public FiscalPanelHost {
     ui::Window& owner() override { return w_; }
 
     std::shared_ptr<fiscal::FiscalManager> _fiscal() override {
-        return w_.fiscal_desk().shared_manager();
+        return w_.cash_desk().fiscal().shared_manager();
     }
 
     void _fiscal_run(Work work, std::function<void(const fiscal::FiscalResult&)> done) override {
-        w_.fiscal_desk()._fiscal_run(
+        w_.cash_desk().fiscal()._fiscal_run(
             [work](fiscal::FiscalManager& fm, const Record& cfg) {
                 const fiscal::FiscalResult r = work(fm, cfg);
                 return Record::array({r.first, r.second});
@@ -37,7 +38,7 @@ class WindowFiscalPanelHost final : public FiscalPanelHost {
     }
 
     void _fiscal_retry_all(std::function<void()> on_done) override {
-        w_.fiscal_desk()._fiscal_retry_all(std::move(on_done));
+        w_.cash_desk().fiscal()._fiscal_retry_all(std::move(on_done));
     }
 
     void _fiscal_badge_refresh() override {

@@ -2,6 +2,7 @@
 // fiscal register's day and its journal, the backups and the window's timers.
 #include <memory>
 
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/main_window.h"
 #include "app/net_services.h"
 #include "app/screens/fiscal/fiscal_panel.h"
@@ -30,12 +31,14 @@ class WindowShiftHost final : public ShiftHost {
         w_._show_open_shift_panel(after);
     }
 
-    bool _fiscal_on() override { return w_._fiscal_on(); }
+    bool _fiscal_on() override { return w_.cash_desk()._fiscal_on(); }
     size_t fiscal_unsent() override { return fiscal::FiscalJournal(data_dir()).pending().size(); }
     void _fiscal_panel() override { open_fiscal_panel(w_); }
 
-    void _fiscal_shift(bool opening) override { w_.fiscal_desk()._fiscal_shift(opening); }
-    void _fiscal_z(const Record& closed_shift) override { w_.fiscal_desk()._fiscal_z(closed_shift); }
+    void _fiscal_shift(bool opening) override { w_.cash_desk().fiscal()._fiscal_shift(opening); }
+    void _fiscal_z(const Record& closed_shift) override {
+        w_.cash_desk().fiscal()._fiscal_z(closed_shift);
+    }
 
     void _extra_backup_async() override { w_.net_services()._extra_backup_async(); }
     void _cloud_backup(bool force) override { w_.net_services()._cloud_backup(force); }

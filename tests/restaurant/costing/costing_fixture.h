@@ -14,7 +14,7 @@ namespace varokan::restaurant {
 
 class RsCostingTest : public RsWindowTest {
   protected:
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->shop_store()); }
     // A product of `kind` named `name`; `more` adds fields (unit, price, cost, category...).
     std::string add(const std::string& name, const std::string& kind, Record more = Record::object()) {
         more["name"] = name;

@@ -232,10 +232,10 @@ TEST_F(RcPrintTest, APageThatCannotBeOpenedIsToldInTheA4Box) {
 using RcPrintPictures = RcPrintTest;
 
 TEST_F(RcPrintPictures, WorkedExampleCard) {
-    window->store->set_meta("business_name", "Dadlı Künc");
-    window->store->set_meta("business_address", "Bakı, Nizami küç. 5");
-    window->store->set_meta("business_phone", "+994 50 111 22 33");
-    window->store->set_meta("business_voen", "1234567891");
+    window->shop_store()->set_meta("business_name", "Dadlı Künc");
+    window->shop_store()->set_meta("business_address", "Bakı, Nizami küç. 5");
+    window->shop_store()->set_meta("business_phone", "+994 50 111 22 33");
+    window->shop_store()->set_meta("business_voen", "1234567891");
     const std::string flour = raw("Un", "kq", 0.85);
     const std::string milk = raw("Süd", "l", 1.9);
     const std::string pancake = add("Pancake", "dish",

@@ -31,7 +31,7 @@ class FsTest : public FoTest {
   protected:
     // Signs the administrator in on the setup page (or opens it again).
     fs::FoSetupScreen& open_page() {
-        if (!window->current_user.is_object())
+        if (!window->signed_in_user().is_object())
             sign_in("Admin", "fo_setup");
         else
             window->_navigate("fo_setup");

@@ -60,7 +60,7 @@ class FirstOrder : public RoadTest {
                                              {{"id", "bar"}, {"name", "Bar"}, {"printer", "Bar"}}}));
         rule("rs_tickets", true);
         // The plov takes 0.2 kq of rice a portion; 10 kq are in stock.
-        rice = window->store->add_product({{"name", "Düyü"}, {"unit", "kq"}, {"cost", 2.0}});
+        rice = window->shop_store()->add_product({{"name", "Düyü"}, {"unit", "kq"}, {"cost", 2.0}});
         sql("UPDATE products SET rs_kind = 'raw', stock = 10 WHERE id = ?", {rice});
         sql("INSERT INTO rs_recipe_items (product_id, ingredient_id, qty_gross, qty_net, sort) "
             "VALUES (?, ?, 0.2, 0.2, 0)",

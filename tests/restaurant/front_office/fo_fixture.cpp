@@ -17,8 +17,8 @@ void FoTest::SetUp() {
     platform::Platform os = window->os();
     os.spooler = &spooler;
     window->set_os(os);
-    window->store->save_settings(Record{{"business_name", "Çinar"}});
-    window->settings = window->store->get_settings();
+    window->shop_store()->save_settings(Record{{"business_name", "Çinar"}});
+    window->settings = window->shop_store()->get_settings();
     hall = add_hall("Zal");
     for (int i = 1; i <= 4; ++i) tables.push_back(add_table(hall, "Masa " + std::to_string(i), i));
     waiter = add_staff("Nigar Əliyeva", "waiter", WAITER_PIN);
@@ -56,7 +56,7 @@ std::string FoTest::add_staff(const std::string& name, const std::string& role,
 
 std::string FoTest::add_dish(const std::string& name, double price, const std::string& category,
                              const std::string& station) {
-    const std::string id = window->store->add_product({{"name", name}, {"unit", "porsiya"}});
+    const std::string id = window->shop_store()->add_product({{"name", name}, {"unit", "porsiya"}});
     sql("UPDATE products SET rs_kind = 'dish', rs_menu = 1, price = ?, category = ?, "
         "rs_station = ? WHERE id = ?",
         {price, category, station, id});
@@ -75,7 +75,7 @@ Record FoTest::login(const std::string& pin) {
     Record staff = rs().rs_staff_login(pin);
     fo()._fo_staff = staff;
     if (staff.is_object())
-        window->store->set_actor("fo:" + text_of(staff["id"]), text_of(staff["name"]));
+        window->shop_store()->set_actor("fo:" + text_of(staff["id"]), text_of(staff["name"]));
     return staff;
 }
 

@@ -31,7 +31,7 @@ class FoTest : public RsWindowTest {
     void SetUp() override;
 
     fo::FrontOffice& fo() { return window->front_office(); }
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->shop_store()); }
     testing::FakeDialogs& dialogs() {
         return dynamic_cast<testing::FakeDialogs&>(window->dialogs());
     }

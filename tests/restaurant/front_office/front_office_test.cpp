@@ -86,7 +86,7 @@ TEST_F(FoLayer, LeftFromTheLoginPanelUncoversThePanelWithNobodySignedIn) {
     EXPECT_TRUE(fo()._fo_staff.is_null());
     ASSERT_NE(window->login_frame, nullptr);
     EXPECT_TRUE(window->login_frame->exists());
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     EXPECT_EQ(rs().actor_username(), "");
     EXPECT_EQ(rs().actor_full_name(), "");
 }
@@ -103,19 +103,19 @@ TEST_F(FoLayer, LeftFromTheBackOfficeRebuildsTheViewUnderneathForItsUser) {
     EXPECT_FALSE(window->content->children().empty()) << "the home screen is built again";
     EXPECT_EQ(rs().actor_username(), "u1");
     EXPECT_EQ(rs().actor_full_name(), "Aysel Quliyeva");
-    EXPECT_TRUE(window->current_user.is_object());
+    EXPECT_TRUE(window->signed_in_user().is_object());
 }
 
 TEST_F(FoLayer, LeftByAUserWhoMayOpenOnlyTheFrontOfficeShowsTheLoginPanelSignedOut) {
-    window->store->save_role("Ofisiant", "Kassir", Record::array({"frontoffice"}), nullptr);
-    window->current_user = Record{
-        {"username", "o1"}, {"role", "Kassir"}, {"role_name", "Ofisiant"}, {"full_name", "Orxan"}};
+    window->shop_store()->save_role("Ofisiant", "Kassir", Record::array({"frontoffice"}), nullptr);
+    window->set_signed_in_user(Record{
+           {"username", "o1"}, {"role", "Kassir"}, {"role_name", "Ofisiant"}, {"full_name", "Orxan"}});
     ASSERT_EQ(window->_allowed_views(), Texts{"frontoffice"});
     enter_as(WAITER_PIN);
     fo()._fo_exit();
     app::loop::settle();
     EXPECT_FALSE(fo()._fo_alive());
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     ASSERT_NE(window->login_frame, nullptr);
     EXPECT_EQ(rs().actor_username(), "");
 }

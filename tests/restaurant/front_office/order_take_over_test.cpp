@@ -32,7 +32,7 @@ class TakeOverTest : public OrderScreenTest {
         const std::string path = rs().db_path();
         auto store = std::make_unique<LookOnlyStore>("restoran", path);
         look_only = store.get();
-        window->store = std::move(store);
+        window->replace_store(std::move(store));
         login(MANAGER_PIN);
         oid = bill_with(tables[0], {{{"name", "Plov"}}});
         lock_elsewhere(oid, "term-b", "Leyla · bar");

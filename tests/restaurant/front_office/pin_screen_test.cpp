@@ -41,13 +41,13 @@ class PinScreenTest : public FoTest {
     // with the password PASSWORD.
     static constexpr const char* PASSWORD = "Gizli söz 7";
     void sign_in_with_password(const std::string& role) {
-        if (window->store->get_user("aysel").is_null()) {
+        if (window->shop_store()->get_user("aysel").is_null()) {
             const Record problem =
-                window->store->add_user("aysel", PASSWORD, role, "Aysel Quliyeva");
+                window->shop_store()->add_user("aysel", PASSWORD, role, "Aysel Quliyeva");
             ASSERT_TRUE(problem.is_null()) << problem.dump();
         }
         sign_in(role);
-        window->current_user["username"] = "aysel";
+        varokan::testing::set_user_field(*window, "username", "aysel");
     }
     // Presses `text` on the layer while `typed` answers the password question (none closes
     // it); the question as asked is then in `asked`.
@@ -88,7 +88,7 @@ TEST_F(PinScreenTest, BackButtonAndBrandFollowWhoIsSignedInAndTheShopsName) {
     press_with_password("←  Back office", PASSWORD);
     EXPECT_FALSE(fo()._fo_alive());
 
-    window->current_user = nullptr;
+    window->set_signed_in_user(nullptr);
     window->settings["business_name"] = "";
     enter();
     EXPECT_NE(find(layer(), "Label", "  Restoran   ·   Front office"), nullptr);
@@ -320,7 +320,7 @@ TEST_F(PinScreenTest, TheRoadBackToTheBackOfficeAsksTheSignedInUsersPassword) {
     EXPECT_TRUE(dialogs().messages.empty());
     EXPECT_FALSE(fo()._fo_alive());
     EXPECT_EQ(window->current_view, "home");
-    EXPECT_EQ(text_of(window->current_user["username"]), "aysel");
+    EXPECT_EQ(text_of(window->signed_in_user().at("username")), "aysel");
     EXPECT_EQ(rs().actor_username(), "aysel");
 }
 
@@ -345,7 +345,7 @@ TEST_F(PinScreenTest, WithoutABackOfficeToGoBackToNoPasswordIsAsked) {
     close_questions();
     press(layer(), "←  Back office");
     EXPECT_FALSE(fo()._fo_alive());
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     app::loop::wait(400);
     EXPECT_EQ(questions, 0);
 }

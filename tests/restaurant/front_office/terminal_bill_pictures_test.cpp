@@ -40,11 +40,11 @@ class TerminalBillPictures : public RsWindowTest {
                                                            net::LinkTimes{1, 2, 0.3}, testing::quick_beats());
         store->authenticate("kassa1", "pass11");
         terminal = store.get();
-        window->store = std::move(store);
-        window->settings = window->store->get_settings();
+        window->replace_store(std::move(store));
+        window->settings = window->shop_store()->get_settings();
     }
     void TearDown() override {
-        window->store.reset();
+        window->replace_store(nullptr);
         server.reset();
         RsWindowTest::TearDown();
     }

@@ -44,18 +44,18 @@ class TerminalFloorWindow : public RsWindowTest {
             return Record();
         });
         server->start();
-        window->store = std::make_unique<net::RestoranRemote>(
-            server->target(5), std::make_shared<net::MemoryPairingBook>(),
-            net::LinkTimes{1, 2, 0.3}, testing::quick_beats());
-        window->store->authenticate("kassa1", "pass11");
+        window->replace_store(std::make_unique<net::RestoranRemote>(
+                  server->target(5), std::make_shared<net::MemoryPairingBook>(),
+                  net::LinkTimes{1, 2, 0.3}, testing::quick_beats()));
+        window->shop_store()->authenticate("kassa1", "pass11");
         window->settings["business_name"] = "Çinar";
     }
     void TearDown() override {
-        window->store.reset();
+        window->replace_store(nullptr);
         server.reset();
         RsWindowTest::TearDown();
     }
-    net::RestoranRemote& terminal() { return dynamic_cast<net::RestoranRemote&>(*window->store); }
+    net::RestoranRemote& terminal() { return dynamic_cast<net::RestoranRemote&>(*window->shop_store()); }
     fo::FrontOffice& fo() { return window->front_office(); }
     Record on_server(const std::function<Record(RestoranStore&)>& fn) {
         return server->on_store([&](DataStore& s) { return fn(dynamic_cast<RestoranStore&>(s)); });
@@ -66,7 +66,7 @@ class TerminalFloorWindow : public RsWindowTest {
         window->_fo_enter(false);
         app::loop::settle();
         fo()._fo_staff = terminal().rs_staff_login(WAITER_PIN, fo()._fo_term_id());
-        window->store->set_actor("fo:" + text_of(fo()._fo_staff["id"]),
+        window->shop_store()->set_actor("fo:" + text_of(fo()._fo_staff["id"]),
                                  text_of(fo()._fo_staff["name"]));
     }
     // The waiter's bill on Masa 1 with two plov, taken and held by this terminal.

@@ -17,7 +17,7 @@ namespace varokan::restaurant {
 
 class RsHomeTest : public RsWindowTest {
   protected:
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->shop_store()); }
     testing::FakeDialogs& fake() { return dynamic_cast<testing::FakeDialogs&>(window->dialogs()); }
     // A product of `kind` named `name`; `more` adds fields (unit, price, cost, category...).
     std::string add(const std::string& name, const std::string& kind,

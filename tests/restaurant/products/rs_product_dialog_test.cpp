@@ -68,7 +68,7 @@ class RsProductDialogTest : public RsWindowTest {
         RsWindowTest::SetUp();
         sign_in("Admin", "home");
     }
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->shop_store()); }
     std::string add(const std::string& name, const std::string& kind, Record more = Record::object()) {
         more["name"] = name;
         more["rs_kind"] = kind;

@@ -21,7 +21,7 @@ namespace varokan::restaurant {
 
 class RsProductsTest : public RsWindowTest {
   protected:
-    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->store); }
+    RestoranStore& rs() { return dynamic_cast<RestoranStore&>(*window->shop_store()); }
     std::string add(const std::string& name, const std::string& kind, const std::string& cat = "",
                     Record more = Record::object()) {
         more["name"] = name;
@@ -38,8 +38,8 @@ class RsProductsTest : public RsWindowTest {
     }
     // The catalogue for a user "u1" of `role`, who is the store's acting user as well.
     RsProductsScreen& open_as(const std::string& role) {
-        window->store->add_user("u1", "Parol-2024x", role, "Aysel Quliyeva");
-        window->store->set_actor("u1", "Aysel Quliyeva");
+        window->shop_store()->add_user("u1", "Parol-2024x", role, "Aysel Quliyeva");
+        window->shop_store()->set_actor("u1", "Aysel Quliyeva");
         return open_signed_in(role);
     }
     RsProductsScreen& open_signed_in(const std::string& role) {

@@ -16,7 +16,7 @@ class DocumentPrinting : public testing::ReceiptPrinterTest {};
 TEST_F(DocumentPrinting, TheViewerPrintsTheDocumentOnTheReceiptPrinter) {
     window->_build_layout();
     loop::settle();
-    StoreInterface& store = *window->store;
+    StoreInterface& store = *window->shop_store();
     store.set_actor("", "");
     const std::string pid = store.add_product(Record{{"name", "Cake"}, {"price", 2}, {"cost", 1}});
     auto& db = dynamic_cast<DataStore&>(store);

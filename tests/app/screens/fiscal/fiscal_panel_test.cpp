@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "app/screens/fiscal/fiscal_panel.h"
@@ -48,21 +49,21 @@ class FiscalPanelTest : public varokan::testing::ShellFixture<MainWindow> {
         open_own_store();
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         sign_in("admin1", "Admin");
-        window->fiscal_desk()._fiscal().set_timeout(2.0);
+        window->cash_desk().fiscal()._fiscal().set_timeout(2.0);
         switch_on();
     }
     void sign_in(const std::string& username, const std::string& role) {
-        window->current_user = Record{{"username", username}, {"role", role}, {"full_name", username}};
-        dynamic_cast<DataStore&>(*window->store).set_actor(username, username);
+        window->set_signed_in_user(Record{{"username", username}, {"role", role}, {"full_name", username}});
+        dynamic_cast<DataStore&>(*window->shop_store()).set_actor(username, username);
     }
     void switch_on(int port = -1) {
-        window->fiscal_desk()._fiscal().save_cfg({{"fiscal_on", "1"},
+        window->cash_desk().fiscal()._fiscal().save_cfg({{"fiscal_on", "1"},
                                     {"fiscal_ip", "127.0.0.1"},
                                     {"fiscal_port", std::to_string(port < 0 ? reg.port() : port)},
                                     {"fiscal_type", "omnitech"},
                                     {"fiscal_pass", "kassa-sirri"}});
     }
-    fiscal::FiscalJournal& journal() { return window->fiscal_desk()._fiscal().journal(); }
+    fiscal::FiscalJournal& journal() { return window->cash_desk().fiscal()._fiscal().journal(); }
     // An unsent sale with the document the register would take.
     void unsent(const std::string& sale_id, double total = 3, const std::string& status = "fail") {
         journal().log(sale_id, "sale", status, tea_sale(), nullptr, "Vergi kassası cavab vermir",
@@ -99,7 +100,7 @@ class FiscalPanelTest : public varokan::testing::ShellFixture<MainWindow> {
     size_t held() { return reg.documents_held(); }
     std::vector<std::string> audit_rows() {
         std::vector<std::string> out;
-        for (const Record& v : dynamic_cast<DataStore&>(*window->store)
+        for (const Record& v : dynamic_cast<DataStore&>(*window->shop_store())
                                    .conn()
                                    .column("SELECT username || '|' || action || '|' || details "
                                            "FROM audit_log WHERE action LIKE 'Vergi kassası%'"))
@@ -224,7 +225,7 @@ TEST_F(FiscalPanelTest, ARefundWaitingForItsSaleIsListedWithWhyAndSendAllSendsBo
     const Record sale{{"id", "s1"}, {"total", 3}, {"payment_method", "Nəğd"}, {"cashier", "Aysel"}};
     const Record one =
         Record::array({Record{{"name", "Çay"}, {"quantity", 1}, {"price", 1.5}, {"net", 1.5}}});
-    ASSERT_EQ(window->fiscal_desk()._fiscal().send_refund("s1-p101500", sale, one, window->fiscal_desk()._fiscal().cfg()),
+    ASSERT_EQ(window->cash_desk().fiscal()._fiscal().send_refund("s1-p101500", sale, one, window->cash_desk().fiscal()._fiscal().cfg()),
               (fiscal::FiscalResult{false, fiscal::REFUND_WAITS_FOR_SALE}));
     FiscalPanel* p = open();
     EXPECT_EQ(text(p->status), "⚠ Göndərilməmiş çek: 2");
@@ -484,8 +485,8 @@ class FiscalPanelRestaurant : public varokan::testing::ShellFixture<MainWindow> 
 
 TEST_F(FiscalPanelRestaurant, TheRestaurantOpensNoPanelEvenWithTheRegisterSwitchedOn) {
     open_own_store();
-    window->store->set_meta("fiscal_on", "1");
-    window->store->set_meta("fiscal_ip", "127.0.0.1");
+    window->shop_store()->set_meta("fiscal_on", "1");
+    window->shop_store()->set_meta("fiscal_ip", "127.0.0.1");
     fiscal::FiscalJournal(data_dir()).log("s1", "sale", "fail", Record::object());
     EXPECT_EQ(open_fiscal_panel(*window), nullptr);
 }

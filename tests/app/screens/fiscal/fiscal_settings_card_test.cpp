@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/main_window.h"
 #include "app/screens/fiscal/fiscal_settings_card.h"
 #include "devices/fiscal/fiscal_manager.h"
@@ -39,23 +40,23 @@ class FiscalCardWindow : public varokan::testing::WindowFixture<MainWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         open_own_store();
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         flash = &varokan::testing::install_fake_till(*window);
-        window->fiscal_desk()._fiscal().set_timeout(1.0);
+        window->cash_desk().fiscal()._fiscal().set_timeout(1.0);
     }
     // The card built afresh, as at every opening of its page.
     Card* open_card() {
         if (box && box->exists()) box->destroy();
         box = window->make<ui::Frame>();
         box->pack(Record{{"fill", "both"}, {"expand", true}});
-        window->fiscal_desk()._service_fiscal_card(box);
+        window->cash_desk().fiscal()._service_fiscal_card(box);
         for (const auto& child : box->children())
             if (auto* card = dynamic_cast<Card*>(child.get())) return card;
         return nullptr;
     }
-    std::string meta(const std::string& key) { return text_of(window->store->get_meta(key, "")); }
-    std::string stored(const std::string& key) { return text_of(window->fiscal_desk()._fiscal().cfg()[key]); }
+    std::string meta(const std::string& key) { return text_of(window->shop_store()->get_meta(key, "")); }
+    std::string stored(const std::string& key) { return text_of(window->cash_desk().fiscal()._fiscal().cfg()[key]); }
     std::string msg(Card* card) { return text_of(card->controls().msg->cget("text")); }
     void say_nothing(Card* card) { card->controls().msg->configure(Record{{"text", ""}}); }
     std::string msg_color(Card* card) { return text_of(card->controls().msg->cget("text_color")); }
@@ -70,7 +71,7 @@ class FiscalCardWindow : public varokan::testing::WindowFixture<MainWindow> {
         card->show_type();
     }
     Texts journal() {
-        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->store),
+        return varokan::testing::audit_details(dynamic_cast<DataStore&>(*window->shop_store()),
                                                "Servis: vergi kassası");
     }
 
@@ -103,7 +104,7 @@ TEST_F(FiscalCardWindow, ANewComputerIsOfferedTheOmnitechDefaultsWithEverythingO
 }
 
 TEST_F(FiscalCardWindow, TheStoredSettingsShowWithThePasswordMaskedAndTheTokenNowhere) {
-    window->fiscal_desk()._fiscal().save_cfg(Record{{"fiscal_type", "azsmart"}, {"fiscal_port", "8008"},
+    window->cash_desk().fiscal()._fiscal().save_cfg(Record{{"fiscal_type", "azsmart"}, {"fiscal_port", "8008"},
                                       {"fiscal_ip", "10.0.0.7"}, {"fiscal_tax", "sade"},
                                       {"fiscal_merchant", "M-77"}, {"fiscal_pass", "gizli-şifrə"},
                                       {"fiscal_token", "TOKEN-XYZ"}, {"fiscal_on", "1"},
@@ -139,7 +140,7 @@ TEST_F(FiscalCardWindow, TheStoredSettingsShowWithThePasswordMaskedAndTheTokenNo
     }
 
     // The Omnitech port of a stored Omnitech register is not offered to AzSmart.
-    window->fiscal_desk()._fiscal().save_cfg(Record{{"fiscal_type", "omnitech"}, {"fiscal_port", "8989"}});
+    window->cash_desk().fiscal()._fiscal().save_cfg(Record{{"fiscal_type", "omnitech"}, {"fiscal_port", "8989"}});
     card = open_card();
     EXPECT_EQ(card->controls().type->get(), "Omnitech / WizarPOS");
     EXPECT_EQ(azs(card, "fiscal_port"), "8008");
@@ -236,7 +237,7 @@ TEST_F(FiscalCardWindow, ARefusedSaveStoresNothingAndSendingOffStoresAnEmptyAddr
     EXPECT_EQ(journal(), (Texts{"bağlı • :8008"}));
 
     // Only an administrator (or the technician) changes the register's settings.
-    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
     retype(c.aents.at("fiscal_ip"), "10.9.9.9");
     card->save();
     EXPECT_EQ(msg(card), "✗ Bunu yalnız Admin edə bilər.");
@@ -250,7 +251,7 @@ TEST_F(FiscalCardWindow, TheTokenIsDroppedOnlyWhenTheAddressOrTheLoginChanges) {
     auto saved_with_token = [&](const Record& settings) {
         Record all = settings;
         all["fiscal_token"] = "T-1";
-        window->fiscal_desk()._fiscal().save_cfg(all);
+        window->cash_desk().fiscal()._fiscal().save_cfg(all);
     };
     const Record omnitech{{"fiscal_type", "omnitech"}, {"fiscal_ip", "10.0.0.5"},
                           {"fiscal_port", "8989"},     {"fiscal_user", "Api"},
@@ -298,12 +299,12 @@ TEST_F(FiscalCardWindow, TheSettingsWindowSwitchIsStoredAtOnce) {
     EXPECT_EQ(meta("fiscal_menu"), "");
     EXPECT_EQ(flash->flashes.back(),
               "Parametrlərdə «Vergi kassası» bölməsi gizlədildi|" + COLOR_EMERALD);
-    window->store->set_meta("fiscal_menu", "true");
+    window->shop_store()->set_meta("fiscal_menu", "true");
     EXPECT_FALSE(open_card()->controls().menu->get());
 }
 
 TEST_F(FiscalCardWindow, TheCardCountsTheActiveGoodsThatGoToTheRegisterWithoutVat) {
-    auto& store = dynamic_cast<DataStore&>(*window->store);
+    auto& store = dynamic_cast<DataStore&>(*window->shop_store());
     for (int i = 0; i < 3; ++i)
         varokan::testing::add_product_with(
             store, Record{{"name", "Köhnə " + std::to_string(i)}, {"price", 1.0}},

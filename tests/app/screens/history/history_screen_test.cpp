@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cash_desk/window_desk.h"
 #include "app/kits/window_kits.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
@@ -41,12 +42,24 @@ namespace {
 using varokan::testing::FakeDialogs;
 using varokan::testing::FakeTableDialogs;
 
+// The window's cash desk with the receipts it was asked to show only noted.
+class HistoryDesk : public WindowDesk {
+  public:
+    HistoryDesk(MainWindow& window, std::vector<Record>& receipts)
+        : WindowDesk(window), receipts_(receipts) {}
+    void _show_receipt(const Record& sale) override { receipts_.push_back(sale); }
+
+  private:
+    std::vector<Record>& receipts_;
+};
+
 // The retail window with the views the test allows and the receipts it was asked to show.
 class HistoryWindow : public MainWindow {
   public:
-    explicit HistoryWindow(const std::string& mode) : MainWindow(mode) {}
+    explicit HistoryWindow(const std::string& mode) : MainWindow(mode) {
+        set_desk(std::make_unique<HistoryDesk>(*this, receipts));
+    }
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _show_receipt(const Record& sale) override { receipts.push_back(sale); }
     Texts allowed{"pos", "history", "shifts"};
     std::vector<Record> receipts;
 };
@@ -73,7 +86,7 @@ class HistoryScreenTest : public varokan::testing::ShellFixture<HistoryWindow> {
         ShellFixture::TearDown();
         set_fake_now(std::nullopt);
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     void write(const std::string& id, const std::string& at, const std::string& user,
                const std::string& method, double total, Record items, Record more = Record::object()) {
@@ -108,8 +121,8 @@ class HistoryScreenTest : public varokan::testing::ShellFixture<HistoryWindow> {
               Record::array({sold_line("Su", 2, 1)}), Record{{"card_part", 2}, {"cash_part", 0}});
     }
     void sign_in_cashier() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"},
-                                      {"full_name", "Leyla Məmmədova"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"},
+                                         {"full_name", "Leyla Məmmədova"}});
     }
     HistoryScreen& open() {
         window->_navigate("history");
@@ -224,7 +237,7 @@ TEST_F(HistoryScreenTest, ACashierSeesHerOwnSalesAndOnlyTheirReceipts) {
     EXPECT_EQ(rows(s), (Texts{"ret::bbbb00000002", "bbbb00000002", "aaaa00000001", "dddd00000004"}));
 
     // An operator is narrowed the same way.
-    window->current_user["role"] = "Operator";
+    varokan::testing::set_user_field(*window, "role", "Operator");
     HistoryScreen& op = open();
     EXPECT_EQ(rows(op), (Texts{"ret::bbbb00000002", "bbbb00000002", "aaaa00000001"}));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cash_desk/fiscal_desk.h"
 #include "app/main_window.h"
 #include "devices/fiscal/fiscal_amounts.h"
 #include "devices/fiscal/fiscal_journal.h"
@@ -34,16 +35,16 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         open_own_store();
-        window->current_user =
-            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(
+            Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         auto till = std::make_unique<varokan::testing::FlashTill>();
         flash = till.get();
         window->set_till(std::move(till));
     }
     void switch_on(const std::string& ip = "127.0.0.1") {
-        window->store->set_meta("fiscal_on", "1");
-        window->store->set_meta("fiscal_ip", ip);
+        window->shop_store()->set_meta("fiscal_on", "1");
+        window->shop_store()->set_meta("fiscal_ip", ip);
     }
     bool settled(size_t messages) {
         return run_until([&] { return dialogs->messages.size() + dialogs->questions.size() >= messages; },
@@ -52,8 +53,8 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
     // The window's register is the fake `reg` from now on.
     void register_is(fiscal::testing::FakeV2Register& reg) {
         switch_on();
-        window->store->set_meta("fiscal_port", std::to_string(reg.port()));
-        window->store->set_meta("fiscal_pass", "kassa-sirri");
+        window->shop_store()->set_meta("fiscal_port", std::to_string(reg.port()));
+        window->shop_store()->set_meta("fiscal_pass", "kassa-sirri");
     }
     // Two teas of 4 ₼ sold by "Kassir Bir", paid by `method`.
     static Record two_teas(const std::string& id, const std::string& method) {
@@ -69,7 +70,7 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
     }
     // Sends the sale of two teas to the register; true when the register took it.
     bool send_two_teas(const Record& sale) {
-        fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
+        fiscal::FiscalManager& fm = window->cash_desk().fiscal()._fiscal();
         return fm.send(text_of(sale["id"]), "sale",
                        fiscal::build_sale(fiscal::doc_items(sale["items"], 18), 8, nullptr,
                                           nullptr, nullptr, "Kassir Bir"),
@@ -88,14 +89,14 @@ class FiscalRefundWindow : public varokan::testing::WindowFixture<MainWindow> {
 };
 
 TEST_F(FiscalRefundWindow, SendingIsOnOnlyForARetailEditionWithTheRegisterSwitchedOnAndAddressed) {
-    EXPECT_FALSE(window->_fiscal_on());
+    EXPECT_FALSE(window->cash_desk()._fiscal_on());
     switch_on("  ");
-    EXPECT_FALSE(window->_fiscal_on());
+    EXPECT_FALSE(window->cash_desk()._fiscal_on());
     switch_on();
-    EXPECT_TRUE(window->_fiscal_on());
+    EXPECT_TRUE(window->cash_desk()._fiscal_on());
     // The same manager until the store changes.
-    fiscal::FiscalManager* first = &window->fiscal_desk()._fiscal();
-    EXPECT_EQ(&window->fiscal_desk()._fiscal(), first);
+    fiscal::FiscalManager* first = &window->cash_desk().fiscal()._fiscal();
+    EXPECT_EQ(&window->cash_desk().fiscal()._fiscal(), first);
 }
 
 TEST_F(FiscalRefundWindow, AnAcceptedRefundIsReportedOnTheTillAndInABox) {
@@ -103,7 +104,7 @@ TEST_F(FiscalRefundWindow, AnAcceptedRefundIsReportedOnTheTillAndInABox) {
     fiscal::FiscalJournal journal(data_dir());
     registered(journal, "sale1");
     registered(journal, "sale1-r", "ok", "refund");  // the register holds it already
-    window->_fiscal_refund("sale1-r", Record{{"id", "sale1"}, {"total", 5}}, Record::array());
+    window->cash_desk()._fiscal_refund("sale1-r", Record{{"id", "sale1"}, {"total", 5}}, Record::array());
     EXPECT_TRUE(dialogs->messages.empty());  // returns at once
     ASSERT_TRUE(settled(1));
     EXPECT_EQ(dialogs->messages, (std::vector<std::string>{
@@ -115,7 +116,7 @@ TEST_F(FiscalRefundWindow, AnAcceptedRefundIsReportedOnTheTillAndInABox) {
 
 TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) {
     switch_on();
-    window->_fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
+    window->cash_desk()._fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
     ASSERT_TRUE(settled(1));
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_EQ(dialogs->questions[0],
@@ -127,13 +128,13 @@ TEST_F(FiscalRefundWindow, AFailedRefundOffersTheRetryAndAGiftSaleSendsNothing) 
 
     fiscal::FiscalJournal(data_dir()).mark_skip("gift1");
     dialogs->questions.clear();
-    window->_fiscal_refund("gift1-r", Record{{"id", "gift1"}}, Record::array());
+    window->cash_desk()._fiscal_refund("gift1-r", Record{{"id", "gift1"}}, Record::array());
     EXPECT_FALSE(settled(1));
     EXPECT_TRUE(dialogs->messages.empty());
 
     // Switched off: nothing at all.
-    window->store->set_meta("fiscal_on", "");
-    window->_fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
+    window->shop_store()->set_meta("fiscal_on", "");
+    window->cash_desk()._fiscal_refund("sale2-r", Record{{"id", "sale2"}}, Record::array());
     EXPECT_FALSE(settled(1));
 }
 
@@ -145,7 +146,7 @@ TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSales
     const Record one = one_tea(sale);
     const auto refunded_as = [&](const std::string& refund_id) {
         dialogs->messages.clear();
-        window->_fiscal_refund(refund_id, sale, one);
+        window->cash_desk()._fiscal_refund(refund_id, sale, one);
         EXPECT_TRUE(settled(1));
         EXPECT_EQ(dialogs->messages.at(0).rfind("info|Vergi kassası|", 0), 0u)
             << dialogs->messages.at(0);
@@ -153,7 +154,7 @@ TEST_F(FiscalRefundWindow, TheRegisterGetsTheSignedInUserAsCashierOrElseTheSales
         return text_of(reg.documents.back()["data"]["cashier"]);
     };
     EXPECT_EQ(refunded_as("sale3-p101500"), "Aysel Quliyeva");
-    window->current_user = Record();  // nobody signed in
+    window->set_signed_in_user(Record());  // nobody signed in
     EXPECT_EQ(refunded_as("sale3-p101530"), "Kassir Bir");
     EXPECT_EQ(reg.documents_held(), 3u);
     EXPECT_EQ(reg.faults_seen(), std::vector<std::string>{});
@@ -168,8 +169,8 @@ TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSale
     register_is(reg);
     const Record sale = two_teas("sale4", "Kart");
     ASSERT_FALSE(send_two_teas(sale));
-    fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
-    window->_fiscal_refund("sale4-p101500", sale, one_tea(sale));
+    fiscal::FiscalManager& fm = window->cash_desk().fiscal()._fiscal();
+    window->cash_desk()._fiscal_refund("sale4-p101500", sale, one_tea(sale));
     ASSERT_TRUE(settled(1));
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_NE(dialogs->questions[0].find(fiscal::REFUND_WAITS_FOR_SALE), std::string::npos)
@@ -178,7 +179,7 @@ TEST_F(FiscalRefundWindow, ARefundOfAnUnsentSaleWaitsAndAResendOfAllSendsTheSale
 
     // A resend of all: the sale goes first, then the refund against it.
     flash->flashes.clear();
-    window->fiscal_desk()._fiscal_retry_all();
+    window->cash_desk().fiscal()._fiscal_retry_all();
     ASSERT_TRUE(run_until([&] { return !flash->flashes.empty(); }, 5000, 5));
     EXPECT_EQ(flash->flashes.back().first, "✓ Vergi kassası: 2 çek göndərildi");
     EXPECT_TRUE(fm.journal().pending().empty());

@@ -172,8 +172,8 @@ class ExpiryFailingStore : public DataStore {
 
 TEST_F(ExpiryWindowsTest, AFailingStoreIsShownAndOpensNoWindow) {
     const std::string path = db().db_path();
-    window->store.reset();
-    window->store = std::make_unique<ExpiryFailingStore>("market", path);
+    window->replace_store(nullptr);
+    window->replace_store(std::make_unique<ExpiryFailingStore>("market", path));
     const size_t children = window->children().size();
     EXPECT_EQ(ExpirySplitWindow::_expiry_split_window(*window, 30), nullptr);
     EXPECT_EQ(dialogs->messages, Texts{"error|Son tarixlər|Son tarixləri oxumaq alınmadı:\ndisk I/O error"});

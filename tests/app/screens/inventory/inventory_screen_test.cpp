@@ -49,7 +49,7 @@ class InventoryScreenTest : public varokan::testing::ScriptedShellFixture<Invent
         product_windows() = ProductWindows{};
         ScriptedShellFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     void fake_windows() {
         varokan::testing::note_product_windows(opened, on_saved);
     }
@@ -90,7 +90,7 @@ class InventoryScreenTest : public varokan::testing::ScriptedShellFixture<Invent
         return dynamic_cast<InventoryScreen&>(*window->current_screen());
     }
     void sign_in_cashier() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Leyla"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Leyla"}});
     }
     static Texts rows(InventoryScreen& s) { return s.inv_tree->items(); }
     static std::string info(InventoryScreen& s) { return text_of(s.inv_info->cget("text")); }

@@ -217,8 +217,8 @@ TEST_F(ReorderDialogTest, AFailingStoreOpensNoWindow) {
     const std::string path = db().db_path();
     window->_navigate("inventory");
     loop::settle();
-    window->store.reset();
-    window->store = std::make_unique<ReorderFailingStore>("market", path);
+    window->replace_store(nullptr);
+    window->replace_store(std::make_unique<ReorderFailingStore>("market", path));
     auto& screen = dynamic_cast<InventoryScreen&>(*window->current_screen());
     for (auto& [text, b] : screen.buttons)
         if (text == "📋  Sifariş") b->invoke();

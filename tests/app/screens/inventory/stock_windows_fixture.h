@@ -52,7 +52,7 @@ class StockWindowsTest : public varokan::testing::ScriptedShellFixture<StockWind
         product_windows() = ProductWindows{};
         ScriptedShellFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     std::string add(const std::string& name, double stock, double min_stock, Record more = Record::object()) {
         Record p{{"name", name}, {"price", 2.5}, {"cost", 1.5}, {"min_stock", min_stock}};
         for (const auto& [k, v] : more.items()) p[k] = v;

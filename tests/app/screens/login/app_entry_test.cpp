@@ -73,10 +73,10 @@ class Enter : public ::testing::Test {
         window = std::make_unique<TestWindow>("market");
         testing::install_fake_dialogs(*window);  // every question answered yes
         window->geometry("1100x700+0+0");
-        window->store = window->open_local_store("market");
+        window->replace_store(window->open_local_store("market"));
         window->show_login_panel();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     void wait(int ms) {
         auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < end) Tk::get().update();

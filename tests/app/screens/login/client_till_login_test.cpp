@@ -41,8 +41,8 @@ class ClientTillLogin : public testing::WindowFixture<MainWindow> {
         server_->start();
         testing::install_fake_dialogs(*window);
         window->geometry("1200x750+0+0");
-        window->store = std::make_unique<net::RemoteStore>(
-            server_->target(), std::make_shared<net::MemoryPairingBook>());
+        window->replace_store(std::make_unique<net::RemoteStore>(
+                  server_->target(), std::make_shared<net::MemoryPairingBook>()));
         window->show_login_panel();
         settle();
     }
@@ -60,7 +60,7 @@ class ClientTillLogin : public testing::WindowFixture<MainWindow> {
         testing::press_login_enter(panel());
     }
     void TearDown() override {
-        window->store.reset();
+        window->replace_store(nullptr);
         server_.reset();
         WindowFixture::TearDown();
     }
@@ -77,8 +77,8 @@ TEST_F(ClientTillLogin, ThePanelListsTheServersUsersAndACashierLogsIn) {
     platform::capture_png(0, (out / "client_till_login_panel.png").string());
 
     log_in("Nigar Məmmədova", "4567");
-    ASSERT_TRUE(window->current_user.is_object()) << text_of(panel().login_error->cget("text"));
-    EXPECT_EQ(window->current_user["username"], "kassir1");
+    ASSERT_TRUE(window->signed_in_user().is_object()) << text_of(panel().login_error->cget("text"));
+    EXPECT_EQ(window->signed_in_user().at("username"), "kassir1");
     EXPECT_EQ(window->login_panel(), nullptr);
     // The server recorded the login under the cashier's own name.
     EXPECT_EQ(server_->count("audit_log WHERE action='Sistemə giriş' AND username='kassir1'"), 1);
@@ -90,7 +90,7 @@ TEST_F(ClientTillLogin, ThePanelListsTheServersUsersAndACashierLogsIn) {
 
 TEST_F(ClientTillLogin, AWrongPasswordIsRefusedOnThePanel) {
     log_in("kassir1", "0000");
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     EXPECT_EQ(text_of(panel().login_error->cget("text")), "İstifadəçi adı və ya şifrə yanlışdır!");
     EXPECT_EQ(server_->count("audit_log WHERE action='Sistemə giriş'"), 0);
 }

@@ -40,14 +40,14 @@ class LoginAttempt : public testing::WindowFixture<MainWindow> {
         WindowFixture::SetUp();
         dialogs = &testing::install_fake_dialogs(*window);  // every question answered yes
         window->geometry("1200x750+0+0");
-        window->store = window->open_local_store("market");
+        window->replace_store(window->open_local_store("market"));
         // A new database holds the first administrator only; the shop adds its staff.
         ASSERT_TRUE(db().add_user("kassir1", "4567", "Kassir", "Kassir Bir").is_null());
         ASSERT_TRUE(db().add_user("operator1", "7890", "Operator", "Operator Bir").is_null());
         window->show_login_panel();
         settle();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     // The panel the window shows now; the test fails when there is none.
     LoginPanel& panel() {
         LoginPanel* shown = window->login_panel();
@@ -97,7 +97,7 @@ TEST_F(LoginAttempt, WrongLoginsGiveOneMessageAndKeepTheUserField) {
         EXPECT_EQ(error_text(), WRONG);
         EXPECT_EQ(panel().password_entry->get(), "");
         EXPECT_EQ(panel().username_entry->get(), c.user);
-        EXPECT_TRUE(window->current_user.is_null());
+        EXPECT_TRUE(window->signed_in_user().is_null());
     }
     EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
 }
@@ -113,12 +113,12 @@ TEST_F(LoginAttempt, TooManyWrongPasswordsLockTheName) {
     press_enter();
     EXPECT_EQ(error_text().rfind("Çox səhv cəhd: ", 0), 0u) << error_text();
     EXPECT_EQ(panel().password_entry->get(), "");
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     EXPECT_EQ(testing::audit_details(db(), "Giriş bloklandı").size(), 1u);
     // Another user is not affected.
     type("operator1", "7890");
     press_enter();
-    EXPECT_EQ(text_of(window->current_user.value("username", Record())), "operator1");
+    EXPECT_EQ(text_of(window->signed_in_user().value("username", Record())), "operator1");
 }
 
 TEST_F(LoginAttempt, AFullLoginThroughThePanel) {
@@ -126,8 +126,8 @@ TEST_F(LoginAttempt, AFullLoginThroughThePanel) {
     type("Kassir Bir", "  4567 ");
     EXPECT_EQ(panel().username_entry->values().size(), 3u);
     press_enter();
-    ASSERT_TRUE(window->current_user.is_object());
-    EXPECT_EQ(window->current_user["username"], "kassir1");
+    ASSERT_TRUE(window->signed_in_user().is_object());
+    EXPECT_EQ(window->signed_in_user().at("username"), "kassir1");
     EXPECT_FALSE(window->app_entry()._entering);
     EXPECT_EQ(window->login_frame, nullptr);
     EXPECT_EQ(window->login_panel(), nullptr);
@@ -141,14 +141,14 @@ TEST_F(LoginAttempt, AFullLoginThroughThePanel) {
     ASSERT_TRUE(db().add_user("bosluq", "a b c d", "Operator", "Boşluq").is_null());
     type("bosluq", " a b c d ");
     click_login();
-    EXPECT_EQ(text_of(window->current_user.value("username", Record())), "bosluq");
+    EXPECT_EQ(text_of(window->signed_in_user().value("username", Record())), "bosluq");
 }
 
 TEST_F(LoginAttempt, NothingHappensWhileALoginIsBeingEntered) {
     window->app_entry()._entering = true;
     type("kassir1", "4567");
     press_enter();
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     EXPECT_EQ(error_text(), "");
     EXPECT_EQ(panel().password_entry->get(), "4567");
     EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
@@ -202,7 +202,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Yeni şifrə təyin edin", "Şifrələr eyni deyil",
                                               "Şifrə ən azı 4 simvol olmalıdır"}));
     // Cancelled: back on the login panel, nobody signed in, nothing changed.
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     ASSERT_NE(window->login_frame, nullptr);
     EXPECT_TRUE(truth_of(db().get_user("admin1")["must_change"]));
     EXPECT_TRUE(testing::audit_details(db(), "Sistemə giriş").empty());
@@ -215,9 +215,9 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     });
     type("Administrator", "123");
     press_enter();
-    ASSERT_TRUE(window->current_user.is_object());
-    EXPECT_EQ(window->current_user["username"], "admin1");
-    EXPECT_FALSE(truth_of(window->current_user["must_change"]));
+    ASSERT_TRUE(window->signed_in_user().is_object());
+    EXPECT_EQ(window->signed_in_user().at("username"), "admin1");
+    EXPECT_FALSE(truth_of(window->signed_in_user().at("must_change")));
     EXPECT_FALSE(truth_of(db().get_user("admin1")["must_change"]));
     EXPECT_EQ(dialogs->messages,
               std::vector<std::string>{"info|Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
@@ -268,7 +268,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
     EXPECT_NEAR(dialog_middle.second, window_middle.second, 2);
 
     // The plain change asks the current password first; Tab goes round all three.
-    window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+    window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
     Texts walk;
     while_dialog_open(*window, [&](PasswordChange::PasswordDialog& d) {
         const std::string current = d.current->entry_path(), fresh = d.fresh->entry_path(),
@@ -281,7 +281,7 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
                 name(tab_from(again, true))};
         d.cancel->invoke();
     });
-    EXPECT_FALSE(window->password_change()._password_dialog(window->current_user, false));
+    EXPECT_FALSE(window->password_change()._password_dialog(window->signed_in_user(), false));
     EXPECT_EQ(walk, (Texts{"fresh", "again", "current", "again", "fresh"}));
 }
 
@@ -301,7 +301,7 @@ TEST_F(LoginAttempt, TheNewPasswordMustDifferFromTheOneJustUsed) {
     type("boss", "parol1");
     press_enter();
     EXPECT_EQ(refused, "Yeni şifrə köhnə şifrədən fərqli olmalıdır");
-    EXPECT_EQ(text_of(window->current_user.value("username", Record())), "boss");
+    EXPECT_EQ(text_of(window->signed_in_user().value("username", Record())), "boss");
     EXPECT_TRUE(db().authenticate("boss", "parol2").is_object());
 }
 

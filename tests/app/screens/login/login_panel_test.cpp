@@ -260,30 +260,30 @@ class LoginPanelWindow : public WindowFixture<StyledWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         window->geometry("1280x760+0+0");
-        window->store = window->open_local_store("market");
+        window->replace_store(window->open_local_store("market"));
     }
     void TearDown() override {
         ui::set_appearance_mode("light");
         WindowFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 };
 
 TEST_F(LoginPanelWindow, OpeningItLogsOutAndDropsTheSale) {
-    window->current_user =
-        Record{{"username", "kassir1"}, {"full_name", "Kassir Bir"}, {"role", "Kassir"}};
-    window->store->set_actor("kassir1", "Kassir Bir");
+    window->set_signed_in_user(
+        Record{{"username", "kassir1"}, {"full_name", "Kassir Bir"}, {"role", "Kassir"}});
+    window->shop_store()->set_actor("kassir1", "Kassir Bir");
     window->cart = Record::array({Record{{"pid", "p1"}}});
     window->show_login_panel();
     window->show_login_panel();  // twice in a row leaves one panel
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     EXPECT_TRUE(window->cart.empty());
     EXPECT_EQ(window->children().size(), 1u);
     ASSERT_NE(window->login_panel(), nullptr);
     EXPECT_EQ(window->children().front()->path(), window->login_frame->path());
     EXPECT_EQ(window->login_frame, window->login_panel());
     EXPECT_EQ(ui::appearance_mode(), "dark");
-    window->store->audit("Yoxlama", "");  // no actor any more
+    window->shop_store()->audit("Yoxlama", "");  // no actor any more
     EXPECT_EQ(count_rows(db(), "audit_log WHERE action = 'Yoxlama' AND username = ''"), 1);
     // The password field has the keyboard.
     settle(1000);

@@ -237,10 +237,10 @@ class CartAddingLan : public CartTest {
     void SetUp() override {
         CartTest::SetUp();
         const std::string path = db().db_path();
-        window->store.reset();
+        window->replace_store(nullptr);
         auto lan = std::make_unique<SlowServerStore>("market", path);
         server = lan.get();
-        window->store = std::move(lan);
+        window->replace_store(std::move(lan));
     }
     bool run_until(const std::function<bool()>& done, int ms = 3000) {
         for (int waited = 0; waited < ms; waited += 10) {

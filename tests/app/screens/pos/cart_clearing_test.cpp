@@ -35,7 +35,7 @@ TEST_F(CartClearing, TheFocusGoesBackToTheSearchWhateverTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"role_name", "Admin"}};
+        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"role_name", "Admin"}});
         window->cart = Record::array();
         till()._refresh_cart();
         if (c.lines > 0) {

@@ -202,7 +202,7 @@ TEST_F(CartColumn, CustomerLabelFollowsTheCustomerFeature) {
                          Record{{"views", Record::array()},
                                 {"features", c.feature_on ? Record::array() : Record::array({"customer_bonus"})}}
                              .dump());
-        window->current_user["service"] = c.service;
+        varokan::testing::set_user_field(*window, "service", c.service);
         build(c.layout);
         PosPage& p = *page();
         EXPECT_EQ(p.cart_customer_label != nullptr, c.label);
@@ -554,7 +554,7 @@ TEST_F(CartColumn, CartDeletePermissionCases) {
                      (c.qty_only ? ", quantity" : "") + ", cartdel_qty " + c.cartdel_qty);
         store().set_pos_code("cartdel", c.code_set ? "4321" : "");
         store().set_meta("cartdel_qty", c.cartdel_qty);
-        window->current_user["role"] = c.cashier ? "Kassir" : "Admin";
+        varokan::testing::set_user_field(*window, "role", c.cashier ? "Kassir" : "Admin");
         dialogs->prompts.clear();
         dialogs->values = {std::nullopt};
         EXPECT_EQ(till()._cart_del_ok("Sətir silinir", c.qty_only), !c.asks);

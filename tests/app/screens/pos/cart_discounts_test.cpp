@@ -15,10 +15,10 @@ const char* const KASSIR_10_9 =
 class CartDiscounts : public DiscountTest {
   protected:
     void kassir() {
-        window->current_user = Record{{"username", "kassir1"},
-                                      {"role", "Kassir"},
-                                      {"role_name", "Kassir"},
-                                      {"full_name", "Nigar Kassir"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"},
+                                         {"role", "Kassir"},
+                                         {"role_name", "Kassir"},
+                                         {"full_name", "Nigar Kassir"}});
     }
 };
 

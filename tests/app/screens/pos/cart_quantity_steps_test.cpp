@@ -26,7 +26,7 @@ TEST_F(CartSteps, WhoMayLowerWithoutACode) {
                      (c.cartdel_qty ? c.cartdel_qty : "-") + " from " + std::to_string(c.from));
         store().set_pos_code("cartdel", c.code_set ? "4321" : "");
         store().set_meta("cartdel_qty", c.cartdel_qty ? c.cartdel_qty : "");
-        window->current_user["role"] = c.who == std::string("admin") ? "Admin" : "Kassir";
+        varokan::testing::set_user_field(*window, "role", c.who == std::string("admin") ? "Admin" : "Kassir");
         window->cart = Record::array();
         ASSERT_TRUE(till()._add_to_cart(plov, c.from));
         dialogs->prompts.clear();

@@ -495,10 +495,10 @@ TEST_F(Checkout, CreditIsNotOfferedWhenTheStoreCannotAnswerForIt) {
     const Record aysel = customer("c1", 0.0, 80.0);
     store().set_meta("pos_credit", "1");
     const std::string path = db().db_path();
-    window->store.reset();
+    window->replace_store(nullptr);
     auto owned = std::make_unique<CreditFailingStore>("market", path);
     CreditFailingStore& failing = *owned;
-    window->store = std::move(owned);
+    window->replace_store(std::move(owned));
     window->_invalidate_views();
     open_pos();
     struct Case {

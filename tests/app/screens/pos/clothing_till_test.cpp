@@ -15,11 +15,11 @@ class ClothingTill : public varokan::testing::ShellFixture<PosWindow> {
         ShellFixture::SetUp();
         varokan::testing::install_fake_dialogs(*window);
         open_own_store();
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"},
-                                      {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"},
+                                         {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}});
         window->allowed = role_default_views(ROLE_VIEWS(), "Admin");
         window->settings = Record{{"business_name", "Ravaz Butik"}};
-        window->store->open_shift("admin1", "Aysel Quliyeva", 0.0);
+        window->shop_store()->open_shift("admin1", "Aysel Quliyeva", 0.0);
         window->_build_layout();
         loop::settle();
     }
@@ -27,7 +27,7 @@ class ClothingTill : public varokan::testing::ShellFixture<PosWindow> {
         ShellFixture::TearDown();
         pos_test_till = nullptr;
     }
-    clothing::GeyimStore& gy() { return dynamic_cast<clothing::GeyimStore&>(*window->store); }
+    clothing::GeyimStore& gy() { return dynamic_cast<clothing::GeyimStore&>(*window->shop_store()); }
     SaleTill& till() { return dynamic_cast<SaleTill&>(window->till()); }
 };
 
@@ -52,9 +52,9 @@ TEST_F(ClothingTill, AVariantScannedByItsBarcodeIsSoldFromItsOwnStock) {
     loop::screenshot("clothing_till_cart");
     till()._checkout();
     loop::settle();
-    const Records sales = window->store->query_sales();
+    const Records sales = window->shop_store()->query_sales();
     ASSERT_EQ(sales.size(), 1u);
-    const Record sale = window->store->get_sale(sales[0]["id"]);
+    const Record sale = window->shop_store()->get_sale(sales[0]["id"]);
     EXPECT_DOUBLE_EQ(number_of(sale["total"]), 35);
     EXPECT_EQ(sale["items"][0]["name"], "Köynək Slim · Qara · L");
     EXPECT_DOUBLE_EQ(number_of(gy().gy_model(mid)["variants"][3]["stock"]), 3);

@@ -30,13 +30,13 @@ TEST_F(DiscountsPictures, TheDialogInLightAndDark) {
         discount_picture("discounts_line_" + m);
         dd()->close();
 
-        window->current_user["role"] = "Kassir";
+        varokan::testing::set_user_field(*window, "role", "Kassir");
         till()._open_cart_discount();
         dd()->presets[2]->invoke();
         press_in_entry("Return");  // refused: the two-line limit text
         discount_picture("discounts_cart_refused_" + m);
         dd()->close();
-        window->current_user["role"] = "Admin";
+        varokan::testing::set_user_field(*window, "role", "Admin");
     }
 }
 

@@ -161,8 +161,8 @@ TEST_F(FiscalSale, AnUnreachableRegisterAsksToRetryCountsTheReceiptsAndResendAll
     // The register is back; the panel's send-all and another press come together.
     register_at(reg.port());
     int done = 0;
-    window->fiscal_desk()._fiscal_retry_all([&] { ++done; });
-    window->fiscal_desk()._fiscal_retry_all([&] { ++done; });
+    window->cash_desk().fiscal()._fiscal_retry_all([&] { ++done; });
+    window->cash_desk().fiscal()._fiscal_retry_all([&] { ++done; });
     ASSERT_TRUE(run_until([&] { return done == 2; }, 8000, 5));
     EXPECT_EQ(reg.documents_held(), 2u);
     EXPECT_TRUE(journal().pending().empty());
@@ -171,7 +171,7 @@ TEST_F(FiscalSale, AnUnreachableRegisterAsksToRetryCountsTheReceiptsAndResendAll
     EXPECT_EQ(line_text(), "✓ Vergi kassası: 2 çek göndərildi");
     EXPECT_EQ(badge_text(), "🗎  Vergi ✓");
     // Nothing left: said so, and the action still runs.
-    window->fiscal_desk()._fiscal_retry_all([&] { ++done; });
+    window->cash_desk().fiscal()._fiscal_retry_all([&] { ++done; });
     ASSERT_TRUE(run_until([&] { return done == 3; }, 3000, 5));
     EXPECT_EQ(line_text(), "✓ Vurulmamış çek yoxdur");
     EXPECT_EQ(reg.documents_held(), 2u);
@@ -206,23 +206,23 @@ TEST_F(FiscalSale, TheFailureDialogIsTheRetryBoxOverTheTill) {
     EXPECT_NE(seen.message.find("vergi kassasına GÖNDƏRİLMƏDİ."), std::string::npos) << seen.message;
     EXPECT_EQ(seen.buttons.size(), 2u);
     EXPECT_EQ(badge_text(), "🗎  Göndərilməyən: 1");
-    window->fiscal_desk()._fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı (http://127.0.0.1:1/v2): aparat "
+    window->cash_desk().fiscal()._fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı (http://127.0.0.1:1/v2): aparat "
                                "qoşulmanı rədd etdi");
     loop::screenshot("fiscal_red_notice");
 }
 
 TEST_F(FiscalSale, ARedNoticeIsCutToTheLineAndKeptSixSeconds) {
     const std::string exact(48, 'x');
-    window->fiscal_desk()._fiscal_msg(false, exact);
+    window->cash_desk().fiscal()._fiscal_msg(false, exact);
     EXPECT_EQ(line_text(), exact);
     EXPECT_EQ(line_color(), COLOR_RED);
     window->scheduled.clear();
-    window->fiscal_desk()._fiscal_msg(false, std::string(45, 'y') + "  " + std::string(2, 'z'));
+    window->cash_desk().fiscal()._fiscal_msg(false, std::string(45, 'y') + "  " + std::string(2, 'z'));
     EXPECT_EQ(line_text(), std::string(45, 'y') + "…");
     EXPECT_EQ(window->scheduled.back(), (std::pair<std::string, int>{"_flash_clear", 6000}));
     // A green one is whole, however long, and goes after the usual while.
     const std::string long_green(80, 'g');
-    window->fiscal_desk()._fiscal_msg(true, long_green);
+    window->cash_desk().fiscal()._fiscal_msg(true, long_green);
     EXPECT_EQ(line_text(), long_green);
     EXPECT_EQ(window->scheduled.back(), (std::pair<std::string, int>{"_flash_clear", 2500}));
 }
@@ -232,8 +232,8 @@ TEST_F(FiscalSale, ANoticeLeavesAWaitingScanErrorAloneAndStillRefreshesTheBadge)
     ASSERT_TRUE(till().scan()._scan_error_on);
     const std::string error_line = line_text();
     journal().begin_send("s-old", "sale", Record::object());
-    window->fiscal_desk()._fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı");
-    window->fiscal_desk()._fiscal_msg(true, "✓ Vergi çeki vuruldu — fiskal ID S1");
+    window->cash_desk().fiscal()._fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı");
+    window->cash_desk().fiscal()._fiscal_msg(true, "✓ Vergi çeki vuruldu — fiskal ID S1");
     EXPECT_EQ(line_text(), error_line);
     EXPECT_EQ(badge_text(), "🗎  Göndərilməyən: 1");
 }

@@ -147,7 +147,7 @@ TEST_P(HeaderNotice, ALongRedNoticeShowsItsStartInsideTheHeader) {
         build(layout);
         // A sale left unsent while the till is open widens the fiscal badge.
         fiscal::FiscalJournal(data_dir()).begin_send(std::string("s-") + layout, "sale", Record{{"total", 5}});
-        window->fiscal_desk()._fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı (http://127.0.0.1:1/v2): aparat "
+        window->cash_desk().fiscal()._fiscal_msg(false, "Vergi kassasına qoşulmaq olmadı (http://127.0.0.1:1/v2): aparat "
                                                  "qoşulmanı rədd etdi");
         loop::wait(150);
         const std::string what = std::string(GetParam()) + ", layout '" + layout + "'";

@@ -115,7 +115,7 @@ TEST_F(PosHeader, TillLineNamesTheTillAndTheCashiersLastName) {
 }
 
 TEST_F(PosHeader, AnEmptyFullNameShowsTheUserName) {
-    window->current_user["full_name"] = "";
+    varokan::testing::set_user_field(*window, "full_name", "");
     open_pos();
     const auto labels = label_texts();
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Kassa 1 · admin1"), labels.end());

@@ -223,7 +223,7 @@ TEST_F(HeldTabs, WithoutAShiftTheRebuildKeepsTheSaleToo) {
 TEST_F(HeldTabs, ClosingAHeldSaleIsRefusedWhenThePermissionIs) {
     make_tabs({1, 3, 2}, 1);
     store().set_pos_code("cartdel", "4321");
-    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Kassir Bir"}};
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Kassir Bir"}});
     till()._cart_del_ok("yoxlama");
     ASSERT_EQ(dialogs->prompts.size(), 1u) << "a cashier is asked for the code";
     dialogs->prompts.clear();
@@ -365,13 +365,13 @@ TEST_F(HeldTabs, LoggingOutAsksAboutHeldSalesAndDropsThem) {
     dialogs->answer = true;
     till().cart_customer = customer("Aysel Məmmədova");
     window->closing()._logout();
-    EXPECT_TRUE(window->current_user.is_null());
+    EXPECT_TRUE(window->signed_in_user().is_null());
     EXPECT_FALSE(till().held_sales()._pos_tabs);
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_TRUE(window->cart.empty());
     EXPECT_TRUE(window->closing().closing_items().empty());  // nobody signed in, no cart left
 
-    window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}};
+    window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
     window->_build_layout();
     open_pos();
     EXPECT_EQ(tab_lines(), (Lines{0}));

@@ -651,7 +651,7 @@ TEST_F(KeyStripTest, TechnicianSwitchesDecideTheCustomerAndReservationKeys) {
     store().set_service_toggles(Record::array(), Record::array({"customer_bonus", "reserve"}));
     build(false);
     EXPECT_EQ(keys(), (Calls{"F2", "F1", "F3", "*", "F6", "F8", "F9", "F10", "Ctrl+M", "Ctrl+Q"}));
-    window->current_user["service"] = true;
+    varokan::testing::set_user_field(*window, "service", true);
     build(false);
     EXPECT_EQ(keys(), (Calls{"F2", "F1", "F3", "*", "F6", "F7", "F8", "F9", "F10", "Ctrl+M",
                              "Ctrl+Q", "📌"}));

@@ -72,8 +72,8 @@ class LineDialogTest : public PosTest {
     }
     // A user who is no administrator, so the cart-delete code is asked of them.
     void sign_in_cashier() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}, {"role_name", "Kassir"},
-                                      {"full_name", "Nigar Kassir"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}, {"role_name", "Kassir"},
+                                         {"full_name", "Nigar Kassir"}});
         store().set_pos_code("cartdel", "4321");
     }
 };

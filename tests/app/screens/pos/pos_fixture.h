@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/cash_desk/fiscal_desk.h"
+#include "app/cash_desk/window_desk.h"
 #include "app/edition.h"
 #include "app/main_window.h"
 #include "app/screens/pos/sale_till.h"
@@ -82,11 +84,27 @@ inline std::unique_ptr<TillPort> make_scripted_pay_till(AppContext& ctx, TillHos
     return std::make_unique<ScriptedPayTill>(ctx, host);
 }
 
+class PosWindow;
+
+// The window's cash desk with the receipt window that follows a sale only noted, so that
+// no modal window stands over the till; a test that looks at it sets `real_receipts`.
+class PosDesk : public WindowDesk {
+  public:
+    explicit PosDesk(PosWindow& pos);
+    void _show_receipt(const Record& sale) override;
+
+  private:
+    PosWindow& pos_;
+};
+
 // The main window with the rights the test gives its user.
 class PosWindow : public MainWindow {
   public:
-    using MainWindow::MainWindow;
-    explicit PosWindow(const std::string& mode) : MainWindow(mode, pos_test_edition()) {}
+    PosWindow(const std::string& mode, Edition edition) : MainWindow(mode, std::move(edition)) {
+        set_desk(std::make_unique<PosDesk>(*this));
+    }
+    PosWindow() : PosWindow("market", retail_edition()) {}
+    explicit PosWindow(const std::string& mode) : PosWindow(mode, pos_test_edition()) {}
     std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(MainWindow::_kiosk()); }
     // Every timed job is noted (name and delay) before it goes to the window's timer.
@@ -102,12 +120,6 @@ class PosWindow : public MainWindow {
     }
     // The cash desk the screens reach: the test's fake while one is set.
     CashDesk& desk() override { return fake_desk ? *fake_desk : MainWindow::desk(); }
-    // The receipt window that follows a sale is only noted, so that no modal window
-    // stands over the till; a test that looks at it sets `real_receipts`.
-    void _show_receipt(const Record& sale) override {
-        receipts.push_back(sale);
-        if (real_receipts) MainWindow::_show_receipt(sale);
-    }
     Records receipts;
     bool real_receipts = false;
     Texts allowed;
@@ -116,6 +128,13 @@ class PosWindow : public MainWindow {
     std::vector<std::pair<std::string, int>> scheduled;
 };
 
+inline PosDesk::PosDesk(PosWindow& pos) : WindowDesk(pos), pos_(pos) {}
+
+inline void PosDesk::_show_receipt(const Record& sale) {
+    pos_.receipts.push_back(sale);
+    if (pos_.real_receipts) WindowDesk::_show_receipt(sale);
+}
+
 class PosTest : public varokan::testing::ShellFixture<PosWindow> {
   protected:
     explicit PosTest(std::string geometry = "1366x768") : ShellFixture(std::move(geometry)) {}
@@ -123,10 +142,10 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
         ShellFixture::SetUp();
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         open_own_store();
-        window->current_user = Record{{"username", "admin1"},
-                                      {"role", "Admin"},
-                                      {"role_name", "Admin"},
-                                      {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(Record{{"username", "admin1"},
+                                         {"role", "Admin"},
+                                         {"role_name", "Admin"},
+                                         {"full_name", "Aysel Quliyeva"}});
         window->allowed = role_default_views(ROLE_VIEWS(), "Admin");
         window->settings = Record{{"business_name", "Bərəkət Market"}};
         add_goods();
@@ -172,8 +191,8 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     }
     SaleTill& till() { return dynamic_cast<SaleTill&>(window->till()); }
     PosPage* page() { return till().live_page(); }
-    StoreInterface& store() { return *window->store; }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    StoreInterface& store() { return *window->shop_store(); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     // `keysym` pressed and released in the widget `path`, given the focus first, as the
     // keyboard sends it; the release only while the widget still stands. The path is a
     // copy: the key may end the widget that held it.
@@ -206,8 +225,8 @@ class PosTest : public varokan::testing::ShellFixture<PosWindow> {
     }
     // A cashier (no administrator) signs in.
     void sign_in_cashier() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"},
-                                      {"role_name", "Kassir"}, {"full_name", "Leyla Məmmədova"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"},
+                                         {"role_name", "Kassir"}, {"full_name", "Leyla Məmmədova"}});
     }
     // The audit rows of `action`, oldest first.
     Records audit_rows(const std::string& action) {

@@ -172,7 +172,7 @@ TEST_F(PosSync, OneChainRunsAndItStopsWhenTheScreenIsLeft) {
 TEST_F(PosSync, LoggingOutStopsTheChain) {
     open_shift();
     open_pos();
-    window->current_user = Record();
+    window->set_signed_in_user(Record());
     till()._pos_sync();
     EXPECT_FALSE(till()._pos_sync_on);
 }
@@ -182,10 +182,10 @@ class PosSyncLan : public PosSync {
     void SetUp() override {
         PosSync::SetUp();
         const std::string path = db().db_path();
-        window->store.reset();
+        window->replace_store(nullptr);
         auto lan = std::make_unique<SlowServerStore>("market", path);
         server = lan.get();
-        window->store = std::move(lan);
+        window->replace_store(std::move(lan));
     }
     SlowServerStore* server = nullptr;
 };

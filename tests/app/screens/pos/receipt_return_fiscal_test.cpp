@@ -47,7 +47,7 @@ class ReceiptReturnFiscal : public PosTest {
         const Record made = store().add_sale(items, 8.6, "Qarışıq", "Aysel Quliyeva", "admin1",
                                              shift, Record{{"cash_part", 5.0}, {"card_part", 3.6}});
         const Record sale = store().get_sale(made["id"]);
-        fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
+        fiscal::FiscalManager& fm = window->cash_desk().fiscal()._fiscal();
         const Record lines = fiscal::doc_items(sale["items"], 18, 1);
         const Record doc =
             fiscal::build_sale(lines, sale["total"], sale["cash_part"], sale["card_part"],

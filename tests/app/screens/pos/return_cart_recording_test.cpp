@@ -342,10 +342,10 @@ TEST_F(ReturnRecording, AnAnswerThatPaysBackAnotherAmountIsRefused) {
 
 TEST_F(ReturnRecording, AReturnTriedAgainAfterALostAnswerIsRecordedOnce) {
     const std::string path = db().db_path();
-    window->store.reset();
+    window->replace_store(nullptr);
     auto lan = std::make_unique<LostAnswerStore>("market", path);
     LostAnswerStore* lost = lan.get();
-    window->store = std::move(lan);
+    window->replace_store(std::move(lan));
     open_pos();
     shirt_and_cap();
     const double before = stock_of(db(), shirt);

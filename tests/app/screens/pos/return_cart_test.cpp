@@ -138,14 +138,14 @@ TEST_F(ReturnStart, TheRightFollowsTheRoleTheSwitchesAndTheCode) {
     pos_with_goods();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->current_user = c.cashier ? Record{{"username", "kassir1"},
-                                                  {"role", "Kassir"},
-                                                  {"role_name", "Kassir"},
-                                                  {"full_name", "Leyla Məmmədova"}}
-                                         : Record{{"username", "admin1"},
-                                                  {"role", "Admin"},
-                                                  {"role_name", "Admin"},
-                                                  {"full_name", "Aysel Quliyeva"}};
+        window->set_signed_in_user(c.cashier ? Record{{"username", "kassir1"},
+                                                     {"role", "Kassir"},
+                                                     {"role_name", "Kassir"},
+                                                     {"full_name", "Leyla Məmmədova"}}
+                                            : Record{{"username", "admin1"},
+                                                     {"role", "Admin"},
+                                                     {"role_name", "Admin"},
+                                                     {"full_name", "Aysel Quliyeva"}});
         shop_allows(c.cashier_return, c.with_code);
         store().set_return_code(c.code_set ? "4521" : "");
         store().set_meta(code_fail_count_key("return"), "0");

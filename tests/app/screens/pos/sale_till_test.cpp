@@ -202,10 +202,10 @@ class PromoFailingStore : public DataStore {
 
 TEST_F(SaleTillEntry, APageWhoseBuildFailedIsNotKept) {
     const std::string path = db().db_path();
-    window->store.reset();
+    window->replace_store(nullptr);
     auto failing = std::make_unique<PromoFailingStore>("market", path);
     PromoFailingStore* st = failing.get();
-    window->store = std::move(failing);
+    window->replace_store(std::move(failing));
     open_shift();
     EXPECT_ANY_THROW(window->_navigate("pos"));
     loop::settle();

@@ -542,10 +542,10 @@ class ScanEntryLan : public ScanEntry {
   protected:
     void use_client(bool offline) {
         const std::string path = db().db_path();
-        window->store.reset();
+        window->replace_store(nullptr);
         auto lan = std::make_unique<ServerKnowsMore>(path, offline);
         server = lan.get();
-        window->store = std::move(lan);
+        window->replace_store(std::move(lan));
     }
     ServerKnowsMore* server = nullptr;
 };

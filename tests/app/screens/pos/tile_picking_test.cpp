@@ -206,7 +206,7 @@ TEST_F(TilePicking, ProductsMayBeEditedByAdminsAndByWhoOpensProductsOrInventory)
         {"Kassir", {}, false},
     };
     for (const Case& c : cases) {
-        window->current_user["role"] = c.role;
+        varokan::testing::set_user_field(*window, "role", c.role);
         window->allowed = c.views;
         EXPECT_EQ(till().grid()._can_edit_products(), c.may) << c.role;
     }

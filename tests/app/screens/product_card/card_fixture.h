@@ -35,7 +35,7 @@ class CardFixture : public varokan::testing::ScriptedShellFixture<CardWindow> {
         card.reset();
         ScriptedShellFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     std::string add(const std::string& name, Record more = Record::object()) {
         Record p{{"name", name}, {"price", 2.5}, {"cost", 1.5}};
@@ -50,7 +50,7 @@ class CardFixture : public varokan::testing::ScriptedShellFixture<CardWindow> {
         db().set_user_perms(username, perms);
         // The store checks its acting user, as it does after a login.
         db().set_actor(username, username);
-        window->current_user = Record{{"username", username}, {"role", role}, {"full_name", username}};
+        window->set_signed_in_user(Record{{"username", username}, {"role", role}, {"full_name", username}});
     }
     // Opens the card as a screen does and lets it settle (grab and focus timers included).
     ProductCard& open(const std::string& pid = "", const std::string& barcode = "", Record preset = nullptr) {

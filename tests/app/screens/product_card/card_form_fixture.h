@@ -67,7 +67,7 @@ class CardFormFixture : public varokan::testing::ShellFixture<MainWindow> {
         loop::settle();
     }
 
-    StoreInterface& store() { return *window->store; }
+    StoreInterface& store() { return *window->shop_store(); }
     // A product in the catalogue; its record as the loaded list holds it.
     Record product(const Record& fields) {
         const std::string id = store().add_product(fields);

@@ -41,7 +41,7 @@ class CardPictureTest : public ScriptedShellFixture<MainWindow> {
         form.reset();
         ScriptedShellFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     std::string add_product(const std::string& name) {
         return db().add_product(Record{{"name", name}, {"price", 2.5}, {"cost", 1.5}});

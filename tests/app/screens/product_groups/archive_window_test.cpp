@@ -51,7 +51,7 @@ class ArchiveTest : public varokan::testing::ScriptedShellFixture<ArchiveShopWin
         loop::settle();
         ScriptedShellFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     std::string add(const std::string& name, Record more = Record::object()) {
         Record p{{"name", name}, {"price", 2.5}, {"cost", 1.5}, {"unit", "əd"}};
         for (const auto& [k, v] : more.items()) p[k] = v;
@@ -272,7 +272,7 @@ TEST_F(ArchiveTest, RestoringBringsGoodsBackAndEmptySelectionAsksForOne) {
 }
 
 TEST_F(ArchiveTest, ACashierGetsNeitherTheWindowNorArchiving) {
-    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Leyla"}};
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Leyla"}});
     ProductsScreen& s = open();
     EXPECT_EQ(button(s, "🗄  Arxiv ("), nullptr);
     product_windows().archive_dialog();

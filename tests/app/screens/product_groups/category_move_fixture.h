@@ -39,7 +39,7 @@ class MovesTest : public varokan::testing::ScriptedShellFixture<MovesWindow> {
         add_shop();
         loop::settle();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     std::string add(const std::string& name, const std::string& category) {
         return db().add_product(Record{{"name", name}, {"price", 2.5}, {"cost", 1.5}, {"category", category}});

@@ -77,7 +77,7 @@ class CategoryTools : public varokan::testing::ScriptedShellFixture<GroupsWindow
         product_windows() = ProductWindows{};
         ScriptedShellFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     std::string add(const std::string& name, const std::string& category) {
         return db().add_product(Record{{"name", name}, {"price", 2.0}, {"category", category}});
     }

@@ -109,8 +109,8 @@ class LedgerFailingStore : public DataStore {
 
 TEST_F(LedgerWindowTest, AFailingStoreShowsTheReasonAndOpensNothing) {
     const std::string path = db().db_path();
-    window->store.reset();
-    window->store = std::make_unique<LedgerFailingStore>("market", path);
+    window->replace_store(nullptr);
+    window->replace_store(std::make_unique<LedgerFailingStore>("market", path));
     EXPECT_EQ(ProductLedgerWindow::_product_ledger_window(*window, milk, "Süd 1L"), nullptr);
     EXPECT_EQ(dialogs->messages, Texts{"error|Malın hərəkəti|Açılmadı: no such table"});
 }

@@ -287,7 +287,7 @@ TEST_F(ProductImportTest, TheDialogOffersReplacingOnlyToAnAdministrator) {
     };
     for (const Case& c : {Case{ADMIN, true}, Case{CASHIER, false}}) {
         SCOPED_TRACE(text_of(c.user["role"]));
-        window->current_user = c.user;
+        window->set_signed_in_user(c.user);
         std::optional<ProductImportChoice> answer;
         in_mode_dialog([&] {
             EXPECT_EQ(tk({"wm", "title", dlg().win->path()}), "Excel-dən idxal");
@@ -317,7 +317,7 @@ TEST_F(ProductImportTest, TheDialogOffersReplacingOnlyToAnAdministrator) {
 }
 
 TEST_F(ProductImportTest, MergingImportsAtOnceAndReportsBeforeTheStockScreenBuilds) {
-    window->current_user = CASHIER;
+    window->set_signed_in_user(CASHIER);
     importer->result.created = 2;
     importer->result.updated = 5;
     importer->result.receipt_lines = 7;
@@ -462,7 +462,7 @@ TEST_F(ProductImportTest, CancellingAnywhereWritesAndSaysNothing) {
 
 TEST_F(ProductImportTest, WithoutAnImporterPutInTheWindowImportsIntoItsOwnStore) {
     set_product_importer(nullptr);
-    window->current_user = ADMIN;
+    window->set_signed_in_user(ADMIN);
     write_goods(file(), {{"Barkod", "Ad", "Satış qiyməti", "Stok"},
                  {"4760001", "Ayran", "1,20", "6"},
                  {"4760002", "Kefir", "abc", "3"}});
@@ -471,11 +471,11 @@ TEST_F(ProductImportTest, WithoutAnImporterPutInTheWindowImportsIntoItsOwnStore)
     EXPECT_EQ(dialogs->messages[0],
               "info|İdxal tamamlandı|Yeni: 1\nYenilənib: 0\nBoş sətir: 0\nİlkin qalıq qaiməsi: 1 "
               "sətir\n\nXətalar:\nSətir 3: \"Kefir\" — satış qiyməti rəqəm deyil");
-    auto* own = dynamic_cast<DataStore*>(window->store.get());
+    auto* own = dynamic_cast<DataStore*>(window->shop_store());
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->conn().scalar("SELECT COUNT(*) FROM products WHERE name = 'Ayran'"), 1);
     bool found = false;
-    for (const Record& p : *window->store->products())
+    for (const Record& p : *window->shop_store()->products())
         if (p["name"] == "Ayran") {
             found = true;
             EXPECT_DOUBLE_EQ(p["stock"].get<double>(), 6);
@@ -489,8 +489,8 @@ TEST_F(ProductImportTest, WithoutAnImporterPutInTheWindowImportsIntoItsOwnStore)
 
 TEST_F(ProductImportTest, ReplacingForRealKeepsOnlyTheFilesGoodsAfterItsPlan) {
     set_product_importer(nullptr);
-    window->current_user = ADMIN;
-    auto* own = dynamic_cast<DataStore*>(window->store.get());
+    window->set_signed_in_user(ADMIN);
+    auto* own = dynamic_cast<DataStore*>(window->shop_store());
     ASSERT_NE(own, nullptr);
     own->add_product(varokan::testing::product("Köhnə mal"));
     write_goods(file(), {{"Ad", "Satış qiyməti", "Stok"}, {"Ayran", "1,20", "6"}});
@@ -513,12 +513,12 @@ TEST_F(ProductImportTest, ReplacingForRealKeepsOnlyTheFilesGoodsAfterItsPlan) {
 TEST_F(ProductImportTest, OnALanClientTheWorkbookGoesIntoTheServersStore) {
     set_product_importer(nullptr);
     varokan::testing::LoopbackShop server(dir.path() / "server");
-    std::unique_ptr<StoreInterface> own = std::move(window->store);
-    window->store = net::open_remote_store(
-        net::RemoteTarget{"market", "127.0.0.1", server.port(), varokan::testing::LoopbackShop::JOIN, 10, false},
-        std::make_shared<net::MemoryPairingBook>());
-    ASSERT_TRUE(window->store->authenticate("admin1", "123").is_object());
-    window->current_user = ADMIN;
+    std::unique_ptr<StoreInterface> own = window->replace_store(nullptr);
+    window->replace_store(net::open_remote_store(
+              net::RemoteTarget{"market", "127.0.0.1", server.port(), varokan::testing::LoopbackShop::JOIN, 10, false},
+              std::make_shared<net::MemoryPairingBook>()));
+    ASSERT_TRUE(window->shop_store()->authenticate("admin1", "123").is_object());
+    window->set_signed_in_user(ADMIN);
     write_goods(file(), {{"Barkod", "Ad", "Satış qiyməti", "Stok"},
                          {"4760001", "Ayran", "1,20", "6"},
                          {"4760002", "Kefir", "1,50", "3"}});
@@ -532,18 +532,18 @@ TEST_F(ProductImportTest, OnALanClientTheWorkbookGoesIntoTheServersStore) {
     EXPECT_DOUBLE_EQ(number_of(there[0]["price"]), 1.2);
     EXPECT_EQ(server.rows("SELECT id FROM receipts WHERE username = 'admin1'").size(), 1u);
     // The till's list follows the server's in the background.
-    if (auto* remote = dynamic_cast<net::RemoteStore*>(window->store.get())) remote->wait_products_synced();
-    EXPECT_EQ(window->store->products()->size(), 2u) << "the till's list follows the server's";
+    if (auto* remote = dynamic_cast<net::RemoteStore*>(window->shop_store())) remote->wait_products_synced();
+    EXPECT_EQ(window->shop_store()->products()->size(), 2u) << "the till's list follows the server's";
     window->_navigate("products");
     loop::wait(500);
     loop::screenshot("product_import_lan_client_done", "");
     window->_navigate("dashboard");
     loop::settle();
-    window->store = std::move(own);
+    window->replace_store(std::move(own));
 }
 
 TEST_F(ProductImportTest, PictureOfTheDialogForACashier) {
-    window->current_user = CASHIER;
+    window->set_signed_in_user(CASHIER);
     in_mode_dialog([this] {
         loop::wait(200);
         loop::screenshot("product_import_cashier", dlg().win->path());

@@ -58,7 +58,7 @@ class ProductsScreenTest : public varokan::testing::ScriptedShellFixture<Product
         product_windows() = ProductWindows{};
         ScriptedShellFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     // Every window the screen may start, noted by name.
     void fake_windows() {
@@ -113,7 +113,7 @@ class ProductsScreenTest : public varokan::testing::ScriptedShellFixture<Product
         return dynamic_cast<ProductsScreen&>(*window->current_screen());
     }
     void sign_in_cashier() {
-        window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Leyla"}};
+        window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}, {"full_name", "Leyla"}});
     }
     static Texts rows(ProductsScreen& s, const std::string& parent = "") { return s.pr_tree->items(parent); }
     static std::string cell(ProductsScreen& s, const std::string& iid, size_t col) {

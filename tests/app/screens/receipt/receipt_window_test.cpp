@@ -64,7 +64,7 @@ class ReceiptWindowTest : public PosTest {
         os.browser = &browser;
         window->set_os(os);
         files = &varokan::testing::install_fake_table_dialogs(window->tables());
-        window->store->set_actor("admin1", "Aysel Quliyeva");
+        window->shop_store()->set_actor("admin1", "Aysel Quliyeva");
     }
     ReceiptWindow* open(const Record& sale) {
         ReceiptWindow* win = open_receipt_window(*window, sale);
@@ -242,8 +242,8 @@ TEST_F(ReceiptWindowTest, TheCustomerLineShowsTheBalanceTheStoreKnows) {
 }
 
 TEST_F(ReceiptWindowTest, TheLogoShowsInGreyTwoHundredTwentyWide) {
-    window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
-    window->store->set_meta("logo_receipt", "1");
+    window->shop_store()->set_logo(std::nullopt, Bytes{png_of(440, 110)});
+    window->shop_store()->set_meta("logo_receipt", "1");
     window->receipt_printer()._logo_cache.reset();
     ReceiptWindow* win = open(sample_sale());
     ASSERT_NE(win->logo, nullptr);
@@ -252,12 +252,12 @@ TEST_F(ReceiptWindowTest, TheLogoShowsInGreyTwoHundredTwentyWide) {
     loop::settle();
 
     // Bytes that are no picture, or the receipt switch off: no logo, the window as ever.
-    window->store->set_meta("logo_png", base64_encode("not a picture"));
+    window->shop_store()->set_meta("logo_png", base64_encode("not a picture"));
     window->receipt_printer()._logo_cache.reset();
     EXPECT_EQ(open(sample_sale())->logo, nullptr);
     ref.page->destroy();
-    window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
-    window->store->set_meta("logo_receipt", "0");
+    window->shop_store()->set_logo(std::nullopt, Bytes{png_of(440, 110)});
+    window->shop_store()->set_meta("logo_receipt", "0");
     window->receipt_printer()._logo_cache.reset();
     EXPECT_EQ(open(sample_sale())->logo, nullptr);
 }
@@ -358,7 +358,7 @@ TEST_F(ReceiptWindowTest, InA4ModeTheMainButtonPrintsTheA4Page) {
 }
 
 TEST_F(ReceiptWindowTest, TheTextFileIsTheReceiptUnderItsSaleId) {
-    window->store->set_actor("admin1", "Aysel Quliyeva");
+    window->shop_store()->set_actor("admin1", "Aysel Quliyeva");
     ReceiptWindow* win = open(sample_sale());
     files->save_answer = "";
     win->text_button->invoke();
@@ -529,8 +529,8 @@ class ReceiptWindowPictures : public ReceiptWindowTest {
         window->settings["business_address"] = "Bakı, Nizami küç. 5";
         window->settings["business_phone"] = "012 555 11 22";
         window->settings["business_voen"] = "1700123451";
-        window->store->set_logo(std::nullopt, Bytes{png_of(440, 110)});
-        window->store->set_meta("logo_receipt", "1");
+        window->shop_store()->set_logo(std::nullopt, Bytes{png_of(440, 110)});
+        window->shop_store()->set_meta("logo_receipt", "1");
         window->receipt_printer()._logo_cache.reset();
         Record sale = sample_sale();
         sale["status"] = "refunded";

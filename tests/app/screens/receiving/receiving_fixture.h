@@ -83,8 +83,8 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
         loop::settle();
     }
     void sign_in(const std::string& username, const std::string& role, const std::string& full_name) {
-        window->current_user = Record{{"username", username}, {"role", role}, {"role_name", role},
-                                      {"full_name", full_name}};
+        window->set_signed_in_user(Record{{"username", username}, {"role", role}, {"role_name", role},
+                                         {"full_name", full_name}});
         window->allowed = role_default_views(ROLE_VIEWS(), role);
         db().set_actor(username, full_name);
     }
@@ -112,8 +112,8 @@ class ReceivingTest : public varokan::testing::ShellFixture<ReceivingWindow> {
     }
     ReceivingScreen& screen() { return dynamic_cast<ReceivingScreen&>(*window->current_screen()); }
     ReceivingState& recv() { return window->memory().recv; }
-    StoreInterface& store() { return *window->store; }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    StoreInterface& store() { return *window->shop_store(); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     // Types `text` into the receipt's search box and presses Enter there, as a scanner or
     // a hand does.

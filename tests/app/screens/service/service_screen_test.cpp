@@ -40,13 +40,13 @@ class ServicePage : public varokan::testing::ShellFixture<ServiceWindow> {
         static const ServiceSecret lock = make_fiscal_lock("Nka-7");
         set_fiscal_lock(lock);
         open_own_store();
-        window->current_user = Record{{"username", "sv"},
-                                      {"role", "Super"},
-                                      {"full_name", "Servis"},
-                                      {"service", true}};
+        window->set_signed_in_user(Record{{"username", "sv"},
+                                         {"role", "Super"},
+                                         {"full_name", "Servis"},
+                                         {"service", true}});
         dialogs = &varokan::testing::install_fake_dialogs(*window);
-        window->store->set_meta("fiscal_ip", "192.168.1.50");
-        window->store->set_meta("fiscal_pass", "aparat-sirri");
+        window->shop_store()->set_meta("fiscal_ip", "192.168.1.50");
+        window->shop_store()->set_meta("fiscal_pass", "aparat-sirri");
     }
     void TearDown() override {
         screen.reset();
@@ -123,7 +123,7 @@ TEST_F(ServicePage, TheFiscalCardShowsOnlyOnceTheLockOpensAndThenWithoutAskingAg
 }
 
 TEST_F(ServicePage, AnyoneButTheServiceLoginIsSentToTheSaleScreen) {
-    window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+    window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
     ServiceScreen& page = open_page();
     EXPECT_EQ(window->navigated, std::vector<std::string>{"pos"});
     EXPECT_EQ(page.fiscal_holder(), nullptr);
@@ -132,8 +132,8 @@ TEST_F(ServicePage, AnyoneButTheServiceLoginIsSentToTheSaleScreen) {
 
 TEST_F(ServicePage, AnEditionWithoutAFiscalRegisterHasNoFiscalSection) {
     make_window("restoran");
-    window->store = window->open_local_store("restoran");
-    window->current_user = Record{{"username", "sv"}, {"role", "Super"}, {"service", true}};
+    window->replace_store(window->open_local_store("restoran"));
+    window->set_signed_in_user(Record{{"username", "sv"}, {"role", "Super"}, {"service", true}});
     dialogs = &varokan::testing::install_fake_dialogs(*window);
     host = nullptr;
     ServiceScreen& page = open_page();

@@ -51,9 +51,9 @@ class SettingsWindow : public varokan::testing::WindowFixture<MainWindow> {
         set_fiscal_lock(lock);
         open_own_store();
         window->geometry("1280x860");
-        window->current_user = Record{{"username", "admin1"}, {"role", "Admin"}};
+        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
         dialogs = &varokan::testing::install_fake_dialogs(*window);
-        window->store->set_meta("fiscal_menu", "1");
+        window->shop_store()->set_meta("fiscal_menu", "1");
     }
     void TearDown() override {
         screen.reset();
@@ -150,10 +150,10 @@ TEST_F(SettingsWindow, TheSearchKeepsMatchingPagesAndEnterOpensTheFiscalPageBehi
 }
 
 TEST_F(SettingsWindow, ACashierAndAShopWithoutTheSwitchSeeNoFiscalPage) {
-    window->store->set_meta("fiscal_menu", "");
+    window->shop_store()->set_meta("fiscal_menu", "");
     EXPECT_FALSE(open_settings()._set_tab_btns.count("fiscal"));
-    window->store->set_meta("fiscal_menu", "1");
-    window->current_user = Record{{"username", "kassir1"}, {"role", "Kassir"}};
+    window->shop_store()->set_meta("fiscal_menu", "1");
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
     EXPECT_FALSE(open_settings()._set_tab_btns.count("fiscal"));
     EXPECT_TRUE(screen->_set_tab_btns.count("biz"));
 }

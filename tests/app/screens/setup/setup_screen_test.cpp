@@ -99,8 +99,8 @@ class SetupScreen : public ::testing::TestWithParam<Edition> {
         window = std::make_unique<MainWindow>(GetParam().mode);
         testing::install_fake_dialogs(*window);  // every question answered yes
         window->geometry("1200x750+0+0");
-        window->store = window->open_local_store(GetParam().mode);
-        window->settings = window->store->get_settings();
+        window->replace_store(window->open_local_store(GetParam().mode));
+        window->settings = window->shop_store()->get_settings();
         window->show_setup();
         loop::settle();
     }
@@ -109,7 +109,7 @@ class SetupScreen : public ::testing::TestWithParam<Edition> {
         ui::set_appearance_mode("light");
         Tk::shutdown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     SetupForm* form() { return shown_setup_form(*window); }
     ui::Entry* field(const std::string& key) { return form()->field(key); }
     std::string error_text() { return text_of(form()->error_line()->cget("text")); }
@@ -265,7 +265,7 @@ class SetupStart : public ::testing::Test {
         window->geometry("1200x750+0+0");
         window->start();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     bool wait_for(const std::function<bool()>& done, int ms = 5000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (!done() && std::chrono::steady_clock::now() < end) loop::run_for(10);
@@ -345,8 +345,8 @@ TEST_F(SetupStart, AFreshRestaurantGoesFromTheFormThroughTheLoginToItsFirstScree
     type(password_field, password);
     press_return(password_field);
     EXPECT_TRUE(asked);
-    ASSERT_TRUE(window->current_user.is_object());
-    EXPECT_EQ(window->current_user["username"], "admin1");
+    ASSERT_TRUE(window->signed_in_user().is_object());
+    EXPECT_EQ(window->signed_in_user().at("username"), "admin1");
     ASSERT_NE(window->content, nullptr);
     EXPECT_EQ(window->login_frame, nullptr);
     EXPECT_TRUE(db().authenticate("admin1", "Cinar-2025").is_object());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cash_desk/window_desk.h"
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/main_window.h"
@@ -34,19 +35,32 @@
 namespace varokan::app {
 namespace {
 
+struct ReportPrint {
+    std::string name, text, parent;
+};
+
+// The window's cash desk with its printing replaced by a list of what it was handed.
+class ReportDesk : public WindowDesk {
+  public:
+    ReportDesk(MainWindow& window, std::vector<ReportPrint>& printed)
+        : WindowDesk(window), printed_(printed) {}
+    bool _print_text(const std::string& text, const std::string& name,
+                     ui::Widget* parent) override {
+        printed_.push_back({name, text, parent ? parent->path() : ""});
+        return true;
+    }
+
+  private:
+    std::vector<ReportPrint>& printed_;
+};
+
 // The main window with its receipt printer replaced by a list of what it was handed.
 class ReportMainWindow : public MainWindow {
   public:
-    using MainWindow::MainWindow;
-    struct Printed {
-        std::string name, text, parent;
-    };
-    bool _print_text(const std::string& text, const std::string& name,
-                     ui::Widget* parent) override {
-        printed.push_back({name, text, parent ? parent->path() : ""});
-        return true;
+    explicit ReportMainWindow(const std::string& mode) : MainWindow(mode) {
+        set_desk(std::make_unique<ReportDesk>(*this, printed));
     }
-    std::vector<Printed> printed;
+    std::vector<ReportPrint> printed;
 };
 
 const Record SHIFT{{"id", "s1"},

@@ -42,7 +42,7 @@ class ShiftFiscalDay : public ShiftsTest {
     // A cash sale of `total` in the shift, registered at the register.
     void sell_registered(const std::string& shift_id, double total) {
         const Record sale = store().get_sale(sell(shift_id, total)["id"]);
-        fiscal::FiscalManager& fm = window->fiscal_desk()._fiscal();
+        fiscal::FiscalManager& fm = window->cash_desk().fiscal()._fiscal();
         const Record doc = fiscal::build_sale(fiscal::doc_items(sale["items"], 18, 1),
                                               sale["total"], sale["cash_part"], sale["card_part"],
                                               sale["credit_part"], sale["cashier"]);
@@ -148,7 +148,7 @@ TEST_F(ShiftFiscalDay, AnAdministratorClosingACashiersShiftMakesOneZKeptUnderTha
     for (const Record& shift : store().list_shifts("closed", nullptr, 10))
         if (shift["id"] == id) closed = shift;
     ASSERT_TRUE(closed.is_object());
-    window->fiscal_desk()._fiscal_z(closed);
+    window->cash_desk().fiscal()._fiscal_z(closed);
     ASSERT_TRUE(run_until([&] { return dialogs->messages.size() == 2; }, 3000, 5));
     EXPECT_EQ(dialogs->messages[1], closed_text);
     let_rebuild_run();

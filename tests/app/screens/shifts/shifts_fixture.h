@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/cash_desk/fiscal_desk.h"
+#include "app/cash_desk/window_desk.h"
 #include "app/fixed_tables/tables.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
@@ -36,20 +38,31 @@ namespace varokan::app::shifts_test {
 using varokan::local_time;
 using varokan::set_fake_now;
 
+class ShiftsWindow;
+
+// The window's cash desk with the shift reports it opens noted and fiscal sending as the
+// test sets it.
+class ShiftsDesk : public WindowDesk {
+  public:
+    explicit ShiftsDesk(ShiftsWindow& window);
+    void _show_shift_report(const Record& shift, const Record& summ, bool final) override;
+    bool _fiscal_on() override;
+
+  private:
+    ShiftsWindow& w_;
+};
+
 class ShiftsWindow : public MainWindow {
   public:
-    explicit ShiftsWindow(const std::string& mode) : MainWindow(mode) {}
+    explicit ShiftsWindow(const std::string& mode) : MainWindow(mode) {
+        set_desk(std::make_unique<ShiftsDesk>(*this));
+    }
     std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(false); }
     std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
         scheduled.emplace_back(job, ms);
         return MainWindow::_schedule(job, ms, std::move(fn));
     }
-    void _show_shift_report(const Record& shift, const Record& summ, bool final) override {
-        reports.push_back({shift, summ, final});
-        MainWindow::_show_shift_report(shift, summ, final);
-    }
-    bool _fiscal_on() override { return fiscal; }
     void _build_sidebar() override {
         ++sidebar_builds;
         MainWindow::_build_sidebar();
@@ -77,6 +90,15 @@ class ShiftsWindow : public MainWindow {
     std::vector<std::pair<std::string, int>> scheduled;
 };
 
+inline ShiftsDesk::ShiftsDesk(ShiftsWindow& window) : WindowDesk(window), w_(window) {}
+
+inline void ShiftsDesk::_show_shift_report(const Record& shift, const Record& summ, bool final) {
+    w_.reports.push_back({shift, summ, final});
+    WindowDesk::_show_shift_report(shift, summ, final);
+}
+
+inline bool ShiftsDesk::_fiscal_on() { return w_.fiscal; }
+
 class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
   protected:
     ShiftsTest() : ShellFixture("1366x768") {}
@@ -96,8 +118,8 @@ class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
     }
     // `username` signs in with the role's default views; the store acts for them.
     void sign_in(const std::string& username, const std::string& role, const std::string& full_name) {
-        window->current_user = Record{{"username", username}, {"role", role}, {"role_name", role},
-                                      {"full_name", full_name}};
+        window->set_signed_in_user(Record{{"username", username}, {"role", role}, {"role_name", role},
+                                         {"full_name", full_name}});
         window->allowed = role_default_views(ROLE_VIEWS(), role);
         db().set_actor(username, full_name);
     }
@@ -106,8 +128,8 @@ class ShiftsTest : public varokan::testing::ShellFixture<ShiftsWindow> {
         loop::settle();
     }
     ShiftsScreen& screen() { return dynamic_cast<ShiftsScreen&>(*window->current_screen()); }
-    StoreInterface& store() { return *window->store; }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    StoreInterface& store() { return *window->shop_store(); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     // A cash sale of `total` in shift `shift_id`.
     Record sell(const std::string& shift_id, double total, const std::string& method = "Nəğd") {
         const Record items = Record::array({Record{{"name", "Çörək"}, {"price", total}, {"quantity", 1}}});

@@ -62,8 +62,8 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
     }
     void sign_in(const std::string& username, const std::string& role,
                  const std::string& full_name) {
-        window->current_user = Record{
-            {"username", username}, {"role", role}, {"role_name", role}, {"full_name", full_name}};
+        window->set_signed_in_user(Record{
+               {"username", username}, {"role", role}, {"role_name", role}, {"full_name", full_name}});
         window->allowed = role_default_views(ROLE_VIEWS(), role);
         if (std::find(window->allowed.begin(), window->allowed.end(), "stockdocs") ==
             window->allowed.end())
@@ -105,8 +105,8 @@ class StockDocsTest : public varokan::testing::ShellFixture<StockDocsWindow> {
     }
     StockDocsScreen& screen() { return dynamic_cast<StockDocsScreen&>(*window->current_screen()); }
     SdState& sd() { return window->memory().sd; }
-    StoreInterface& store() { return *window->store; }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    StoreInterface& store() { return *window->shop_store(); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     ListTable* tree() { return screen().form().tree; }
     std::vector<Texts> rows() { return varokan::testing::table_cells(tree()); }
     std::string total_text() { return screen().form().total->cget("text").get<std::string>(); }

@@ -109,12 +109,12 @@ class SupplierImportTest : public SuppliersTest {
     static std::string text(ui::Widget* w) { return text_of(w->cget("text")); }
     // Puts the in-memory sheet's store in place of the window's, on the same database.
     SheetInMemoryStore& sheet_store(const varokan::testing::TextSheet& rows) {
-        window->store.reset();
+        window->replace_store(nullptr);
         auto own = std::make_unique<SheetInMemoryStore>("market");
         own->rows = varokan::testing::text_sheet_rows(rows);
         own->set_actor("admin1", "Aysel Quliyeva");
         SheetInMemoryStore& kept = *own;
-        window->store = std::move(own);
+        window->replace_store(std::move(own));
         return kept;
     }
     // The path of the page the suppliers view shows now.

@@ -49,14 +49,14 @@ class SuppliersTest : public varokan::testing::ShellFixture<SuppliersWindow> {
     // Signs `username` in with the base role `role`; the store acts for them.
     void sign_in(const std::string& username, const std::string& role, const std::string& full_name,
                  bool service = false) {
-        window->current_user = Record{{"username", username}, {"role", role}, {"role_name", role},
-                                      {"full_name", full_name}, {"service", service}};
+        window->set_signed_in_user(Record{{"username", username}, {"role", role}, {"role_name", role},
+                                         {"full_name", full_name}, {"service", service}});
         window->allowed = role_default_views(ROLE_VIEWS(), role);
         if (service || role == "Admin") window->allowed.push_back("suppliers");
         db().set_actor(username, full_name);
     }
-    StoreInterface& store() { return *window->store; }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->store); }
+    StoreInterface& store() { return *window->shop_store(); }
+    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
 
     // A product in the catalogue; its record as the store lists it.
     Record product(const std::string& name, const std::string& barcode, double cost, double price) {

@@ -14,10 +14,10 @@ class RsSuppliersScreen : public RsWindowTest {};
 
 TEST_F(RsSuppliersScreen, OpensTheSameScreenInTheRestaurantLook) {
     auto& popups = testing::install_fake_table_dialogs(window->tables());
-    const Record made = window->store->add_supplier("Ət Evi MMC", "050 222 33 44", "Bakı", "");
+    const Record made = window->shop_store()->add_supplier("Ət Evi MMC", "050 222 33 44", "Bakı", "");
     const std::string sid = text_of(made[0]);
-    ASSERT_TRUE(window->store->add_supplier_payment(sid, 25).is_string());
-    window->store->add_supplier("Tərəvəz Bazası");
+    ASSERT_TRUE(window->shop_store()->add_supplier_payment(sid, 25).is_string());
+    window->shop_store()->add_supplier("Tərəvəz Bazası");
     sign_in("Admin", "suppliers");
     auto* screen = dynamic_cast<app::SuppliersScreen*>(window->current_screen());
     ASSERT_NE(screen, nullptr);
@@ -37,7 +37,7 @@ TEST_F(RsSuppliersScreen, OpensTheSameScreenInTheRestaurantLook) {
 // At the restaurant window's own size (1200×750) every text of the screen is shown whole:
 // the subtitle beside the title and the hint beside the task keys.
 TEST_F(RsSuppliersScreen, EveryTextIsShownWholeAtTheWindowsOwnSize) {
-    window->store->add_supplier("Ət Evi MMC", "050 222 33 44", "Bakı", "");
+    window->shop_store()->add_supplier("Ət Evi MMC", "050 222 33 44", "Bakı", "");
     sign_in("Admin", "suppliers");
     ASSERT_NE(dynamic_cast<app::SuppliersScreen*>(window->current_screen()), nullptr);
     app::loop::wait(300);

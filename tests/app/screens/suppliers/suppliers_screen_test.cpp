@@ -54,10 +54,10 @@ class SuppliersScreenTest : public SuppliersTest {
     }
     // Puts a counting store on the same database in place of the window's.
     CountingStore& counting_store() {
-        window->store.reset();
-        window->store = std::make_unique<CountingStore>("market");
+        window->replace_store(nullptr);
+        window->replace_store(std::make_unique<CountingStore>("market"));
         db().set_actor("admin1", "Aysel Quliyeva");
-        return dynamic_cast<CountingStore&>(*window->store);
+        return dynamic_cast<CountingStore&>(*window->shop_store());
     }
     SuppliersScreen* screen() { return dynamic_cast<SuppliersScreen*>(window->current_screen()); }
     SuppliersScreen& open() {

@@ -63,7 +63,7 @@ class PdfOrderTest : public ReceivingTest {
         server.join();
         ReceivingTest::TearDown();
     }
-    clothing::GeyimStore& gy() { return dynamic_cast<clothing::GeyimStore&>(*window->store); }
+    clothing::GeyimStore& gy() { return dynamic_cast<clothing::GeyimStore&>(*window->shop_store()); }
     testing::FakeDialogs& boxes() { return dynamic_cast<testing::FakeDialogs&>(window->dialogs()); }
     // The file button pressed with `path` chosen; the window once the file was read, if one opened.
     std::shared_ptr<PdfOrderWindow> import(const std::string& path) {
