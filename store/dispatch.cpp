@@ -43,6 +43,7 @@ std::vector<OpSpec> build_table() {
     add_stock_doc_operations(t);
     add_user_operations(t);
     add_service_operations(t);
+    add_dashboard_operations(t);
     return t;
 }
 

@@ -138,5 +138,6 @@ void add_receipt_operations(std::vector<OpSpec>& t);
 void add_stock_doc_operations(std::vector<OpSpec>& t);
 void add_user_operations(std::vector<OpSpec>& t);
 void add_service_operations(std::vector<OpSpec>& t);
+void add_dashboard_operations(std::vector<OpSpec>& t);
 
 }  // namespace varokan::ops
