@@ -93,7 +93,6 @@ CREATE TABLE IF NOT EXISTS sales (
 );
 CREATE INDEX IF NOT EXISTS idx_sales_created ON sales(created_at);
 CREATE INDEX IF NOT EXISTS idx_sales_shift ON sales(shift_id);
-CREATE INDEX IF NOT EXISTS idx_sales_refunded ON sales(refunded_at);
 
 CREATE TABLE IF NOT EXISTS expenses (
     id TEXT PRIMARY KEY,

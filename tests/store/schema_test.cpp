@@ -95,10 +95,7 @@ const std::vector<TableIndexes>& expected_layout() {
         {"users", {}},
         {"products", {{"idx_products_barcode", {"barcode"}}}},
         {"shifts", {{"idx_shifts_user", {"username", "status"}}}},
-        {"sales",
-         {{"idx_sales_created", {"created_at"}},
-          {"idx_sales_shift", {"shift_id"}},
-          {"idx_sales_refunded", {"refunded_at"}}}},
+        {"sales", {{"idx_sales_created", {"created_at"}}, {"idx_sales_shift", {"shift_id"}}}},
         {"expenses", {{"idx_expenses", {"created_at"}}}},
         {"suppliers", {}},
         {"supplier_payments", {{"idx_sup_pay", {"supplier_id", "created_at"}}}},
@@ -161,7 +158,7 @@ TEST(Schema, CreatesTablesAndIndexesInOrderAndIsIdempotent) {
         }
     }
     EXPECT_EQ(want.size() - index_count, 22u);
-    EXPECT_EQ(index_count, 25u);
+    EXPECT_EQ(index_count, 24u);
     ASSERT_EQ(first.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(std::vector<std::string>(first[i].begin(), first[i].begin() + 3), want[i])
@@ -311,7 +308,7 @@ TEST(Schema, RunsOnTablesThatLackEveryAddedColumn) {
     ASSERT_EQ(old.exec(SCHEMA), "");
     EXPECT_EQ(old.one("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
                       "AND name NOT LIKE 'sqlite_%'"),
-              "25");
+              "24");
     EXPECT_EQ(old.one("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_sales_customer'"), "0");
     add_missing(old);
     for (const auto& [table, cols] : added) {
