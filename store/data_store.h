@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "store/cart.h"
+#include "store/dash_cache.h"
 #include "store/database.h"
 #include "store/product_cache.h"
 #include "store/product_codes.h"
@@ -84,6 +85,9 @@ class DataStore : public StoreInterface {
 #undef VR_DS_SOP
 
     // ---- internal operations: never reachable over the LAN ----
+    // dashboard: `fn`'s result under `key`, served again from memory while today's date and
+    // the change signature stay the same, for less than 90 seconds (dash_cache.h)
+    Record _dash_cached(const Record& key, const std::function<Record()>& fn);
     // products
     // Reads the product list anew (after a write of this store or of another connection);
     // does nothing while `_bulk` is set.
@@ -251,6 +255,7 @@ class DataStore : public StoreInterface {
 
     ProductCache product_cache_;
     ProductCodesCache product_codes_;
+    DashCache dash_cache_;
 
     std::string actor_username_;
     std::string actor_full_name_;

@@ -44,6 +44,7 @@ std::vector<OpSpec> build_table() {
     add_period_report_operations(t);
     add_user_operations(t);
     add_service_operations(t);
+    add_dashboard_operations(t);
     return t;
 }
 

@@ -139,5 +139,6 @@ void add_stock_doc_operations(std::vector<OpSpec>& t);
 void add_period_report_operations(std::vector<OpSpec>& t);
 void add_user_operations(std::vector<OpSpec>& t);
 void add_service_operations(std::vector<OpSpec>& t);
+void add_dashboard_operations(std::vector<OpSpec>& t);
 
 }  // namespace varokan::ops

@@ -1,4 +1,4 @@
-// Bringing any database file to the current schema: missing columns, one index, the
+// Bringing any database file to the current schema: missing columns, two indexes, the
 // repair of old sale rows, the shifts' safe deposits, the starting-password rule and the
 // schema version.
 #include <set>
@@ -33,6 +33,16 @@ class TableColumns {
     Database& db_;
     std::map<std::string, std::set<std::string>> cache_;
 };
+
+// The dashboard counts today's refunds every few seconds: refund times are indexed, in a
+// file whose sales table has them (the oldest files have none).
+void index_refund_times(Database& db) {
+    for (const Record& col : db.query("PRAGMA table_info(sales)"))
+        if (text_of(col["name"]) == "refunded_at") {
+            db.exec("CREATE INDEX IF NOT EXISTS idx_sales_refunded ON sales(refunded_at)");
+            return;
+        }
+}
 
 void add_missing_columns(Database& db) {
     TableColumns columns(db);
@@ -94,6 +104,7 @@ void StoreOpening::migrate() {
     const long version = stored_schema_version(db);
     db.query("PRAGMA table_info(users)");
     db.transaction([&] { add_missing_columns(db); });
+    db.transaction([&] { index_refund_times(db); });
     db.transaction([&] { keep_earlier_deposits_with_shifts(db); });
     if (version < 2) {
         for (const StartingUser& u : DEFAULT_USERS()) {

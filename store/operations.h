@@ -37,6 +37,7 @@
 
 #include "store/catalogue_operations.h"
 #include "store/customer_operations.h"
+#include "store/dashboard_operations.h"
 #include "store/period_report_operations.h"
 #include "store/receipt_operations.h"
 #include "store/sales_operations.h"
@@ -58,4 +59,5 @@
     VAROKAN_STOCK_DOC_OPERATIONS(OP, SOP)  \
     VAROKAN_PERIOD_REPORT_OPERATIONS(OP, SOP) \
     VAROKAN_USER_OPERATIONS(OP, SOP)       \
-    VAROKAN_SERVICE_OPERATIONS(OP, SOP)
+    VAROKAN_SERVICE_OPERATIONS(OP, SOP)    \
+    VAROKAN_DASHBOARD_OPERATIONS(OP, SOP)

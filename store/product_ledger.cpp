@@ -73,7 +73,8 @@ void stock_doc_moves(Database& db, const std::string& pid, std::vector<Move>& ou
     }
 }
 
-double round3(double v) { return round_places(v, 3); }
+// Balances and totals are quantities: rounded on the binary value, ties to the even digit.
+double round3(double v) { return py_round(v, 3); }
 
 }  // namespace
 

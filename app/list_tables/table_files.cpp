@@ -3,7 +3,6 @@
 // write never leaves half a file where the user expects one.
 #include <fcntl.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "app/list_tables/table_kit.h"
+#include "store/xlsx_writer.h"
 
 namespace varokan::app {
 
@@ -182,46 +182,24 @@ void write_file_replacing(const std::string& path, const std::string& bytes) {
 }
 
 void write_xlsx(const std::string& path, const Texts& headers, const std::vector<Cells>& rows) {
-    const fs::path target(path);
-    check_target(target);
-    const fs::path temp = temp_beside(target);
-    close(create_temp(temp));
-    std::error_code ec;
-    auto fail = [&](lxw_error err) {
-        fs::remove(temp, ec);
-        throw std::runtime_error(lxw_strerror(err));
-    };
-    lxw_workbook* book = workbook_new(temp.c_str());
-    if (!book) {
-        fs::remove(temp, ec);
-        throw std::runtime_error("spreadsheet writer could not start");
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    lxw_error err = LXW_NO_ERROR;
-    for (size_t c = 0; c < headers.size() && !err; ++c) {
-        const auto col = static_cast<lxw_col_t>(c);
-        err = worksheet_write_string(sheet, 0, col, headers[c].c_str(), bold);
-        if (!err)
-            err = worksheet_set_column(sheet, col, col, xlsx_column_width(headers[c]), nullptr);
-    }
-    for (size_t r = 0; r < rows.size() && !err; ++r) {
-        const auto row = static_cast<lxw_row_t>(r + 1);
-        for (size_t c = 0; c < rows[r].size() && !err; ++c) {
-            const Record& v = rows[r][c];
-            const auto col = static_cast<lxw_col_t>(c);
-            // Texts are always text cells: a name beginning with "=" never becomes a formula.
-            if (v.is_number())
-                err = worksheet_write_number(sheet, row, col, v.get<double>(), nullptr);
-            else
-                err = worksheet_write_string(sheet, row, col, text_of(v).c_str(), nullptr);
+    write_through_temp(path, [&](const std::string& temp) {
+        XlsxBook book(temp);
+        XlsxSheet sheet = book.add_sheet();
+        CellLook bold;
+        bold.bold = true;
+        for (size_t c = 0; c < headers.size(); ++c) {
+            const int col = static_cast<int>(c) + 1;
+            sheet.write(1, col, headers[c], bold);
+            sheet.set_column_width(col, xlsx_column_width(headers[c]));
         }
-    }
-    const lxw_error closed = workbook_close(book);  // frees the workbook in every case
-    if (err) fail(err);
-    if (closed) fail(closed);
-    rename_into_place(temp, target);
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                const Record& v = rows[r][c];
+                // Texts are always text cells: a name beginning with "=" never becomes a formula.
+                sheet.write(static_cast<int>(r) + 2, static_cast<int>(c) + 1, v.is_number() ? v : Record(text_of(v)));
+            }
+        book.close();
+    });
 }
 
 }  // namespace varokan::app

@@ -1,10 +1,7 @@
 // The example workbook of the model import: its column titles in a styled header row and
 // four filled-in rows, for the shop to replace with its own models.
-#include <stdexcept>
-
-#include <xlsxwriter.h>
-
 #include "clothing/store/geyim_store.h"
+#include "store/xlsx_writer.h"
 
 namespace varokan::clothing {
 
@@ -30,31 +27,24 @@ const double COLUMN_WIDTHS[9] = {28, 16, 12, 14, 22, 10, 8, 13, 13};
 }  // namespace
 
 void GeyimStore::gy_xlsx_template(const std::string& path) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) throw std::runtime_error("Excel faylı yaradılmadı: " + path);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Modellər");
-    lxw_format* head = workbook_add_format(book);
-    format_set_bold(head);
-    format_set_font_color(head, 0xFFFFFF);
-    format_set_pattern(head, LXW_PATTERN_SOLID);
-    format_set_bg_color(head, 0x10B981);
-    format_set_align(head, LXW_ALIGN_CENTER);
-    for (lxw_col_t c = 0; c < 9; ++c) {
-        worksheet_write_string(sheet, 0, c, GY_XLSX_COLS[c].c_str(), head);
-        worksheet_set_column(sheet, c, c, COLUMN_WIDTHS[c], nullptr);
+    XlsxBook book(path);
+    XlsxSheet sheet = book.add_sheet("Modellər");
+    CellLook head;
+    head.bold = true;
+    head.color = 0xFFFFFF;
+    head.fill = 0x10B981;
+    head.center = true;
+    for (int c = 0; c < 9; ++c) {
+        sheet.write(1, c + 1, GY_XLSX_COLS[static_cast<size_t>(c)], head);
+        sheet.set_column_width(c + 1, COLUMN_WIDTHS[c]);
     }
-    for (lxw_row_t r = 0; r < 4; ++r)
-        for (lxw_col_t c = 0; c < 9; ++c) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 9; ++c) {
             const ExampleCell& cell = EXAMPLE_ROWS[r][c];
-            if (cell.text)
-                worksheet_write_string(sheet, r + 1, c, cell.text, nullptr);
-            else
-                worksheet_write_number(sheet, r + 1, c, cell.number, nullptr);
+            sheet.write(r + 2, c + 1, cell.text ? Record(cell.text) : Record(cell.number));
         }
-    worksheet_freeze_panes(sheet, 1, 0);
-    const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR)
-        throw std::runtime_error(std::string("Excel faylı yazılmadı: ") + lxw_strerror(closed));
+    sheet.freeze_at(2, 1);
+    book.close();
 }
 
 }  // namespace varokan::clothing

@@ -17,6 +17,7 @@
 #include "net/product_cache_file.h"
 #include "net/remote_store.h"
 #include "net/server_move.h"
+#include "store/editions.h"
 #include "store/file_bytes.h"
 #include "tests/net/loopback_server.h"
 

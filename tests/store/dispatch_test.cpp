@@ -62,6 +62,7 @@ const std::string ADMIN_ONLY[] = {
     "apply_scale_format", "set_vat_eligible", "set_discount_eligible", "save_promo",
     "save_bonus_settings", "save_sellers",   "safe_delete",      "backup",
     "transfer_out",      "transfer_in",     "transfer_booked",   "receipt_external",
+    "home_reminders",
 };
 
 }  // namespace

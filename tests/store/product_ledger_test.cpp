@@ -120,4 +120,43 @@ TEST_F(ProductLedger, KeepsTheNewestRowsWithTotalsOverAllAndTheStartUnexplained)
     EXPECT_EQ(none["start"], 0.0);
 }
 
+// Stock 7 now after a receipt of 10, a sale of 2 refunded the next day, a write-off of 1
+// and a sale of 4: balances 12, 10, 12, 11, 7 from a start of 2 that no document explains.
+TEST_F(ProductLedger, WorkedMonthOfMovesFromAnUnexplainedStart) {
+    receipt("r1", "2025-05-01T10:00:00", "completed", 10, nullptr, "Bakı Süd");
+    sql("INSERT INTO sales(id, created_at, total, status, refunded_at) VALUES "
+        "('a1', '2025-05-02T11:00:00', 4, 'refunded', '2025-05-03T09:00:00'), "
+        "('a2', '2025-05-05T12:00:00', 8, 'completed', NULL)");
+    sql("INSERT INTO sale_items(sale_id, product_id, name, price, quantity) VALUES "
+        "('a1', ?, 'Süd', 2, 2), ('a2', ?, 'Süd', 2, 4)",
+        {milk, milk});
+    stock_doc("w1", "2025-05-04T10:00:00", "writeoff", "12", 1, -1.0);
+    sql("UPDATE products SET stock = 7 WHERE id = ?", {milk});
+
+    const Record ledger = store->product_ledger(milk);
+    Texts docs;
+    std::vector<double> balances;
+    for (const Record& r : ledger["rows"]) {
+        docs.push_back(text_of(r["doc"]));
+        balances.push_back(number_of(r["balance"]));
+    }
+    EXPECT_EQ(docs, (Texts{"Mal qəbulu", "Satış", "Qaytarma (çek)", "Silinmə aktı № 12", "Satış"}));
+    EXPECT_EQ(balances, (std::vector<double>{12, 10, 12, 11, 7}));
+    EXPECT_EQ(ledger["start"], 2.0);
+    EXPECT_EQ(ledger["in"], 12.0);
+    EXPECT_EQ(ledger["out"], 7.0);
+    EXPECT_EQ(ledger["stock"], 7.0);
+}
+
+// Balances are quantities: rounded to 3 places on the binary value, an exact tie to the even
+// digit (0.0625 gives 0.062), not the half-up rounding of money.
+TEST_F(ProductLedger, BalancesRoundAsQuantities) {
+    sql("UPDATE products SET stock = 0.0625 WHERE id = ?", {milk});
+    EXPECT_EQ(store->product_ledger(milk)["start"], 0.062);
+    receipt("r1", "2025-05-01T10:00:00", "completed", 0.5, nullptr, nullptr);
+    const Record ledger = store->product_ledger(milk);
+    EXPECT_EQ(ledger["rows"][0]["balance"], 0.562) << "0.5625, a tie, to the even 2";
+    EXPECT_EQ(ledger["start"], 0.062);
+}
+
 }  // namespace

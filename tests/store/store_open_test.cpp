@@ -47,7 +47,8 @@ TEST_F(StoreTest, FreshStoreHasTheWholeSchemaAndTheFirstAdministrator) {
     EXPECT_TRUE(s.import_report().is_null());
     EXPECT_EQ(text_of(s.get_meta("schema_version")), "17");
     EXPECT_EQ(names_of(s.conn(), "table").size(), 22u);
-    EXPECT_EQ(names_of(s.conn(), "index").size(), 25u);  // 24 of the script and idx_sales_customer
+    // 24 of the script, idx_sales_customer and idx_sales_refunded
+    EXPECT_EQ(names_of(s.conn(), "index").size(), 26u);
     Records users =
         s.conn().query("SELECT username, role, must_change, salt, password_hash FROM users");
     ASSERT_EQ(users.size(), 1u);

@@ -79,10 +79,11 @@ TEST_F(SupplierMovementTest, OneRowPerSupplierWithItsFiguresAndDebt) {
         const char* field;
         double alfa, bravo, none;
     };
+    // Salt, without stock, counts in the row of goods without a supplier once water opened it.
     const Case cases[] = {
         {"in_qty", 14, 0, 0},        {"in_sum", 14.5, 0, 0},      {"ret_qty", 2, 0, 0},
         {"ret_sum", 2.5, 0, 0},      {"sold_qty", 3, 2, 1},       {"sold_sum", 6, 1.4, 0.6},
-        {"sold_cost", 3.75, 1.0, 0.3}, {"profit", 2.25, 0.4, 0.3}, {"n_items", 2, 1, 1},
+        {"sold_cost", 3.75, 1.0, 0.3}, {"profit", 2.25, 0.4, 0.3}, {"n_items", 2, 1, 2},
         {"stock", 13, 4, 5},         {"debt", 17, 0, -1},
     };
     for (const Case& c : cases) {
@@ -108,6 +109,53 @@ TEST_F(SupplierMovementTest, TheGoodsOfOneSupplier) {
     EXPECT_DOUBLE_EQ(number_of(none[0]["stock_cost"]), 5 * 0.3);
     EXPECT_TRUE(store->supplier_movement("2027-01-01T00:00:00", "2027-02-01T00:00:00", "Bravo").size() == 1u)
         << "Bravo's bread in stock shows in any period";
+}
+
+// Two suppliers of one name share one row of the table, and the row owes what both owe.
+TEST_F(SupplierMovementTest, NamesakesShareOneRowWithTheirDebtsAdded) {
+    insert_row(*store, "suppliers", {{"id", "alfa-old"}, {"name", "Alfa MMC"}, {"created_at", "2025-01-01T10:00:00"}});
+    set_fake_now(local_time(2026, 2, 11, 9, 0, 0));
+    store->add_receipt(Record::array({Record{{"product_id", salt}, {"quantity", 3}, {"cost", 2.0}}}), "Alfa MMC", "",
+                       "", "Aysel Quliyeva", "admin1", "alfa-old", 0);
+    store->reload_products();
+    const Records rows = march();
+    const auto alfa_rows = std::count_if(rows.begin(), rows.end(),
+                                         [](const Record& r) { return text_of(r["supplier"]) == "Alfa MMC"; });
+    ASSERT_EQ(alfa_rows, 1);
+    EXPECT_DOUBLE_EQ(number_of(rows[0]["debt"]), 17 + 6) << "the first Alfa's 17 and the second's 6";
+}
+
+// The rows that gather what names no product or no supplier, and what the active goods list
+// leaves out.
+TEST_F(SupplierMovementTest, LinesWithoutProductAndArchivedGoods) {
+    insert_row(*store, "sales", {{"id", "s4"}, {"created_at", "2026-03-11T12:00:00"}, {"total", 3}, {"status", "completed"}});
+    for (const char* name : {"Paket", "Xidmət"})
+        insert_row(*store, "sale_items", {{"sale_id", "s4"}, {"product_id", nullptr}, {"name", name},
+                                          {"price", 1.5}, {"quantity", 1}, {"net", 1.5}, {"cost", 0}});
+    add_product_with(*store, product("Köhnə çörək", 0.5), {{"archived", 1}, {"stock", 3}, {"supplier_id", bravo}});
+    // A return to Alfa of salt, which Alfa never delivered nor owns.
+    set_stock(*store, salt, 2);
+    store->reload_products();
+    store->add_stock_doc("supplier_return", Record::array({Record{{"product_id", salt}, {"quantity", 1}, {"cost", 0.4}}}),
+                         alfa);
+    const Records suppliers = march();
+    EXPECT_DOUBLE_EQ(number_of(suppliers[1]["stock"]), 4) << "the archived bread's stock is not Bravo's";
+    EXPECT_DOUBLE_EQ(number_of(suppliers[0]["ret_qty"]), 3);
+    EXPECT_EQ(number_of(suppliers[0]["n_items"]), 2) << "a return line names no product of the row";
+
+    const Records none = march(NO_SUPPLIER_LABEL);
+    ASSERT_EQ(none.size(), 3u) << "the lines without product, water, and salt's stock left";
+    const Record& loose = none[0];
+    EXPECT_TRUE(loose["product_id"].is_null()) << "both lines without product share one row";
+    EXPECT_EQ(text_of(loose["name"]), NO_SUPPLIER_LABEL);
+    EXPECT_EQ(text_of(loose["unit"]), "");
+    EXPECT_DOUBLE_EQ(number_of(loose["sold_sum"]), 3.0);
+    EXPECT_EQ(number_of(loose["n_items"]), 0);
+    EXPECT_EQ(text_of(none[1]["name"]), "Su");
+    EXPECT_DOUBLE_EQ(number_of(none[2]["stock"]), 1) << "salt's stock after the return";
+    const Records blank = march("");
+    ASSERT_EQ(blank.size(), none.size()) << "the empty name asks for the goods without a supplier too";
+    for (size_t i = 0; i < blank.size(); ++i) EXPECT_EQ(blank[i], none[i]) << i;
 }
 
 }  // namespace

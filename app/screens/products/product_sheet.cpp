@@ -1,14 +1,12 @@
 #include "app/screens/products/product_sheet.h"
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 #include "app/list_tables/table_kit.h"
 #include "store/product_fields.h"
 #include "store/product_sheet.h"
+#include "store/xlsx_writer.h"
 
 namespace varokan::app {
 
@@ -80,85 +78,43 @@ std::vector<const Record*> sorted_by_category_and_name(const Records& products) 
     return out;
 }
 
-class Book {
-  public:
-    explicit Book(const std::string& path) : book_(workbook_new(path.c_str())) {
-        if (!book_) throw std::runtime_error("Excel faylı yaradıla bilmədi");
-    }
-    ~Book() {
-        if (book_) workbook_close(book_);
-    }
-    Book(const Book&) = delete;
-    Book& operator=(const Book&) = delete;
-    lxw_workbook* get() const { return book_; }
-    void check(lxw_error err) {
-        if (err && !err_) err_ = err;
-    }
-    void close() {
-        const lxw_error closed = workbook_close(book_);
-        book_ = nullptr;
-        check(closed);
-        if (err_) throw std::runtime_error(lxw_strerror(err_));
-    }
-
-  private:
-    lxw_workbook* book_;
-    lxw_error err_ = LXW_NO_ERROR;
-};
-
-lxw_format* data_format(lxw_workbook* book, const char* num_format) {
-    lxw_format* f = workbook_add_format(book);
-    format_set_font_name(f, "Arial");
-    format_set_font_size(f, 10);
-    if (num_format) format_set_num_format(f, num_format);
-    return f;
+CellLook data_look(const char* num_format) {
+    CellLook l;
+    l.font = "Arial";
+    l.size = 10;
+    if (num_format) l.num_format = num_format;
+    return l;
 }
 
-void write_products(Book& book, const Records& products) {
-    lxw_workbook* wb = book.get();
-    lxw_worksheet* sheet = workbook_add_worksheet(wb, "Mallar");
-    lxw_format* title = workbook_add_format(wb);
-    format_set_font_name(title, "Arial");
-    format_set_font_size(title, 10);
-    format_set_bold(title);
-    format_set_font_color(title, 0xFFFFFF);
-    format_set_pattern(title, LXW_PATTERN_SOLID);
-    format_set_bg_color(title, 0x10B981);
-    format_set_align(title, LXW_ALIGN_CENTER);
-    lxw_format* plain = data_format(wb, nullptr);
-    lxw_format* as_text = data_format(wb, "@");
-    lxw_format* money = data_format(wb, "#,##0.00");
+void write_products(XlsxBook& book, const Records& products) {
+    XlsxSheet sheet = book.add_sheet("Mallar");
+    CellLook title = data_look(nullptr);
+    title.bold = true;
+    title.color = 0xFFFFFF;
+    title.fill = 0x10B981;
+    title.center = true;
+    const CellLook plain = data_look(nullptr), as_text = data_look("@"), money = data_look("#,##0.00");
     // The number format of each column (A..P).
-    lxw_format* const formats[] = {as_text, plain, plain, plain, money, money, plain, plain,
-                                   plain,   plain, plain, plain, as_text, as_text, money, plain};
+    const CellLook* const looks[] = {&as_text, &plain, &plain, &plain, &money, &money, &plain, &plain,
+                                     &plain,   &plain, &plain, &plain, &as_text, &as_text, &money, &plain};
     const Texts& titles = product_sheet_titles();
-    for (size_t c = 0; c < titles.size(); ++c)
-        book.check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), titles[c].c_str(), title));
-    lxw_row_t row = 1;
+    for (size_t c = 0; c < titles.size(); ++c) sheet.write(1, static_cast<int>(c) + 1, titles[c], title);
+    int row = 2;
     for (const Record* p : sorted_by_category_and_name(products)) {
         const std::vector<Cell> cells = product_cells(*p);
-        for (size_t c = 0; c < cells.size(); ++c) {
-            const auto col = static_cast<lxw_col_t>(c);
-            if (cells[c].number)
-                book.check(worksheet_write_number(sheet, row, col, cells[c].value, formats[c]));
-            else if (cells[c].text.empty())
-                book.check(worksheet_write_blank(sheet, row, col, formats[c]));
-            else
-                book.check(worksheet_write_string(sheet, row, col, cells[c].text.c_str(), formats[c]));
-        }
+        for (size_t c = 0; c < cells.size(); ++c)
+            sheet.write(row, static_cast<int>(c) + 1, cells[c].number ? Record(cells[c].value) : Record(cells[c].text),
+                        *looks[c]);
         ++row;
     }
-    for (size_t c = 0; c < std::size(WIDTHS); ++c)
-        book.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                        WIDTHS[c], nullptr));
-    worksheet_freeze_panes(sheet, 1, 0);
+    for (size_t c = 0; c < std::size(WIDTHS); ++c) sheet.set_column_width(static_cast<int>(c) + 1, WIDTHS[c]);
+    sheet.freeze_at(2, 1);
 }
 
-void write_notes(Book& book) {
-    lxw_worksheet* notes = workbook_add_worksheet(book.get(), "Qeyd");
-    for (size_t r = 0; r < std::size(NOTES); ++r)
-        book.check(worksheet_write_string(notes, static_cast<lxw_row_t>(r), 0, NOTES[r], nullptr));
-    book.check(worksheet_set_column(notes, 0, 0, 100, nullptr));
+void write_notes(XlsxBook& book) {
+    XlsxSheet notes = book.add_sheet("Qeyd");
+    for (size_t r = 0; r < std::size(NOTES); ++r) notes.write(static_cast<int>(r) + 1, 1, NOTES[r]);
+    notes.set_column_width(1, 100);
 }
 
 }  // namespace
@@ -168,7 +124,7 @@ const Texts& product_sheet_titles() { return PRODUCT_XLSX_COLS; }
 
 int64_t write_product_sheet(const Records& products, const std::string& path) {
     write_through_temp(path, [&products](const std::string& temp) {
-        Book book(temp);
+        XlsxBook book(temp);
         write_products(book, products);
         write_notes(book);
         book.close();

@@ -100,6 +100,61 @@ TEST_F(LedgerWindowTest, AProductWithoutDocumentsShowsItsStockOnOneRow) {
     EXPECT_EQ(ProductLedgerWindow::open_now(), nullptr);
 }
 
+// Two kefir imported without a document, a receipt of 10, a sale of 2 kefir with a bread of
+// which the kefir come back the next day (a partial return), a write-off of 1 and a sale of 4:
+// balances 12, 10, 12, 11 and 7, the start of 2 shown, the last balance the stock in the file.
+TEST_F(LedgerWindowTest, AWorkedMonthWithAPartialReturn) {
+    const std::string kefir = add("Kefir", 2, 0);
+    const std::string bread = add("Çörək", 5, 0);
+    db().conn().run("INSERT INTO receipts(id, created_at, supplier, status) VALUES "
+                    "('r9', '2026-01-10T09:00:00', 'Bakı Süd', 'completed')");
+    db().conn().run("INSERT INTO receipt_items(receipt_id, product_id, name, quantity) VALUES ('r9', ?, 'x', 10)",
+                    {kefir});
+    db().conn().run("UPDATE products SET stock = stock + 10 WHERE id = ?", {kefir});
+    db().reload_products();
+    auto sale_of = [&](const Record& lines, double total, const std::string& at) {
+        return db().add_sale(lines, total, "Nəğd", "Leyla", "kassir1", "s1", Record{{"terminal", "Kassa 2"}}, nullptr,
+                             at);
+    };
+    const Record mixed = sale_of(Record::array({{{"product_id", kefir}, {"name", "Kefir"}, {"price", 2.5},
+                                                 {"quantity", 2}, {"net", 5.0}},
+                                                {{"product_id", bread}, {"name", "Çörək"}, {"price", 2.5},
+                                                 {"quantity", 1}, {"net", 2.5}}}),
+                                 7.5, "2026-01-11T10:00:00");
+    ASSERT_TRUE(db().partial_return(mixed["id"], {{"0", 2}}, "Administrator", "", "Leyla", nullptr, nullptr, nullptr,
+                                    "2026-01-12T09:00:00")
+                    .is_array());
+    db().conn().run("INSERT INTO stock_docs(id, kind, doc_no, created_at, status) VALUES "
+                    "('w9', 'writeoff', '12', '2026-01-13T09:00:00', 'completed')");
+    db().conn().run("INSERT INTO stock_doc_items(doc_id, product_id, name, quantity, delta) VALUES "
+                    "('w9', ?, 'x', 1, -1)",
+                    {kefir});
+    db().conn().run("UPDATE products SET stock = stock - 1 WHERE id = ?", {kefir});
+    db().reload_products();
+    sale_of(Record::array({{{"product_id", kefir}, {"name", "Kefir"}, {"price", 2.5}, {"quantity", 4}, {"net", 10.0}}}),
+            10.0, "2026-01-14T10:00:00");
+    EXPECT_DOUBLE_EQ(varokan::testing::stock_of(db(), kefir), 7) << "the stock the ledger walks back from";
+    EXPECT_EQ(db().conn().scalar("SELECT status FROM sales WHERE id = ?", {mixed["id"]}), "refunded")
+        << "the partial return refunded the mixed sale";
+
+    auto w = ProductLedgerWindow::_product_ledger_window(*window, kefir, "Kefir");
+    loop::settle();
+    ASSERT_NE(w, nullptr);
+    const Texts ids = w->tree->items();
+    Texts balances, docs;
+    for (const std::string& id : ids) {
+        balances.push_back(w->tree->values(id)[5]);
+        docs.push_back(w->tree->values(id)[1]);
+    }
+    EXPECT_EQ(balances, (Texts{"7", "11", "12", "10", "12"})) << "newest first";
+    EXPECT_EQ(docs, (Texts{"Satış", "Silinmə aktı № 12", "Qaytarma (çek)", "Satış", "Mal qəbulu"}));
+    EXPECT_EQ(text_of(w->summary->cget("text")),
+              "Gəlib: 12   ·   Çıxıb: 7   ·   İndiki qalıq: 7   ·   Başlanğıc qalıq (sənədsiz / idxal): 2");
+    picture(w->win->path(), "product_ledger_partial_return");
+    w->close();
+    loop::settle();
+}
+
 // A store whose ledger cannot be read.
 class LedgerFailingStore : public DataStore {
   public:

@@ -92,6 +92,27 @@ TEST_F(MovementWindowTest, SuppliersThenOneSuppliersGoodsAndBack) {
     EXPECT_EQ(w->tree->values("0")[2], "—");
 }
 
+// Two suppliers of one name (an older database may hold them): one row, owing what both owe.
+TEST_F(MovementWindowTest, NamesakesOweTheirDebtsTogether) {
+    const std::string alfa = supplier("Alfa MMC");
+    db().conn().run("INSERT INTO suppliers(id, name, created_at) VALUES ('alfa-old', 'Alfa MMC', "
+                       "'2025-01-01T10:00:00')");
+    receipt(alfa, 10, 1.25, 0, "QA-1");
+    receipt("alfa-old", 4, 1.25, 0, "QA-2");
+    double owed = 0;
+    for (const Record& s : store().list_suppliers(false, true, nullptr, nullptr)) owed += number_of(s["debt"]);
+    ASSERT_DOUBLE_EQ(owed, 17.5) << "12.5 and 5 owed in the file";
+    _supplier_movement_dialog(*window);
+    loop::settle();
+    auto w = SupplierMovementWindow::open_now();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->tree->items(), (Texts{"0"}));
+    EXPECT_EQ(w->tree->values("0")[0], "Alfa MMC");
+    EXPECT_EQ(w->tree->values("0")[2], fmt_money(17.5)) << "both receipts";
+    EXPECT_EQ(w->tree->values("0")[10], fmt_money(17.5)) << "both debts";
+    loop::screenshot("supplier_movement_namesakes", w->win->path());
+}
+
 TEST_F(MovementWindowTest, HiddenColumnsAndTheExport) {
     const std::string alfa = supplier("Alfa MMC");
     receipt(alfa, 10, 1.25);

@@ -1,0 +1,153 @@
+// A shop of 50,000 goods with 200,000 sales (600,000 lines) over 13 months, 2 % refunded on a
+// later day: the dashboard's change signature (polled every 5 s) beside the same counts with
+// the refund-time index dropped, the supplier movement table of a year beside its sums by
+// plain SQL, and a year's sales list streamed through the report table in the constant-memory
+// mode beside libxlsxwriter writing the same cells, each with the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_run.h"
+#include "shop_catalogue.h"
+#include "store/clock.h"
+#include "store/report_table.h"
+
+using namespace varokan;
+
+namespace {
+
+constexpr int PRODUCTS = 50000;
+constexpr int SALES = 200000;
+const char* const YEAR_START = "2025-06-01T00:00:00";
+const char* const YEAR_END = "2026-06-01T00:00:00";
+
+struct YearOfSales : bench::ShopCatalogue {
+    YearOfSales() : ShopCatalogue("dashboard_reads_bench", PRODUCTS, 100, 0, 10.0) {
+        set_fake_now(local_time(2026, 6, 15, 12, 0, 0));
+        Texts all;
+        for (const Record& id : store->conn().column("SELECT id FROM products")) all.push_back(text_of(id));
+        store->conn().transaction([&] {
+            for (int i = 0; i < SALES; ++i) {
+                // 13 months back from 2026-06-15, a sale every ~3 minutes
+                const Day d = day_of_number(day_number(Day{std::chrono::year(2025), std::chrono::month(5),
+                                                           std::chrono::day(15)}) +
+                                            i % 396);
+                char at[40], back[40];
+                std::snprintf(at, sizeof at, "%sT%02d:%02d:00", iso_text(d).c_str(), 9 + i % 12, i % 60);
+                const bool refunded = i % 50 == 0;
+                std::snprintf(back, sizeof back, "%sT10:00:00", iso_text(add_days(d, 1)).c_str());
+                const std::string sid = "s" + std::to_string(i);
+                store->conn().run("INSERT INTO sales(id, created_at, total, status, refunded_at, cashier_username) "
+                                  "VALUES (?, ?, 7.5, ?, ?, ?)",
+                                  {sid, std::string(at), refunded ? "refunded" : "completed",
+                                   refunded ? Record(std::string(back)) : Record(), "k" + std::to_string(i % 5)});
+                for (int l = 0; l < 3; ++l)
+                    store->conn().run("INSERT INTO sale_items(sale_id, product_id, name, price, quantity, net, cost) "
+                                      "VALUES (?, ?, 'Məhsul', 2.5, 1, 2.5, 1.5)",
+                                      {sid, all[static_cast<size_t>((i * 3 + l) % PRODUCTS)]});
+            }
+        });
+        store->reload_products();
+    }
+};
+
+YearOfSales* g_shop = nullptr;
+
+double peak_mb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void BM_Signature(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->dashboard_signature());
+}
+
+void BM_SignatureNoIndex(benchmark::State& state) {
+    g_shop->store->conn().exec("DROP INDEX IF EXISTS idx_sales_refunded");
+    for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->dashboard_signature());
+    g_shop->store->conn().exec("CREATE INDEX IF NOT EXISTS idx_sales_refunded ON sales(refunded_at)");
+}
+
+void BM_SupplierMovement(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->supplier_movement(YEAR_START, YEAR_END, nullptr));
+}
+
+void BM_PlainSums(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_shop->store->conn().query(
+            "SELECT i.product_id, SUM(i.quantity), SUM(COALESCE(i.net, i.price * i.quantity)), "
+            "SUM(COALESCE(i.cost, 0) * i.quantity) FROM sale_items i JOIN sales s ON s.id = i.sale_id "
+            "WHERE s.status = 'completed' AND s.created_at >= ? AND s.created_at < ? GROUP BY i.product_id",
+            {YEAR_START, YEAR_END}));
+}
+
+std::string column_text(sqlite3_stmt* st, int col) {
+    const unsigned char* t = sqlite3_column_text(st, col);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+const char* const SALES_ROWS =
+    "SELECT s.id, s.created_at, s.cashier_username, i.name, i.quantity, i.net FROM sales s JOIN sale_items i ON "
+    "i.sale_id = s.id WHERE s.created_at >= ? AND s.created_at < ? ORDER BY s.created_at";
+
+void BM_StreamedTable(benchmark::State& state) {
+    const std::string path = (g_shop->dir / "year.xlsx").string();
+    for (auto _ : state) {
+        XlsxBook book(path, XlsxBook::Options{true, g_shop->dir.string()});
+        XlsxSheet sheet = book.add_sheet("Satışlar");
+        ReportTable table(sheet, ReportTableSpec{{"Çek", "Vaxt", "Kassir", "Mal", "Say", "Məbləğ"},
+                                                 {{6, "#,##0.00"}}, {14, 18, 12, 30, 8, 12}, {}, {}, 1});
+        g_shop->store->conn().each_row(SALES_ROWS, {YEAR_START, YEAR_END}, [&](sqlite3_stmt* st) {
+            table.add_row({column_text(st, 0), column_text(st, 1), column_text(st, 2), column_text(st, 3),
+                           sqlite3_column_double(st, 4), sqlite3_column_double(st, 5)});
+        });
+        table.finish();
+        book.close();
+    }
+    state.counters["peak_MB"] = peak_mb();
+}
+
+void BM_PlainCells(benchmark::State& state) {
+    const std::string path = (g_shop->dir / "plain.xlsx").string();
+    for (auto _ : state) {
+        lxw_workbook_options o{};
+        o.constant_memory = LXW_TRUE;
+        lxw_workbook* wb = workbook_new_opt(path.c_str(), &o);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Satışlar");
+        lxw_row_t row = 1;
+        g_shop->store->conn().each_row(SALES_ROWS, {YEAR_START, YEAR_END}, [&](sqlite3_stmt* st) {
+            for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(ws, row, c, column_text(st, c).c_str(), nullptr);
+            worksheet_write_number(ws, row, 4, sqlite3_column_double(st, 4), nullptr);
+            worksheet_write_number(ws, row, 5, sqlite3_column_double(st, 5), nullptr);
+            ++row;
+        });
+        workbook_close(wb);
+    }
+    state.counters["peak_MB"] = peak_mb();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::BenchRun run(argc, argv);
+    g_shop = new YearOfSales();
+    bench::in_ms("dashboard_signature", BM_Signature);
+    bench::in_ms("signature_without_index", BM_SignatureNoIndex);
+    bench::in_ms("supplier_movement", BM_SupplierMovement);
+    bench::in_ms("plain_sums", BM_PlainSums);
+    bench::in_ms("streamed_sales_sheet", BM_StreamedTable)->Iterations(1);
+    bench::in_ms("plain_cells", BM_PlainCells)->Iterations(1);
+    const bench::MeanReporter& reporter = run.run();
+    bench::print_beside_floors(reporter,
+                               {{"dashboard_signature", "signature_without_index"},
+                                {"supplier_movement", "plain_sums"},
+                                {"streamed_sales_sheet", "plain_cells"}},
+                               "the same reads or cells without the store");
+    delete g_shop;
+    return 0;
+}

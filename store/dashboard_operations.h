@@ -1,0 +1,20 @@
+// The dashboard's light reads: the change signature of today's activity that the management
+// dashboard polls for its live refresh, and the wider view signature of what it shows
+// (dashboard_signals.cpp); the cashiers' and sellers' sales races (sales_races.cpp); the
+// start screen's reminders of expired goods, late debts and a shift left open
+// (home_reminders.h). Each entry is written as operations.h explains; the list is joined
+// there.
+//
+// Threads: the store runs these on the window thread, which owns its connection; LAN request
+// threads hand them to it through the main-thread invoker.
+#pragma once
+
+#define VAROKAN_DASHBOARD_OPERATIONS(OP, SOP)                                                      \
+    OP(Record, dashboard_signature, ACC_SECTION("dashboard", "home"))                              \
+    OP(Record, dashboard_view_sig, ACC_SECTION("dashboard", "home"))                               \
+    OP(Records, cashier_race, ACC_ANY, (D, const Record&, period, "day"),                          \
+       (D, const Record&, start, nullptr), (D, const Record&, end, nullptr))                       \
+    OP(Records, seller_race, ACC_ANY, (D, const Record&, period, "day"),                           \
+       (D, const Record&, start, nullptr), (D, const Record&, end, nullptr))                       \
+    OP(Records, home_reminders, ACC_ADMIN, (D, const Record&, exp_days, 7),                        \
+       (D, const Record&, late_days, 30))
