@@ -37,6 +37,7 @@
 
 #include "store/catalogue_operations.h"
 #include "store/customer_operations.h"
+#include "store/payment_methods.h"
 #include "store/receipt_operations.h"
 #include "store/sales_operations.h"
 #include "store/service_operations.h"
