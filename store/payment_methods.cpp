@@ -25,11 +25,6 @@ const MethodWords& words_of(PaymentMethod m) {
     return table[0];  // unreachable: the table names every method
 }
 
-constexpr PaymentMethod ALL_PAYMENT_METHODS[] = {PaymentMethod::Cash,    PaymentMethod::CashPlain,
-                                                 PaymentMethod::Card,    PaymentMethod::CardToCard,
-                                                 PaymentMethod::Credit,  PaymentMethod::Mixed,
-                                                 PaymentMethod::Transfer};
-
 }  // namespace
 
 const std::string& payment_method_text(PaymentMethod m) { return words_of(m).stored; }

@@ -15,6 +15,7 @@
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/pricing.h"
 #include "store/store_interface.h"
 
@@ -168,7 +169,7 @@ double SaleTill::_b_recalc(double b) {
 std::optional<PaymentResult> SaleTill::_checkout_payment(const CheckoutSums& sums,
                                                          const std::optional<std::string>& method) {
     if ((sums.dep_part > TOLERANCE || sums.gift_part > TOLERANCE) && sums.due <= TOLERANCE)
-        return payment_result("Nəğd", 0.0, 0.0);
+        return payment_result(PaymentMethod::Cash, 0.0, 0.0);
     PaymentRequest request;
     request.total = sums.due;
     request.credit = _credit_ctx(cart_customer);
@@ -254,8 +255,9 @@ void SaleTill::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
 void SaleTill::_record_sale(const Record& shift, const std::optional<std::string>& method) {
     _checkout_begin();
     const CheckoutSums sums = _checkout_sums(cart_bonus);
-    PaymentResult paid = payment_result(method && sums.due > TOLERANCE ? *method : "Nəğd", 0.0, 0.0);
-    (paid.method == "Kart" || paid.method == "Kartdan karta" ? paid.card : paid.cash) = sums.due;
+    PaymentResult paid =
+        payment_result(method && sums.due > TOLERANCE ? *method : cash_text(), 0.0, 0.0);
+    (is_card_text(paid.method) ? paid.card : paid.cash) = sums.due;
     _checkout_write(shift, sums, paid);
 }
 

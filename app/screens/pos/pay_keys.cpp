@@ -6,6 +6,7 @@
 #include "app/look/look.h"
 #include "app/look/window_look.h"
 #include "app/screens/pos/sale_till.h"
+#include "store/payment_methods.h"
 #include "ui/button.h"
 
 namespace varokan::app {
@@ -13,11 +14,7 @@ namespace varokan::app {
 std::string SaleTill::_pay_key() const {
     const Record& settings = host_.shop_settings();
     const Record key = settings.is_object() ? settings.value("pos_pay_key", Record("")) : Record("");
-    if (!key.is_string()) return "F5";
-    const std::string k = key.get<std::string>();
-    for (const auto& [known, label] : PAY_KEYS())
-        if (k == known) return k;
-    return "F5";
+    return pay_key_of(key.is_string() ? key.get<std::string>() : "");
 }
 
 std::string SaleTill::_pay_key_label() const {
@@ -28,9 +25,17 @@ std::string SaleTill::_pay_key_label() const {
 }
 
 std::vector<SaleTill::PayMethod> SaleTill::_pos_pay_methods() {
+    // Each button pays by its method's stored word; the cash button is captioned in the
+    // plain spelling "Nağd".
+    auto button = [](PaymentMethod m, PaymentMethod caption, const char* icon) {
+        return PayMethod{payment_method_text(m), payment_method_label(caption), icon};
+    };
     std::vector<PayMethod> methods = {
-        {"Nəğd", "Nağd", "payout"}, {"Kart", "Kart", "card"}, {"Kartdan karta", "KA", "card"}};
-    if (_pos_credit()) methods.push_back({"Nisyə", "Nisyə", "customers"});
+        button(PaymentMethod::Cash, PaymentMethod::CashPlain, "payout"),
+        button(PaymentMethod::Card, PaymentMethod::Card, "card"),
+        button(PaymentMethod::CardToCard, PaymentMethod::CardToCard, "card")};
+    if (_pos_credit())
+        methods.push_back(button(PaymentMethod::Credit, PaymentMethod::Credit, "customers"));
     return methods;
 }
 

@@ -865,7 +865,7 @@ class SaleTill : public TillPort, public TillKeys {
     // are tried again (a store that failed to answer may have stored them, and is then
     // answered with that sale, whatever payment the repeat names), a new one otherwise.
     std::string _checkout_sale_id(const Record& sale_sig);
-    std::string payment_var = "Nəğd";  // the method chosen last
+    std::string payment_var = cash_text();  // the stored word of the method chosen last
     bool _checkout_running = false;    // a checkout is under way (no second one starts)
     double _co_dep_all = 0.0;          // the running checkout's deposits
     double _co_gift_bal = 0.0;         // and the balance of its gift card
