@@ -370,8 +370,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     virtual KeyAnswer _pos_global_key(const ui::Event&) { return std::nullopt; }
     // Hands a key to the screen shown now under `action` (app/screen.h); none when no
     // screen is shown or it does not take the key.
-    KeyAnswer _screen_key(const std::string& action, const std::string& key,
-                          const ui::Event& event);
+    KeyAnswer _screen_key(ScreenAction action, const std::string& key, const ui::Event& event);
     // Escape with a menu open (the user menu, or any other popup menu) closes the menu
     // and nothing else: whether one was open.
     virtual bool _escape_menu();

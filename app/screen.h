@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_context.h"
+#include "app/screen_actions.h"
 #include "ui/tcl.h"
 
 namespace varokan::ui {
@@ -18,17 +19,14 @@ class Widget;
 namespace varokan::app {
 
 // A key of the main window handed to the screen shown now. `action` names what the key
-// asks of the screen that owns it:
-//   the sale screen: "search" (F2), "checkout" (F5), "return" (F9), "discount" (F6),
-//   "customer" (F7), "hold" (F8), "price" (F3), "products" (F1), "payout" (F10), "debt"
-//   (F11), "unit" (Ctrl+U, retail edition only) and "pay" (F4, F12, KP_Add, KP_Subtract);
-//   the product, stock and receiving screens: "insert" (Insert, no modal dialog open);
-//   a screen that Escape may close: "escape" (answered, it stays open);
-//   any screen: "key" (every key) and "control" (every Ctrl+key).
+// asks of the screen that owns it, by the name of a ScreenAction (app/screen_actions.h).
 struct ScreenKey {
     std::string action;
     std::string key;  // the key as the window bound it: "F4", "KP_Add", "Insert"...
     const ui::Event& event;
+
+    // The action named; none for a name no action has.
+    std::optional<ScreenAction> what() const { return screen_action_of(action); }
 };
 
 // A screen's answer to a key: none when the key is not the screen's (the window's own rule

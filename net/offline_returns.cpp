@@ -16,6 +16,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/partial_returns.h"
+#include "store/payment_methods.h"
 #include "store/refund_rights.h"
 #include "store/text_fold.h"
 
@@ -237,13 +238,14 @@ Record remainder_sale(const Record& sale, const Record& lines, const ReturnCall&
              {"shift_id", given_or(c.shift_id, member(sale, "shift_id"))},
              {"bonus_used", 0},
              {"offline", 1}};
-    const std::string method = text_of(member(sale, "payment_method"));
-    if (method == "Qarışıq") {
+    const std::optional<PaymentMethod> method =
+        payment_method_of(text_of(member(sale, "payment_method")));
+    if (method == PaymentMethod::Mixed) {
         r["card_part"] = money(std::min(number_of(member(sale, "card_part")), total));
         r["cash_part"] = money(total - number_of(r["card_part"]));
     } else {
-        r["cash_part"] = method == "Nəğd" ? total : 0.0;
-        r["card_part"] = method == "Kart" ? total : 0.0;
+        r["cash_part"] = method == PaymentMethod::Cash ? total : 0.0;
+        r["card_part"] = method == PaymentMethod::Card ? total : 0.0;
     }
     return r;
 }

@@ -13,6 +13,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 
 namespace varokan::net {
 
@@ -80,7 +81,9 @@ const Record& arg(const OfflineCall& call, size_t i) {
 
 // The first refusal of a sale that only the server can settle, or nothing.
 const char* offline_refusal(const std::string& payment_method, const Record& ex) {
-    if (payment_method == "Nisyə" || amount_of(member(ex, "credit_part")) > 0) return NO_CREDIT;
+    if (is_method_text(payment_method, PaymentMethod::Credit) ||
+        amount_of(member(ex, "credit_part")) > 0)
+        return NO_CREDIT;
     if (amount_of(member(ex, "bonus_used")) > 0) return NO_BONUS;
     if (amount_of(member(ex, "gift_part")) > 0 || !text_of(member(ex, "gift_code")).empty())
         return NO_GIFT_CARD;

@@ -9,6 +9,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/partial_returns.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::net {
@@ -41,11 +42,12 @@ void keep_open_shift(OfflineBox& box, const std::string& username, const Record&
 
 // A sale's cash or card amount: its own part when the record has one (0 included),
 // otherwise its whole total when it was paid that way.
-double paid_by(const Record& sale, const char* part, const char* method) {
+double paid_by(const Record& sale, const char* part, PaymentMethod method) {
     const Record& own = member(sale, part);
     if (!own.is_null()) return number_of(own);
-    return text_of(member(sale, "payment_method")) == method ? number_of(member(sale, "total"))
-                                                             : 0.0;
+    return is_method_text(text_of(member(sale, "payment_method")), method)
+               ? number_of(member(sale, "total"))
+               : 0.0;
 }
 
 // The total of the remainder sale a refunded sale's reason names, when the journal holds it.
@@ -69,8 +71,8 @@ struct ShiftSums {
             return;
         }
         ++sales;
-        const double in_cash = paid_by(sale, "cash_part", "Nəğd");
-        const double by_card = paid_by(sale, "card_part", "Kart");
+        const double in_cash = paid_by(sale, "cash_part", PaymentMethod::Cash);
+        const double by_card = paid_by(sale, "card_part", PaymentMethod::Card);
         cash += in_cash;
         card += by_card;
         cash_count += in_cash != 0;

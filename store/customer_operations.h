@@ -82,7 +82,7 @@
     OP(Record, reserve_create, ACC_SECTION("pos", "products", "customers"),                        \
        (R, const Record&, product_id), (R, const Record&, qty),                                    \
        (R, const Record&, customer_name), (D, const Record&, phone, ""),                           \
-       (D, const Record&, deposit, 0.0), (D, const Record&, method, "Nəğd"),                       \
+       (D, const Record&, deposit, 0.0), (D, const Record&, method, ::varokan::cash_text()),       \
        (D, const Record&, until, ""), (D, const Record&, note, ""),                                \
        (D, const Record&, customer_id, nullptr), (D, const Record&, shift_id, nullptr),            \
        (D, const Record&, user, ""), (D, const Record&, username, ""))                             \
@@ -109,7 +109,7 @@
     OP(Record, debtors, ACC_ANY)                                                                   \
     OP(Record, add_customer_payment, ACC_SECTION("pos", "customers"),                              \
        (R, const Record&, cid), (R, const Record&, amount),                                        \
-       (D, const Record&, method, "Nəğd"), (D, const Record&, note, ""),                           \
+       (D, const Record&, method, ::varokan::cash_text()), (D, const Record&, note, ""),           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, shift_id, nullptr), (D, const Record&, pay_id, nullptr),                 \
        (D, const Record&, created_at, nullptr), (D, const Record&, to_safe, false))                \

@@ -13,14 +13,13 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/payment_methods.h"
 #include "store/safe_book.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 namespace {
 
-const char* const CASH = "Nəğd";
-const char* const CARD = "Kart";
 const char* const SAFE_IN_KIND = "in";
 
 const char* const NO_CUSTOMER = "Müştəri tapılmadı";
@@ -48,7 +47,7 @@ void check_within_debt(double amount, const Record& customer) {
 // counted into the closed drawer and cannot be taken back out of it.
 bool in_closed_drawer(Database& db, const Record& payment) {
     const std::string shift = text_of(member(payment, "shift_id"));
-    if (shift.empty() || text_of(member(payment, "method")) != CASH) return false;
+    if (shift.empty() || !is_method_text(text_of(member(payment, "method")), PaymentMethod::Cash)) return false;
     return text_of(db.scalar("SELECT status FROM shifts WHERE id = ?", {shift})) == "closed";
 }
 
@@ -112,7 +111,9 @@ Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
     if (amt <= 0) throw ValidationError(NOT_POSITIVE);
     check_within_debt(amt, customer);
     const std::string how = text_of(method);
-    if (how != CASH && how != CARD) throw ValidationError(BAD_METHOD);
+    const std::optional<PaymentMethod> paid_by = payment_method_of(how);
+    if (paid_by != PaymentMethod::Cash && paid_by != PaymentMethod::Card)
+        throw ValidationError(BAD_METHOD);
 
     const std::string id = given_id.empty() ? uid() : given_id;
     const bool into_safe = truth_of(to_safe);
@@ -124,7 +125,7 @@ Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
             "user, username, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, customer["id"], at, amt, how, trim(text_of(note)), text_of(user),
              text_of(username), into_safe ? Record() : optional_text(shift_id)});
-        if (into_safe && how == CASH) {
+        if (into_safe && paid_by == PaymentMethod::Cash) {
             SafeMove move(SAFE_IN_KIND, amt, "Borc ödənişi: " + name, text_of(user),
                           text_of(username));
             move.ref = id;

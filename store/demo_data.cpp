@@ -11,6 +11,7 @@
 #include "store/demo_draws.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 
 namespace varokan {
 
@@ -99,7 +100,7 @@ Record sample_sale(DemoDraws& rnd, const Records& products, const std::string& w
             {"items", items},
             {"total", total},
             {"subtotal", total},
-            {"payment_method", rnd.whole(0, 1) ? "Kart" : "Nəğd"},
+            {"payment_method", payment_method_text(rnd.whole(0, 1) ? PaymentMethod::Card : PaymentMethod::Cash)},
             {"created_at", when},
             {"cashier", "Admin"},
             {"cashier_username", "admin1"},

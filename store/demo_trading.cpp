@@ -7,6 +7,7 @@
 #include "store/demo_build.h"
 #include "store/demo_catalogue.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 
 namespace varokan {
 
@@ -85,14 +86,15 @@ bool one_sale(DemoBuild& b, int d, TimePoint at, const Shift& shift) {
     if (sale.total <= 0) return false;
     const std::optional<std::string>& seller = b.rnd.pick(b.sellers);
     Record extra{{"terminal", "Kassa 1"}, {"seller", seller ? Record(*seller) : Record()}};
-    std::string pay = b.rnd.weighted(std::vector<int>{62, 38}) == 0 ? "Nəğd" : "Kart";
+    PaymentMethod pay =
+        b.rnd.weighted(std::vector<int>{62, 38}) == 0 ? PaymentMethod::Cash : PaymentMethod::Card;
     if (const DemoCustomer* c = customer(b, d)) {
         extra["customer_id"] = c->id;
         extra["bonus_earned"] = money(sale.total * 0.02);
-        if (c->credit && b.rnd.unit() < 0.3 && d > b.days - 25) pay = "Nisyə";
+        if (c->credit && b.rnd.unit() < 0.3 && d > b.days - 25) pay = PaymentMethod::Credit;
     }
     try {
-        b.st.add_sale(sale.lines, sale.total, pay, shift.cashier.full_name, shift.cashier.login,
+        b.st.add_sale(sale.lines, sale.total, payment_method_text(pay), shift.cashier.full_name, shift.cashier.login,
                       shift.id, extra, nullptr, iso_seconds(at));
         return true;
     } catch (const std::exception&) {

@@ -8,6 +8,7 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/safe_book.h"
 #include "store/stock_rights.h"
 #include "store/text_fold.h"
@@ -15,7 +16,6 @@
 namespace varokan {
 namespace {
 
-const char* const CASH = "Nəğd";
 const char* const NOT_FOUND = "Xərc tapılmadı";
 constexpr size_t CATEGORY_MAX_CHARS = 40;
 
@@ -34,7 +34,7 @@ std::string expense_category(const Record& category) {
 
 std::string method_or_cash(const Record& method) {
     const std::string m = text_of(method);
-    return m.empty() ? CASH : m;
+    return m.empty() ? payment_method_text(PaymentMethod::Cash) : m;
 }
 
 // The note of the safe move that pays an expense.
@@ -67,7 +67,7 @@ Record DataStore::add_expense(const Record& category, const Record& amount, cons
     Record shift = optional_text(shift_id);
     if (from_safe) {
         SafeBook(conn()).check_out(amt);
-        how = CASH;
+        how = payment_method_text(PaymentMethod::Cash);
         shift = nullptr;
     }
     const std::string id = uid();
@@ -113,7 +113,7 @@ Record DataStore::update_expense(const Record& eid, const Record& category, cons
     const double old_amount = number_of(old["amount"]);
     std::string how = method_or_cash(method);
     if (from_safe) {
-        how = CASH;
+        how = payment_method_text(PaymentMethod::Cash);
         // Only the increase leaves the safe; the amount paid earlier is already out.
         if (amt > old_amount) SafeBook(conn()).check_out(money(amt - old_amount));
     }

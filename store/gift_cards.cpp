@@ -24,6 +24,7 @@
 #include "store/errors.h"
 #include "store/gift_card_use.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 #include "store/note_text.h"
 
@@ -31,8 +32,6 @@ namespace varokan {
 
 namespace {
 
-const char* const CARD = "Kart";
-const char* const CASH_METHOD = "Nəğd";
 constexpr double TOLERANCE = 0.004;
 constexpr double NOMINAL_MAX = 99999;
 constexpr double BATCH_MAX = 500;
@@ -208,7 +207,7 @@ Record DataStore::gift_sell(const Record& code, const Record& method, const Reco
     const std::string shift = text_of(shift_id);
     if (!shift_is_open(conn(), shift))
         throw ValidationError("Növbə bağlıdır — kartı satmaq üçün növbə açın");
-    const std::string how = text_of(method) == CARD ? CARD : CASH_METHOD;
+    const std::string how = payment_method_text(card_or_cash(text_of(method)));
     const Buyer buyer = buyer_of(*this, customer_name, customer_phone, customer_id);
     const int64_t months = gift_expiry_months().get<int64_t>();
     const std::string expires = months > 0 ? months_later(local_today(), months) : "";
@@ -247,7 +246,7 @@ Record DataStore::gift_unsell(const Record& code, const Record& shift_id, const 
         throw ValidationError("Növbə bağlıdır — pulu qaytarmaq üçün növbə açın");
     std::string how = text_of(method);
     if (how.empty()) how = text_of(card["sold_method"]);
-    if (how.empty()) how = CASH_METHOD;
+    if (how.empty()) how = payment_method_text(PaymentMethod::Cash);
     const std::string at = iso_micro(now());
     const std::string who = text_of(user);
 

@@ -38,6 +38,7 @@
 #include "store/catalogue_operations.h"
 #include "store/customer_operations.h"
 #include "store/dashboard_operations.h"
+#include "store/payment_methods.h"
 #include "store/period_report_operations.h"
 #include "store/receipt_operations.h"
 #include "store/sales_operations.h"

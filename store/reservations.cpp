@@ -15,14 +15,13 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 namespace {
 
 const char* const ACTIVE = "active";
-const char* const CARD = "Kart";
-const char* const CASH = "Nəğd";
 constexpr int LIST_LIMIT = 1000;
 
 // The closing actions with the words of their audit rows.
@@ -101,7 +100,7 @@ Record DataStore::reserve_create(const Record& product_id, const Record& qty,
             "note, user, username) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, iso_seconds(now()), text_of(product_id), product_name, quantity,
              optional_text(customer_id), customer, trim(text_of(phone)), paid,
-             text_of(method) == CARD ? CARD : CASH, paid > 0 ? Record(text_of(shift_id)) : Record(),
+             payment_method_text(card_or_cash(text_of(method))), paid > 0 ? Record(text_of(shift_id)) : Record(),
              last_day, trim(text_of(note)), text_of(user), text_of(username)});
     });
     audit("Bron", product_name + " × " + _fmt(quantity) + " • " + customer + " • beh " +

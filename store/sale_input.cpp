@@ -8,10 +8,17 @@
 #include "store/clock.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 
 namespace varokan {
 
-const Texts PAYMENT_METHODS = {"Nəğd", "Nağd", "Kart", "Kartdan karta", "Nisyə", "Qarışıq"};
+const Texts PAYMENT_METHODS = [] {
+    Texts words;
+    for (PaymentMethod m : {PaymentMethod::Cash, PaymentMethod::CashPlain, PaymentMethod::Card,
+                            PaymentMethod::CardToCard, PaymentMethod::Credit, PaymentMethod::Mixed})
+        words.push_back(payment_method_text(m));
+    return words;
+}();
 
 namespace {
 

@@ -7,14 +7,12 @@
 
 #include "store/json_text.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 
 namespace {
-
-const char* const kCredit = "Nisyə";
-const char* const kCard = "Kart";
 
 // Member `key` of a record that must have it.
 const Record& required(const Record& r, const char* key, const char* what) {
@@ -131,17 +129,24 @@ void write_sale_line(Database& db, const Record& sale_id, const SaleItem& line) 
          _jdump(line.discount_rule), line.net.value_or(round2(line.price * line.quantity)), cost});
 }
 
+// The method the sale names; none for a word no method has, which pays in cash here.
+std::optional<PaymentMethod> writer_method(const Record& s) {
+    return payment_method_of(text_of(member(s, "payment_method")));
+}
+
+bool writer_on_credit(const Record& s) { return writer_method(s) == PaymentMethod::Credit; }
+
 }  // namespace
 
 PaymentParts cash_and_card_parts(const Record& s) {
-    const std::string method = text_of(member(s, "payment_method"));
+    const std::optional<PaymentMethod> method = writer_method(s);
     PaymentParts p;
     if (!member(s, "cash_part").is_null() && !member(s, "card_part").is_null()) {
         p.cash_part = *rounded_member(s, "cash_part");
         p.card_part = *rounded_member(s, "card_part");
-    } else if (method == kCard) {
+    } else if (method == PaymentMethod::Card) {
         p.card_part = round2(read_amount(member(s, "total")));
-    } else if (method != kCredit) {
+    } else if (method != PaymentMethod::Credit) {
         p.cash_part = round2(read_amount(member(s, "total")));
     }
     return p;
@@ -149,7 +154,7 @@ PaymentParts cash_and_card_parts(const Record& s) {
 
 double credit_part_of(const Record& s) {
     if (auto credit = rounded_member(s, "credit_part")) return *credit;
-    if (text_of(member(s, "payment_method")) != kCredit) return 0.0;
+    if (!writer_on_credit(s)) return 0.0;
     return credit_rest(s, cash_and_card_parts(s));
 }
 
@@ -157,7 +162,7 @@ PaymentParts sale_payment_parts(const Record& s) {
     PaymentParts p = cash_and_card_parts(s);
     if (auto credit = rounded_member(s, "credit_part"))
         p.credit_part = *credit;
-    else if (text_of(member(s, "payment_method")) == kCredit)
+    else if (writer_on_credit(s))
         p.credit_part = credit_rest(s, p);
     p.gift_part = rounded_member(s, "gift_part").value_or(0.0);
     p.prepaid_part = rounded_member(s, "prepaid_part").value_or(0.0);

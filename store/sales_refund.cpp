@@ -17,6 +17,7 @@
 #include "store/money.h"
 #include "store/note_text.h"
 #include "store/partial_returns.h"
+#include "store/payment_methods.h"
 #include "store/refund_rights.h"
 #include "store/sale_discount_check.h"
 #include "store/sale_input.h"
@@ -159,7 +160,7 @@ constexpr std::array<const char*, 5> kReturnOrder = {"credit_part", "cash_part",
 // parts are given explicitly, so only the label changes; the kept goods stay returnable.
 std::string kept_payment_method(const Record& sale) {
     const std::string word = text_of(member(sale, "payment_method"));
-    return is_payment_method(word) ? word : "Nəğd";
+    return is_payment_method(word) ? word : payment_method_text(PaymentMethod::Cash);
 }
 
 // The payment parts of the kept goods: the old sale's parts, reduced in `kReturnOrder`
@@ -179,8 +180,7 @@ Record kept_parts(const Record& sale, double new_total) {
         part -= take;
         excess -= take;
     }
-    const std::string method = text_of(member(sale, "payment_method"));
-    const bool by_card = method == "Kart" || method == "Kartdan karta";
+    const bool by_card = is_card_text(text_of(member(sale, "payment_method")));
     parts[by_card ? 2 : 1] -= excess;
 
     Record out = Record::object();

@@ -24,7 +24,7 @@
        (R, const Record&, counted_cash), (D, const Record&, closed_at, nullptr))                   \
     OP(Record, add_expense, ACC_SECTION("pos", "expenses"),                                        \
        (R, const Record&, category), (R, const Record&, amount),                                   \
-       (D, const Record&, method, "Nəğd"), (D, const Record&, note, ""),                           \
+       (D, const Record&, method, ::varokan::cash_text()), (D, const Record&, note, ""),           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, created_at, nullptr), (D, const Record&, party, ""),                     \
        (D, const Record&, shift_id, nullptr), (D, bool, from_safe, false))                         \
@@ -34,7 +34,7 @@
     OP(Record, get_expense, ACC_ANY, (R, const Record&, eid))                                      \
     OP(Record, update_expense, ACC_SECTION("expenses"),                                            \
        (R, const Record&, eid), (R, const Record&, category),                                      \
-       (R, const Record&, amount), (D, const Record&, method, "Nəğd"),                             \
+       (R, const Record&, amount), (D, const Record&, method, ::varokan::cash_text()),             \
        (D, const Record&, note, ""), (D, const Record&, party, ""),                                \
        (D, const Record&, by_user, ""))                                                            \
     OP(Record, delete_expense, ACC_SECTION("expenses"), (R, const Record&, eid))                   \

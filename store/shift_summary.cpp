@@ -12,14 +12,17 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/partial_returns.h"
+#include "store/payment_methods.h"
 #include "store/receiptless_return.h"
 
 namespace varokan {
 namespace {
 
-const char* const CARD = "Kart";
-const char* const CASH = "Nəğd";
-
+// The SQL condition of a sale paid card to card (the word is a constant of ours).
+std::string c2c_sale_sql() {
+    return "payment_method = '" + payment_method_text(PaymentMethod::CardToCard) + "'";
+}
+bool card_word(const Record& method) { return is_method_text(text_of(method), PaymentMethod::Card); }
 double num(const Record& row, const char* key) { return number_of(member(row, key)); }
 int64_t count(const Record& row, const char* key) {
     return static_cast<int64_t>(number_of(member(row, key)));
@@ -55,9 +58,9 @@ Record shift_sales(Database& db, const std::string& s) {
         "SUM(CASE WHEN " + sale + " AND credit_part > 0 THEN 1 ELSE 0 END) AS n_credit, "
         "SUM(CASE WHEN " + sale + " AND cash_part <> 0 THEN 1 ELSE 0 END) AS n_cash, "
         "SUM(CASE WHEN " + sale + " AND card_part <> 0 THEN 1 ELSE 0 END) AS n_card, "
-        "TOTAL(CASE WHEN status = 'completed' AND payment_method = 'Kartdan karta' "
+        "TOTAL(CASE WHEN status = 'completed' AND " + c2c_sale_sql() + " "
         "THEN card_part END) AS c2c, "
-        "SUM(CASE WHEN " + sale + " AND payment_method = 'Kartdan karta' "
+        "SUM(CASE WHEN " + sale + " AND " + c2c_sale_sql() + " "
         "THEN 1 ELSE 0 END) AS n_c2c, "
         "TOTAL(CASE WHEN status = 'completed' THEN discount END) AS discount, "
         "TOTAL(CASE WHEN status = 'completed' THEN bonus_used END) AS bonus_used, "
@@ -110,9 +113,9 @@ DebtPaid debt_paid(Database& db, const std::string& s) {
     for (const Record& g : db.query("SELECT method, COUNT(*) AS n, TOTAL(amount) AS amount "
                                     "FROM customer_payments WHERE shift_id = ? GROUP BY method",
                                     {s})) {
-        const std::string method = text_of(g["method"]);
-        if (method == CASH) out.cash = money(num(g, "amount"));
-        if (method == CARD) out.card = money(num(g, "amount"));
+        const std::optional<PaymentMethod> method = payment_method_of(text_of(g["method"]));
+        if (method == PaymentMethod::Cash) out.cash = money(num(g, "amount"));
+        if (method == PaymentMethod::Card) out.card = money(num(g, "amount"));
         out.count += count(g, "n");
     }
     return out;
@@ -131,14 +134,14 @@ Deposits deposits(Database& db, const std::string& s) {
                                     "TOTAL(deposit) AS amount FROM reservations "
                                     "WHERE shift_id = ? AND deposit > 0 GROUP BY deposit_method",
                                     {s})) {
-        (text_of(g["method"]) == CARD ? d.in_card : d.in_cash) += num(g, "amount");
+        (card_word(g["method"]) ? d.in_card : d.in_cash) += num(g, "amount");
         d.count += count(g, "n");
     }
     for (const Record& g :
          db.query("SELECT deposit_method AS method, TOTAL(deposit) AS amount FROM reservations "
                   "WHERE close_shift_id = ? AND status = 'refunded' GROUP BY deposit_method",
                   {s}))
-        (text_of(g["method"]) == CARD ? d.out_card : d.out_cash) += num(g, "amount");
+        (card_word(g["method"]) ? d.out_card : d.out_cash) += num(g, "amount");
     d.out_cash += number_of(db.scalar(
         "SELECT TOTAL(returned) FROM reservations WHERE close_shift_id = ? AND status = 'sold'",
         {s}));
@@ -163,7 +166,7 @@ GiftSold gift_sold(Database& db, const std::string& s) {
                                     "AND kind IN ('sell', 'unsell') GROUP BY kind, method",
                                     {s})) {
         const bool sell = text_of(g["kind"]) == "sell";
-        const bool card = text_of(g["method"]) == CARD;
+        const bool card = card_word(g["method"]);
         double& total = sell ? (card ? sell_card : sell_cash) : (card ? unsell_card : unsell_cash);
         total += num(g, "amount");
         if (sell) out.count += count(g, "n");
@@ -202,7 +205,7 @@ void count_returns_of_stored_summary(Database& db, Record& shift) {
         "SUM(CASE WHEN cash_part <> 0 THEN 1 ELSE 0 END) AS n_cash, "
         "SUM(CASE WHEN card_part <> 0 THEN 1 ELSE 0 END) AS n_card, "
         "SUM(CASE WHEN credit_part > 0 THEN 1 ELSE 0 END) AS n_credit, "
-        "SUM(CASE WHEN payment_method = 'Kartdan karta' THEN 1 ELSE 0 END) AS n_c2c "
+        "SUM(CASE WHEN " + c2c_sale_sql() + " THEN 1 ELSE 0 END) AS n_c2c "
         "FROM sales WHERE shift_id = ? AND created_at <= ? AND " + ret,
         {text_of(member(shift, "id")), closed_at});
     const int64_t n = count(r, "n");
@@ -252,9 +255,9 @@ Record DataStore::shift_summary(const Record& shift) {
     const DebtPaid debt = debt_paid(db, s);
 
     const Record expenses =
-        count_and_sum(db, "expenses WHERE shift_id = ? AND method = ?", {s, CASH});
+        count_and_sum(db, "expenses WHERE shift_id = ? AND method = ?", {s, payment_method_text(PaymentMethod::Cash)});
     const Record suppliers =
-        count_and_sum(db, "supplier_payments WHERE shift_id = ? AND method = ?", {s, CASH});
+        count_and_sum(db, "supplier_payments WHERE shift_id = ? AND method = ?", {s, payment_method_text(PaymentMethod::Cash)});
     const double paid_out = money(num(expenses, "amount") + num(suppliers, "amount"));
 
     const Record cash_in = count_and_sum(db, "shift_cash_in WHERE shift_id = ?", {s});

@@ -16,6 +16,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/receipt_goods.h"
 #include "store/roles.h"
 #include "store/service_tables.h"
@@ -65,7 +66,7 @@ Record safe_paid_amount(Database& db, const std::string& pid) {
 
 // The method to store: a payment from the safe stays cash; otherwise a given method wins.
 std::string stored_method(const Record& payment, bool from_safe, const Record& method) {
-    if (from_safe) return "Nəğd";
+    if (from_safe) return payment_method_text(PaymentMethod::Cash);
     const std::string given = text_of(method);
     return given.empty() ? text_of(payment["method"]) : given;
 }

@@ -29,7 +29,7 @@
     /* supplier payments and opening debts */                                                      \
     OP(Record, add_supplier_payment, ACC_SECTION("suppliers", "pos"),                              \
        (R, const Record&, sid), (R, const Record&, amount),                                        \
-       (D, const Record&, method, "Nəğd"), (D, const Record&, note, ""),                           \
+       (D, const Record&, method, ::varokan::cash_text()), (D, const Record&, note, ""),           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, receipt_id, nullptr), (D, const Record&, shift_id, nullptr),             \
        (D, bool, from_safe, false))                                                                \

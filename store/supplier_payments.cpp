@@ -14,6 +14,7 @@
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/roles.h"
 #include "store/row_limit.h"
 #include "store/safe_book.h"
@@ -23,7 +24,6 @@
 namespace varokan {
 namespace {
 
-const char* const CASH = "Nəğd";
 const char* const OPENING_INVOICE = "İLKİN-BORC";
 const char* const OPENING_NOTE = "Keçmiş proqramdan köçürülən borc";
 const char* const NO_SUPPLIER = "Firma tapılmadı";
@@ -73,7 +73,7 @@ Record DataStore::add_supplier_payment(const Record& sid, const Record& amount,
     std::string how = text_of(method);
     Record shift = optional_text(shift_id);
     if (from_safe) {
-        how = CASH;
+        how = payment_method_text(PaymentMethod::Cash);
         shift = nullptr;
     } else if (!shift.is_null()) {
         const Record owner = conn().scalar("SELECT username FROM shifts WHERE id = ?", {shift});

@@ -1,3 +1,4 @@
+#include "store/payment_methods.h"
 #include "store/z_report_parts.h"
 
 #include <cmath>
@@ -15,10 +16,12 @@ const char* const MINUS = "\u2212";
 std::vector<TurnoverLine> turnover_lines(const Record& summ) {
     auto g = [&](const char* key) { return summary_figure(summ, key); };
     std::vector<TurnoverLine> pays = {
-        {"💵", "Nağd", g("cash"), g("cash_count")},
-        {"💳", "Kart", g("card"), g("card_count")},
+        {"💵", payment_method_label(PaymentMethod::CashPlain), g("cash"), g("cash_count")},
+        {"💳", payment_method_label(PaymentMethod::Card), g("card"), g("card_count")},
     };
-    if (g("credit") != 0) pays.push_back({"👥", "Nisyə", g("credit"), g("credit_count")});
+    if (g("credit") != 0)
+        pays.push_back(
+            {"👥", payment_method_label(PaymentMethod::Credit), g("credit"), g("credit_count")});
     if (g("prepaid") != 0) pays.push_back({"📌", "Behdən (bron)", g("prepaid"), std::nullopt});
     if (g("gift_paid") != 0) pays.push_back({"🎁", "Hədiyyə kartı", g("gift_paid"), std::nullopt});
     return pays;

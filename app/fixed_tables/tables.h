@@ -149,7 +149,13 @@ struct Layout {
     std::string title;
     std::string description;
 };
-// Sale-screen layouts and admin shells; the empty key is the classic one.
+// The sale screen's layouts; a shop stores the key of its choice ("" for the classic one).
+enum class PosLayout { Classic, Column, Dock, Big };
+// The stored key of a layout, and the layout of a stored key: none for a key no layout has.
+const std::string& pos_layout_text(PosLayout layout);
+std::optional<PosLayout> pos_layout_of(std::string_view stored);
+// Sale-screen layouts (keyed by pos_layout_text) and admin shells; the empty key is the
+// classic one.
 const Table<Layout>& POS_LAYOUTS();
 const Table<Layout>& ADMIN_LAYOUTS();
 // The stored layout key as it counts: a key outside the table counts as "".
@@ -160,9 +166,6 @@ std::string admin_layout_key(const std::string& stored);
 inline constexpr int MAX_STORES = 5;
 
 // ===== Sale screen, dashboard and print =====
-
-// Payment-method text of a card-to-card sale, as stored and compared.
-inline constexpr std::string_view C2C = "Kartdan karta";
 
 struct ActStyle {
     std::string icon;                  // drawn icon kind

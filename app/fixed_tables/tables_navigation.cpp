@@ -219,12 +219,47 @@ const Texts& EXT_VIEWS() {
     return views;
 }
 
+namespace {
+
+struct PosLayoutKey {
+    PosLayout layout;
+    std::string key;
+};
+// Every sale-screen layout once, with its stored key.
+const std::vector<PosLayoutKey>& pos_layout_keys() {
+    static const std::vector<PosLayoutKey> keys = {
+        {PosLayout::Classic, ""},
+        {PosLayout::Column, "col"},
+        {PosLayout::Dock, "dock"},
+        {PosLayout::Big, "big"},
+    };
+    return keys;
+}
+
+}  // namespace
+
+const std::string& pos_layout_text(PosLayout layout) {
+    for (const PosLayoutKey& k : pos_layout_keys())
+        if (k.layout == layout) return k.key;
+    return pos_layout_keys().front().key;  // unreachable: the table names every layout
+}
+
+std::optional<PosLayout> pos_layout_of(std::string_view stored) {
+    for (const PosLayoutKey& k : pos_layout_keys())
+        if (k.key == stored) return k.layout;
+    return std::nullopt;
+}
+
 const Table<Layout>& POS_LAYOUTS() {
     static const Table<Layout> layouts = {
-        {"", {"Klassik", "səbət solda, mallar sağda, düymələr aşağıda"}},
-        {"col", {"Ödəniş sütunu", "mallar · səbət · sağda böyük düymələr"}},
-        {"dock", {"Toxunma zolağı", "aşağıda iri düymələr — sensor ekran üçün"}},
-        {"big", {"Böyük cəm", "yuxarıda böyük yekun, solda düymə sütunu"}},
+        {pos_layout_text(PosLayout::Classic),
+         {"Klassik", "səbət solda, mallar sağda, düymələr aşağıda"}},
+        {pos_layout_text(PosLayout::Column),
+         {"Ödəniş sütunu", "mallar · səbət · sağda böyük düymələr"}},
+        {pos_layout_text(PosLayout::Dock),
+         {"Toxunma zolağı", "aşağıda iri düymələr — sensor ekran üçün"}},
+        {pos_layout_text(PosLayout::Big),
+         {"Böyük cəm", "yuxarıda böyük yekun, solda düymə sütunu"}},
     };
     return layouts;
 }

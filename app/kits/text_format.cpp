@@ -9,6 +9,7 @@
 
 #include <unicode/utf8.h>
 
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
@@ -108,14 +109,17 @@ std::string fmt_cost(const Record& v) {
 }
 
 const std::map<std::string, std::string>& PAY_LABELS() {
-    static const std::map<std::string, std::string> labels = {{"Kartdan karta", "KA"}};
+    static const std::map<std::string, std::string> labels = [] {
+        std::map<std::string, std::string> shorter;
+        for (PaymentMethod m : ALL_PAYMENT_METHODS)
+            if (payment_method_label(m) != payment_method_text(m))
+                shorter.emplace(payment_method_text(m), payment_method_label(m));
+        return shorter;
+    }();
     return labels;
 }
 
-std::string pay_lbl(const std::string& m) {
-    auto hit = PAY_LABELS().find(m);
-    return hit == PAY_LABELS().end() ? m : hit->second;
-}
+std::string pay_lbl(const std::string& m) { return shown_payment_method(m); }
 
 std::string az_ord(long long n) {
     static const char* const units[10] = {"", "ci", "ci", "cü", "cü", "ci", "cı", "ci", "ci", "cu"};

@@ -9,6 +9,7 @@
 #include "app/kits/text_format.h"
 #include "app/receipts/receipt_fields.h"
 #include "app/receipts/receipt_layout.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
@@ -100,7 +101,7 @@ class StyledReceipt {
                 pair("Bonusla ödənildi", deduction(num(sale_["bonus_used"])));
         }
         pair("CƏMİ", amount(required_number(sale_, "total")) + " AZN", "BH");
-        if (text_of(member(sale_, "payment_method")) != C2C)
+        if (!is_method_text(text_of(member(sale_, "payment_method")), PaymentMethod::CardToCard))
             pair("Ödəniş", pay_lbl(text_of(required(sale_, "payment_method"))));
         for (const PayLine& line : pay_lines(sale_)) pair(line.label, line.amount);
     }

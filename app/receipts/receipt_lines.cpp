@@ -6,6 +6,7 @@
 
 #include "app/receipts/receipt_fields.h"
 #include "app/receipts/receipt_layout.h"
+#include "store/payment_methods.h"
 
 namespace varokan::app {
 
@@ -57,7 +58,8 @@ std::string lines_text(const std::vector<devices::EscposLine>& lines, int cols) 
 
 std::vector<PayLine> pay_lines(const Record& sale) {
     std::vector<PayLine> out;
-    const bool mixed = text_of(member(sale, "payment_method")) == "Qarışıq";
+    const bool mixed =
+        is_method_text(text_of(member(sale, "payment_method")), PaymentMethod::Mixed);
     const bool credit = above_threshold(sale, "credit_part");
     if (above_threshold(sale, "gift_part")) {
         out.push_back({"  Hədiyyə kartı:", amount(num(member(sale, "gift_part")))});

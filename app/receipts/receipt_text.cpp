@@ -7,6 +7,7 @@
 #include "app/kits/text_format.h"
 #include "app/receipts/receipt_fields.h"
 #include "app/receipts/receipt_layout.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
@@ -103,7 +104,8 @@ class TextReceipt {
                 pair("Bonusla ödənildi:", deduction(num(sale_["bonus_used"])));
         }
         const std::string method = text_of(member(sale_, "payment_method"));
-        if (method != C2C) add("Ödəniş: " + pay_lbl(text_of(required(sale_, "payment_method"))));
+        if (!is_method_text(method, PaymentMethod::CardToCard))
+            add("Ödəniş: " + pay_lbl(text_of(required(sale_, "payment_method"))));
         const std::string total = amount(required_number(sale_, "total")) + " AZN";
         add(pad("CƏMİ:", w_ > TOTAL_CHARS ? w_ - TOTAL_CHARS : 0) + right(total, TOTAL_CHARS));
         for (const PayLine& line : pay_lines(sale_)) pair(line.label, line.amount);

@@ -27,13 +27,13 @@ struct KeyRow {
 
 // Hands the key to the screen shown now under `action`; the screen's answer, else
 // `otherwise`.
-Flow to_screen(MainWindow& a, const std::string& action, const std::string& key, const Event& e,
+Flow to_screen(MainWindow& a, ScreenAction action, const std::string& key, const Event& e,
                Flow otherwise) {
     return a._screen_key(action, key, e).value_or(otherwise);
 }
 
 // A key of the sale screen and others: the screen's answer, else the key goes on.
-KeyRow goes_on(const std::string& sequence, Level level, const std::string& action,
+KeyRow goes_on(const std::string& sequence, Level level, ScreenAction action,
                const std::string& key) {
     return {{sequence}, level, [action, key](MainWindow& a, const Event& e) {
                 return to_screen(a, action, key, e, Flow::Go);
@@ -41,7 +41,7 @@ KeyRow goes_on(const std::string& sequence, Level level, const std::string& acti
 }
 
 // A key that ends wherever no screen takes it.
-KeyRow ends(std::vector<std::string> sequences, const std::string& action, const std::string& key) {
+KeyRow ends(std::vector<std::string> sequences, ScreenAction action, const std::string& key) {
     return {std::move(sequences), Level::Window, [action, key](MainWindow& a, const Event& e) {
                 return to_screen(a, action, key, e, Flow::Break);
             }};
@@ -50,21 +50,21 @@ KeyRow ends(std::vector<std::string> sequences, const std::string& action, const
 std::vector<KeyRow> key_table(const std::string& mode) {
     std::vector<KeyRow> rows;
     if (mode == "market") {
-        rows.push_back(ends({"<Control-u>", "<Control-U>"}, "unit", "Control-u"));
+        rows.push_back(ends({"<Control-u>", "<Control-U>"}, ScreenAction::Unit, "Control-u"));
         rows.back().level = Level::All;
     }
-    rows.push_back(goes_on("<F2>", Level::Window, "search", "F2"));
+    rows.push_back(goes_on("<F2>", Level::Window, ScreenAction::Search, "F2"));
     // Cash in and the wish list of the sale screen, from every window of the program
     // (dialogs too) while the sale screen is shown; elsewhere the keys go on untouched.
     for (const char* letter : {"m", "M"})
-        rows.push_back(goes_on(std::string("<Control-") + letter + ">", Level::All, "cashin",
-                               "Control-m"));
+        rows.push_back(goes_on(std::string("<Control-") + letter + ">", Level::All,
+                               ScreenAction::CashIn, "Control-m"));
     for (const char* letter : {"q", "Q"})
-        rows.push_back(goes_on(std::string("<Control-") + letter + ">", Level::All, "wish",
-                               "Control-q"));
+        rows.push_back(goes_on(std::string("<Control-") + letter + ">", Level::All,
+                               ScreenAction::Wish, "Control-q"));
     rows.push_back({{"<Key>"}, Level::All, [](MainWindow& a, const Event& e) {
                         if (const KeyAnswer answer = a._pos_global_key(e)) return *answer;
-                        return to_screen(a, "key", "Key", e, Flow::Go);
+                        return to_screen(a, ScreenAction::Key, "Key", e, Flow::Go);
                     }});
     // Escape has a row of its own (Tk gives the more precise binding only), so the
     // edition's say comes first here too, after an open menu, which Escape only closes.
@@ -73,10 +73,12 @@ std::vector<KeyRow> key_table(const std::string& mode) {
     rows.push_back({{"<Escape>"}, Level::All, [](MainWindow& a, const Event& e) {
                         if (a._escape_menu()) return Flow::Break;
                         if (const KeyAnswer answer = a._pos_global_key(e)) return *answer;
-                        if (a._screen_key("key", "Escape", e) == Flow::Break) return Flow::Break;
+                        if (a._screen_key(ScreenAction::Key, "Escape", e) == Flow::Break)
+                            return Flow::Break;
                         return a.global_keys()._esc_close_view(e);
                     }});
-    rows.push_back(goes_on("<Control-KeyPress>", Level::All, "control", "Control-KeyPress"));
+    rows.push_back(
+        goes_on("<Control-KeyPress>", Level::All, ScreenAction::Control, "Control-KeyPress"));
     for (int n = 1; n <= 9; ++n)
         rows.push_back({{"<Control-Key-" + std::to_string(n) + ">"},
                         Level::All,
@@ -86,18 +88,19 @@ std::vector<KeyRow> key_table(const std::string& mode) {
                             if (Screen* dashboard = a.current_screen()) dashboard->refresh();
                             return Flow::Go;
                         }
-                        return to_screen(a, "checkout", "F5", e, Flow::Go);
+                        return to_screen(a, ScreenAction::Checkout, "F5", e, Flow::Go);
                     }});
     for (const char* key : {"F4", "F12", "KP_Add", "KP_Subtract"})
-        rows.push_back(goes_on(std::string("<") + key + ">", Level::Window, "pay", key));
-    rows.push_back(goes_on("<F9>", Level::Window, "return", "F9"));
-    rows.push_back(ends({"<F10>"}, "payout", "F10"));
-    rows.push_back(ends({"<F11>"}, "debt", "F11"));
-    rows.push_back(goes_on("<F6>", Level::Window, "discount", "F6"));
-    rows.push_back(goes_on("<F7>", Level::Window, "customer", "F7"));
-    rows.push_back(goes_on("<F8>", Level::Window, "hold", "F8"));
-    rows.push_back(goes_on("<F3>", Level::Window, "price", "F3"));
-    rows.push_back(ends({"<F1>"}, "products", "F1"));
+        rows.push_back(
+            goes_on(std::string("<") + key + ">", Level::Window, ScreenAction::Pay, key));
+    rows.push_back(goes_on("<F9>", Level::Window, ScreenAction::Return, "F9"));
+    rows.push_back(ends({"<F10>"}, ScreenAction::Payout, "F10"));
+    rows.push_back(ends({"<F11>"}, ScreenAction::Debt, "F11"));
+    rows.push_back(goes_on("<F6>", Level::Window, ScreenAction::Discount, "F6"));
+    rows.push_back(goes_on("<F7>", Level::Window, ScreenAction::Customer, "F7"));
+    rows.push_back(goes_on("<F8>", Level::Window, ScreenAction::Hold, "F8"));
+    rows.push_back(goes_on("<F3>", Level::Window, ScreenAction::Price, "F3"));
+    rows.push_back(ends({"<F1>"}, ScreenAction::Products, "F1"));
     rows.push_back({{"<Insert>", "<KP_Insert>"}, Level::Window, [](MainWindow& a, const Event& e) {
                         return a.global_keys()._insert_key(&e);
                     }});
@@ -122,12 +125,12 @@ void GlobalKeys::_bind_global_keys() {
     }
 }
 
-KeyAnswer MainWindow::_screen_key(const std::string& action, const std::string& key,
+KeyAnswer MainWindow::_screen_key(ScreenAction action, const std::string& key,
                                   const ui::Event& event) {
     // Kept while it answers: the screen may open another view meanwhile.
     const std::shared_ptr<Screen> shown = screen_;
     if (!shown) return std::nullopt;
-    return shown->on_key(ScreenKey{action, key, event});
+    return shown->on_key(ScreenKey{screen_action_name(action), key, event});
 }
 
 ui::Flow GlobalKeys::_insert_key(const ui::Event* event) {
@@ -137,7 +140,7 @@ ui::Flow GlobalKeys::_insert_key(const ui::Event* event) {
     } catch (const std::exception&) {
     }
     static const ui::Event none;
-    return w_._screen_key("insert", "Insert", event ? *event : none).value_or(Flow::Go);
+    return w_._screen_key(ScreenAction::Insert, "Insert", event ? *event : none).value_or(Flow::Go);
 }
 
 bool GlobalKeys::_close_btn_ok() const {
@@ -166,7 +169,8 @@ ui::Flow GlobalKeys::_esc_close_view(const ui::Event& event) {
     for (const char* field : {"Entry", "Text", "Spinbox", "TEntry", "TSpinbox", "TCombobox"})
         if (cls == field) return Flow::Go;
     // A screen may answer Escape itself (a receipt open for editing is left instead).
-    if (const KeyAnswer answer = w_._screen_key("escape", "Escape", event)) return *answer;
+    if (const KeyAnswer answer = w_._screen_key(ScreenAction::Escape, "Escape", event))
+        return *answer;
     w_._navigate("blank");
     return Flow::Break;
 }

@@ -7,6 +7,7 @@
 
 #include "devices/fiscal/fiscal_error.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::fiscal {
@@ -191,7 +192,7 @@ PaySplit pay_split(const Record& total_value, const Record& /*cash*/, const Reco
     const double total = _r2(total_value);
     double card = 0.0;
     if (card_value.is_null()) {
-        card = (method == "Kart" || method == "Kartdan karta") ? total : 0.0;
+        card = is_card_text(method) ? total : 0.0;
     } else {
         card = _r2(card_value);
     }

@@ -13,6 +13,7 @@
 #include "devices/fiscal/fiscal_manager.h"
 #include "devices/fiscal/v2_documents.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::fiscal {
@@ -26,10 +27,6 @@ const char* const REFUND_SALE_DROPPED =
     "bilməz. Qaytarmanı vergi kassasının özündə yoxlayın, sonra sənədi silin";
 
 namespace {
-
-bool card_method(const std::string& method) {
-    return method == "Kart" || method == "Kartdan karta";
-}
 
 struct Shares {
     double card = 0.0;
@@ -47,7 +44,7 @@ Shares shares_of(const Record& parent, double refund_total) {
     const Record& card = member(parent, "card_part");
     if (!card.is_null())
         s.card = money(_num(card) * ratio);
-    else if (card_method(text_of(member(parent, "payment_method"))))
+    else if (is_card_text(text_of(member(parent, "payment_method"))))
         s.card = refund_total;
     s.credit = money(_num(member(parent, "credit_part")) * ratio);
     return s;

@@ -7,6 +7,7 @@
 #include "devices/fiscal/fiscal_manager.h"
 #include "devices/fiscal/v2_documents.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 
 namespace varokan::fiscal {
 
@@ -14,8 +15,6 @@ namespace {
 
 // Sale lines carry code type 1 on the API v2 register (refund lines 0).
 constexpr int SALE_CODE_TYPE = 1;
-
-bool card_method(const std::string& method) { return method == "Kart" || method == "Kartdan karta"; }
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -34,7 +33,7 @@ SaleDocument azsmart_sale(const Record& sale, const Record& cfg) {
     for (const Record& line : lines) qepik += _num(member(line, "itemAmount"));
     const double total = money(qepik / 100.0);
     Record card = member(sale, "card_part");
-    if (card.is_null()) card = card_method(text_of(member(sale, "payment_method"))) ? total : 0.0;
+    if (card.is_null()) card = is_card_text(text_of(member(sale, "payment_method"))) ? total : 0.0;
     const Record doc = azs_doc(lines, member(sale, "cash_part"), card, member(sale, "credit_part"),
                                prepaid_of(sale), upper(text_of(member(sale, "id"))),
                                text_of(member(sale, "cashier")), text_of(member(cfg, "_dept")));

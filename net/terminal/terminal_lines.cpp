@@ -11,6 +11,7 @@
 #include "net/terminal/terminal_queued_change.h"
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/editions.h"
 #include "store/errors.h"
 
@@ -82,7 +83,9 @@ std::string RestoranRemote::rs_void_item(const Record& item_id, const Record& qt
         return text_of(online.result);
     }
     // As on the server: a void is a manager's, and a line voided already stays as it is.
-    if (!restaurant::RestoranStore::rs_can(staff, "void")) throw PermissionError(RS_NO_VOID_RIGHT);
+    if (!restaurant::RestoranStore::rs_can(
+            staff, restaurant::staff_action_name(restaurant::StaffAction::Void)))
+        throw PermissionError(RS_NO_VOID_RIGHT);
     std::lock_guard<std::recursive_mutex> hold(_rs_lock);
     RsLocalLine found = _lo_item(text_of(item_id));
     if (truth_of(member(found.line, "void"))) return text_of(found.line["id"]);

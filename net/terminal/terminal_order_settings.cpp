@@ -9,6 +9,7 @@
 #include "net/terminal/restoran_remote.h"
 #include "restaurant/store/percents.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
 
@@ -71,7 +72,8 @@ void RestoranRemote::rs_set_order(const std::string& oid, const Record& guests, 
     if (!discount_pct.is_null()) {
         // The right is the acting member's, as the server will check it on the replay.
         const Record fo = cached_read("rs_fo_settings", Record::array(), Record::object());
-        if (!restaurant::RestoranStore::rs_can(staff, "discount", fo))
+        if (!restaurant::RestoranStore::rs_can(
+                staff, restaurant::staff_action_name(restaurant::StaffAction::Discount), fo))
             throw PermissionError("Endirim etmək icazəniz yoxdur");
         changed["discount_pct"] = checked_discount(discount_pct);
     }

@@ -8,6 +8,7 @@
 #include "restaurant/store/bill_totals.h"
 #include "restaurant/store/order_payment.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/errors.h"
 #include "store/money.h"
 
@@ -35,7 +36,9 @@ OfflinePayment offline_payment(const Record& view, const Record& staff, const Re
                                const Record& method, const Record& card_part,
                                const std::string& sale_id, const std::string& at,
                                const Record& shift_id) {
-    if (!restaurant::RestoranStore::rs_can(staff, "pay", fo)) throw PermissionError(NO_PAY_RIGHT);
+    if (!restaurant::RestoranStore::rs_can(
+            staff, restaurant::staff_action_name(restaurant::StaffAction::Pay), fo))
+        throw PermissionError(NO_PAY_RIGHT);
     const std::string how = checked_method(method);
     Record charge = restaurant::rs_charge(view);
     if (member(charge, "items").empty()) throw ValidationError(EMPTY_BILL);

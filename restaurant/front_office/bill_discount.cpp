@@ -10,6 +10,7 @@
 #include "restaurant/front_office/refusal_box.h"
 #include "restaurant/store/percents.h"
 #include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/zidezizadev.h"
 
 namespace varokan::restaurant::fo {
@@ -43,7 +44,7 @@ std::string discount_text(const Record& order) {
 void FrontOffice::_fo_discount() {
     const std::string oid = _fo_oid;
     if (!still_on(*this, oid)) return;
-    const Record who = _fo_authorize("discount", "Endirim");
+    const Record who = _fo_authorize(staff_action_name(StaffAction::Discount), "Endirim");
     const BorrowedPin borrowed{*this, who};
     if (who.is_null() || !still_on(*this, oid)) return;
     const std::optional<std::string> answer = w_.dialogs().ask_quick(

@@ -6,6 +6,7 @@
 #include "restaurant/front_office/table_tiles.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/errors.h"
@@ -167,7 +168,8 @@ void FloorScreen::_fo_draw_tiles() {
     for (int c = 0; c < MAX_COLUMNS; ++c)
         area->columnconfigure(c, c < cols ? Record{{"weight", 1}, {"uniform", "tile"}}
                                           : Record{{"weight", 0}, {"uniform", ""}});
-    const TileContext ctx{text_of(member(fo_._fo_staff, "id")), fo_._fo_can("others"), now()};
+    const TileContext ctx{text_of(member(fo_._fo_staff, "id")),
+                          fo_._fo_can(staff_action_name(StaffAction::Others)), now()};
     const auto tap = [this](const Record& t) { _fo_table_click(t); };
     for (size_t i = 0; i < rows.size(); ++i)
         build_tile(fo_.window(), area, rows[i], ctx, static_cast<int>(i) / cols,
@@ -221,7 +223,7 @@ void FloorScreen::_fo_table_click(const Record& t) {
     }
     if (order.is_object() &&
         text_of(member(order, "waiter_id")) != text_of(member(fo_._fo_staff, "id")) &&
-        !fo_._fo_can("others")) {
+        !fo_._fo_can(staff_action_name(StaffAction::Others))) {
         dialogs.info("Front office", name + " — " + text_of(member(order, "waiter_name")) +
                                          " ofisiantının stoludur.");
         return;

@@ -13,6 +13,7 @@
 #include "net/terminal/restoran_remote.h"
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/errors.h"
@@ -39,7 +40,8 @@ std::string host_name() {
 
 // Whose PIN the question asks for.
 std::string whose_pin(const std::string& action) {
-    if (action == "pay" || action == "discount" || action == "shift")
+    const std::optional<StaffAction> asked = staff_action_of(action);
+    if (asked == StaffAction::Pay || asked == StaffAction::Discount || asked == StaffAction::Shift)
         return "kassirin və ya menecerin";
     return "menecerin";
 }

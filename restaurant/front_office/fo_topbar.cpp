@@ -8,6 +8,7 @@
 #include "restaurant/front_office/front_office.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/zidezizadev.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -111,7 +112,7 @@ void FrontOffice::refresh_offline_label() {
 void FrontOffice::topbar_shift(ui::Widget* right, const Record& shift) {
     const bool open = shift.is_object();
     auto open_window = [this] { _fo_shift_dialog(); };
-    if (_fo_can("shift")) {
+    if (_fo_can(staff_action_name(StaffAction::Shift))) {
         const Record colours{{"fg_color", w_._raise()},
                              {"hover_color", w_._border()},
                              {"text_color", open ? SAGE : OCHRE}};

@@ -13,6 +13,7 @@
 #include "store/clock.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::restaurant::fo {
@@ -100,9 +101,11 @@ void total_lines(Lines& out, const Record& o, int w) {
 void payment_lines(Lines& out, const Record& o, int w) {
     const std::string method = text_of(member(o, "payment"));
     app::pair_line(out, w, "Ödəniş", method);
-    if (method == "Qarışıq") {
-        app::pair_line(out, w, "  Nağd", paper_money(member(o, "cash_part")));
-        app::pair_line(out, w, "  Kart", paper_money(member(o, "card_part")));
+    if (is_method_text(method, PaymentMethod::Mixed)) {
+        const std::string cash = payment_method_label(PaymentMethod::CashPlain);
+        const std::string card = payment_method_label(PaymentMethod::Card);
+        app::pair_line(out, w, "  " + cash, paper_money(member(o, "cash_part")));
+        app::pair_line(out, w, "  " + card, paper_money(member(o, "card_part")));
     }
     const double given = money(member(o, "given"));
     if (given != 0.0) {

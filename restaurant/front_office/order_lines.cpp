@@ -8,6 +8,7 @@
 #include "restaurant/front_office/order_screen.h"
 #include "restaurant/front_office/refusal_box.h"
 #include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/zidezizadev.h"
 
 namespace varokan::restaurant::fo {
@@ -110,7 +111,7 @@ void OrderLines::_fo_line_note() {
 
 void OrderLines::_fo_void(const Record& it, double qty) {
     const std::string oid = fo_._fo_oid;
-    const Record who = fo_._fo_authorize("void", "Ləğv");
+    const Record who = fo_._fo_authorize(staff_action_name(StaffAction::Void), "Ləğv");
     // The manager's PIN opened a session for this void alone: it ends with it.
     const BorrowedSession borrowed{fo_, who};
     if (who.is_null() || !still_on(oid)) return;

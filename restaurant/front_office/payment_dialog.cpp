@@ -15,6 +15,7 @@
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -28,9 +29,6 @@ namespace varokan::restaurant::fo {
 
 namespace {
 
-constexpr const char* CASH = "Nağd";
-constexpr const char* CARD = "Kart";
-constexpr const char* MIXED = "Qarışıq";
 constexpr const char* TOO_LITTLE = "Alınan məbləğ cəmdən az ola bilməz";
 constexpr int WIDTH = 520, HEIGHT = 560;
 constexpr int ENTRY_WIDTH = 160;
@@ -79,7 +77,9 @@ ui::Toplevel* PaymentDialog::window() const {
     return dynamic_cast<ui::Toplevel*>(app::ref_live(&fo_.window(), win_));
 }
 
-std::string PaymentDialog::method() const { return method_sel ? method_sel->get() : CASH; }
+std::string PaymentDialog::method() const {
+    return method_sel ? method_sel->get() : payment_method_text(PaymentMethod::CashPlain);
+}
 
 // ----- Building -----
 
@@ -129,7 +129,7 @@ void PaymentDialog::build_method(ui::Widget* body) {
     method_sel = body->make<ui::SegmentedButton>(
         Record{{"values", Record(RS_PAY_METHODS)}, {"height", 44}, {"font", F(15)}},
         [this](const std::string&) { mode(); });
-    method_sel->set(CASH);
+    method_sel->set(payment_method_text(PaymentMethod::CashPlain));
     method_sel->pack(Record{{"fill", "x"}});
 }
 
@@ -195,10 +195,10 @@ void PaymentDialog::mode() {
                               static_cast<ui::Widget*>(given), static_cast<ui::Widget*>(card_e),
                               static_cast<ui::Widget*>(change), quick})
         child->grid_remove();
-    const std::string m = method();
-    if (m == CASH)
+    const std::optional<PaymentMethod> m = payment_method_of(method());
+    if (m == PaymentMethod::CashPlain)
         cash_layout();
-    else if (m == MIXED)
+    else if (m == PaymentMethod::Mixed)
         mixed_layout();
     else
         card_layout();
@@ -261,10 +261,10 @@ void PaymentDialog::focus_later(ui::Entry* entry) {
 
 void PaymentDialog::upd() {
     if (!window()) return;
-    const std::string m = method();
+    const std::optional<PaymentMethod> m = payment_method_of(method());
     std::string text;
     std::string color = SAGE;
-    if (m == CASH) {
+    if (m == PaymentMethod::CashPlain) {
         const TypedAmount a = read_typed_amount(given->get());
         if (a.value && !a.blank) {
             const bool short_of = *a.value < total_;
@@ -272,7 +272,7 @@ void PaymentDialog::upd() {
                             : "qalıq " + fmt_money(money(*a.value - total_));
             color = short_of ? BRICK : SAGE;
         }
-    } else if (m == MIXED) {
+    } else if (m == PaymentMethod::Mixed) {
         const TypedAmount card = read_typed_amount(card_e->get());
         text = "nağd " + fmt_money(std::max(0.0, money(total_ - card.value.value_or(0.0))));
         color = fo_.window()._text();
@@ -306,7 +306,8 @@ void PaymentDialog::confirm() {
 
 Record PaymentDialog::pay(const std::string& m) {
     Record given_amount, card_part;
-    if (m == CASH) {
+    const std::optional<PaymentMethod> how = payment_method_of(m);
+    if (how == PaymentMethod::CashPlain) {
         // Words in the cash entry are no amount that covers the bill; an amount beyond what
         // the till takes is told in its own words.
         const TypedAmount a = read_typed_amount(given->get());
@@ -318,7 +319,7 @@ Record PaymentDialog::pay(const std::string& m) {
             }
             given_amount = *a.value;
         }
-    } else if (m == MIXED) {
+    } else if (how == PaymentMethod::Mixed) {
         // A card share that is no number goes as none: the store refuses it with the range
         // of the card share.
         const TypedAmount a = read_typed_amount(card_e->get());

@@ -14,6 +14,7 @@
 #include "restaurant/front_office/payment_dialog.h"
 #include "restaurant/front_office/refusal_box.h"
 #include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/zidezizadev.h"
 
 namespace varokan::restaurant::fo {
@@ -31,7 +32,7 @@ void FrontOffice::_fo_pay() {
         dialogs().info(PAY_TITLE, "Hesab boşdur.");
         return;
     }
-    const Record who = _fo_authorize("pay", PAY_TITLE);
+    const Record who = _fo_authorize(staff_action_name(StaffAction::Pay), PAY_TITLE);
     if (!who.is_object()) return;
     // A PIN typed for this payment keeps its session until the dialog ends.
     bool handed = false;
@@ -65,7 +66,10 @@ bool FrontOffice::_fo_ensure_shift(const Record& who) {
     }
     // The person who opens the shift: `who`, or a cashier or a manager by PIN; `who`
     // still takes the payment.
-    const Record opener = _fo_can("shift", who) ? who : _fo_authorize("shift", OPEN_SHIFT_TITLE);
+    const Record opener =
+        _fo_can(staff_action_name(StaffAction::Shift), who)
+            ? who
+            : _fo_authorize(staff_action_name(StaffAction::Shift), OPEN_SHIFT_TITLE);
     if (!opener.is_object()) return false;
     const std::optional<std::string> cash = w_.dialogs().ask_quick(
         OPEN_SHIFT_TITLE,

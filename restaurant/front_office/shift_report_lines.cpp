@@ -14,6 +14,7 @@
 #include "store/clock.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::restaurant::fo {
@@ -24,8 +25,12 @@ using Lines = std::vector<devices::EscposLine>;
 
 // The sales block of the report, in print order: (label, key).
 const std::vector<std::pair<std::string, std::string>> SALES_ROWS = {
-    {"Ümumi satış", "gross"}, {"Endirim", "rs_discount"}, {"Xidmət haqqı", "service"},
-    {"CƏMİ", "total"},        {"Nağd", "cash"},           {"Kart", "card"}};
+    {"Ümumi satış", "gross"},
+    {"Endirim", "rs_discount"},
+    {"Xidmət haqqı", "service"},
+    {"CƏMİ", "total"},
+    {payment_method_label(PaymentMethod::CashPlain), "cash"},
+    {payment_method_label(PaymentMethod::Card), "card"}};
 
 // An amount of the report: two decimals, no grouping, no currency; 0 when missing or no
 // number.

@@ -15,6 +15,7 @@
 #include "restaurant/front_office/store_refusal.h"
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/money.h"
@@ -111,7 +112,7 @@ std::string shift_minute(const Record& iso) {
 // ----- Opening -----
 
 void FrontOffice::_fo_shift_dialog() {
-    const Record who = _fo_authorize("shift", SHIFT_TITLE);
+    const Record who = _fo_authorize(staff_action_name(StaffAction::Shift), SHIFT_TITLE);
     if (!who.is_object()) return;
     const Record shift = rs().rs_fo_shift();
     if (!shift.is_object()) {

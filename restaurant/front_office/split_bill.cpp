@@ -17,6 +17,7 @@
 #include "restaurant/restaurant_look.h"
 #include "restaurant/store/bill_totals.h"
 #include "restaurant/store/restoran_interface.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/zidezizadev.h"
 #include "store/editions.h"
 #include "store/money.h"
@@ -313,7 +314,7 @@ void SplitDialog::go() {
     if (busy_ || split_ || !window()) return;
     Busy busy(busy_);
     const Record chosen_parts = parts();
-    const Record who = fo_._fo_authorize("pay", "Ödəniş");
+    const Record who = fo_._fo_authorize(staff_action_name(StaffAction::Pay), "Ödəniş");
     if (!who.is_object()) return;
     // Closed while the PIN or the shift was asked for: nothing is split.
     const auto stop = [&] { fo_.end_borrowed_session(who); };

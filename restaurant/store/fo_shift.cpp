@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/cash_tables.h"
 #include "store/clock.h"
 #include "store/errors.h"
@@ -81,7 +82,7 @@ Record RestoranStore::rs_fo_shift() { return open_shift_for(RS_FO_USER); }
 
 Record RestoranStore::rs_open_fo_shift(const Record& staff, const Record& opening_cash) {
     const Record who = _rs_acting_staff(staff);
-    require_shift_right(rs_can(who, "shift", rs_fo_settings()));
+    require_shift_right(rs_can(who, staff_action_name(StaffAction::Shift), rs_fo_settings()));
     const double cash =
         fo_cash_amount(opening_cash, "Kassadakı pul rəqəm olmalıdır", "Mənfi ola bilməz");
     const std::string name = text_of(who["name"]);
@@ -94,7 +95,7 @@ Record RestoranStore::rs_open_fo_shift(const Record& staff, const Record& openin
 
 Record RestoranStore::rs_close_fo_shift(const Record& staff, const Record& counted_cash) {
     const Record who = _rs_acting_staff(staff);
-    require_shift_right(rs_can(who, "shift", rs_fo_settings()));
+    require_shift_right(rs_can(who, staff_action_name(StaffAction::Shift), rs_fo_settings()));
     const Record open = rs_fo_shift();
     if (open.is_null()) throw ValidationError(NO_OPEN_SHIFT);
     // A bill that still holds a live line would be paid after its shift's Z: such bills

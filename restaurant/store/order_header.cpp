@@ -7,6 +7,7 @@
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/percents.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/clock.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -75,7 +76,7 @@ void RestoranStore::rs_set_order(const std::string& oid, const Record& guests, c
     if (!note.is_null()) set("note", cut_chars(trim(text_of(note)), NOTE_CHARS));
     std::optional<double> discount;
     if (!discount_pct.is_null()) {
-        if (!rs_can(who, "discount", rs_fo_settings()))
+        if (!rs_can(who, staff_action_name(StaffAction::Discount), rs_fo_settings()))
             throw PermissionError("Endirim etmək icazəniz yoxdur");
         discount = discount_of(discount_pct);
         set("discount_pct", *discount);

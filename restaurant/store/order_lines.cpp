@@ -6,6 +6,7 @@
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/product_kinds.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
@@ -67,7 +68,7 @@ std::string first_text(const Record& a, const Record& b, const std::string& fall
 double RestoranStore::_rs_line_price(const Record& who, const Record* product,
                                      const std::string& product_id, const Record& item_uid,
                                      const Record& price) {
-    const bool price_right = rs_can(who, "price", rs_fo_settings());
+    const bool price_right = rs_can(who, staff_action_name(StaffAction::Price), rs_fo_settings());
     if (is_given(item_uid) && !price.is_null() && price_right) return named_price(price);
     if (product) return number_of((*product)["price"]);
     // A product no longer on sale (archived) keeps its last price.

@@ -4,6 +4,7 @@
 // id to the bill that took its lines, so a terminal's later write on the old id still lands.
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/clock.h"
 #include "store/errors.h"
 
@@ -16,7 +17,7 @@ constexpr const char* MERGED_NOTE = "birləşdirildi";
 
 // Moving and joining bills are one right: a bill moved to an occupied table merges anyway.
 void require_move_right(RestoranStore& s, const Record& who) {
-    if (!RestoranStore::rs_can(who, "move", s.rs_fo_settings()))
+    if (!RestoranStore::rs_can(who, staff_action_name(StaffAction::Move), s.rs_fo_settings()))
         throw PermissionError("Hesabı köçürmək üçün icazəniz yoxdur — menecerə müraciət edin");
 }
 

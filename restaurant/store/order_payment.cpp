@@ -15,12 +15,14 @@
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/percents.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "restaurant/store/table_clashes.h"
 #include "store/cash_tables.h"
 #include "store/clock.h"
 #include "store/errors.h"
 #include "store/json_text.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/text_fold.h"
 
 namespace varokan::restaurant {
@@ -241,8 +243,9 @@ Record payment_answer(RestoranStore& store, const PaymentPlan& p, const Record& 
 }  // namespace
 
 PayParts pay_parts(const std::string& method, double total, const Record& card_part) {
-    if (method == "Nağd") return {total, 0.0};
-    if (method == "Kart") return {0.0, total};
+    const std::optional<PaymentMethod> paid_by = payment_method_of(method);
+    if (paid_by == PaymentMethod::CashPlain) return {total, 0.0};
+    if (paid_by == PaymentMethod::Card) return {0.0, total};
     const std::optional<double> typed = typed_card_part(card_part);
     if (!typed) throw ValidationError(CARD_NOT_NUMBER);
     const double card = money(*typed);
@@ -257,7 +260,8 @@ Record RestoranStore::rs_pay(const std::string& oid, const Record& staff, const 
     (void)cash_part;  // the cash part is always what the card part leaves
     PaymentPlan p;
     p.staff = _rs_acting_staff(staff);
-    if (!rs_can(p.staff, "pay", rs_fo_settings())) throw PermissionError(NO_PAY_RIGHT);
+    if (!rs_can(p.staff, staff_action_name(StaffAction::Pay), rs_fo_settings()))
+        throw PermissionError(NO_PAY_RIGHT);
     const std::string sid = given_sale_id(sale_id);
 
     // The bill is read and paid under one write lock: of two terminals paying it at the

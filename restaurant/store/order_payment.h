@@ -4,13 +4,16 @@
 
 #include <string>
 
+#include "store/payment_methods.h"
 #include "store/record.h"
 
 namespace varokan::restaurant {
 
 // Cash, card, and mixed (part card, the rest cash): the exact texts a payment stores in
 // `sales.payment_method` and `rs_orders.payment`.
-inline const Texts RS_PAY_METHODS = {"Nağd", "Kart", "Qarışıq"};
+inline const Texts RS_PAY_METHODS = {payment_method_text(PaymentMethod::CashPlain),
+                                     payment_method_text(PaymentMethod::Card),
+                                     payment_method_text(PaymentMethod::Mixed)};
 
 struct PayParts {
     double cash = 0.0;

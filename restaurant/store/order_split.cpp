@@ -4,6 +4,7 @@
 
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/errors.h"
@@ -97,7 +98,7 @@ std::string RestoranStore::rs_split_order(const std::string& oid, const Record& 
                                           const Record& staff) {
     const Record who = _rs_acting_staff(staff);
     // The split-off bill is there to be paid by itself: splitting is part of taking payment.
-    if (!rs_can(who, "pay", rs_fo_settings()))
+    if (!rs_can(who, staff_action_name(StaffAction::Pay), rs_fo_settings()))
         throw PermissionError("Hesabı bölmək üçün icazəniz yoxdur — kassirə müraciət edin");
     const Record bill = _rs_open(oid);
     const std::string id = text_of(bill["id"]);

@@ -2,6 +2,7 @@
 // bill as a void line, and every void is written to the audit log.
 #include "restaurant/store/order_rows.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
@@ -52,7 +53,7 @@ std::string RestoranStore::rs_void_item(const Record& item_id, const Record& qty
                                         const Record& reason, const Record& staff,
                                         const Record& void_uid, const Record& at) {
     const Record who = _rs_acting_staff(staff);
-    if (!rs_can(who, "void", rs_fo_settings()))
+    if (!rs_can(who, staff_action_name(StaffAction::Void), rs_fo_settings()))
         throw PermissionError("Ləğv etmək üçün icazəniz yoxdur — menecerə müraciət edin");
     const bool from_terminal = is_given(void_uid);
     const std::string part_uid = text_of(void_uid);

@@ -1,17 +1,27 @@
 // Who of the front-office staff may do what, and the front-office rules it depends on.
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/staff_actions.h"
 #include "store/meta_table.h"
 
 namespace varokan::restaurant {
 
 bool RestoranStore::rs_can(const Record& staff, const std::string& action, const Record& fo) {
     const std::string role = text_of(member(staff, "role"));
+    const std::optional<StaffAction> asked = staff_action_of(action);
     if (role == "manager") return true;
-    if (role == "cashier") return action != "void";
-    // A waiter, any other role, or nobody known.
-    if (action == "pay") return truth_of(member(fo, "waiter_pay"));
-    if (action == "others") return !truth_of(member(fo, "waiter_own"));
-    return action == "move";
+    if (role == "cashier") return asked != StaffAction::Void;
+    // A waiter, any other role, or nobody known; a name no action has is refused.
+    if (!asked) return false;
+    switch (*asked) {
+        case StaffAction::Pay:
+            return truth_of(member(fo, "waiter_pay"));
+        case StaffAction::Others:
+            return !truth_of(member(fo, "waiter_own"));
+        case StaffAction::Move:
+            return true;
+        default:
+            return false;
+    }
 }
 
 Record RestoranStore::rs_fo_settings() {

@@ -228,6 +228,24 @@ TEST(TablesNavigation, UnknownLayoutKeysAreTheClassicLayout) {
     }
 }
 
+TEST(TablesNavigation, SaleScreenLayoutsKeepTheirStoredKeysBothWays) {
+    const std::pair<PosLayout, const char*> rows[] = {
+        {PosLayout::Classic, ""},
+        {PosLayout::Column, "col"},
+        {PosLayout::Dock, "dock"},
+        {PosLayout::Big, "big"},
+    };
+    ASSERT_EQ(POS_LAYOUTS().size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& [layout, key] = rows[i];
+        EXPECT_EQ(pos_layout_text(layout), key);
+        EXPECT_EQ(pos_layout_of(key), layout) << key;
+        EXPECT_EQ(POS_LAYOUTS()[i].first, key);  // the settings page lists them in this order
+    }
+    for (const char* unknown : {"Col", "classic", "rail", " dock"})
+        EXPECT_EQ(pos_layout_of(unknown), std::nullopt) << unknown;
+}
+
 // ----- Sale screen, dashboard and print -----
 
 TEST(TablesSale, StoredKeysOutsideTheTablesCountAsTheDefault) {

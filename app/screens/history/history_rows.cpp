@@ -13,6 +13,7 @@
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/partial_returns.h"
+#include "store/payment_methods.h"
 #include "store/receiptless_return.h"
 #include "store/text_fold.h"
 
@@ -109,7 +110,10 @@ const Texts& HIST_PERIODS() {
 }
 
 const Texts& HIST_PAYMENTS() {
-    static const Texts v{std::string(HIST_ALL_PAYMENTS), "Nəğd", "Kart", "Qarışıq", "Nisyə"};
+    static const Texts v{std::string(HIST_ALL_PAYMENTS), payment_method_text(PaymentMethod::Cash),
+                         payment_method_text(PaymentMethod::Card),
+                         payment_method_text(PaymentMethod::Mixed),
+                         payment_method_text(PaymentMethod::Credit)};
     return v;
 }
 

@@ -12,7 +12,7 @@ class InventoryKeys {
 
     // Insert ends at the stock screen; other keys are not its own.
     KeyAnswer _inventory_key(const ScreenKey& key) {
-        if (key.action != "insert") return std::nullopt;
+        if (key.what() != ScreenAction::Insert) return std::nullopt;
         _try_add_product();
         return ui::Flow::Break;
     }

@@ -17,6 +17,7 @@
 #include "app/screens/pos/till_host.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/pricing.h"
 #include "store/store_interface.h"
 
@@ -171,7 +172,7 @@ double Checkout::_b_recalc(double b) {
 std::optional<PaymentResult> Checkout::_checkout_payment(const CheckoutSums& sums,
                                                          const std::optional<std::string>& method) {
     if ((sums.dep_part > TOLERANCE || sums.gift_part > TOLERANCE) && sums.due <= TOLERANCE)
-        return payment_result("Nəğd", 0.0, 0.0);
+        return payment_result(PaymentMethod::Cash, 0.0, 0.0);
     PaymentRequest request;
     request.total = sums.due;
     const LiveSale live = host_.live_sale();
@@ -259,8 +260,9 @@ void Checkout::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
 void Checkout::_record_sale(const Record& shift, const std::optional<std::string>& method) {
     _checkout_begin();
     const CheckoutSums sums = _checkout_sums(host_.live_sale().bonus);
-    PaymentResult paid = payment_result(method && sums.due > TOLERANCE ? *method : "Nəğd", 0.0, 0.0);
-    (paid.method == "Kart" || paid.method == "Kartdan karta" ? paid.card : paid.cash) = sums.due;
+    PaymentResult paid =
+        payment_result(method && sums.due > TOLERANCE ? *method : cash_text(), 0.0, 0.0);
+    (is_card_text(paid.method) ? paid.card : paid.cash) = sums.due;
     _checkout_write(shift, sums, paid);
 }
 

@@ -13,6 +13,7 @@
 #include "app/screens/pos/checkout_sums.h"
 #include "app/screens/pos/held_sales.h"
 #include "app/screens/pos/payment_dialog.h"
+#include "store/payment_methods.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -85,7 +86,7 @@ class Checkout {
     // answered with that sale, whatever payment the repeat names), a new one otherwise.
     std::string _checkout_sale_id(const Record& sale_sig);
 
-    std::string payment_var = "Nəğd";  // the method chosen last
+    std::string payment_var = cash_text();  // the stored word of the method chosen last
     bool _checkout_running = false;    // a checkout is under way (no second one starts)
     std::string _co_pending_sig, _co_pending_id;  // the sale last tried and its id
 

@@ -9,6 +9,7 @@
 #include "app/screens/pos/checkout.h"
 #include "app/screens/pos/pos_page.h"
 #include "app/screens/pos/till_host.h"
+#include "store/payment_methods.h"
 #include "ui/button.h"
 
 namespace varokan::app {
@@ -16,11 +17,7 @@ namespace varokan::app {
 std::string Checkout::_pay_key() const {
     const Record& settings = host_.till_host().shop_settings();
     const Record key = settings.is_object() ? settings.value("pos_pay_key", Record("")) : Record("");
-    if (!key.is_string()) return "F5";
-    const std::string k = key.get<std::string>();
-    for (const auto& [known, label] : PAY_KEYS())
-        if (k == known) return k;
-    return "F5";
+    return pay_key_of(key.is_string() ? key.get<std::string>() : "");
 }
 
 std::string Checkout::_pay_key_label() const {
@@ -31,9 +28,17 @@ std::string Checkout::_pay_key_label() const {
 }
 
 std::vector<Checkout::PayMethod> Checkout::_pos_pay_methods() {
+    // Each button pays by its method's stored word; the cash button is captioned in the
+    // plain spelling "Nağd".
+    auto button = [](PaymentMethod m, PaymentMethod caption, const char* icon) {
+        return PayMethod{payment_method_text(m), payment_method_label(caption), icon};
+    };
     std::vector<PayMethod> methods = {
-        {"Nəğd", "Nağd", "payout"}, {"Kart", "Kart", "card"}, {"Kartdan karta", "KA", "card"}};
-    if (host_.credit_on()) methods.push_back({"Nisyə", "Nisyə", "customers"});
+        button(PaymentMethod::Cash, PaymentMethod::CashPlain, "payout"),
+        button(PaymentMethod::Card, PaymentMethod::Card, "card"),
+        button(PaymentMethod::CardToCard, PaymentMethod::CardToCard, "card")};
+    if (host_.credit_on())
+        methods.push_back(button(PaymentMethod::Credit, PaymentMethod::Credit, "customers"));
     return methods;
 }
 

@@ -69,45 +69,47 @@ PaymentLines credit_lines(std::optional<double> v, double total, const std::opti
 
 }  // namespace
 
-PaymentLines payment_lines(const std::string& m, std::optional<double> v, double total, bool is_return,
-                           const std::optional<CreditContext>& credit) {
-    if (m == PAY_CASH && !is_return) {
+PaymentLines payment_lines(const std::string& label, std::optional<double> v, double total,
+                           bool is_return, const std::optional<CreditContext>& credit) {
+    const std::optional<PaymentMethod> m = payment_label_method(label);
+    if (m == PaymentMethod::Cash && !is_return) {
         if (!v) return {"", "", "Boş qoyulsa — dəqiq məbləğ verilib"};
         if (*v < 0) return {"Rəqəm yazın", COLOR_RED, ""};
         if (*v + EPS < total) return {"Çatmır: " + fmt_money(money(total - *v)), COLOR_RED, ""};
         return {"Qalıq: " + fmt_money(money(*v - total)), COLOR_EMERALD, "müştəriyə qaytarılacaq"};
     }
-    if (m == PAY_CREDIT) return credit_lines(v, total, credit);
-    if (m == PAY_MIXED) {
+    if (m == PaymentMethod::Credit) return credit_lines(v, total, credit);
+    if (m == PaymentMethod::Mixed) {
         if (!v) return {"Nağd hissəni yazın", COLOR_AMBER, ""};
         if (*v < 0 || *v > total + EPS) return {"Səhv məbləğ", COLOR_RED, ""};
         const double rest = money(total - *v);
         return {"Kartla: " + fmt_money(rest), COLOR_BLUE, "Nağd: " + fmt_money(*v) + "  +  Kart: " + fmt_money(rest)};
     }
-    if (payment_is_c2c(m)) return {payment_c2c_label(), COLOR_BLUE, ""};
+    if (m == PaymentMethod::CardToCard) return {payment_c2c_label(), COLOR_BLUE, ""};
     return {"", "", ""};
 }
 
-PaymentCheck check_payment(const std::string& m, std::optional<double> v, double total, bool is_return,
-                           const std::optional<CreditContext>& credit) {
+PaymentCheck check_payment(const std::string& label, std::optional<double> v, double total,
+                           bool is_return, const std::optional<CreditContext>& credit) {
     PaymentCheck check;
-    if (m == PAY_CASH) {
+    const std::optional<PaymentMethod> m = payment_label_method(label);
+    if (m == PaymentMethod::Cash) {
         if (!is_return && v && (*v < 0 || *v + EPS < total)) return check;
-        PaymentResult r = payment_result(PAY_CASH, total, 0.0);
+        PaymentResult r = payment_result(PaymentMethod::Cash, total, 0.0);
         if (!is_return && v) {
             r.given = *v;
             r.change = money(*v - total);
         }
         check.result = r;
-    } else if (m == PAY_CARD) {
-        check.result = payment_result(PAY_CARD, 0.0, total);
-    } else if (payment_is_c2c(m)) {
-        check.result = payment_result(std::string(C2C), 0.0, total);
-    } else if (m == PAY_CREDIT) {
+    } else if (m == PaymentMethod::Card) {
+        check.result = payment_result(PaymentMethod::Card, 0.0, total);
+    } else if (m == PaymentMethod::CardToCard) {
+        check.result = payment_result(PaymentMethod::CardToCard, 0.0, total);
+    } else if (m == PaymentMethod::Credit) {
         const double cash = v.value_or(0.0);
         if (!credit || credit->offline || credit->cust.is_null() || cash < 0 || cash + EPS >= total) return check;
         const CreditFigures f = credit_figures(*credit, total, cash);
-        PaymentResult r = payment_result(PAY_CREDIT, money(cash), 0.0);
+        PaymentResult r = payment_result(PaymentMethod::Credit, money(cash), 0.0);
         r.credit = f.cr;
         check.over_limit = f.over;
         check.result = r;
@@ -115,21 +117,24 @@ PaymentCheck check_payment(const std::string& m, std::optional<double> v, double
         if (!v || *v < 0 || *v > total + EPS) return check;
         if (*v <= EPS || *v + EPS >= total) {
             const double cash = money(std::min(*v, total));
-            check.result = payment_result(*v <= EPS ? PAY_CARD : PAY_CASH, cash, money(total - std::min(*v, total)));
+            check.result = payment_result(*v <= EPS ? PaymentMethod::Card : PaymentMethod::Cash,
+                                          cash, money(total - std::min(*v, total)));
         } else {
-            check.result = payment_result(PAY_MIXED, *v, money(total - *v));
+            check.result = payment_result(PaymentMethod::Mixed, *v, money(total - *v));
         }
     }
     return check;
 }
 
-bool PaymentDialog::wants_body(const std::string& m) const {
-    if (m == PAY_CARD || payment_is_c2c(m)) return false;
-    return !(m == PAY_CASH && req_.is_return);
+bool PaymentDialog::wants_body(const std::string& label) const {
+    const std::optional<PaymentMethod> m = payment_label_method(label);
+    if (m == PaymentMethod::Card || m == PaymentMethod::CardToCard) return false;
+    return !(m == PaymentMethod::Cash && req_.is_return);
 }
 
 void PaymentDialog::place_cust_btn(const std::string& m) {
-    const bool want = m == PAY_CREDIT && credit_ && credit_->cust.is_null() && !credit_->offline;
+    const bool want = payment_label_method(m) == PaymentMethod::Credit && credit_ &&
+                      credit_->cust.is_null() && !credit_->offline;
     if (want)
         cust_btn->pack(Record{{"after", note->outer()}, {"pady", Record::array({6, 0})}});
     else
@@ -144,9 +149,11 @@ void PaymentDialog::place_body(const std::string& m) {
         return;
     }
     body->pack(Record{{"before", out->outer()}, {"fill", "x"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
-    const char* caption = m == PAY_CASH     ? "Müştərinin verdiyi məbləğ"
-                          : m == PAY_CREDIT ? "İndi ödənilən nağd (boş — hamısı borca)"
-                                        : "Nağd hissə (qalanı kartla)";
+    const std::optional<PaymentMethod> method = payment_label_method(m);
+    const char* caption = method == PaymentMethod::Cash ? "Müştərinin verdiyi məbləğ"
+                          : method == PaymentMethod::Credit
+                              ? "İndi ödənilən nağd (boş — hamısı borca)"
+                              : "Nağd hissə (qalanı kartla)";
     lbl->configure(Record{{"text", caption}});
     amt->focus();
 }

@@ -48,9 +48,17 @@ bool offered(const std::vector<std::string>& methods, const std::string& m) {
 
 // ----- The rules -----
 
-std::string payment_c2c_label() { return pay_lbl(std::string(C2C)); }
+std::string payment_c2c_label() { return payment_method_label(PaymentMethod::CardToCard); }
 
-bool payment_is_c2c(const std::string& m) { return m == C2C || m == payment_c2c_label(); }
+std::optional<PaymentMethod> payment_label_method(const std::string& m) {
+    for (PaymentMethod method : ALL_PAYMENT_METHODS)
+        if (m == payment_method_label(method) || m == payment_method_text(method)) return method;
+    return std::nullopt;
+}
+
+bool payment_is_c2c(const std::string& m) {
+    return payment_label_method(m) == PaymentMethod::CardToCard;
+}
 
 std::vector<std::string> payment_methods(bool is_return, bool credit_offered) {
     std::vector<std::string> methods{PAY_CASH, PAY_CARD};
@@ -72,7 +80,8 @@ std::string payment_hints(const std::vector<std::string>& methods, bool is_retur
 
 std::string payment_initial(const std::optional<std::string>& initial, const std::vector<std::string>& methods) {
     if (!initial) return PAY_CASH;
-    const std::string want = *initial == C2C ? payment_c2c_label() : *initial;
+    const std::string want =
+        is_method_text(*initial, PaymentMethod::CardToCard) ? payment_c2c_label() : *initial;
     return offered(methods, want) ? want : PAY_CASH;
 }
 
@@ -372,7 +381,9 @@ ui::Flow PaymentDialog::hot(const ui::Event& e) {
 }
 
 ui::Flow PaymentDialog::f7() {
-    if (method() == PAY_CREDIT && credit_ && credit_->cust.is_null()) pick_cust();
+    if (payment_label_method(method()) == PaymentMethod::Credit && credit_ &&
+        credit_->cust.is_null())
+        pick_cust();
     return ui::Flow::Break;
 }
 

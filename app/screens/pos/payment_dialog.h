@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "store/payment_methods.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -44,7 +45,7 @@ struct BonusContext {
 
 // The dialog's answer.
 struct PaymentResult {
-    std::string method;            // "Nəğd", "Kart", "Kartdan karta", "Qarışıq", "Nisyə"
+    std::string method;            // the stored word of its method (store/payment_methods.h)
     double cash = 0.0;
     double card = 0.0;
     std::optional<double> given;   // cash handed over, when typed
@@ -62,6 +63,9 @@ inline PaymentResult payment_result(const std::string& method, double cash, doub
     paid.cash = cash;
     paid.card = card;
     return paid;
+}
+inline PaymentResult payment_result(PaymentMethod method, double cash, double card) {
+    return payment_result(payment_method_text(method), cash, card);
 }
 
 // One opening of the dialog.

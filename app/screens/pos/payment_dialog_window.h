@@ -37,13 +37,15 @@ namespace varokan::app {
 
 // ----- The rules of the dialog -----
 
-// The labels of the method switch; card-to-card shows as the short label of its stored
-// name "Kartdan karta".
-inline const std::string PAY_CASH = "Nəğd";
-inline const std::string PAY_CARD = "Kart";
-inline const std::string PAY_MIXED = "Qarışıq";
-inline const std::string PAY_CREDIT = "Nisyə";
+// The labels of the method switch: each method's label (store/payment_methods.h), so
+// card-to-card shows as "KA".
+inline const std::string PAY_CASH = payment_method_label(PaymentMethod::Cash);
+inline const std::string PAY_CARD = payment_method_label(PaymentMethod::Card);
+inline const std::string PAY_MIXED = payment_method_label(PaymentMethod::Mixed);
+inline const std::string PAY_CREDIT = payment_method_label(PaymentMethod::Credit);
 std::string payment_c2c_label();
+// The method a label of the switch, or a stored word, stands for; none for other text.
+std::optional<PaymentMethod> payment_label_method(const std::string& m);
 // `m` is card-to-card, by its label or by its stored name.
 bool payment_is_c2c(const std::string& m);
 

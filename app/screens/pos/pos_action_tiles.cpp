@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/fixed_tables/tables.h"
 #include "app/kits/cards.h"
 #include "app/kits/text_format.h"
 #include "app/look/look.h"
@@ -129,17 +130,8 @@ TileLabels upright_labels(Look& look, ClickTile* tile, const ui::ThemedImage& ic
 }  // namespace
 
 SaleTill::ActStyle SaleTill::POS_ACT_STYLE(const std::string& key) {
-    static const std::pair<const char*, ActStyle> table[] = {
-        {"SELLER", {"customers", "#0ea5e9"}}, {"F2", {"search", ""}},
-        {"F1", {"search", "#10b981"}},        {"F3", {"check", "#06b6d4"}},
-        {"F6", {"discount", "#f59e0b"}},      {"F7", {"customer", "#3b82f6"}},
-        {"F8", {"pause", "#8b5cf6"}},         {"F9", {"return", "#ef4444"}},
-        {"F10", {"payout", "#14b8a6"}},       {"Ctrl+M", {"receiving", "#22c55e"}},
-        {"F11", {"debt", "#eab308"}},
-    };
-    for (const auto& [k, style] : table)
-        if (key == k) return style;
-    return {"check", ""};
+    const app::ActStyle style = pos_act_style(key);
+    return {style.icon, style.color.value_or("")};
 }
 
 ui::Frame* SaleTill::_pos_act_tile(ui::Widget* parent, const std::string& key,

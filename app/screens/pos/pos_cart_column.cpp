@@ -44,7 +44,7 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
     CartPaletteScope palette(host_);
     Look& look = ctx_.look();
     const std::string acc = look._accent();
-    const bool dock = _pos_lay == "dock";
+    const bool dock = pos_layout_of(_pos_lay) == PosLayout::Dock;
     const int rb = dock ? 1 : 0;
 
     auto* cart = container->make<ui::Frame>(

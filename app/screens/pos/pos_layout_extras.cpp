@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/fixed_tables/tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
@@ -126,14 +127,20 @@ std::vector<PosKey> SaleTill::_pos_act_list(const std::vector<PosKey>& kk) const
 
 void SaleTill::_pos_layout_extras(ui::Frame* container, const std::string& L,
                                   const std::vector<PosKey>& kk, const PosGrid& grid) {
-    if (L != "col" && L != "dock" && L != "big") return;
+    const std::optional<PosLayout> layout = pos_layout_of(L);
+    if (!layout || *layout == PosLayout::Classic) return;
     const std::vector<PosKey> acts = _pos_act_list(kk);
-    if (L == "col")
-        _pos_extras_col(container, acts, grid);
-    else if (L == "dock")
-        _pos_extras_dock(container, acts, grid);
-    else
-        _pos_extras_big(container, acts, grid);
+    switch (*layout) {
+        case PosLayout::Column:
+            _pos_extras_col(container, acts, grid);
+            break;
+        case PosLayout::Dock:
+            _pos_extras_dock(container, acts, grid);
+            break;
+        default:
+            _pos_extras_big(container, acts, grid);
+            break;
+    }
 }
 
 void SaleTill::_pos_extras_col(ui::Frame* container, const std::vector<PosKey>& acts,

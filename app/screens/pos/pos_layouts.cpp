@@ -11,15 +11,22 @@ bool is_pos_layout(const std::string& key) { return lookup(POS_LAYOUTS(), key) !
 
 PosGrid pos_grid(const std::string& key) {
     PosGrid g;
-    if (key == "col") {
-        g.prod_col = 0, g.sash_col = 1, g.cart_col = 2, g.act_col = 3, g.ncol = 4;
-    } else if (key == "dock") {
-        g.prod_col = 0, g.sash_col = 1, g.cart_col = 2, g.ncol = 3;
-    } else if (key == "big") {
-        g.prod_col = 3, g.sash_col = 2, g.cart_col = 1, g.rail_col = 0, g.ncol = 4;
+    const PosLayout layout = pos_layout_of(key).value_or(PosLayout::Classic);
+    switch (layout) {
+        case PosLayout::Column:
+            g.prod_col = 0, g.sash_col = 1, g.cart_col = 2, g.act_col = 3, g.ncol = 4;
+            break;
+        case PosLayout::Dock:
+            g.prod_col = 0, g.sash_col = 1, g.cart_col = 2, g.ncol = 3;
+            break;
+        case PosLayout::Big:
+            g.prod_col = 3, g.sash_col = 2, g.cart_col = 1, g.rail_col = 0, g.ncol = 4;
+            break;
+        case PosLayout::Classic:
+            break;
     }
     g.c0 = g.rail_col ? 1 : 0;
-    g.top_row = key == "big" ? 1 : 0;
+    g.top_row = layout == PosLayout::Big ? 1 : 0;
     g.body_row = g.top_row + 1;
     g.keys_row = g.top_row + 2;
     g.sash_cart_right = g.cart_col > g.sash_col;

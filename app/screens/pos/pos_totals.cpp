@@ -2,6 +2,7 @@
 // layout only, written in every layout), the bonus row, the total with the sale button, and
 // in the touch-strip layout a row of payment-method buttons. Built under the cart palette;
 // the cart refresh writes every amount and every enabled state.
+#include "app/fixed_tables/tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
@@ -42,9 +43,9 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
     PosPage& p = *page_;
     Look& look = ctx_.look();
     const std::string acc = look._accent();
-    const std::string& L = _pos_lay;
+    const std::optional<PosLayout> layout = pos_layout_of(_pos_lay);
     const bool cmode = _pos_cart_c;
-    const bool compact = L == "big" || L == "dock" || cmode;
+    const bool compact = layout == PosLayout::Big || layout == PosLayout::Dock || cmode;
 
     auto* sub_row = plain_frame(bottom);
     if (!compact) sub_row->pack(Record{{"fill", "x"}});
@@ -105,7 +106,7 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
             _pos_total_fit(e.width);
             return ui::Flow::Go;
         });
-    } else if (L == "dock" || L == "big") {
+    } else if (layout == PosLayout::Dock || layout == PosLayout::Big) {
         total_frame->pack(Record{{"fill", "x"}});
     } else {  // 'col': the subtotal and discount above "YEKUN" and the total
         total_frame->pack(Record{{"fill", "x"}, {"pady", Record::array({2, 10})}});
@@ -116,9 +117,9 @@ void SaleTill::_pos_build_totals(ui::Frame* bottom, const PosGrid&) {
             Record{{"text", fmt_money(0.0)}, {"font", font_spec(40, true)}, {"text_color", acc}});
         p.cart_total_label->pack(Record{{"side", "right"}});
     }
-    if (L == "dock") p.cart_total_label = p._pos_big_total;
+    if (layout == PosLayout::Dock) p.cart_total_label = p._pos_big_total;
     p._cart_total_frame = total_frame;
-    if (L != "dock") return;
+    if (layout != PosLayout::Dock) return;
 
     // The touch strip's action row: one equally wide button per payment method, then the
     // sale button with a double share of the free width (every button asks for 10 px only).

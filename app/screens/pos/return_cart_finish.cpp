@@ -16,6 +16,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/pricing.h"
 #include "store/store_interface.h"
 
@@ -103,7 +104,8 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
     cart_customer = nullptr;
     cart_bonus = 0.0;
     till_.cart_gift = nullptr;
-    if (text_of(member(host_.shop_settings(), "cash_drawer")) == "1" && paid->method == "Nəğd")
+    if (text_of(member(host_.shop_settings(), "cash_drawer")) == "1" &&
+        is_method_text(paid->method, PaymentMethod::Cash))
         ctx_.desk()._open_drawer();
     _pos_reset_search();
     held_sales_._pos_store_tab();

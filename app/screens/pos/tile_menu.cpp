@@ -24,7 +24,7 @@ namespace varokan::app {
 
 namespace {
 
-constexpr int MENU_WIDTH = 300;
+constexpr int TILE_MENU_WIDTH = 300;
 constexpr size_t HEADER_NAME_CHARS = 34;
 constexpr size_t QUESTION_NAME_CHARS = 40;
 constexpr int SCREEN_MARGIN = 8;  // screen px kept free at the screen's right and bottom edges
@@ -42,10 +42,10 @@ void place_at_pointer(ui::Toplevel* win, int x_root, int y_root) {
         double s = win->scaling_factor();
         if (!(s > 0)) s = 1.0;
         const int h = win->req_height();
-        const int x = std::max(0, std::min(x_root, sw - static_cast<int>(MENU_WIDTH * s) - SCREEN_MARGIN));
+        const int x = std::max(0, std::min(x_root, sw - static_cast<int>(TILE_MENU_WIDTH * s) - SCREEN_MARGIN));
         const int y = std::max(0, std::min(y_root, sh - h - SCREEN_MARGIN));
         const int logical_h = std::max(1, static_cast<int>(std::nearbyint(h / s)));
-        win->geometry(std::to_string(MENU_WIDTH) + "x" + std::to_string(logical_h) + "+" +
+        win->geometry(std::to_string(TILE_MENU_WIDTH) + "x" + std::to_string(logical_h) + "+" +
                       std::to_string(x) + "+" + std::to_string(y));
     } catch (const std::exception&) {
         // The menu stays where the popup kit put it.
@@ -97,7 +97,7 @@ void SaleTill::_tile_menu(const ui::Event& e, const std::string& pid) {
                               [this, pid, name, n, cur] { _tile_menu_to_pos(pid, name, n, cur); }, ""});
     items.push_back(std::nullopt);
     items.push_back(PopupItem{"☆  Tez seçimdən çıxar", [this, pid] { _pos_toggle_quick(pid); }, ""});
-    ui::Toplevel* win = ctx_.kits().popups()._popup_menu(&host_.till_window(), items, MENU_WIDTH);
+    ui::Toplevel* win = ctx_.kits().popups()._popup_menu(&host_.till_window(), items, TILE_MENU_WIDTH);
     place_at_pointer(win, e.x_root, e.y_root);
 }
 

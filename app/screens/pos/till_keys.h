@@ -49,7 +49,7 @@ class TillKeys {
 
   private:
     // F2, F3 and F5 to F9: runs the operation of the key.
-    void _named_action(const std::string& action);
+    void _named_action(ScreenAction action);
 };
 
 }  // namespace varokan::app

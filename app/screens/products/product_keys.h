@@ -14,7 +14,7 @@ class ProductKeys {
 
     // Insert ends at the product screen; other keys are not its own.
     KeyAnswer _product_key(const ScreenKey& key) {
-        if (key.action != "insert") return std::nullopt;
+        if (key.what() != ScreenAction::Insert) return std::nullopt;
         _products_new();
         return ui::Flow::Break;
     }

@@ -233,7 +233,8 @@ void ReceivingScreen::confirm_here(const CheckedReceipt& checked, const PostedHe
 }
 
 KeyAnswer ReceivingScreen::_recv_save_key(const ScreenKey& key) {
-    if (key.action != "control" || (key.event.keysym != "s" && key.event.keysym != "S")) return std::nullopt;
+    if (key.what() != ScreenAction::Control || (key.event.keysym != "s" && key.event.keysym != "S"))
+        return std::nullopt;
     if (ctx_.view_now() != "receiving" || recv_tab != "Yeni qəbul" || !page_) return std::nullopt;
     // Only a key of the main window itself: a dialog's Ctrl+S is its own.
     ui::Tk& tk = ui::Tk::get();

@@ -3,14 +3,14 @@
 namespace varokan::app {
 
 KeyAnswer ReceivingKeys::_receiving_key(const ScreenKey& key) {
-    if (key.action == "insert") {
+    if (key.what() == ScreenAction::Insert) {
         if (recv_tab != "Yeni qəbul")
             _recv_start_new();
         else
             _recv_new_product();
         return ui::Flow::Break;
     }
-    if (key.action == "escape" && _recv_editing) {
+    if (key.what() == ScreenAction::Escape && _recv_editing) {
         _recv_edit_cancel();
         return ui::Flow::Break;
     }

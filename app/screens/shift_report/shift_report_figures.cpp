@@ -6,6 +6,7 @@
 #include "app/look/colors.h"
 #include "store/editions.h"
 #include "store/money.h"
+#include "store/payment_methods.h"
 #include "store/shift_report_text.h"
 
 namespace varokan::app {
@@ -51,9 +52,10 @@ std::string pay_caption(const TurnoverLine& pay) {
 }
 
 std::string pay_bar_color(const std::string& label, const std::string& accent) {
-    if (label == "Nağd") return accent;
-    if (label == "Kart") return COLOR_BLUE;
-    if (label == "Nisyə") return COLOR_AMBER;
+    const std::optional<PaymentMethod> method = payment_method_of(label);
+    if (method == PaymentMethod::CashPlain) return accent;
+    if (method == PaymentMethod::Card) return COLOR_BLUE;
+    if (method == PaymentMethod::Credit) return COLOR_AMBER;
     return "#a78bfa";
 }
 

@@ -90,7 +90,7 @@ void PaymentEditDialog::build_fields(ui::Widget* card) {
     // unless a choice is picked.
     method_ = std::make_unique<ui::Variable>(text_of(member(payment_, "method")));
     Record values = Record::array();
-    for (const char* m : METHODS) values.push_back(m);
+    for (PaymentMethod m : METHODS) values.push_back(payment_method_text(m));
     methods = card->make<ui::SegmentedButton>(
         Record{{"values", values}, {"variable", method_->name()}, {"height", 34}});
     methods->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({10, 4})}});

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/kits/open_now.h"
+#include "store/payment_methods.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -33,7 +34,8 @@ class PaymentEditDialog : public OpenNow<PaymentEditDialog> {
   public:
     static constexpr const char* TITLE = "Ödənişi düzəlt";
     static constexpr int WIDTH = 420;
-    static inline const char* const METHODS[] = {"Nəğd", "Kart", "Köçürmə"};
+    static constexpr PaymentMethod METHODS[] = {PaymentMethod::Cash, PaymentMethod::Card,
+                                                PaymentMethod::Transfer};
 
     // Opens the dialog for the payment `pid` over the main window and returns at once;
     // nothing when the store has no such payment. `on_saved` (may be empty) runs after a

@@ -13,6 +13,7 @@
 #include "app/screens/suppliers/supplier_windows.h"
 #include "store/editions.h"
 #include "store/errors.h"
+#include "store/payment_methods.h"
 #include "store/store_interface.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -25,7 +26,7 @@ namespace varokan::app {
 
 namespace {
 
-const char* const CASH = "Nəğd";
+const std::string& CASH = payment_method_text(PaymentMethod::Cash);
 
 // Name to id in list order: a later supplier of the same name takes the id, the name
 // keeps its first place.
@@ -41,7 +42,9 @@ void add_name(std::vector<std::pair<std::string, std::string>>& names, const std
 }  // namespace
 
 const std::vector<std::string>& SupplierPaymentDialog::METHODS() {
-    static const std::vector<std::string> methods = {CASH, "Kart", "Köçürmə", FROM_SAFE};
+    static const std::vector<std::string> methods = {CASH, payment_method_text(PaymentMethod::Card),
+                                                     payment_method_text(PaymentMethod::Transfer),
+                                                     FROM_SAFE};
     return methods;
 }
 

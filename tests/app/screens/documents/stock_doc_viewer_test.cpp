@@ -3,6 +3,7 @@
 // its cancelling refused once the goods were sold.
 #include <gtest/gtest.h>
 
+#include "app/list_tables/table_tree.h"
 #include "app/screens/stock_doc_view/stock_doc_text.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "app/screens/whmove/whmove_editing.h"
