@@ -75,4 +75,9 @@ class ListTable : public ui::TkWidget {
     ColumnDefs columns_;
 };
 
+// Whether `tree` has the row `iid`. The empty id is the tree's root, never a row.
+inline bool has_row(const ListTable& tree, const std::string& iid) {
+    return !iid.empty() && tree.call("exists", {iid}) == "1";
+}
+
 }  // namespace varokan::app

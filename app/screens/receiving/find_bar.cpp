@@ -29,8 +29,6 @@ const char* const HIT = "hit";
 // Keys that do not search again when they are let go: they move or close instead.
 const Texts QUIET_KEYS = {"Return", "KP_Enter", "Up", "Down", "Escape"};
 
-bool has_row(ListTable& tree, const std::string& iid) { return tree.call("exists", {iid}) == "1"; }
-
 Texts tags_of(ListTable& tree, const std::string& iid) { return ui::split_list(tree.call("item", {iid, "-tags"})); }
 
 }  // namespace

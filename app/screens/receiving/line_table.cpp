@@ -28,14 +28,6 @@
 
 namespace varokan::app {
 
-namespace {
-
-bool has_row(const ListTable& tree, const std::string& iid) {
-    return !iid.empty() && tree.call("exists", {iid}) == "1";
-}
-
-}  // namespace
-
 // ----- Columns and set-up -----
 
 ColumnDefs LineTable::line_columns() {
