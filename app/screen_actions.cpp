@@ -1,19 +1,14 @@
 #include "app/screen_actions.h"
 
-#include <vector>
+#include "store/enum_names.h"
 
 namespace varokan::app {
 
 namespace {
 
-struct ActionName {
-    ScreenAction action;
-    std::string name;
-};
-
 // Every action once, with its name.
-const std::vector<ActionName>& action_names() {
-    static const std::vector<ActionName> names = {
+const EnumNames<ScreenAction>& action_names() {
+    static const EnumNames<ScreenAction> names = {
         {ScreenAction::Search, "search"},     {ScreenAction::Checkout, "checkout"},
         {ScreenAction::Return, "return"},     {ScreenAction::Discount, "discount"},
         {ScreenAction::Customer, "customer"}, {ScreenAction::Hold, "hold"},
@@ -29,17 +24,10 @@ const std::vector<ActionName>& action_names() {
 
 }  // namespace
 
-const std::string& screen_action_name(ScreenAction a) {
-    for (const ActionName& n : action_names())
-        if (n.action == a) return n.name;
-    static const std::string none;
-    return none;  // unreachable: the table names every action
-}
+const std::string& screen_action_name(ScreenAction a) { return action_names().name_of(a); }
 
 std::optional<ScreenAction> screen_action_of(std::string_view name) {
-    for (const ActionName& n : action_names())
-        if (n.name == name) return n.action;
-    return std::nullopt;
+    return action_names().value_of(name);
 }
 
 }  // namespace varokan::app

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/fixed_tables/tables.h"
+#include "store/enum_names.h"
 #include "store/refund_rights.h"
 #include "store/screen_sections.h"
 
@@ -221,13 +222,9 @@ const Texts& EXT_VIEWS() {
 
 namespace {
 
-struct PosLayoutKey {
-    PosLayout layout;
-    std::string key;
-};
 // Every sale-screen layout once, with its stored key.
-const std::vector<PosLayoutKey>& pos_layout_keys() {
-    static const std::vector<PosLayoutKey> keys = {
+const EnumNames<PosLayout>& pos_layout_keys() {
+    static const EnumNames<PosLayout> keys = {
         {PosLayout::Classic, ""},
         {PosLayout::Column, "col"},
         {PosLayout::Dock, "dock"},
@@ -238,16 +235,10 @@ const std::vector<PosLayoutKey>& pos_layout_keys() {
 
 }  // namespace
 
-const std::string& pos_layout_text(PosLayout layout) {
-    for (const PosLayoutKey& k : pos_layout_keys())
-        if (k.layout == layout) return k.key;
-    return pos_layout_keys().front().key;  // unreachable: the table names every layout
-}
+const std::string& pos_layout_text(PosLayout layout) { return pos_layout_keys().name_of(layout); }
 
 std::optional<PosLayout> pos_layout_of(std::string_view stored) {
-    for (const PosLayoutKey& k : pos_layout_keys())
-        if (k.key == stored) return k.layout;
-    return std::nullopt;
+    return pos_layout_keys().value_of(stored);
 }
 
 const Table<Layout>& POS_LAYOUTS() {

@@ -1,19 +1,14 @@
 #include "restaurant/store/staff_actions.h"
 
-#include <vector>
+#include "store/enum_names.h"
 
 namespace varokan::restaurant {
 
 namespace {
 
-struct StaffActionName {
-    StaffAction action;
-    std::string name;
-};
-
 // Every action once, with its name.
-const std::vector<StaffActionName>& staff_action_names() {
-    static const std::vector<StaffActionName> names = {
+const EnumNames<StaffAction>& staff_action_names() {
+    static const EnumNames<StaffAction> names = {
         {StaffAction::Pay, "pay"},     {StaffAction::Discount, "discount"},
         {StaffAction::Void, "void"},   {StaffAction::Shift, "shift"},
         {StaffAction::Move, "move"},   {StaffAction::Others, "others"},
@@ -24,17 +19,11 @@ const std::vector<StaffActionName>& staff_action_names() {
 
 }  // namespace
 
-const std::string& staff_action_name(StaffAction a) {
-    for (const StaffActionName& n : staff_action_names())
-        if (n.action == a) return n.name;
-    static const std::string none;
-    return none;  // unreachable: the table names every action
-}
+const std::string& staff_action_name(StaffAction a) { return staff_action_names().name_of(a); }
 
 std::optional<StaffAction> staff_action_of(std::string_view name) {
-    for (const StaffActionName& n : staff_action_names())
-        if (n.name == name) return n.action;
-    return std::nullopt;
+    return staff_action_names().value_of(name);
 }
+
 
 }  // namespace varokan::restaurant
