@@ -152,6 +152,10 @@ TEST_F(ReportWorkbookTest, ListSheetsCarryRowFormulasSharesAndTotals) {
 }
 
 TEST_F(ReportWorkbookTest, EverySaleOldestFirstWithItsGoods) {
+    // Recorded last but the oldest of the period (a queued sale of an offline till), and one
+    // of the next month, which stays out.
+    sold("a1b2c3000004", "2026-03-01T08:00:00", 1.5, {}, {{"subtotal", Record()}, {"discount", Record()}});
+    sold("a1b2c3000005", "2026-04-01T00:00:00", 9);
     const XlsxReadback wb = book("2026-03-01", "2026-04-01");
     const auto s = wb.cells("Satışlar");
     // (row, receipt, cashier, payment, subtotal, discount, total, status, goods)
@@ -164,9 +168,10 @@ TEST_F(ReportWorkbookTest, EverySaleOldestFirstWithItsGoods) {
         const char* status;
         const char* goods;
     } sales[] = {
-        {"2", "A1B2C3000001", "Aysel", "Nağd", 11, 1, 10, "Tamamlanıb", "Süd ×2.0"},
-        {"3", "A1B2C3000002", "", "Kart", 3, 0, 3, "Tamamlanıb", "=SUM(A1) ×1.5"},
-        {"4", "A1B2C3000003", "Aysel", "", 4, 0, 4, "Qaytarılıb", "Süd ×2.0, Süd ×0.25"},
+        {"2", "A1B2C3000004", "", "", 1.5, 0, 1.5, "Tamamlanıb", ""},
+        {"3", "A1B2C3000001", "Aysel", "Nağd", 11, 1, 10, "Tamamlanıb", "Süd ×2.0"},
+        {"4", "A1B2C3000002", "", "Kart", 3, 0, 3, "Tamamlanıb", "=SUM(A1) ×1.5"},
+        {"5", "A1B2C3000003", "Aysel", "", 4, 0, 4, "Qaytarılıb", "Süd ×2.0, Süd ×0.25"},
     };
     for (const auto& r : sales) {
         const std::string row = r.row;
@@ -179,14 +184,14 @@ TEST_F(ReportWorkbookTest, EverySaleOldestFirstWithItsGoods) {
         EXPECT_EQ(s.at("G" + row).look.num_format, WB_MONEY) << row;
         EXPECT_EQ(s.at("H" + row).value, r.status) << row;
         EXPECT_EQ(s.at("I" + row).value, r.goods) << row;
-        EXPECT_TRUE(s.at("I" + row).text) << row;
+        if (*r.goods) EXPECT_TRUE(s.at("I" + row).text) << row;
     }
     // 2026-03-02 09:15 as a date-time value.
-    EXPECT_NEAR(std::stod(s.at("A2").value), 46083 + (9 * 60 + 15) / 1440.0, 1e-9);
-    EXPECT_EQ(s.at("A2").look.num_format, "dd.mm.yyyy hh:mm");
-    EXPECT_FALSE(s.count("A5")) << "no totals row";
+    EXPECT_NEAR(std::stod(s.at("A3").value), 46083 + (9 * 60 + 15) / 1440.0, 1e-9);
+    EXPECT_EQ(s.at("A3").look.num_format, "dd.mm.yyyy hh:mm");
+    EXPECT_FALSE(s.count("A6")) << "no totals row, nothing of the next month";
     EXPECT_EQ(wb.frozen_at("Satışlar"), "A2");
-    EXPECT_EQ(wb.autofilter("Satışlar"), "A1:I4");
+    EXPECT_EQ(wb.autofilter("Satışlar"), "A1:I5");
     EXPECT_EQ(wb.column_width("Satışlar", 9), 60.0);
 }
 
