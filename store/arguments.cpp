@@ -26,7 +26,7 @@ const Kinds& name_kinds() {
           "created_at", "customer_id", "customer_name", "customer_phone", "did", "direction", "doc_no", "doc_type", "eid", "end",
           "full_name", "invoice_no", "kind", "location", "method", "mid", "month_start", "name", "new", "new_password",
           "new_sale_id", "nid", "note", "old", "old_name", "opened_at", "party", "password",
-          "pay_id", "payment", "period", "phone", "pid", "product_id", "pw", "q", "reason", "receipt_id", "rid", "role",
+          "pay_id", "payment", "period", "period_label", "phone", "pid", "product_id", "pw", "q", "reason", "receipt_id", "rid", "role",
           "sale_id", "shift_id", "sid", "since", "since_iso", "start", "status", "supplier", "supplier_id",
           "supplier_name",
           "ref", "to_store", "from_store",

@@ -3,6 +3,8 @@
 // sellers, and the customers' bonus. Each takes the period's start (included) and end
 // (excluded) as local date-times in the store's text form, or days alone; each only reads.
 // Their sums are made in report_periods.h, which no LAN client reaches.
+// The workbook of a period (report_workbook.cpp) is built on the computer that holds the
+// database and comes back as the file's bytes, which the caller saves where it chooses.
 // Each entry is written as operations.h explains; the list is joined there.
 //
 // Threads: the store runs these on the window thread, which owns its connection; LAN request
@@ -30,4 +32,7 @@
     OP(Records, report_cashiers, ACC_SECTION("reports"), VR_PERIOD)                                \
     OP(Records, report_seller_sales, ACC_SECTION("reports"), VR_PERIOD)                            \
     OP(Records, report_sellers, ACC_SECTION("reports"), VR_PERIOD)                                 \
-    OP(Records, report_customer_bonus, ACC_SECTION("reports"), VR_PERIOD)
+    OP(Records, report_customer_bonus, ACC_SECTION("reports"), VR_PERIOD)                          \
+    /* the sales report workbook of a period, as the bytes of its .xlsx file */                   \
+    OP(Bytes, export_report_xlsx, ACC_SECTION("reports"), VR_PERIOD,                               \
+       (D, const Record&, period_label, ""))

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "store/errors.h"
+#include "store/private_folder.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -19,14 +20,6 @@ const char* const NO_FILE = "Fayl göndərilməyib";
 
 fs::filesystem_error failure(const char* what, const fs::path& p, int err) {
     return fs::filesystem_error(what, p, std::error_code(err, std::generic_category()));
-}
-
-// A new folder of the temporary folder, readable by this user alone.
-fs::path private_folder() {
-    std::string pattern = (fs::temp_directory_path() / "varokan_net_XXXXXX").string();
-    // mkdtemp makes the folder with mode 0700 whatever the umask.
-    if (!::mkdtemp(pattern.data())) throw failure("Müvəqqəti qovluq yaradılmadı", pattern, errno);
-    return pattern;
 }
 
 // Writes all of `bytes` into the new file `p`, created here exclusively for this user.
@@ -66,7 +59,7 @@ SentFile::SentFile(const std::string& bytes, const std::string& client_name,
                               " MB)");
     const std::string ending = allowed_ending(client_name, endings);
     if (ending.empty()) throw ValidationError(refusal);
-    dir_ = private_folder();
+    dir_ = make_private_folder("varokan_net_");
     path_ = dir_ / ("fayl" + ending);
     try {
         write_new_file(path_, bytes);

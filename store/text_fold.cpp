@@ -550,8 +550,8 @@ SkeyCache& skey_cache() {
 
 // ---------------------------------------------------------------- values
 
-// Python's repr()/str() of a float: shortest round-trip digits, fixed notation for
-// decimal exponents -4..15, else d.ddde+XX.
+}  // namespace
+
 std::string py_float_str(double d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
@@ -600,6 +600,8 @@ std::string py_float_str(double d) {
     }
     return out;
 }
+
+namespace {
 
 // Text of a value as Python's str() writes it; null gives "".
 std::string py_str(const Record& v) {

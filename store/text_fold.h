@@ -26,6 +26,11 @@ std::string pylower(const std::string& utf8);
 // ill-formed input comes back unchanged.
 std::string pyupper(const std::string& utf8);
 
+// Python's repr() of a float: the shortest digits that read back as the same number, a
+// whole number with ".0" (2 → "2.0", 1.25 → "1.25"), fixed notation for decimal exponents
+// -4..15, else d.ddde+XX.
+std::string py_float_str(double d);
+
 // Upper case for a person to read, the Azerbaijani way (ICU's "az" locale): "i" -> "İ",
 // "ı" -> "I", "şirinlik" -> "ŞİRİNLİK", "ığdır" -> "IĞDIR". Shop names on receipts and
 // reports, headings and captions go through this; codes and numbers that are matched

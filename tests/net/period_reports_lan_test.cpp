@@ -47,6 +47,7 @@ const char* const REPORTS[] = {
     "report_seller_sales",
     "report_sellers",
     "report_customer_bonus",
+    "export_report_xlsx",
 };
 
 TEST_F(PeriodReportsLan, EachReportRunsOnlyForAUserWhoseScreensIncludeTheReports) {
