@@ -6,6 +6,7 @@
 #include "app/kits/window_kits.h"
 #include "store/text_fold.h"
 #include "ui/dialogs.h"
+#include "ui/widget.h"
 
 namespace varokan::app {
 
@@ -23,28 +24,28 @@ std::optional<std::string> Dialogs::ask_quick(const std::string& title, const st
 Dialogs& Dialogs::over(const ui::Widget*) { return *this; }
 
 void WidgetDialogs::info(const std::string& title, const std::string& message) {
-    ui::show_info(&owner_, title, message);
+    ui::show_info(box_parent(), title, message);
 }
 
 void WidgetDialogs::warning(const std::string& title, const std::string& message) {
-    ui::show_warning(&owner_, title, message);
+    ui::show_warning(box_parent(), title, message);
 }
 
 void WidgetDialogs::error(const std::string& title, const std::string& message) {
-    ui::show_error(&owner_, title, message);
+    ui::show_error(box_parent(), title, message);
 }
 
 bool WidgetDialogs::ask_yes_no(const std::string& title, const std::string& message) {
-    return ui::ask_yes_no(&owner_, title, message, ui::Choice::No);
+    return ui::ask_yes_no(box_parent(), title, message, ui::Choice::No);
 }
 
 std::optional<bool> WidgetDialogs::ask_yes_no_cancel(const std::string& title,
                                                      const std::string& message) {
-    return ui::ask_yes_no_cancel(&owner_, title, message, ui::Choice::Cancel);
+    return ui::ask_yes_no_cancel(box_parent(), title, message, ui::Choice::Cancel);
 }
 
 bool WidgetDialogs::ask_retry_cancel(const std::string& title, const std::string& message) {
-    return ui::ask_retry_cancel(&owner_, title, message);
+    return ui::ask_retry_cancel(box_parent(), title, message);
 }
 
 std::optional<std::string> WidgetDialogs::ask_value(const std::string& title,
@@ -78,9 +79,15 @@ WidgetDialogs::PromptWindow kit_prompt_window(AppContext& ctx) {
 
 Dialogs& WidgetDialogs::over(const ui::Widget* parent) {
     if (!parent || parent == &owner_) return *this;
-    std::unique_ptr<WidgetDialogs>& kept = over_[parent];
-    if (!kept) kept = std::make_unique<WidgetDialogs>(*parent, prompt_, quick_);
+    std::unique_ptr<WidgetDialogs>& kept = over_[parent->path()];
+    if (!kept) kept.reset(new WidgetDialogs(owner_, parent->path(), prompt_, quick_));
     return *kept;
+}
+
+const ui::Widget* WidgetDialogs::box_parent() const {
+    if (parent_path_.empty()) return &owner_;
+    const ui::Widget* live = ui::find_live_widget(const_cast<ui::Widget&>(owner_), parent_path_);
+    return live ? live : &owner_;
 }
 
 }  // namespace varokan::app

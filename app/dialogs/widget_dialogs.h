@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/dialogs/dialogs_service.h"
 
@@ -49,15 +50,27 @@ class WidgetDialogs final : public Dialogs {
                                          const std::string& initial,
                                          const std::vector<std::string>& quick,
                                          bool secret) override;
-    // The boxes over `parent` with the same prompt windows. One set is kept per parent, so
-    // that a box still open over one window outlives a box asked over another.
+    // The boxes over `parent` with the same prompt windows. One set is kept per parent's
+    // path, so that a box still open over one window outlives a box asked over another.
+    // The set finds its parent by path when a box opens: a parent that has ended (its
+    // object freed, its address perhaps reused by another widget) is never reached, and
+    // its boxes stand over the owner instead.
     Dialogs& over(const ui::Widget* parent) override;
 
   private:
+    // The boxes of `owner` over the widget at `parent_path` under it.
+    WidgetDialogs(const ui::Widget& owner, std::string parent_path, PromptWindow prompt,
+                  QuickWindow quick)
+        : owner_(owner), parent_path_(std::move(parent_path)), prompt_(std::move(prompt)),
+          quick_(std::move(quick)) {}
+    // The window the boxes stand over now.
+    const ui::Widget* box_parent() const;
+
     const ui::Widget& owner_;
+    std::string parent_path_;  // empty: the boxes stand over the owner
     PromptWindow prompt_;
     QuickWindow quick_;
-    std::map<const ui::Widget*, std::unique_ptr<WidgetDialogs>> over_;
+    std::map<std::string, std::unique_ptr<WidgetDialogs>> over_;
 };
 
 // The prompt window of the dialog kit of `ctx`'s window (DialogKit::_prompt_window).

@@ -40,10 +40,13 @@ inline void wait(int ms) {
 // the window is mapped, and the X server's own focus events for an earlier change (the
 // screen giving its entry the keyboard, say) may still be on their way and take the focus
 // back: the focus counts as given once it holds after every event so far is handled.
-inline bool give_focus(const std::string& path, int ms = 3000) {
+// `path` is copied: the widget that named it may end while the loop runs (a cell editor
+// closed by a late focus change), and then the focus cannot be given.
+inline bool give_focus(std::string path, int ms = 3000) {
     ui::Tk& tk = ui::Tk::get();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
+        if (tk.call({"winfo", "exists", path}) != "1") return false;
         tk.call({"focus", "-force", path});
         settle();
         if (tk.call({"focus"}) == path) return true;
