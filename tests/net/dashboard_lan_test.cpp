@@ -50,6 +50,11 @@ TEST_F(DashboardOverLan, EachReadForTheUsersOfItsScreens) {
         {"dash_top", {"day"}, cashier, denied},
         {"dash_categories", {"30", 5}, admin, nullptr},
         {"dash_categories", Record::array(), oper, denied},
+        {"dash_chart", {"30"}, admin, nullptr},
+        {"dash_chart", {"day"}, cashier, denied},
+        {"dashboard_extra", {10}, admin, nullptr},
+        {"dashboard_extra", Record::array(), oper, denied},
+        {"dashboard_extra", Record::array(), cashier, denied},
         // the race screens stand beside the till
         {"cashier_race", {"week"}, cashier, nullptr},
         {"cashier_race", {"day"}, oper, nullptr},
