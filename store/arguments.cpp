@@ -34,7 +34,7 @@ const Kinds& name_kinds() {
         {ArgKind::Number,
          {"amount", "bonus", "cashier_pct", "count", "counted_cash", "customer_min", "customer_pct",
           "days", "days_ahead", "deposit", "disc", "exp_days", "late_days", "limit", "min_bonus", "min_visits", "nominal",
-          "old_cost", "old_stock", "opening_cash", "paid", "pct", "qty", "returned", "total"}},
+          "n", "old_cost", "old_stock", "opening_cash", "paid", "pct", "qty", "returned", "top_n", "total"}},
         {ArgKind::Flag,
          {"active", "active_only", "force", "from_safe", "include_edited", "must_change", "numbered",
           "restore_stock", "to_safe", "wholesale", "with_balance", "zero_ok"}},

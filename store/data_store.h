@@ -88,6 +88,10 @@ class DataStore : public StoreInterface {
     // dashboard: `fn`'s result under `key`, served again from memory while today's date and
     // the change signature stay the same, for less than 90 seconds (dash_cache.h)
     Record _dash_cached(const Record& key, const std::function<Record()>& fn);
+    // the dashboard figures and a period's category shares computed afresh; the operations
+    // `dashboard_data` and `dash_categories` serve them through `_dash_cached`
+    Record _dashboard_data();
+    Record _dash_categories(const Record& period, const Record& top_n);
     // products
     // Reads the product list anew (after a write of this store or of another connection);
     // does nothing while `_bulk` is set.

@@ -3,6 +3,8 @@
 // whether anything was saved. The library's text travels inside the error for the log.
 #include <sqlite3.h>
 
+#include <iostream>
+
 #include "store/errors.h"
 
 namespace varokan {
@@ -56,6 +58,11 @@ DbError db_library_error(int code, const std::string& sqlite_text) {
     // depending on where the broken text lies it reports a plain error instead.
     if (sqlite_text.starts_with("malformed database schema")) code = SQLITE_CORRUPT;
     return DbError(code, message_for(code & 0xff), sqlite_text);
+}
+
+void log_unread(const std::string& what, const std::exception& e) {
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    std::cerr << what << ": " << e.what() << (db ? " (" + db->sqlite_text() + ")" : "") << std::endl;
 }
 
 }  // namespace varokan

@@ -58,6 +58,11 @@ class DamagedFileError : public DbError {
 // full, the database is busy...), the library's text is kept beside it.
 DbError db_library_error(int code, const std::string& sqlite_text);
 
+// A line in the error log for a figure that could not be read and is shown as unread:
+// `what` names the figure, the error's text follows, and for a database error the
+// library's own text too.
+void log_unread(const std::string& what, const std::exception& e);
+
 // The database holds a value the opening cannot work with (a schema version that is empty
 // or not a whole number). The opening stops before it changes anything.
 class SchemaError : public std::runtime_error {

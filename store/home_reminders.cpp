@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <iostream>
 
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -35,9 +34,7 @@ void guarded(Records& out, const char* key, const std::function<void()>& step) {
         step();
     } catch (const std::exception& e) {
         out.resize(before);
-        const auto* db = dynamic_cast<const DbError*>(&e);
-        std::cerr << "home_reminders " << key << ": " << e.what() << (db ? " (" + db->sqlite_text() + ")" : "")
-                  << std::endl;
+        log_unread(std::string("home_reminders ") + key, e);
         out.push_back(unread_reminder(key));
     }
 }

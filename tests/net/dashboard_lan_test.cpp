@@ -43,6 +43,18 @@ TEST_F(DashboardOverLan, EachReadForTheUsersOfItsScreens) {
         {"dashboard_signature", Record::array(), cashier, denied},
         {"dashboard_view_sig", Record::array(), admin, nullptr},
         {"dashboard_view_sig", Record::array(), cashier, denied},
+        {"dashboard_data", Record::array(), admin, nullptr},
+        {"dashboard_data", Record::array(), oper, denied},
+        {"dashboard_data", Record::array(), cashier, denied},
+        {"dash_top", {"7", 10}, admin, nullptr},
+        {"dash_top", {"day"}, cashier, denied},
+        {"dash_categories", {"30", 5}, admin, nullptr},
+        {"dash_categories", Record::array(), oper, denied},
+        {"dash_chart", {"30"}, admin, nullptr},
+        {"dash_chart", {"day"}, cashier, denied},
+        {"dashboard_extra", {10}, admin, nullptr},
+        {"dashboard_extra", Record::array(), oper, denied},
+        {"dashboard_extra", Record::array(), cashier, denied},
         // the race screens stand beside the till
         {"cashier_race", {"week"}, cashier, nullptr},
         {"cashier_race", {"day"}, oper, nullptr},
@@ -57,6 +69,8 @@ TEST_F(DashboardOverLan, EachReadForTheUsersOfItsScreens) {
         {"product_ledger", {pid}, oper, nullptr},
         {"product_ledger", {pid}, cashier, denied},
         {"_dash_cached", {"data"}, admin, lan_refusal("Bu əməliyyat şəbəkədən icra olunmur: _dash_cached")},
+        {"_dashboard_data", Record::array(), admin, lan_refusal("Bu əməliyyat şəbəkədən icra olunmur: _dashboard_data")},
+        {"_dash_categories", {"30", 5}, admin, lan_refusal("Bu əməliyyat şəbəkədən icra olunmur: _dash_categories")},
     };
     for (const auto& c : cases) {
         const Record r = call(c.who, c.name, c.args);
