@@ -1,5 +1,6 @@
 // A shop of 50,000 goods with 200,000 sales (600,000 lines) over 13 months, 2 % refunded on a
-// later day: the dashboard's change signature (polled every 5 s) beside the same counts with
+// later day: the dashboard's figures worked out afresh and served from its cache, beside
+// today's and yesterday's sums by plain SQL; the dashboard's change signature (polled every 5 s) beside the same counts with
 // the refund-time index dropped, the supplier movement table of a year beside its sums by
 // plain SQL, and a year's sales list streamed through the report table in the constant-memory
 // mode beside libxlsxwriter writing the same cells, each with the process's peak memory.
@@ -73,6 +74,23 @@ void BM_SignatureNoIndex(benchmark::State& state) {
     g_shop->store->conn().exec("CREATE INDEX IF NOT EXISTS idx_sales_refunded ON sales(refunded_at)");
 }
 
+void BM_DashboardCold(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->_dashboard_data());
+}
+
+void BM_DashboardCached(benchmark::State& state) {
+    g_shop->store->dashboard_data();  // the first call fills the cache
+    for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->dashboard_data());
+}
+
+void BM_PlainDaySums(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_shop->store->conn().query(
+            "SELECT substr(s.created_at, 1, 10) AS day, COUNT(DISTINCT s.id), SUM(i.net), "
+            "SUM(COALESCE(i.cost, 0) * i.quantity) FROM sales s JOIN sale_items i ON i.sale_id = s.id "
+            "WHERE s.created_at >= '2026-06-08' AND s.status = 'completed' GROUP BY day"));
+}
+
 void BM_SupplierMovement(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->supplier_movement(YEAR_START, YEAR_END, nullptr));
 }
@@ -136,6 +154,9 @@ void BM_PlainCells(benchmark::State& state) {
 int main(int argc, char** argv) {
     bench::BenchRun run(argc, argv);
     g_shop = new YearOfSales();
+    bench::in_ms("dashboard_data_cold", BM_DashboardCold);
+    bench::in_ms("dashboard_data_cached", BM_DashboardCached);
+    bench::in_ms("plain_week_sums", BM_PlainDaySums);
     bench::in_ms("dashboard_signature", BM_Signature);
     bench::in_ms("signature_without_index", BM_SignatureNoIndex);
     bench::in_ms("supplier_movement", BM_SupplierMovement);
@@ -144,7 +165,9 @@ int main(int argc, char** argv) {
     bench::in_ms("plain_cells", BM_PlainCells)->Iterations(1);
     const bench::MeanReporter& reporter = run.run();
     bench::print_beside_floors(reporter,
-                               {{"dashboard_signature", "signature_without_index"},
+                               {{"dashboard_data_cold", "plain_week_sums"},
+                                {"dashboard_data_cached", "plain_week_sums"},
+                                {"dashboard_signature", "signature_without_index"},
                                 {"supplier_movement", "plain_sums"},
                                 {"streamed_sales_sheet", "plain_cells"}},
                                "the same reads or cells without the store");
