@@ -118,7 +118,7 @@ void BM_StreamedTable(benchmark::State& state) {
     for (auto _ : state) {
         XlsxBook book(path, XlsxBook::Options{true, g_shop->dir.string()});
         XlsxSheet sheet = book.add_sheet("Satışlar");
-        ReportTable table(sheet, ReportTableSpec{{"Çek", "Vaxt", "Kassir", "Mal", "Say", "Məbləğ"},
+        ReportTable table(sheet, ReportTableLayout{{"Çek", "Vaxt", "Kassir", "Mal", "Say", "Məbləğ"},
                                                  {{6, "#,##0.00"}}, {14, 18, 12, 30, 8, 12}, {}, {}, 1});
         g_shop->store->conn().each_row(SALES_ROWS, {YEAR_START, YEAR_END}, [&](sqlite3_stmt* st) {
             table.add_row({column_text(st, 0), column_text(st, 1), column_text(st, 2), column_text(st, 3),

@@ -37,7 +37,7 @@ struct TotalCell {
     std::function<std::string(int first, int last, int total_row)> formula;  // empty: the sum
 };
 
-struct ReportTableSpec {
+struct ReportTableLayout {
     Texts headers;                           // the titles, one per column
     std::map<int, std::string> formats;      // column (from 1) → number-format code
     std::vector<double> widths;              // of columns 1, 2, 3 ... in order
@@ -49,7 +49,7 @@ struct ReportTableSpec {
 class ReportTable {
   public:
     // Writes the header and the column widths.
-    ReportTable(XlsxSheet& sheet, ReportTableSpec spec);
+    ReportTable(XlsxSheet& sheet, ReportTableLayout layout);
     // One data row: its values in column order (a number, a text, or null for an empty cell).
     // A text is a text cell even when it begins with "="; only row formulas compute.
     void add_row(const std::vector<Record>& values);
@@ -61,11 +61,11 @@ class ReportTable {
   private:
     void write_cell(int row, int col, const Record* value, const std::function<std::string(int)>* formula);
     XlsxSheet& sheet_;
-    ReportTableSpec spec_;
+    ReportTableLayout layout_;
     int row_;
 };
 
-std::pair<int, int> write_report_table(XlsxSheet& sheet, ReportTableSpec spec,
+std::pair<int, int> write_report_table(XlsxSheet& sheet, ReportTableLayout layout,
                                        const std::vector<std::vector<Record>>& rows);
 
 }  // namespace varokan

@@ -67,19 +67,19 @@ struct Column {
     double width;
 };
 
-ReportTableSpec table_spec(const std::vector<Column>& columns) {
-    ReportTableSpec spec;
+ReportTableLayout table_layout(const std::vector<Column>& columns) {
+    ReportTableLayout layout;
     for (size_t c = 0; c < columns.size(); ++c) {
-        spec.headers.push_back(columns[c].header);
-        spec.widths.push_back(columns[c].width);
-        if (!columns[c].format.empty()) spec.formats[static_cast<int>(c) + 1] = columns[c].format;
+        layout.headers.push_back(columns[c].header);
+        layout.widths.push_back(columns[c].width);
+        if (!columns[c].format.empty()) layout.formats[static_cast<int>(c) + 1] = columns[c].format;
     }
-    return spec;
+    return layout;
 }
 
 // Sums under every column but the first: the totals of the cashiers, sellers and hours.
-void sum_all_but_first(ReportTableSpec& spec) {
-    for (size_t c = 2; c <= spec.headers.size(); ++c) spec.totals[static_cast<int>(c)] = TotalCell::sum();
+void sum_all_but_first(ReportTableLayout& layout) {
+    for (size_t c = 2; c <= layout.headers.size(); ++c) layout.totals[static_cast<int>(c)] = TotalCell::sum();
 }
 
 // A date or date-time text as the spreadsheet's serial day count; the text itself when it
@@ -95,7 +95,7 @@ Record quantity(const Record& v) { return py_round(number_of(v), 3); }
 Record text(const Record& v) { return text_of(v); }
 
 void days_sheet(XlsxSheet sheet, const Records& days) {
-    ReportTableSpec spec = table_spec({{"Tarix", DATE_FMT, 14},
+    ReportTableLayout layout = table_layout({{"Tarix", DATE_FMT, 14},
                                        {"Satış sayı", INT_FMT, 12},
                                        {"Dövriyyə", MONEY_FMT, 16},
                                        {"Maya dəyəri", MONEY_FMT, 16},
@@ -104,36 +104,36 @@ void days_sheet(XlsxSheet sheet, const Records& days) {
                                        {"Marja", PCT_FMT, 10},
                                        {"Natsenka", PCT_FMT, 11}});
     const int n = static_cast<int>(days.size());
-    spec.row_formulas = {{6, row_formula("=C{r}-D{r}", n)},
+    layout.row_formulas = {{6, row_formula("=C{r}-D{r}", n)},
                          {7, row_formula("=IFERROR(F{r}/C{r},0)", n)},
                          {8, row_formula("=IFERROR(F{r}/D{r},0)", n)}};
-    for (int c = 2; c <= 6; ++c) spec.totals[c] = TotalCell::sum();
-    spec.totals[7] = total_formula("=IFERROR(F{t}/C{t},0)");
-    spec.totals[8] = total_formula("=IFERROR(F{t}/D{t},0)");
+    for (int c = 2; c <= 6; ++c) layout.totals[c] = TotalCell::sum();
+    layout.totals[7] = total_formula("=IFERROR(F{t}/C{t},0)");
+    layout.totals[8] = total_formula("=IFERROR(F{t}/D{t},0)");
     std::vector<std::vector<Record>> rows;
     for (const Record& d : days)
         rows.push_back({date_cell(d["date"]), quantity(d["sales_count"]), amount(d["revenue"]),
                         amount(d["cost"]), amount(d["discount"])});
-    write_report_table(sheet, std::move(spec), rows);
+    write_report_table(sheet, std::move(layout), rows);
 }
 
 // The profit, margin, markup and share columns of the goods, categories and suppliers:
 // revenue in column `rev`, cost in the next, the four formulas after it.
-void add_profit_columns(ReportTableSpec& spec, int rev, int rows) {
+void add_profit_columns(ReportTableLayout& layout, int rev, int rows) {
     const std::string R = column_letter(rev), C = column_letter(rev + 1), P = column_letter(rev + 2),
                       S = column_letter(rev + 5);
-    spec.row_formulas = {{rev + 2, row_formula("=" + R + "{r}-" + C + "{r}", rows)},
+    layout.row_formulas = {{rev + 2, row_formula("=" + R + "{r}-" + C + "{r}", rows)},
                          {rev + 3, row_formula("=IFERROR(" + P + "{r}/" + R + "{r},0)", rows)},
                          {rev + 4, row_formula("=IFERROR(" + P + "{r}/" + C + "{r},0)", rows)},
                          {rev + 5, row_formula("=IFERROR(" + R + "{r}/" + R + "${n+2},0)", rows)}};
-    for (int c = 2; c <= rev + 2; ++c) spec.totals[c] = TotalCell::sum();
-    spec.totals[rev + 3] = total_formula("=IFERROR(" + P + "{t}/" + R + "{t},0)");
-    spec.totals[rev + 4] = total_formula("=IFERROR(" + P + "{t}/" + C + "{t},0)");
-    spec.totals[rev + 5] = total_formula("=SUM(" + S + "{f}:" + S + "{l})");
+    for (int c = 2; c <= rev + 2; ++c) layout.totals[c] = TotalCell::sum();
+    layout.totals[rev + 3] = total_formula("=IFERROR(" + P + "{t}/" + R + "{t},0)");
+    layout.totals[rev + 4] = total_formula("=IFERROR(" + P + "{t}/" + C + "{t},0)");
+    layout.totals[rev + 5] = total_formula("=SUM(" + S + "{f}:" + S + "{l})");
 }
 
 void products_sheet(XlsxSheet sheet, const Records& products, const Record& received) {
-    ReportTableSpec spec = table_spec({{"Məhsul", "", 26},
+    ReportTableLayout layout = table_layout({{"Məhsul", "", 26},
                                        {"Kateqoriya", "", 18},
                                        {"Say", INT_FMT, 10},
                                        {"Dövriyyə", MONEY_FMT, 16},
@@ -144,9 +144,9 @@ void products_sheet(XlsxSheet sheet, const Records& products, const Record& rece
                                        {"Dövriyyədə pay", PCT_FMT, 14},
                                        {"Alınıb (qəbul)", INT_FMT, 14},
                                        {"Qalıq (bu gün)", INT_FMT, 14}});
-    add_profit_columns(spec, 4, static_cast<int>(products.size()));
-    spec.totals.erase(2);  // the category column has no sum
-    spec.totals[10] = TotalCell::sum();
+    add_profit_columns(layout, 4, static_cast<int>(products.size()));
+    layout.totals.erase(2);  // the category column has no sum
+    layout.totals[10] = TotalCell::sum();
     std::vector<std::vector<Record>> rows;
     for (const Record& p : products) {
         const Record& got = member(received, text_of(p["pid"]));
@@ -155,11 +155,11 @@ void products_sheet(XlsxSheet sheet, const Records& products, const Record& rece
                         amount(p["cost"]), nullptr, nullptr, nullptr, nullptr,
                         quantity(got.is_null() ? Record(0) : got), stock});
     }
-    write_report_table(sheet, std::move(spec), rows);
+    write_report_table(sheet, std::move(layout), rows);
 }
 
 void categories_sheet(XlsxSheet sheet, const Records& categories) {
-    ReportTableSpec spec = table_spec({{"Kateqoriya", "", 22},
+    ReportTableLayout layout = table_layout({{"Kateqoriya", "", 22},
                                        {"Say", INT_FMT, 10},
                                        {"Dövriyyə", MONEY_FMT, 16},
                                        {"Maya dəyəri", MONEY_FMT, 16},
@@ -167,15 +167,15 @@ void categories_sheet(XlsxSheet sheet, const Records& categories) {
                                        {"Marja", PCT_FMT, 10},
                                        {"Natsenka", PCT_FMT, 11},
                                        {"Dövriyyədə pay", PCT_FMT, 14}});
-    add_profit_columns(spec, 3, static_cast<int>(categories.size()));
+    add_profit_columns(layout, 3, static_cast<int>(categories.size()));
     std::vector<std::vector<Record>> rows;
     for (const Record& c : categories)
         rows.push_back({text(c["category"]), quantity(c["qty"]), amount(c["revenue"]), amount(c["cost"])});
-    write_report_table(sheet, std::move(spec), rows);
+    write_report_table(sheet, std::move(layout), rows);
 }
 
 void suppliers_sheet(XlsxSheet sheet, const Records& suppliers) {
-    ReportTableSpec spec = table_spec({{"Firma", "", 26},
+    ReportTableLayout layout = table_layout({{"Firma", "", 26},
                                        {"Mal sayı", INT_FMT, 10},
                                        {"Say", INT_FMT, 10},
                                        {"Dövriyyə", MONEY_FMT, 16},
@@ -184,33 +184,33 @@ void suppliers_sheet(XlsxSheet sheet, const Records& suppliers) {
                                        {"Marja", PCT_FMT, 10},
                                        {"Natsenka", PCT_FMT, 11},
                                        {"Dövriyyədə pay", PCT_FMT, 14}});
-    add_profit_columns(spec, 4, static_cast<int>(suppliers.size()));
+    add_profit_columns(layout, 4, static_cast<int>(suppliers.size()));
     std::vector<std::vector<Record>> rows;
     for (const Record& s : suppliers)
         rows.push_back({text(s["supplier"]), quantity(s["items"]), quantity(s["qty"]), amount(s["revenue"]),
                         amount(s["cost"])});
-    write_report_table(sheet, std::move(spec), rows);
+    write_report_table(sheet, std::move(layout), rows);
 }
 
 void cashiers_sheet(XlsxSheet sheet, const Records& cashiers) {
-    ReportTableSpec spec = table_spec({{"Kassir", "", 24},
+    ReportTableLayout layout = table_layout({{"Kassir", "", 24},
                                        {"Satış sayı", INT_FMT, 12},
                                        {"Dövriyyə", MONEY_FMT, 16},
                                        {"Endirim", MONEY_FMT, 14},
                                        {"Qaytarma sayı", INT_FMT, 14},
                                        {"Qaytarma məbləği", MONEY_FMT, 16},
                                        {"Kassir bonusu", MONEY_FMT, 14}});
-    sum_all_but_first(spec);
+    sum_all_but_first(layout);
     std::vector<std::vector<Record>> rows;
     for (const Record& c : cashiers)
         rows.push_back({text(c["cashier"]), quantity(c["sales_count"]), amount(c["revenue"]),
                         amount(c["discount"]), quantity(c["refund_count"]), amount(c["refund_total"]),
                         amount(c["cashier_bonus"])});
-    write_report_table(sheet, std::move(spec), rows);
+    write_report_table(sheet, std::move(layout), rows);
 }
 
 void sellers_sheet(XlsxSheet sheet, const Records& sellers) {
-    ReportTableSpec spec = table_spec({{"Satıcı", "", 24},
+    ReportTableLayout layout = table_layout({{"Satıcı", "", 24},
                                        {"Çek sayı", INT_FMT, 10},
                                        {"Dövriyyə", MONEY_FMT, 16},
                                        {"Endirim", MONEY_FMT, 14},
@@ -218,26 +218,26 @@ void sellers_sheet(XlsxSheet sheet, const Records& sellers) {
                                        {"Satıcı bonusu", MONEY_FMT, 14},
                                        {"Qaytarma sayı", INT_FMT, 14},
                                        {"Qaytarma məbləği", MONEY_FMT, 16}});
-    sum_all_but_first(spec);
+    sum_all_but_first(layout);
     std::vector<std::vector<Record>> rows;
     for (const Record& s : sellers)
         rows.push_back({text(s["seller"]), quantity(s["sales_count"]), amount(s["revenue"]),
                         amount(s["discount"]), amount(s["profit"]), amount(s["bonus"]),
                         quantity(s["refund_count"]), amount(s["refund_total"])});
-    write_report_table(sheet, std::move(spec), rows);
+    write_report_table(sheet, std::move(layout), rows);
 }
 
 void hours_sheet(XlsxSheet sheet, const Records& hours) {
-    ReportTableSpec spec =
-        table_spec({{"Saat", "", 10}, {"Satış sayı", INT_FMT, 12}, {"Dövriyyə", MONEY_FMT, 16}});
-    sum_all_but_first(spec);
+    ReportTableLayout layout =
+        table_layout({{"Saat", "", 10}, {"Satış sayı", INT_FMT, 12}, {"Dövriyyə", MONEY_FMT, 16}});
+    sum_all_but_first(layout);
     std::vector<std::vector<Record>> rows;
     for (const Record& h : hours) {
         char label[16];
         std::snprintf(label, sizeof label, "%02d:00", static_cast<int>(number_of(h["hour"])));
         rows.push_back({std::string(label), quantity(h["sales_count"]), amount(h["revenue"])});
     }
-    write_report_table(sheet, std::move(spec), rows);
+    write_report_table(sheet, std::move(layout), rows);
 }
 
 // ---------------------------------------------------------------- the sales sheet
@@ -261,7 +261,7 @@ SaleRow sale_row(sqlite3_stmt* st) {
 }
 
 void sales_sheet(XlsxSheet sheet, Database& db, const ReportBounds& a) {
-    ReportTable table(sheet, table_spec({{"Tarix", DATETIME_FMT, 17},
+    ReportTable table(sheet, table_layout({{"Tarix", DATETIME_FMT, 17},
                                          {"Çek №", "", 15},
                                          {"Kassir", "", 20},
                                          {"Ödəniş", "", 10},

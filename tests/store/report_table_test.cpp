@@ -23,11 +23,11 @@ class ReportTableTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     // Writes one table on a sheet "T" and reads the file back.
-    XlsxReadback written(const ReportTableSpec& spec, const std::vector<std::vector<Record>>& rows,
+    XlsxReadback written(const ReportTableLayout& layout, const std::vector<std::vector<Record>>& rows,
                          std::pair<int, int>* range = nullptr, bool constant = false) {
         XlsxBook book(path, XlsxBook::Options{constant, dir.string()});
         XlsxSheet sheet = book.add_sheet("T");
-        const auto got = write_report_table(sheet, spec, rows);
+        const auto got = write_report_table(sheet, layout, rows);
         if (range) *range = got;
         book.close();
         return XlsxReadback(path);
@@ -44,18 +44,18 @@ TEST(ColumnLetters, CountLikeTheSpreadsheet) {
 
 // Three rows with a sum under column B: data in rows 2 to 4, "CƏMİ" and =SUM(B2:B4) in row 5.
 TEST_F(ReportTableTest, HeaderRowsFormulasAndTotals) {
-    ReportTableSpec spec;
-    spec.headers = {"Məhsul", "Gəlir", "Mənfəət"};
-    spec.formats = {{2, "#,##0.00"}, {3, "#,##0.00"}};
-    spec.widths = {28, 14};
-    spec.row_formulas = {{3, [](int r) { return "=B" + std::to_string(r) + "*0.25"; }}};
-    spec.totals = {{2, TotalCell::sum()},
+    ReportTableLayout layout;
+    layout.headers = {"Məhsul", "Gəlir", "Mənfəət"};
+    layout.formats = {{2, "#,##0.00"}, {3, "#,##0.00"}};
+    layout.widths = {28, 14};
+    layout.row_formulas = {{3, [](int r) { return "=B" + std::to_string(r) + "*0.25"; }}};
+    layout.totals = {{2, TotalCell::sum()},
                    {3, TotalCell{[](int first, int last, int tr) {
                         return "=C" + std::to_string(tr) + "/ROWS(A" + std::to_string(first) + ":A" +
                                std::to_string(last) + ")";
                     }}}};
     std::pair<int, int> range;
-    const XlsxReadback book = written(spec, {{"Süd", 10.5, 99}, {"=1+1", 4}, {Record(), 2}}, &range);
+    const XlsxReadback book = written(layout, {{"Süd", 10.5, 99}, {"=1+1", 4}, {Record(), 2}}, &range);
     EXPECT_EQ(range, std::make_pair(2, 4));
     const auto cells = book.cells("T");
 
@@ -104,12 +104,12 @@ TEST_F(ReportTableTest, HeaderRowsFormulasAndTotals) {
 }
 
 TEST_F(ReportTableTest, NoRowsNoTotalsNoFilter) {
-    ReportTableSpec spec;
-    spec.headers = {"Gün", "Satış"};
-    spec.widths = {12};
-    spec.totals = {{2, TotalCell::sum()}};
+    ReportTableLayout layout;
+    layout.headers = {"Gün", "Satış"};
+    layout.widths = {12};
+    layout.totals = {{2, TotalCell::sum()}};
     std::pair<int, int> range;
-    const XlsxReadback book = written(spec, {}, &range);
+    const XlsxReadback book = written(layout, {}, &range);
     EXPECT_EQ(range, std::make_pair(2, 2));
     const auto cells = book.cells("T");
     EXPECT_EQ(cells.size(), 2u) << "the header alone";
@@ -121,11 +121,11 @@ TEST_F(ReportTableTest, NoRowsNoTotalsNoFilter) {
 
 // A header lower down, a total that replaces the label, rows shorter and longer than the header.
 TEST_F(ReportTableTest, HeaderLowerDownAndRaggedRows) {
-    ReportTableSpec spec;
-    spec.headers = {"Kassir", "Çek"};
-    spec.first_row = 3;
-    spec.totals = {{1, TotalCell{[](int, int, int) { return "=\"Cəmi kassir\""; }}}, {2, TotalCell::sum()}};
-    const XlsxReadback book = written(spec, {{"Aysel", 3, "artıq"}, {"Leyla"}});
+    ReportTableLayout layout;
+    layout.headers = {"Kassir", "Çek"};
+    layout.first_row = 3;
+    layout.totals = {{1, TotalCell{[](int, int, int) { return "=\"Cəmi kassir\""; }}}, {2, TotalCell::sum()}};
+    const XlsxReadback book = written(layout, {{"Aysel", 3, "artıq"}, {"Leyla"}});
     const auto cells = book.cells("T");
     EXPECT_EQ(cells.at("A3").value, "Kassir");
     EXPECT_EQ(cells.at("A6").formula, "\"Cəmi kassir\"") << "the total of column 1 in place of the label";
@@ -140,15 +140,15 @@ TEST_F(ReportTableTest, HeaderLowerDownAndRaggedRows) {
 
 // The same long table written in memory and streamed gives the same cells.
 TEST_F(ReportTableTest, StreamedRowsEqualTheRowsInMemory) {
-    ReportTableSpec spec;
-    spec.headers = {"Çek", "Məbləğ", "Kassir"};
-    spec.formats = {{2, "#,##0.00"}};
-    spec.totals = {{2, TotalCell::sum()}};
+    ReportTableLayout layout;
+    layout.headers = {"Çek", "Məbləğ", "Kassir"};
+    layout.formats = {{2, "#,##0.00"}};
+    layout.totals = {{2, TotalCell::sum()}};
     std::vector<std::vector<Record>> rows;
     for (int i = 0; i < 3000; ++i) rows.push_back({"Ç-" + std::to_string(i), i * 0.5, i % 7 ? Record("Aysel") : Record()});
-    const auto kept = written(spec, rows, nullptr, false).cells("T");
+    const auto kept = written(layout, rows, nullptr, false).cells("T");
     std::pair<int, int> range;
-    const XlsxReadback streamed_book = written(spec, rows, &range, true);
+    const XlsxReadback streamed_book = written(layout, rows, &range, true);
     const auto streamed = streamed_book.cells("T");
     EXPECT_EQ(range, std::make_pair(2, 3001));
     ASSERT_EQ(streamed.size(), kept.size());
