@@ -1,9 +1,10 @@
 // A shop of 50,000 goods with 200,000 sales (600,000 lines) over 13 months, 2 % refunded on a
 // later day: the dashboard's figures worked out afresh and served from its cache, beside
-// today's and yesterday's sums by plain SQL; the dashboard's change signature (polled every 5 s) beside the same counts with
-// the refund-time index dropped, the supplier movement table of a year beside its sums by
-// plain SQL, and a year's sales list streamed through the report table in the constant-memory
-// mode beside libxlsxwriter writing the same cells, each with the process's peak memory.
+// today's and yesterday's sums by plain SQL; the dashboard's change signature (polled every 5 s)
+// beside the same counts with the refund-time index dropped, the supplier movement table of a year
+// beside its sums by plain SQL, and a year's sales list streamed through the report table in the
+// constant-memory mode beside libxlsxwriter writing the same cells, each with the process's peak
+// memory.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -30,26 +31,33 @@ struct YearOfSales : bench::ShopCatalogue {
     YearOfSales() : ShopCatalogue("dashboard_reads_bench", PRODUCTS, 100, 0, 10.0) {
         set_fake_now(local_time(2026, 6, 15, 12, 0, 0));
         Texts all;
-        for (const Record& id : store->conn().column("SELECT id FROM products")) all.push_back(text_of(id));
+        for (const Record& id : store->conn().column("SELECT id FROM products"))
+            all.push_back(text_of(id));
         store->conn().transaction([&] {
             for (int i = 0; i < SALES; ++i) {
                 // 13 months back from 2026-06-15, a sale every ~3 minutes
-                const Day d = day_of_number(day_number(Day{std::chrono::year(2025), std::chrono::month(5),
-                                                           std::chrono::day(15)}) +
-                                            i % 396);
+                const Day d =
+                    day_of_number(day_number(Day{std::chrono::year(2025), std::chrono::month(5),
+                                                 std::chrono::day(15)}) +
+                                  i % 396);
                 char at[40], back[40];
-                std::snprintf(at, sizeof at, "%sT%02d:%02d:00", iso_text(d).c_str(), 9 + i % 12, i % 60);
+                std::snprintf(at, sizeof at, "%sT%02d:%02d:00", iso_text(d).c_str(), 9 + i % 12,
+                              i % 60);
                 const bool refunded = i % 50 == 0;
                 std::snprintf(back, sizeof back, "%sT10:00:00", iso_text(add_days(d, 1)).c_str());
                 const std::string sid = "s" + std::to_string(i);
-                store->conn().run("INSERT INTO sales(id, created_at, total, status, refunded_at, cashier_username) "
-                                  "VALUES (?, ?, 7.5, ?, ?, ?)",
-                                  {sid, std::string(at), refunded ? "refunded" : "completed",
-                                   refunded ? Record(std::string(back)) : Record(), "k" + std::to_string(i % 5)});
+                store->conn().run(
+                    "INSERT INTO sales(id, created_at, total, status, refunded_at, "
+                    "cashier_username) "
+                    "VALUES (?, ?, 7.5, ?, ?, ?)",
+                    {sid, std::string(at), refunded ? "refunded" : "completed",
+                     refunded ? Record(std::string(back)) : Record(), "k" + std::to_string(i % 5)});
                 for (int l = 0; l < 3; ++l)
-                    store->conn().run("INSERT INTO sale_items(sale_id, product_id, name, price, quantity, net, cost) "
-                                      "VALUES (?, ?, 'Məhsul', 2.5, 1, 2.5, 1.5)",
-                                      {sid, all[static_cast<size_t>((i * 3 + l) % PRODUCTS)]});
+                    store->conn().run(
+                        "INSERT INTO sale_items(sale_id, product_id, name, price, quantity, net, "
+                        "cost) "
+                        "VALUES (?, ?, 'Məhsul', 2.5, 1, 2.5, 1.5)",
+                        {sid, all[static_cast<size_t>((i * 3 + l) % PRODUCTS)]});
             }
         });
         store->reload_products();
@@ -71,7 +79,8 @@ void BM_Signature(benchmark::State& state) {
 void BM_SignatureNoIndex(benchmark::State& state) {
     g_shop->store->conn().exec("DROP INDEX IF EXISTS idx_sales_refunded");
     for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->dashboard_signature());
-    g_shop->store->conn().exec("CREATE INDEX IF NOT EXISTS idx_sales_refunded ON sales(refunded_at)");
+    g_shop->store->conn().exec(
+        "CREATE INDEX IF NOT EXISTS idx_sales_refunded ON sales(refunded_at)");
 }
 
 void BM_DashboardCold(benchmark::State& state) {
@@ -87,20 +96,24 @@ void BM_PlainDaySums(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(g_shop->store->conn().query(
             "SELECT substr(s.created_at, 1, 10) AS day, COUNT(DISTINCT s.id), SUM(i.net), "
-            "SUM(COALESCE(i.cost, 0) * i.quantity) FROM sales s JOIN sale_items i ON i.sale_id = s.id "
+            "SUM(COALESCE(i.cost, 0) * i.quantity) FROM sales s JOIN sale_items i ON i.sale_id = "
+            "s.id "
             "WHERE s.created_at >= '2026-06-08' AND s.status = 'completed' GROUP BY day"));
 }
 
 void BM_SupplierMovement(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->supplier_movement(YEAR_START, YEAR_END, nullptr));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g_shop->store->supplier_movement(YEAR_START, YEAR_END, nullptr));
 }
 
 void BM_PlainSums(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(g_shop->store->conn().query(
             "SELECT i.product_id, SUM(i.quantity), SUM(COALESCE(i.net, i.price * i.quantity)), "
-            "SUM(COALESCE(i.cost, 0) * i.quantity) FROM sale_items i JOIN sales s ON s.id = i.sale_id "
-            "WHERE s.status = 'completed' AND s.created_at >= ? AND s.created_at < ? GROUP BY i.product_id",
+            "SUM(COALESCE(i.cost, 0) * i.quantity) FROM sale_items i JOIN sales s ON s.id = "
+            "i.sale_id "
+            "WHERE s.status = 'completed' AND s.created_at >= ? AND s.created_at < ? GROUP BY "
+            "i.product_id",
             {YEAR_START, YEAR_END}));
 }
 
@@ -110,7 +123,8 @@ std::string column_text(sqlite3_stmt* st, int col) {
 }
 
 const char* const SALES_ROWS =
-    "SELECT s.id, s.created_at, s.cashier_username, i.name, i.quantity, i.net FROM sales s JOIN sale_items i ON "
+    "SELECT s.id, s.created_at, s.cashier_username, i.name, i.quantity, i.net FROM sales s JOIN "
+    "sale_items i ON "
     "i.sale_id = s.id WHERE s.created_at >= ? AND s.created_at < ? ORDER BY s.created_at";
 
 void BM_StreamedTable(benchmark::State& state) {
@@ -118,11 +132,17 @@ void BM_StreamedTable(benchmark::State& state) {
     for (auto _ : state) {
         XlsxBook book(path, XlsxBook::Options{true, g_shop->dir.string()});
         XlsxSheet sheet = book.add_sheet("Satışlar");
-        ReportTable table(sheet, ReportTableLayout{{"Çek", "Vaxt", "Kassir", "Mal", "Say", "Məbləğ"},
-                                                 {{6, "#,##0.00"}}, {14, 18, 12, 30, 8, 12}, {}, {}, 1});
+        ReportTable table(sheet,
+                          ReportTableLayout{{"Çek", "Vaxt", "Kassir", "Mal", "Say", "Məbləğ"},
+                                            {{6, "#,##0.00"}},
+                                            {14, 18, 12, 30, 8, 12},
+                                            {},
+                                            {},
+                                            1});
         g_shop->store->conn().each_row(SALES_ROWS, {YEAR_START, YEAR_END}, [&](sqlite3_stmt* st) {
-            table.add_row({column_text(st, 0), column_text(st, 1), column_text(st, 2), column_text(st, 3),
-                           sqlite3_column_double(st, 4), sqlite3_column_double(st, 5)});
+            table.add_row({column_text(st, 0), column_text(st, 1), column_text(st, 2),
+                           column_text(st, 3), sqlite3_column_double(st, 4),
+                           sqlite3_column_double(st, 5)});
         });
         table.finish();
         book.close();
@@ -139,7 +159,8 @@ void BM_PlainCells(benchmark::State& state) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, "Satışlar");
         lxw_row_t row = 1;
         g_shop->store->conn().each_row(SALES_ROWS, {YEAR_START, YEAR_END}, [&](sqlite3_stmt* st) {
-            for (lxw_col_t c = 0; c < 4; ++c) worksheet_write_string(ws, row, c, column_text(st, c).c_str(), nullptr);
+            for (lxw_col_t c = 0; c < 4; ++c)
+                worksheet_write_string(ws, row, c, column_text(st, c).c_str(), nullptr);
             worksheet_write_number(ws, row, 4, sqlite3_column_double(st, 4), nullptr);
             worksheet_write_number(ws, row, 5, sqlite3_column_double(st, 5), nullptr);
             ++row;

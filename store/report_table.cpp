@@ -36,14 +36,17 @@ CellLook with_format(CellLook look, const std::map<int, std::string>& formats, i
 ReportTable::ReportTable(XlsxSheet& sheet, ReportTableLayout layout)
     : sheet_(sheet), layout_(std::move(layout)), row_(layout_.first_row) {
     for (size_t c = 0; c < layout_.headers.size(); ++c)
-        sheet_.write(layout_.first_row, static_cast<int>(c) + 1, layout_.headers[c], report_looks().header);
+        sheet_.write(layout_.first_row, static_cast<int>(c) + 1, layout_.headers[c],
+                     report_looks().header);
     sheet_.set_row_height(layout_.first_row, HEADER_HEIGHT);
     // Widths go before the rows: the constant-memory mode takes them at any time, and so
     // nothing has to wait for the end of a long list.
-    for (size_t c = 0; c < layout_.widths.size(); ++c) sheet_.set_column_width(static_cast<int>(c) + 1, layout_.widths[c]);
+    for (size_t c = 0; c < layout_.widths.size(); ++c)
+        sheet_.set_column_width(static_cast<int>(c) + 1, layout_.widths[c]);
 }
 
-void ReportTable::write_cell(int row, int col, const Record* value, const std::function<std::string(int)>* formula) {
+void ReportTable::write_cell(int row, int col, const Record* value,
+                             const std::function<std::string(int)>* formula) {
     const CellLook look = with_format(report_looks().data, layout_.formats, col);
     if (formula)
         sheet_.write_formula(row, col, (*formula)(row), look);
@@ -78,17 +81,20 @@ std::pair<int, int> ReportTable::finish() {
         // Cells left to right: the label, the bold fill over the table's width, the totals.
         const int end = std::max(width, layout_.totals.rbegin()->first);
         for (int col = 1; col <= end; ++col) {
-            const CellLook look = col <= width ? with_format(report_looks().totals, layout_.formats, col)
-                                               : with_format(CellLook{}, layout_.formats, col);
+            const CellLook look = col <= width
+                                      ? with_format(report_looks().totals, layout_.formats, col)
+                                      : with_format(CellLook{}, layout_.formats, col);
             const auto t = layout_.totals.find(col);
             if (t == layout_.totals.end()) {
-                sheet_.write(tr, col, col == 1 ? Record("CƏMİ") : Record(), col <= width ? report_looks().totals : look);
+                sheet_.write(tr, col, col == 1 ? Record("CƏMİ") : Record(),
+                             col <= width ? report_looks().totals : look);
                 continue;
             }
             const std::string letter = column_letter(col);
-            const std::string formula =
-                t->second.formula ? t->second.formula(first, last, tr)
-                                  : "=SUM(" + letter + std::to_string(first) + ":" + letter + std::to_string(last) + ")";
+            const std::string formula = t->second.formula
+                                            ? t->second.formula(first, last, tr)
+                                            : "=SUM(" + letter + std::to_string(first) + ":" +
+                                                  letter + std::to_string(last) + ")";
             sheet_.write_formula(tr, col, formula, look);
         }
     }

@@ -38,12 +38,12 @@ struct TotalCell {
 };
 
 struct ReportTableLayout {
-    Texts headers;                           // the titles, one per column
-    std::map<int, std::string> formats;      // column (from 1) → number-format code
-    std::vector<double> widths;              // of columns 1, 2, 3 ... in order
+    Texts headers;                       // the titles, one per column
+    std::map<int, std::string> formats;  // column (from 1) → number-format code
+    std::vector<double> widths;          // of columns 1, 2, 3 ... in order
     std::map<int, std::function<std::string(int row)>> row_formulas;  // column → formula of a row
-    std::map<int, TotalCell> totals;         // column → totals cell; empty: no totals row
-    int first_row = 1;                       // the sheet row of the header
+    std::map<int, TotalCell> totals;  // column → totals cell; empty: no totals row
+    int first_row = 1;                // the sheet row of the header
 };
 
 class ReportTable {
@@ -59,7 +59,8 @@ class ReportTable {
     std::pair<int, int> finish();
 
   private:
-    void write_cell(int row, int col, const Record* value, const std::function<std::string(int)>* formula);
+    void write_cell(int row, int col, const Record* value,
+                    const std::function<std::string(int)>* formula);
     XlsxSheet& sheet_;
     ReportTableLayout layout_;
     int row_;

@@ -79,7 +79,8 @@ ReportTableLayout table_layout(const std::vector<Column>& columns) {
 
 // Sums under every column but the first: the totals of the cashiers, sellers and hours.
 void sum_all_but_first(ReportTableLayout& layout) {
-    for (size_t c = 2; c <= layout.headers.size(); ++c) layout.totals[static_cast<int>(c)] = TotalCell::sum();
+    for (size_t c = 2; c <= layout.headers.size(); ++c)
+        layout.totals[static_cast<int>(c)] = TotalCell::sum();
 }
 
 // A date or date-time text as the spreadsheet's serial day count; the text itself when it
@@ -96,17 +97,17 @@ Record text(const Record& v) { return text_of(v); }
 
 void days_sheet(XlsxSheet sheet, const Records& days) {
     ReportTableLayout layout = table_layout({{"Tarix", DATE_FMT, 14},
-                                       {"Satış sayı", INT_FMT, 12},
-                                       {"Dövriyyə", MONEY_FMT, 16},
-                                       {"Maya dəyəri", MONEY_FMT, 16},
-                                       {"Endirim", MONEY_FMT, 14},
-                                       {"Mənfəət", MONEY_FMT, 16},
-                                       {"Marja", PCT_FMT, 10},
-                                       {"Natsenka", PCT_FMT, 11}});
+                                             {"Satış sayı", INT_FMT, 12},
+                                             {"Dövriyyə", MONEY_FMT, 16},
+                                             {"Maya dəyəri", MONEY_FMT, 16},
+                                             {"Endirim", MONEY_FMT, 14},
+                                             {"Mənfəət", MONEY_FMT, 16},
+                                             {"Marja", PCT_FMT, 10},
+                                             {"Natsenka", PCT_FMT, 11}});
     const int n = static_cast<int>(days.size());
     layout.row_formulas = {{6, row_formula("=C{r}-D{r}", n)},
-                         {7, row_formula("=IFERROR(F{r}/C{r},0)", n)},
-                         {8, row_formula("=IFERROR(F{r}/D{r},0)", n)}};
+                           {7, row_formula("=IFERROR(F{r}/C{r},0)", n)},
+                           {8, row_formula("=IFERROR(F{r}/D{r},0)", n)}};
     for (int c = 2; c <= 6; ++c) layout.totals[c] = TotalCell::sum();
     layout.totals[7] = total_formula("=IFERROR(F{t}/C{t},0)");
     layout.totals[8] = total_formula("=IFERROR(F{t}/D{t},0)");
@@ -120,12 +121,13 @@ void days_sheet(XlsxSheet sheet, const Records& days) {
 // The profit, margin, markup and share columns of the goods, categories and suppliers:
 // revenue in column `rev`, cost in the next, the four formulas after it.
 void add_profit_columns(ReportTableLayout& layout, int rev, int rows) {
-    const std::string R = column_letter(rev), C = column_letter(rev + 1), P = column_letter(rev + 2),
-                      S = column_letter(rev + 5);
-    layout.row_formulas = {{rev + 2, row_formula("=" + R + "{r}-" + C + "{r}", rows)},
-                         {rev + 3, row_formula("=IFERROR(" + P + "{r}/" + R + "{r},0)", rows)},
-                         {rev + 4, row_formula("=IFERROR(" + P + "{r}/" + C + "{r},0)", rows)},
-                         {rev + 5, row_formula("=IFERROR(" + R + "{r}/" + R + "${n+2},0)", rows)}};
+    const std::string R = column_letter(rev), C = column_letter(rev + 1),
+                      P = column_letter(rev + 2), S = column_letter(rev + 5);
+    layout.row_formulas = {
+        {rev + 2, row_formula("=" + R + "{r}-" + C + "{r}", rows)},
+        {rev + 3, row_formula("=IFERROR(" + P + "{r}/" + R + "{r},0)", rows)},
+        {rev + 4, row_formula("=IFERROR(" + P + "{r}/" + C + "{r},0)", rows)},
+        {rev + 5, row_formula("=IFERROR(" + R + "{r}/" + R + "${n+2},0)", rows)}};
     for (int c = 2; c <= rev + 2; ++c) layout.totals[c] = TotalCell::sum();
     layout.totals[rev + 3] = total_formula("=IFERROR(" + P + "{t}/" + R + "{t},0)");
     layout.totals[rev + 4] = total_formula("=IFERROR(" + P + "{t}/" + C + "{t},0)");
@@ -134,25 +136,26 @@ void add_profit_columns(ReportTableLayout& layout, int rev, int rows) {
 
 void products_sheet(XlsxSheet sheet, const Records& products, const Record& received) {
     ReportTableLayout layout = table_layout({{"Məhsul", "", 26},
-                                       {"Kateqoriya", "", 18},
-                                       {"Say", INT_FMT, 10},
-                                       {"Dövriyyə", MONEY_FMT, 16},
-                                       {"Maya dəyəri", MONEY_FMT, 16},
-                                       {"Mənfəət", MONEY_FMT, 16},
-                                       {"Marja", PCT_FMT, 10},
-                                       {"Natsenka", PCT_FMT, 11},
-                                       {"Dövriyyədə pay", PCT_FMT, 14},
-                                       {"Alınıb (qəbul)", INT_FMT, 14},
-                                       {"Qalıq (bu gün)", INT_FMT, 14}});
+                                             {"Kateqoriya", "", 18},
+                                             {"Say", INT_FMT, 10},
+                                             {"Dövriyyə", MONEY_FMT, 16},
+                                             {"Maya dəyəri", MONEY_FMT, 16},
+                                             {"Mənfəət", MONEY_FMT, 16},
+                                             {"Marja", PCT_FMT, 10},
+                                             {"Natsenka", PCT_FMT, 11},
+                                             {"Dövriyyədə pay", PCT_FMT, 14},
+                                             {"Alınıb (qəbul)", INT_FMT, 14},
+                                             {"Qalıq (bu gün)", INT_FMT, 14}});
     add_profit_columns(layout, 4, static_cast<int>(products.size()));
     layout.totals.erase(2);  // the category column has no sum
     layout.totals[10] = TotalCell::sum();
     std::vector<std::vector<Record>> rows;
     for (const Record& p : products) {
         const Record& got = member(received, text_of(p["pid"]));
-        const Record stock = p.contains("stock") && !p["stock"].is_null() ? quantity(p["stock"]) : Record();
-        rows.push_back({text(p["name"]), text(p["category"]), quantity(p["qty"]), amount(p["revenue"]),
-                        amount(p["cost"]), nullptr, nullptr, nullptr, nullptr,
+        const Record stock =
+            p.contains("stock") && !p["stock"].is_null() ? quantity(p["stock"]) : Record();
+        rows.push_back({text(p["name"]), text(p["category"]), quantity(p["qty"]),
+                        amount(p["revenue"]), amount(p["cost"]), nullptr, nullptr, nullptr, nullptr,
                         quantity(got.is_null() ? Record(0) : got), stock});
     }
     write_report_table(sheet, std::move(layout), rows);
@@ -160,64 +163,65 @@ void products_sheet(XlsxSheet sheet, const Records& products, const Record& rece
 
 void categories_sheet(XlsxSheet sheet, const Records& categories) {
     ReportTableLayout layout = table_layout({{"Kateqoriya", "", 22},
-                                       {"Say", INT_FMT, 10},
-                                       {"Dövriyyə", MONEY_FMT, 16},
-                                       {"Maya dəyəri", MONEY_FMT, 16},
-                                       {"Mənfəət", MONEY_FMT, 16},
-                                       {"Marja", PCT_FMT, 10},
-                                       {"Natsenka", PCT_FMT, 11},
-                                       {"Dövriyyədə pay", PCT_FMT, 14}});
+                                             {"Say", INT_FMT, 10},
+                                             {"Dövriyyə", MONEY_FMT, 16},
+                                             {"Maya dəyəri", MONEY_FMT, 16},
+                                             {"Mənfəət", MONEY_FMT, 16},
+                                             {"Marja", PCT_FMT, 10},
+                                             {"Natsenka", PCT_FMT, 11},
+                                             {"Dövriyyədə pay", PCT_FMT, 14}});
     add_profit_columns(layout, 3, static_cast<int>(categories.size()));
     std::vector<std::vector<Record>> rows;
     for (const Record& c : categories)
-        rows.push_back({text(c["category"]), quantity(c["qty"]), amount(c["revenue"]), amount(c["cost"])});
+        rows.push_back(
+            {text(c["category"]), quantity(c["qty"]), amount(c["revenue"]), amount(c["cost"])});
     write_report_table(sheet, std::move(layout), rows);
 }
 
 void suppliers_sheet(XlsxSheet sheet, const Records& suppliers) {
     ReportTableLayout layout = table_layout({{"Firma", "", 26},
-                                       {"Mal sayı", INT_FMT, 10},
-                                       {"Say", INT_FMT, 10},
-                                       {"Dövriyyə", MONEY_FMT, 16},
-                                       {"Maya dəyəri", MONEY_FMT, 16},
-                                       {"Mənfəət", MONEY_FMT, 16},
-                                       {"Marja", PCT_FMT, 10},
-                                       {"Natsenka", PCT_FMT, 11},
-                                       {"Dövriyyədə pay", PCT_FMT, 14}});
+                                             {"Mal sayı", INT_FMT, 10},
+                                             {"Say", INT_FMT, 10},
+                                             {"Dövriyyə", MONEY_FMT, 16},
+                                             {"Maya dəyəri", MONEY_FMT, 16},
+                                             {"Mənfəət", MONEY_FMT, 16},
+                                             {"Marja", PCT_FMT, 10},
+                                             {"Natsenka", PCT_FMT, 11},
+                                             {"Dövriyyədə pay", PCT_FMT, 14}});
     add_profit_columns(layout, 4, static_cast<int>(suppliers.size()));
     std::vector<std::vector<Record>> rows;
     for (const Record& s : suppliers)
-        rows.push_back({text(s["supplier"]), quantity(s["items"]), quantity(s["qty"]), amount(s["revenue"]),
-                        amount(s["cost"])});
+        rows.push_back({text(s["supplier"]), quantity(s["items"]), quantity(s["qty"]),
+                        amount(s["revenue"]), amount(s["cost"])});
     write_report_table(sheet, std::move(layout), rows);
 }
 
 void cashiers_sheet(XlsxSheet sheet, const Records& cashiers) {
     ReportTableLayout layout = table_layout({{"Kassir", "", 24},
-                                       {"Satış sayı", INT_FMT, 12},
-                                       {"Dövriyyə", MONEY_FMT, 16},
-                                       {"Endirim", MONEY_FMT, 14},
-                                       {"Qaytarma sayı", INT_FMT, 14},
-                                       {"Qaytarma məbləği", MONEY_FMT, 16},
-                                       {"Kassir bonusu", MONEY_FMT, 14}});
+                                             {"Satış sayı", INT_FMT, 12},
+                                             {"Dövriyyə", MONEY_FMT, 16},
+                                             {"Endirim", MONEY_FMT, 14},
+                                             {"Qaytarma sayı", INT_FMT, 14},
+                                             {"Qaytarma məbləği", MONEY_FMT, 16},
+                                             {"Kassir bonusu", MONEY_FMT, 14}});
     sum_all_but_first(layout);
     std::vector<std::vector<Record>> rows;
     for (const Record& c : cashiers)
         rows.push_back({text(c["cashier"]), quantity(c["sales_count"]), amount(c["revenue"]),
-                        amount(c["discount"]), quantity(c["refund_count"]), amount(c["refund_total"]),
-                        amount(c["cashier_bonus"])});
+                        amount(c["discount"]), quantity(c["refund_count"]),
+                        amount(c["refund_total"]), amount(c["cashier_bonus"])});
     write_report_table(sheet, std::move(layout), rows);
 }
 
 void sellers_sheet(XlsxSheet sheet, const Records& sellers) {
     ReportTableLayout layout = table_layout({{"Satıcı", "", 24},
-                                       {"Çek sayı", INT_FMT, 10},
-                                       {"Dövriyyə", MONEY_FMT, 16},
-                                       {"Endirim", MONEY_FMT, 14},
-                                       {"Mənfəət", MONEY_FMT, 16},
-                                       {"Satıcı bonusu", MONEY_FMT, 14},
-                                       {"Qaytarma sayı", INT_FMT, 14},
-                                       {"Qaytarma məbləği", MONEY_FMT, 16}});
+                                             {"Çek sayı", INT_FMT, 10},
+                                             {"Dövriyyə", MONEY_FMT, 16},
+                                             {"Endirim", MONEY_FMT, 14},
+                                             {"Mənfəət", MONEY_FMT, 16},
+                                             {"Satıcı bonusu", MONEY_FMT, 14},
+                                             {"Qaytarma sayı", INT_FMT, 14},
+                                             {"Qaytarma məbləği", MONEY_FMT, 16}});
     sum_all_but_first(layout);
     std::vector<std::vector<Record>> rows;
     for (const Record& s : sellers)
@@ -262,14 +266,14 @@ SaleRow sale_row(sqlite3_stmt* st) {
 
 void sales_sheet(XlsxSheet sheet, Database& db, const ReportBounds& a) {
     ReportTable table(sheet, table_layout({{"Tarix", DATETIME_FMT, 17},
-                                         {"Çek №", "", 15},
-                                         {"Kassir", "", 20},
-                                         {"Ödəniş", "", 10},
-                                         {"Ara cəm", MONEY_FMT, 14},
-                                         {"Endirim", MONEY_FMT, 12},
-                                         {"Yekun", MONEY_FMT, 14},
-                                         {"Status", "", 12},
-                                         {"Məhsullar", "", 60}}));
+                                           {"Çek №", "", 15},
+                                           {"Kassir", "", 20},
+                                           {"Ödəniş", "", 10},
+                                           {"Ara cəm", MONEY_FMT, 14},
+                                           {"Endirim", MONEY_FMT, 12},
+                                           {"Yekun", MONEY_FMT, 14},
+                                           {"Status", "", 12},
+                                           {"Məhsullar", "", 60}}));
     SaleRow current;
     bool any = false;
     const auto flush = [&] {
@@ -280,7 +284,8 @@ void sales_sheet(XlsxSheet sheet, Database& db, const ReportBounds& a) {
     // Oldest sale first, each followed by its lines in their stored order.
     db.each_row(
         "SELECT s.id, s.created_at, s.cashier, s.payment_method, s.subtotal, s.discount, s.total, "
-        "s.status, i.name, i.quantity, i.id FROM sales s LEFT JOIN sale_items i ON i.sale_id = s.id "
+        "s.status, i.name, i.quantity, i.id FROM sales s LEFT JOIN sale_items i ON i.sale_id = "
+        "s.id "
         "WHERE s.created_at >= ? AND s.created_at < ? ORDER BY s.created_at, s.rowid, i.id",
         a.params(), [&](sqlite3_stmt* st) {
             const std::string id = text_of(Database::value_at(st, 0));
@@ -365,15 +370,18 @@ void summary_sheet(XlsxSheet sheet, const Record& s, const std::string& period) 
 
 }  // namespace
 
-Bytes DataStore::export_report_xlsx(const Record& start, const Record& end, const Record& period_label) {
+Bytes DataStore::export_report_xlsx(const Record& start, const Record& end,
+                                    const Record& period_label) {
     const ReportBounds a = report_bounds(start, end);
     const PrivateFolder folder("varokan_book_");
     const std::string path = (folder.path() / "hesabat.xlsx").string();
     {
         XlsxBook book(path, XlsxBook::Options{true, folder.path().string()});
-        summary_sheet(book.add_sheet("Xülasə"), report_summary(start, end), period_text(a, period_label));
+        summary_sheet(book.add_sheet("Xülasə"), report_summary(start, end),
+                      period_text(a, period_label));
         days_sheet(book.add_sheet("Günlər"), report_daily(start, end));
-        products_sheet(book.add_sheet("Məhsullar"), report_products(start, end), received_qty(start, end));
+        products_sheet(book.add_sheet("Məhsullar"), report_products(start, end),
+                       received_qty(start, end));
         categories_sheet(book.add_sheet("Kateqoriyalar"), report_categories(start, end));
         suppliers_sheet(book.add_sheet("Firmalar"), report_suppliers(start, end));
         cashiers_sheet(book.add_sheet("Kassirlər"), report_cashiers(start, end));

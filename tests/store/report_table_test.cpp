@@ -1,11 +1,12 @@
 // Report tables written through the workbook writer and read back from the file: the
 // header's look and height, data cells with their formats, row formulas, the totals row,
 // widths, the frozen header and the filter, the rows streamed in the constant-memory mode.
+#include "store/report_table.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "store/report_table.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/xlsx_readback.h"
 
@@ -23,7 +24,8 @@ class ReportTableTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     // Writes one table on a sheet "T" and reads the file back.
-    XlsxReadback written(const ReportTableLayout& layout, const std::vector<std::vector<Record>>& rows,
+    XlsxReadback written(const ReportTableLayout& layout,
+                         const std::vector<std::vector<Record>>& rows,
                          std::pair<int, int>* range = nullptr, bool constant = false) {
         XlsxBook book(path, XlsxBook::Options{constant, dir.string()});
         XlsxSheet sheet = book.add_sheet("T");
@@ -37,7 +39,7 @@ class ReportTableTest : public ::testing::Test {
 };
 
 TEST(ColumnLetters, CountLikeTheSpreadsheet) {
-    const std::pair<int, const char*> cases[] = {{1, "A"},  {8, "H"},   {26, "Z"},   {27, "AA"},
+    const std::pair<int, const char*> cases[] = {{1, "A"},   {8, "H"},   {26, "Z"},   {27, "AA"},
                                                  {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
     for (const auto& [n, letters] : cases) EXPECT_EQ(column_letter(n), letters) << n;
 }
@@ -49,13 +51,14 @@ TEST_F(ReportTableTest, HeaderRowsFormulasAndTotals) {
     layout.formats = {{2, "#,##0.00"}, {3, "#,##0.00"}};
     layout.widths = {28, 14};
     layout.row_formulas = {{3, [](int r) { return "=B" + std::to_string(r) + "*0.25"; }}};
-    layout.totals = {{2, TotalCell::sum()},
-                   {3, TotalCell{[](int first, int last, int tr) {
-                        return "=C" + std::to_string(tr) + "/ROWS(A" + std::to_string(first) + ":A" +
-                               std::to_string(last) + ")";
-                    }}}};
+    layout.totals = {{2, TotalCell::sum()}, {3, TotalCell{[](int first, int last, int tr) {
+                                                 return "=C" + std::to_string(tr) + "/ROWS(A" +
+                                                        std::to_string(first) + ":A" +
+                                                        std::to_string(last) + ")";
+                                             }}}};
     std::pair<int, int> range;
-    const XlsxReadback book = written(layout, {{"Süd", 10.5, 99}, {"=1+1", 4}, {Record(), 2}}, &range);
+    const XlsxReadback book =
+        written(layout, {{"Süd", 10.5, 99}, {"=1+1", 4}, {Record(), 2}}, &range);
     EXPECT_EQ(range, std::make_pair(2, 4));
     const auto cells = book.cells("T");
 
@@ -78,9 +81,11 @@ TEST_F(ReportTableTest, HeaderRowsFormulasAndTotals) {
     EXPECT_EQ(b2.look.num_format, "#,##0.00");
     EXPECT_EQ(b2.look.bottom_style, "thin");
     EXPECT_EQ(b2.look.bottom_color, "CBD5E1");
-    EXPECT_EQ(cells.at("A2").look.num_format, "") << "a column without a format keeps the general one";
+    EXPECT_EQ(cells.at("A2").look.num_format, "")
+        << "a column without a format keeps the general one";
     EXPECT_FALSE(cells.at("A2").look.bold);
-    EXPECT_EQ(cells.at("C2").formula, "B2*0.25") << "the row formula takes the place of the value 99";
+    EXPECT_EQ(cells.at("C2").formula, "B2*0.25")
+        << "the row formula takes the place of the value 99";
     EXPECT_TRUE(cells.at("A3").text);
     EXPECT_EQ(cells.at("A3").value, "=1+1") << "a text that looks like a formula stays a text";
     EXPECT_EQ(cells.at("A3").formula, "");
@@ -124,11 +129,13 @@ TEST_F(ReportTableTest, HeaderLowerDownAndRaggedRows) {
     ReportTableLayout layout;
     layout.headers = {"Kassir", "Çek"};
     layout.first_row = 3;
-    layout.totals = {{1, TotalCell{[](int, int, int) { return "=\"Cəmi kassir\""; }}}, {2, TotalCell::sum()}};
+    layout.totals = {{1, TotalCell{[](int, int, int) { return "=\"Cəmi kassir\""; }}},
+                     {2, TotalCell::sum()}};
     const XlsxReadback book = written(layout, {{"Aysel", 3, "artıq"}, {"Leyla"}});
     const auto cells = book.cells("T");
     EXPECT_EQ(cells.at("A3").value, "Kassir");
-    EXPECT_EQ(cells.at("A6").formula, "\"Cəmi kassir\"") << "the total of column 1 in place of the label";
+    EXPECT_EQ(cells.at("A6").formula, "\"Cəmi kassir\"")
+        << "the total of column 1 in place of the label";
     EXPECT_EQ(cells.at("B6").formula, "SUM(B4:B5)");
     EXPECT_EQ(cells.at("C4").value, "artıq") << "a cell past the header is still written";
     EXPECT_EQ(cells.at("C4").look.bottom_style, "thin");
@@ -145,7 +152,8 @@ TEST_F(ReportTableTest, StreamedRowsEqualTheRowsInMemory) {
     layout.formats = {{2, "#,##0.00"}};
     layout.totals = {{2, TotalCell::sum()}};
     std::vector<std::vector<Record>> rows;
-    for (int i = 0; i < 3000; ++i) rows.push_back({"Ç-" + std::to_string(i), i * 0.5, i % 7 ? Record("Aysel") : Record()});
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({"Ç-" + std::to_string(i), i * 0.5, i % 7 ? Record("Aysel") : Record()});
     const auto kept = written(layout, rows, nullptr, false).cells("T");
     std::pair<int, int> range;
     const XlsxReadback streamed_book = written(layout, rows, &range, true);
