@@ -23,7 +23,7 @@ namespace varokan::app {
 
 namespace {
 
-constexpr const char* NO_SELLER = "Satıcı seçilməyib";
+constexpr const char* RETURN_NO_SELLER = "Satıcı seçilməyib";
 constexpr int WIDTH = 400, HEIGHT = 230;
 // The texts wrap inside the card (the window less its margin and the card's padding)
 // rather than run past its edge in a wide font.
@@ -54,11 +54,11 @@ SaleTill::ReturnSellerDialog build_seller_card(Look& look, ui::Toplevel* win,
                    {"justify", "left"},
                    {"wraplength", TEXT_WIDTH}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}});
-    std::vector<std::string> values{NO_SELLER};
+    std::vector<std::string> values{RETURN_NO_SELLER};
     values.insert(values.end(), names.begin(), names.end());
     dlg.menu = card->make<ui::OptionMenu>(
         Record{{"values", values}, {"height", 38}, {"corner_radius", 10}, {"font", font_spec(13)}});
-    dlg.menu->set(NO_SELLER);
+    dlg.menu->set(RETURN_NO_SELLER);
     dlg.menu->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({12, 6})}});
     dlg.ok = card->make<ui::Button>(Record{{"text", "Davam (Enter)"},
                                            {"height", 40},
@@ -84,8 +84,8 @@ std::optional<std::string> SaleTill::_return_seller_dialog(const std::vector<std
     const ReturnSellerDialog outer = _ret_seller_dlg;
     try {
         _ret_seller_dlg = build_seller_card(ctx_.look(), win, names, [this, win, result] {
-            const std::string v = _ret_seller_dlg.menu ? _ret_seller_dlg.menu->get() : NO_SELLER;
-            *result = v == NO_SELLER ? std::string() : v;
+            const std::string v = _ret_seller_dlg.menu ? _ret_seller_dlg.menu->get() : RETURN_NO_SELLER;
+            *result = v == RETURN_NO_SELLER ? std::string() : v;
             win->destroy();
         });
     } catch (...) {
