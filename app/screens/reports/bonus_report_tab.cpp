@@ -14,6 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/scrollbar.h"
 
 namespace varokan::app {
 
@@ -21,8 +22,9 @@ namespace {
 
 constexpr const char* BONUS_TOTAL = "CƏMİ";
 constexpr const char* BONUS_TOTAL_TAG = "total";
-// Pixels per share of the width at scale 1; every column stretches in proportion.
-constexpr int BONUS_WIDTH_UNIT = 90;
+// Pixels per share of the width at scale 1 before the table knows its own width; then the
+// columns share it by their weights.
+constexpr int BONUS_WIDTH_UNIT = 60;
 // The seller table is as high as its rows up to this many, then scrolls; the customer
 // table takes the rest of the card.
 constexpr int SELLER_ROWS_SHOWN = 8;
@@ -50,6 +52,33 @@ std::vector<TableRow> bonus_table_rows(const BonusBlock& block) {
     return out;
 }
 
+// The columns keep their shares of the table's width whatever its size, as a grid of
+// weighted columns would.
+void keep_column_shares(ListTable& tree, const BonusBlock& block) {
+    int total = 0;
+    for (int w : block.widths) total += w;
+    if (total <= 0) return;
+    tree.bind(
+        "<Configure>",
+        [&tree, widths = block.widths, total](const ui::Event& e) {
+            int left = e.width;
+            for (size_t i = 0; i < widths.size(); ++i) {
+                const int w = i + 1 == widths.size() ? left : e.width * widths[i] / total;
+                left -= w;
+                tree.call("column", {"b" + std::to_string(i), "-width", std::max(w, 1)});
+            }
+            return ui::Flow::Go;
+        },
+        true);
+}
+
+// A table whose rows all fit needs no scroll bar, and without it the table is no higher
+// than its rows.
+void drop_scrollbar(ui::Widget* frame) {
+    for (const auto& child : frame->children())
+        if (dynamic_cast<ui::Scrollbar*>(child.get())) child->grid_remove();
+}
+
 ui::Label* muted_label(AppContext& ctx, ui::Widget* parent, const std::string& text, int size) {
     return parent->make<ui::Label>(
         Record{{"text", text}, {"font", font_spec(size)}, {"text_color", ctx.look()._muted()}, {"anchor", "w"}});
@@ -70,8 +99,11 @@ void draw_bonus_block(AppContext& ctx, ui::Widget* parent, const BonusBlock& blo
         return;
     }
     auto [frame, tree] = ctx.tables()._fast_table(parent, bonus_columns(block), "none");
-    if (!fill_rest)
+    if (!fill_rest) {
         tree->call("configure", {"-height", static_cast<int>(std::min<size_t>(block.rows.size(), SELLER_ROWS_SHOWN))});
+        if (block.rows.size() <= SELLER_ROWS_SHOWN) drop_scrollbar(frame);
+    }
+    keep_column_shares(*tree, block);
     frame->pack(Record{{"fill", fill_rest ? "both" : "x"},
                        {"expand", fill_rest},
                        {"padx", 16},
