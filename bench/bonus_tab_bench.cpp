@@ -1,7 +1,8 @@
 // The reports screen's "Bonuslar" tab for a month with 3,000 customers and 12 sellers, in the
 // real window: the tab as it is drawn (its store reads, both blocks in the fast table) beside
-// its floor, the same display rows put as one plain Tk label per cell into a grid, and beside
-// the same cells as one themed label each, the way that a label per cell would draw them.
+// its floors, the same display rows as one plain Tk label per cell in a grid and in two plain
+// ttk tree views, and beside the same cells as one themed label each, the way a label per cell
+// would draw them. Every case reads the store as the tab does.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
@@ -102,6 +103,27 @@ void BM_PlainLabels(benchmark::State& state) {
     card->destroy();
 }
 
+// The floor of the tab as it is drawn: the same rows into two plain ttk tree views.
+void BM_PlainTrees(benchmark::State& state) {
+    ui::Widget* card = nullptr;
+    ui::Tk& tk = ui::Tk::get();
+    time_redraws(state, [&] {
+        const std::string at = fresh_card(card)->path();
+        int n = 0;
+        for (const app::BonusBlock& b : display_blocks()) {
+            const std::string tree = at + ".t" + std::to_string(n++);
+            Texts cols;
+            for (size_t c = 0; c < b.headers.size(); ++c) cols.push_back("c" + std::to_string(c));
+            tk.call({"ttk::treeview", tree, "-columns", ui::Words::value_type(cols), "-show", "headings"});
+            tk.call({"pack", tree, "-fill", "both", "-expand", "1"});
+            int r = 0;
+            for (const Texts& row : b.rows)
+                tk.call({tree, "insert", "", "end", "-id", r++, "-values", ui::Words::value_type(row)});
+        }
+    });
+    card->destroy();
+}
+
 // What one themed label per cell costs: the same cells as the project's themed labels.
 void BM_ThemedLabels(benchmark::State& state) {
     ui::Widget* card = nullptr;
@@ -127,15 +149,16 @@ int main(int argc, char** argv) {
     if (!run.ready()) return 1;
     g_shop = new RetailBenchWindow("bonus_tab_bench", fill_customers);
     in_ms("bonus_tab", BM_BonusTab);
-    in_ms("plain_tk_labels", BM_PlainLabels);
+    in_ms("plain_tk_labels", BM_PlainLabels)->Iterations(2);
+    in_ms("plain_tk_trees", BM_PlainTrees);
     in_ms("themed_labels", BM_ThemedLabels)->Iterations(2);
     const MeanReporter& reporter = run.run();
-    const double tab = reporter.ms("bonus_tab"), floor = reporter.ms("plain_tk_labels"),
-                 themed = reporter.ms("themed_labels");
-    if (tab > 0 && floor > 0)
-        std::printf("bonus tab, %d customers: %8.2f ms; floor (plain Tk labels) %8.2f ms: %.2fx; "
-                    "a themed label per cell %8.2f ms\n",
-                    CUSTOMERS, tab, floor, tab / floor, themed);
+    const double tab = reporter.ms("bonus_tab"), labels = reporter.ms("plain_tk_labels"),
+                 trees = reporter.ms("plain_tk_trees"), themed = reporter.ms("themed_labels");
+    if (tab > 0 && labels > 0 && trees > 0)
+        std::printf("bonus tab, %d customers: %8.2f ms; floors: plain Tk labels %8.2f ms (%.3fx), plain tree "
+                    "views %8.2f ms (%.2fx); a themed label per cell %8.2f ms\n",
+                    CUSTOMERS, tab, labels, tab / labels, trees, tab / trees, themed);
     delete g_shop;
     return 0;
 }
