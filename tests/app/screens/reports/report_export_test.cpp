@@ -13,7 +13,9 @@
 #include <system_error>
 
 #include "app/screens/reports/report_export.h"
+#include "net/remote_store.h"
 #include "platform/browser.h"
+#include "tests/app/loopback_shop.h"
 #include "tests/app/screens/reports/report_drill_fixture.h"
 #include "tests/store/xlsx_readback.h"
 
@@ -83,6 +85,32 @@ TEST_F(ReportExportTest, TheWorkbookIsSavedReadBackAndOpenedWithItsPath) {
     const auto sales = wb.cells("Satışlar");
     EXPECT_TRUE(sales.count("A2")) << "March's sale";
     EXPECT_FALSE(sales.count("A3")) << "April's sale is not in the period";
+}
+
+// On a LAN client the server builds the workbook from its own database and the client writes
+// the bytes where its user chose, on this computer.
+TEST_F(ReportExportTest, ALanClientSavesTheServersWorkbookOnItsOwnComputer) {
+    varokan::testing::LoopbackShop server(dir.path() / "server");
+    server.sql("INSERT INTO sales(id, created_at, total, subtotal, status, cash_part, card_part) "
+               "VALUES ('lan1', '2026-03-09T10:00:00', 77, 77, 'completed', 77, 0)");
+    std::unique_ptr<StoreInterface> own = window->replace_store(nullptr);
+    window->replace_store(net::open_remote_store(
+        net::RemoteTarget{"market", "127.0.0.1", server.port(), varokan::testing::LoopbackShop::JOIN, 10, false},
+        std::make_shared<net::MemoryPairingBook>()));
+    ASSERT_TRUE(window->shop_store()->authenticate("admin1", "123").is_object());
+    const fs::path here = dir.path() / "client";
+    fs::create_directories(here);
+    const std::string path = (here / "mart.xlsx").string();
+    table_dialogs->save_answer = path;
+    _export_report(*window, MARCH);
+    window->replace_store(std::move(own));
+    EXPECT_TRUE(messages().empty()) << messages().front();
+    EXPECT_EQ(browser.pages, (std::vector<std::string>{path}));
+    const varokan::testing::XlsxReadback wb(path);
+    const auto sales = wb.cells("Satışlar");
+    ASSERT_TRUE(sales.count("A2"));
+    EXPECT_FALSE(sales.count("A3")) << "only the server's sale, none of this computer's";
+    EXPECT_DOUBLE_EQ(std::stod(wb.cells("Xülasə").at("B9").value), 77) << "the server's own figures";
 }
 
 // The system's own opener gets the saved file as one argument, its file URL, however many
