@@ -39,16 +39,19 @@ void fill_customers(DataStore& store) {
         for (int c = 0; c < CUSTOMERS; ++c) {
             const std::string cid = "cu" + std::to_string(c);
             db.run("INSERT INTO customers(id, name, phone, bonus, created_at) VALUES (?,?,?,?,?)",
-                   {cid, "Müştəri " + std::to_string(c), "050" + std::to_string(1000000 + c), c % 37 * 0.5,
-                    "2025-01-01T10:00:00"});
+                   {cid, "Müştəri " + std::to_string(c), "050" + std::to_string(1000000 + c),
+                    c % 37 * 0.5, "2025-01-01T10:00:00"});
             for (int s = 0; s < 2; ++s) {
                 const double total = 5 + (c * 7 + s) % 90;
-                db.run("INSERT INTO sales(id, created_at, total, subtotal, status, cash_part, card_part, seller, "
-                       "cashier_bonus, customer_id, customer_name, bonus_earned, bonus_used) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       {cid + "s" + std::to_string(s), "2026-03-" + std::to_string(10 + (c + s) % 18) + "T10:00:00",
-                        total, total, "completed", total, 0, "Satıcı " + std::to_string(c % SELLERS), total * 0.01,
-                        cid, "Müştəri " + std::to_string(c), total * 0.02, s ? 1.0 : 0.0});
+                db.run(
+                    "INSERT INTO sales(id, created_at, total, subtotal, status, cash_part, "
+                    "card_part, seller, "
+                    "cashier_bonus, customer_id, customer_name, bonus_earned, bonus_used) "
+                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                    {cid + "s" + std::to_string(s),
+                     "2026-03-" + std::to_string(10 + (c + s) % 18) + "T10:00:00", total, total,
+                     "completed", total, 0, "Satıcı " + std::to_string(c % SELLERS), total * 0.01,
+                     cid, "Müştəri " + std::to_string(c), total * 0.02, s ? 1.0 : 0.0});
             }
         }
     });
@@ -64,8 +67,10 @@ ui::Widget* fresh_card(ui::Widget*& card) {
 
 std::vector<app::BonusBlock> display_blocks() {
     DataStore& db = g_shop->db();
-    return {app::seller_bonus_block(db.report_sellers(MONTH.start, MONTH.end), db.cashier_bonus_pct()),
-            app::customer_bonus_block(db.report_customer_bonus(MONTH.start, MONTH.end), db.bonus_settings())};
+    return {
+        app::seller_bonus_block(db.report_sellers(MONTH.start, MONTH.end), db.cashier_bonus_pct()),
+        app::customer_bonus_block(db.report_customer_bonus(MONTH.start, MONTH.end),
+                                  db.bonus_settings())};
 }
 
 size_t cell_count(const std::vector<app::BonusBlock>& blocks) {
@@ -76,7 +81,8 @@ size_t cell_count(const std::vector<app::BonusBlock>& blocks) {
 
 void BM_BonusTab(benchmark::State& state) {
     ui::Widget* card = nullptr;
-    time_redraws(state, [&] { app::_render_bonus_report(*g_shop->window, fresh_card(card), MONTH); });
+    time_redraws(state,
+                 [&] { app::_render_bonus_report(*g_shop->window, fresh_card(card), MONTH); });
     state.counters["cells"] = static_cast<double>(cell_count(display_blocks()));
     card->destroy();
 }
@@ -93,9 +99,11 @@ void BM_PlainLabels(benchmark::State& state) {
         for (const app::BonusBlock& b : display_blocks())
             for (const Texts& row : b.rows) {
                 for (size_t c = 0; c < row.size(); ++c) {
-                    const std::string cell = body + ".c" + std::to_string(r) + "_" + std::to_string(c);
+                    const std::string cell =
+                        body + ".c" + std::to_string(r) + "_" + std::to_string(c);
                     tk.call({"label", cell, "-text", row[c], "-anchor", "w"});
-                    tk.call({"grid", cell, "-row", r, "-column", static_cast<int>(c), "-sticky", "ew"});
+                    tk.call(
+                        {"grid", cell, "-row", r, "-column", static_cast<int>(c), "-sticky", "ew"});
                 }
                 ++r;
             }
@@ -114,11 +122,13 @@ void BM_PlainTrees(benchmark::State& state) {
             const std::string tree = at + ".t" + std::to_string(n++);
             Texts cols;
             for (size_t c = 0; c < b.headers.size(); ++c) cols.push_back("c" + std::to_string(c));
-            tk.call({"ttk::treeview", tree, "-columns", ui::Words::value_type(cols), "-show", "headings"});
+            tk.call({"ttk::treeview", tree, "-columns", ui::Words::value_type(cols), "-show",
+                     "headings"});
             tk.call({"pack", tree, "-fill", "both", "-expand", "1"});
             int r = 0;
             for (const Texts& row : b.rows)
-                tk.call({tree, "insert", "", "end", "-id", r++, "-values", ui::Words::value_type(row)});
+                tk.call(
+                    {tree, "insert", "", "end", "-id", r++, "-values", ui::Words::value_type(row)});
         }
     });
     card->destroy();
@@ -134,8 +144,10 @@ void BM_ThemedLabels(benchmark::State& state) {
         for (const app::BonusBlock& b : display_blocks())
             for (const Texts& row : b.rows) {
                 for (size_t c = 0; c < row.size(); ++c)
-                    body->make<ui::Label>(Record{{"text", row[c]}, {"font", app::font_spec(12)}, {"anchor", "w"}})
-                        ->grid(Record{{"row", r}, {"column", static_cast<int>(c)}, {"sticky", "ew"}});
+                    body->make<ui::Label>(
+                            Record{{"text", row[c]}, {"font", app::font_spec(12)}, {"anchor", "w"}})
+                        ->grid(
+                            Record{{"row", r}, {"column", static_cast<int>(c)}, {"sticky", "ew"}});
                 ++r;
             }
     });
@@ -156,9 +168,11 @@ int main(int argc, char** argv) {
     const double tab = reporter.ms("bonus_tab"), labels = reporter.ms("plain_tk_labels"),
                  trees = reporter.ms("plain_tk_trees"), themed = reporter.ms("themed_labels");
     if (tab > 0 && labels > 0 && trees > 0)
-        std::printf("bonus tab, %d customers: %8.2f ms; floors: plain Tk labels %8.2f ms (%.3fx), plain tree "
-                    "views %8.2f ms (%.2fx); a themed label per cell %8.2f ms\n",
-                    CUSTOMERS, tab, labels, tab / labels, trees, tab / trees, themed);
+        std::printf(
+            "bonus tab, %d customers: %8.2f ms; floors: plain Tk labels %8.2f ms (%.3fx), plain "
+            "tree "
+            "views %8.2f ms (%.2fx); a themed label per cell %8.2f ms\n",
+            CUSTOMERS, tab, labels, tab / labels, trees, tab / trees, themed);
     delete g_shop;
     return 0;
 }

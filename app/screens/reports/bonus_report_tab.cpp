@@ -34,7 +34,8 @@ std::string count_text(double n) { return std::to_string(static_cast<long long>(
 ColumnDefs bonus_columns(const BonusBlock& block) {
     ColumnDefs cols;
     for (size_t i = 0; i < block.headers.size(); ++i)
-        cols.push_back({"b" + std::to_string(i), block.headers[i], block.widths[i] * BONUS_WIDTH_UNIT, "w", true});
+        cols.push_back({"b" + std::to_string(i), block.headers[i],
+                        block.widths[i] * BONUS_WIDTH_UNIT, "w", true});
     return cols;
 }
 
@@ -80,27 +81,35 @@ void drop_scrollbar(ui::Widget* frame) {
 }
 
 ui::Label* muted_label(AppContext& ctx, ui::Widget* parent, const std::string& text, int size) {
-    return parent->make<ui::Label>(
-        Record{{"text", text}, {"font", font_spec(size)}, {"text_color", ctx.look()._muted()}, {"anchor", "w"}});
+    return parent->make<ui::Label>(Record{{"text", text},
+                                          {"font", font_spec(size)},
+                                          {"text_color", ctx.look()._muted()},
+                                          {"anchor", "w"}});
 }
 
 // One block into `parent`: title, note, then the table or the empty text.
-void draw_bonus_block(AppContext& ctx, ui::Widget* parent, const BonusBlock& block, bool fill_rest) {
+void draw_bonus_block(AppContext& ctx, ui::Widget* parent, const BonusBlock& block,
+                      bool fill_rest) {
     Look& look = ctx.look();
-    parent->make<ui::Label>(Record{{"text", block.title},
-                                   {"font", font_spec(15, true)},
-                                   {"text_color", look._text()},
-                                   {"anchor", "w"}})
-        ->pack(Record{{"anchor", "w"}, {"padx", Record::array({16, 0})}, {"pady", Record::array({16, 0})}});
+    parent
+        ->make<ui::Label>(Record{{"text", block.title},
+                                 {"font", font_spec(15, true)},
+                                 {"text_color", look._text()},
+                                 {"anchor", "w"}})
+        ->pack(Record{
+            {"anchor", "w"}, {"padx", Record::array({16, 0})}, {"pady", Record::array({16, 0})}});
     if (!block.note.empty())
-        muted_label(ctx, parent, block.note, 11)->pack(Record{{"anchor", "w"}, {"padx", Record::array({16, 0})}});
+        muted_label(ctx, parent, block.note, 11)
+            ->pack(Record{{"anchor", "w"}, {"padx", Record::array({16, 0})}});
     if (block.rows.empty()) {
         muted_label(ctx, parent, block.empty, 13)->pack(Record{{"pady", 20}});
         return;
     }
     auto [frame, tree] = ctx.tables()._fast_table(parent, bonus_columns(block), "none");
     if (!fill_rest) {
-        tree->call("configure", {"-height", static_cast<int>(std::min<size_t>(block.rows.size(), SELLER_ROWS_SHOWN))});
+        tree->call(
+            "configure",
+            {"-height", static_cast<int>(std::min<size_t>(block.rows.size(), SELLER_ROWS_SHOWN))});
         if (block.rows.size() <= SELLER_ROWS_SHOWN) drop_scrollbar(frame);
     }
     keep_column_shares(*tree, block);
@@ -108,7 +117,8 @@ void draw_bonus_block(AppContext& ctx, ui::Widget* parent, const BonusBlock& blo
                        {"expand", fill_rest},
                        {"padx", 16},
                        {"pady", Record::array({8, 8})}});
-    tree->call("tag", {"configure", BONUS_TOTAL_TAG, "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 11, true}, 1.0)});
+    tree->call("tag", {"configure", BONUS_TOTAL_TAG, "-font",
+                       ui::tk_font(ui::FontSpec{"Segoe UI", 11, true}, 1.0)});
     TableKit::_tree_fill(*tree, bonus_table_rows(block));
 }
 
@@ -119,19 +129,22 @@ std::string bonus_percent_text(double pct) { return fmt_qty(pct); }
 BonusBlock seller_bonus_block(const Records& sellers, double cashier_pct) {
     BonusBlock b;
     b.title = "👤  Satıcı bonusu";
-    b.note = "Hazırkı faiz: " + bonus_percent_text(cashier_pct) + "% — faiz dəyişəndə köhnə satışların bonusu dəyişmir";
+    b.note = "Hazırkı faiz: " + bonus_percent_text(cashier_pct) +
+             "% — faiz dəyişəndə köhnə satışların bonusu dəyişmir";
     b.headers = {"Satıcı", "Satış", "Dövriyyə", "Bonus"};
     b.widths = {4, 1, 2, 2};
     b.empty = "Bu dövrdə satıcı seçilmiş satış yoxdur";
     double count = 0, revenue = 0, bonus = 0;
     for (const Record& s : sellers) {
-        b.rows.push_back({text_of(member(s, "seller")), count_text(number_of(member(s, "sales_count"))),
+        b.rows.push_back({text_of(member(s, "seller")),
+                          count_text(number_of(member(s, "sales_count"))),
                           fmt_money(member(s, "revenue")), fmt_money(member(s, "bonus"))});
         count += number_of(member(s, "sales_count"));
         revenue += number_of(member(s, "revenue"));
         bonus += number_of(member(s, "bonus"));
     }
-    if (!b.rows.empty()) b.rows.push_back({BONUS_TOTAL, count_text(count), fmt_money(revenue), fmt_money(bonus)});
+    if (!b.rows.empty())
+        b.rows.push_back({BONUS_TOTAL, count_text(count), fmt_money(revenue), fmt_money(bonus)});
     return b;
 }
 
@@ -148,9 +161,9 @@ BonusBlock customer_bonus_block(const Records& customers, const Record& settings
     for (const Record& c : customers) {
         const std::string phone = text_of(member(c, "phone"));
         b.rows.push_back({text_of(member(c, "name")), phone.empty() ? "—" : phone,
-                          count_text(number_of(member(c, "sales_count"))), fmt_money(member(c, "spent")),
-                          fmt_money(member(c, "earned")), fmt_money(member(c, "used")),
-                          fmt_money(member(c, "balance"))});
+                          count_text(number_of(member(c, "sales_count"))),
+                          fmt_money(member(c, "spent")), fmt_money(member(c, "earned")),
+                          fmt_money(member(c, "used")), fmt_money(member(c, "balance"))});
         count += number_of(member(c, "sales_count"));
         spent += number_of(member(c, "spent"));
         earned += number_of(member(c, "earned"));
@@ -158,8 +171,8 @@ BonusBlock customer_bonus_block(const Records& customers, const Record& settings
     }
     // The balance is each customer's bonus today, not a figure of the period: not summed.
     if (!b.rows.empty())
-        b.rows.push_back(
-            {BONUS_TOTAL, "", count_text(count), fmt_money(spent), fmt_money(earned), fmt_money(used), ""});
+        b.rows.push_back({BONUS_TOTAL, "", count_text(count), fmt_money(spent), fmt_money(earned),
+                          fmt_money(used), ""});
     return b;
 }
 
@@ -172,7 +185,8 @@ void _render_bonus_report(AppContext& ctx, ui::Widget* rep_table, const ReportRa
     const Records customers = store->report_customer_bonus(range.start, range.end);
     const Record settings = store->bonus_settings();
     draw_bonus_block(ctx, rep_table, customer_bonus_block(customers, settings), true);
-    rep_table->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 8}})->pack(Record{{"fill", "x"}});
+    rep_table->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 8}})
+        ->pack(Record{{"fill", "x"}});
 }
 
 }  // namespace varokan::app

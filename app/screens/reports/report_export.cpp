@@ -35,17 +35,21 @@ bool refused_for_permission(const std::error_code& code) {
 }
 
 // The workbook of `range` written to `path`; the text of the error box when that failed.
-std::optional<std::pair<std::string, std::string>> write_workbook(StoreInterface& store, const ReportRange& range,
-                                                                  const std::string& path, const WorkbookWrite& write) {
+std::optional<std::pair<std::string, std::string>> write_workbook(StoreInterface& store,
+                                                                  const ReportRange& range,
+                                                                  const std::string& path,
+                                                                  const WorkbookWrite& write) {
     try {
         const Bytes book = store.export_report_xlsx(range.start, range.end, range.label);
-        if (book.empty()) return std::pair{EXPORT_ERROR_TITLE, std::string("İxrac alınmadı:\nFayl boş gəldi.")};
+        if (book.empty())
+            return std::pair{EXPORT_ERROR_TITLE, std::string("İxrac alınmadı:\nFayl boş gəldi.")};
         write(path, book.data);
         return std::nullopt;
     } catch (const std::system_error& e) {
         if (refused_for_permission(e.code()))
-            return std::pair{EXPORT_ERROR_TITLE, std::string("Fayla yazmaq mümkün olmadı.\n"
-                                                             "Fayl Excel-də açıqdırsa, bağlayıb yenidən cəhd edin.")};
+            return std::pair{EXPORT_ERROR_TITLE,
+                             std::string("Fayla yazmaq mümkün olmadı.\n"
+                                         "Fayl Excel-də açıqdırsa, bağlayıb yenidən cəhd edin.")};
         return std::pair{EXPORT_ERROR_TITLE, std::string("İxrac alınmadı:\n") + e.what()};
     } catch (const std::exception& e) {
         return std::pair{EXPORT_ERROR_TITLE, std::string("İxrac alınmadı:\n") + e.what()};
@@ -58,7 +62,8 @@ std::string report_file_name(const ReportRange& range) {
     const std::optional<Day> first = iso_day_prefix(range.start);
     std::optional<Day> end = iso_day_prefix(range.end);
     if (end) end = add_days(*end, -1);
-    return "Varokan_hesabat_" + digits_of(first, range.start) + "_" + digits_of(end, range.end) + ".xlsx";
+    return "Varokan_hesabat_" + digits_of(first, range.start) + "_" + digits_of(end, range.end) +
+           ".xlsx";
 }
 
 void _export_report(AppContext& ctx, const ReportRange& range, const WorkbookWrite& write) {
@@ -78,7 +83,8 @@ void _export_report(AppContext& ctx, const ReportRange& range, const WorkbookWri
         return;
     }
     busy.end();
-    if (!ctx.dialogs().ask_yes_no("Hazırdır", "Hesabat saxlanıldı:\n" + path + "\n\nİndi açılsın?")) return;
+    if (!ctx.dialogs().ask_yes_no("Hazırdır", "Hesabat saxlanıldı:\n" + path + "\n\nİndi açılsın?"))
+        return;
     // The path goes to the opener as one argument; a computer without a program for
     // workbooks just opens nothing.
     if (platform::Browser* browser = ctx.os().browser) browser->open_local_page(path);

@@ -29,6 +29,7 @@ std::string report_file_name(const ReportRange& range);
 // the spreadsheet program, a read-only folder) and every other failure end in an error box.
 // `write` puts the bytes at the path; tests give one that fails as a disk or folder would.
 using WorkbookWrite = std::function<void(const std::string& path, const std::string& bytes)>;
-void _export_report(AppContext& ctx, const ReportRange& range, const WorkbookWrite& write = write_file_atomic);
+void _export_report(AppContext& ctx, const ReportRange& range,
+                    const WorkbookWrite& write = write_file_atomic);
 
 }  // namespace varokan::app

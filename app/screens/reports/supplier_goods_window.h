@@ -46,7 +46,8 @@ class SupplierGoodsWindow : public std::enable_shared_from_this<SupplierGoodsWin
   public:
     // Reads the goods of `supplier` sold in `range` and opens the window over the main one;
     // returns at once.
-    static std::shared_ptr<SupplierGoodsWindow> _report_supplier_window(AppContext& ctx, const std::string& supplier,
+    static std::shared_ptr<SupplierGoodsWindow> _report_supplier_window(AppContext& ctx,
+                                                                        const std::string& supplier,
                                                                         const ReportRange& range);
     void close();
 
@@ -70,7 +71,8 @@ std::optional<size_t> selected_row_index(const ListTable& tree, size_t count);
 
 // The row handlers: each opens the window of the selected row and does nothing, silently,
 // for no selection, the totals row or an id outside its list.
-void open_sup(AppContext& ctx, const ListTable& tree, const Texts& sup_names, const ReportRange& range);
+void open_sup(AppContext& ctx, const ListTable& tree, const Texts& sup_names,
+              const ReportRange& range);
 void open_ledger(AppContext& ctx, const ListTable& tree, const Texts& pids, const Texts& names);
 
 // Binds the handlers to <Double-1> and <Return> (the main keyboard's) of `tree`, over lists

@@ -39,27 +39,32 @@ class ReportDrillTest : public varokan::testing::ScriptedShellFixture<MainWindow
     }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     std::string add(const std::string& name, double stock, const std::string& category = "Ərzaq") {
-        return varokan::testing::add_product_with(db(), Record{{"name", name}, {"price", 2.0}, {"category", category}},
-                                                  Record{{"stock", stock}});
+        return varokan::testing::add_product_with(
+            db(), Record{{"name", name}, {"price", 2.0}, {"category", category}},
+            Record{{"stock", stock}});
     }
-    std::string supplier(const std::string& name) { return text_of(db().add_supplier(name, "", "", "")[0]); }
+    std::string supplier(const std::string& name) {
+        return text_of(db().add_supplier(name, "", "", "")[0]);
+    }
     // One completed receipt of `pid` from the supplier `sid` named `name`.
     void receive(const std::string& pid, const std::string& name, const std::string& sid) {
-        db().add_receipt(Record::array({Record{{"product_id", pid}, {"quantity", 1}, {"cost", 1}}}), name, "", "",
-                         "Aysel Quliyeva", "admin1", sid, 0);
+        db().add_receipt(Record::array({Record{{"product_id", pid}, {"quantity", 1}, {"cost", 1}}}),
+                         name, "", "", "Aysel Quliyeva", "admin1", sid, 0);
     }
-    void sold(const std::string& id, const std::string& at, double total, const std::vector<ShopLine>& lines = {},
-              const Record& more = Record::object()) {
+    void sold(const std::string& id, const std::string& at, double total,
+              const std::vector<ShopLine>& lines = {}, const Record& more = Record::object()) {
         varokan::testing::insert_sale(db(), id, at, total, lines, more);
     }
     // A double click in the middle of the first cell of row `iid`, as Tk sees two quick presses.
     static void double_click(ListTable& tree, const std::string& iid) {
         const Texts box = ui::split_list(tree.call("bbox", {iid, "#1"}));
         ASSERT_EQ(box.size(), 4u) << iid;
-        const int x = std::stoi(box[0]) + std::stoi(box[2]) / 2, y = std::stoi(box[1]) + std::stoi(box[3]) / 2;
+        const int x = std::stoi(box[0]) + std::stoi(box[2]) / 2,
+                  y = std::stoi(box[1]) + std::stoi(box[3]) / 2;
         for (int i = 0; i < 2; ++i)
             for (const char* ev : {"<ButtonPress-1>", "<ButtonRelease-1>"})
-                ui::Tk::get().call({"event", "generate", tree.path(), ev, "-x", x, "-y", y, "-button", 1});
+                ui::Tk::get().call(
+                    {"event", "generate", tree.path(), ev, "-x", x, "-y", y, "-button", 1});
         loop::settle();
     }
     static void key_on(ListTable& tree, const std::string& keysym) {

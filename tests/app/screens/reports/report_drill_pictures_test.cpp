@@ -16,14 +16,16 @@ class ReportDrillPictures : public ReportDrillTest {
     void SetUp() override {
         ReportDrillTest::SetUp();
         const std::string alfa = supplier("Alfa Qida MMC");
-        const char* names[] = {"Çay Azərçay 100q", "Qənd 1kq", "Şəkər tozu", "Düyü Basmati 1kq", "Un Ələkli 2kq"};
+        const char* names[] = {"Çay Azərçay 100q", "Qənd 1kq", "Şəkər tozu", "Düyü Basmati 1kq",
+                               "Un Ələkli 2kq"};
         for (int i = 0; i < 5; ++i) {
             const std::string pid = add(names[i], 0, i % 2 ? "Ərzaq" : "Quru mallar");
             receive(pid, "Alfa Qida MMC", alfa);
             varokan::testing::set_stock(db(), pid, i == 1 ? -2 : 10 + i);
             const double total = 40.0 * (5 - i);
             sold("p" + std::to_string(i), "2026-03-1" + std::to_string(i) + "T10:00:00", total,
-                 {{pid, names[i], total / (i + 2), static_cast<double>(i + 2), Record(total), Record(total * 0.7 / (i + 2))}},
+                 {{pid, names[i], total / (i + 2), static_cast<double>(i + 2), Record(total),
+                   Record(total * 0.7 / (i + 2))}},
                  {{"seller", i % 2 ? "Əli Həsənov" : "Rəna Quliyeva"},
                   {"cashier_bonus", total * 0.015},
                   {"customer_id", "cu" + std::to_string(i % 3)},
@@ -31,7 +33,8 @@ class ReportDrillPictures : public ReportDrillTest {
         }
         db().reload_products();
         varokan::testing::insert_customer(db(), "cu0", "Aysel Məmmədova", {{"bonus", 12.5}});
-        varokan::testing::insert_customer(db(), "cu1", "Bəxtiyar Əliyev", {{"bonus", 3}, {"phone", ""}});
+        varokan::testing::insert_customer(db(), "cu1", "Bəxtiyar Əliyev",
+                                          {{"bonus", 3}, {"phone", ""}});
         ASSERT_EQ(db().save_bonus_settings("3", "20", "1.5"), std::nullopt);
     }
 };

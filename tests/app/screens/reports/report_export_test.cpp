@@ -1,8 +1,9 @@
 // The reports screen's "📥  Excel": the proposed name, the save dialog, the workbook saved and
 // read back, the question and the opener given the path as one word, a cancelled dialog,
 // refused and failed writes with the busy cursor gone afterwards.
-#include <gtest/gtest.h>
+#include "app/screens/reports/report_export.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/screens/reports/report_export.h"
 #include "net/remote_store.h"
 #include "platform/browser.h"
 #include "tests/app/loopback_shop.h"
@@ -29,10 +29,12 @@ TEST(ReportFileName, BothDaysAreInclusive) {
         ReportRange range;
         const char* name;
     } cases[] = {
-        {{"2025-03-07T00:00:00", "2025-03-08T00:00:00", "Bu gün"}, "Varokan_hesabat_20250307_20250307.xlsx"},
+        {{"2025-03-07T00:00:00", "2025-03-08T00:00:00", "Bu gün"},
+         "Varokan_hesabat_20250307_20250307.xlsx"},
         {MARCH, "Varokan_hesabat_20260301_20260331.xlsx"},
         {{"2025-12-01", "2026-01-01", ""}, "Varokan_hesabat_20251201_20251231.xlsx"},
-        {{"2024-02-01T00:00:00", "2024-03-01T00:00:00", "Fevral"}, "Varokan_hesabat_20240201_20240229.xlsx"},
+        {{"2024-02-01T00:00:00", "2024-03-01T00:00:00", "Fevral"},
+         "Varokan_hesabat_20240201_20240229.xlsx"},
     };
     for (const auto& c : cases) EXPECT_EQ(report_file_name(c.range), c.name) << c.range.start;
 }
@@ -73,8 +75,8 @@ TEST_F(ReportExportTest, TheWorkbookIsSavedReadBackAndOpenedWithItsPath) {
     EXPECT_EQ(cursor(), "");
 
     EXPECT_TRUE(messages().empty()) << messages().front();
-    EXPECT_EQ(dialogs->questions, (std::vector<std::string>{"Hazırdır|Hesabat saxlanıldı:\n" + path +
-                                                            "\n\nİndi açılsın?"}));
+    EXPECT_EQ(dialogs->questions, (std::vector<std::string>{"Hazırdır|Hesabat saxlanıldı:\n" +
+                                                            path + "\n\nİndi açılsın?"}));
     EXPECT_EQ(browser.pages, (std::vector<std::string>{path}));
 
     const varokan::testing::XlsxReadback wb(path);
@@ -91,12 +93,14 @@ TEST_F(ReportExportTest, TheWorkbookIsSavedReadBackAndOpenedWithItsPath) {
 // the bytes where its user chose, on this computer.
 TEST_F(ReportExportTest, ALanClientSavesTheServersWorkbookOnItsOwnComputer) {
     varokan::testing::LoopbackShop server(dir.path() / "server");
-    server.sql("INSERT INTO sales(id, created_at, total, subtotal, status, cash_part, card_part) "
-               "VALUES ('lan1', '2026-03-09T10:00:00', 77, 77, 'completed', 77, 0)");
+    server.sql(
+        "INSERT INTO sales(id, created_at, total, subtotal, status, cash_part, card_part) "
+        "VALUES ('lan1', '2026-03-09T10:00:00', 77, 77, 'completed', 77, 0)");
     std::unique_ptr<StoreInterface> own = window->replace_store(nullptr);
-    window->replace_store(net::open_remote_store(
-        net::RemoteTarget{"market", "127.0.0.1", server.port(), varokan::testing::LoopbackShop::JOIN, 10, false},
-        std::make_shared<net::MemoryPairingBook>()));
+    window->replace_store(
+        net::open_remote_store(net::RemoteTarget{"market", "127.0.0.1", server.port(),
+                                                 varokan::testing::LoopbackShop::JOIN, 10, false},
+                               std::make_shared<net::MemoryPairingBook>()));
     ASSERT_TRUE(window->shop_store()->authenticate("admin1", "123").is_object());
     const fs::path here = dir.path() / "client";
     fs::create_directories(here);
@@ -110,7 +114,8 @@ TEST_F(ReportExportTest, ALanClientSavesTheServersWorkbookOnItsOwnComputer) {
     const auto sales = wb.cells("Satışlar");
     ASSERT_TRUE(sales.count("A2"));
     EXPECT_FALSE(sales.count("A3")) << "only the server's sale, none of this computer's";
-    EXPECT_DOUBLE_EQ(std::stod(wb.cells("Xülasə").at("B9").value), 77) << "the server's own figures";
+    EXPECT_DOUBLE_EQ(std::stod(wb.cells("Xülasə").at("B9").value), 77)
+        << "the server's own figures";
 }
 
 // The system's own opener gets the saved file as one argument, its file URL, however many
@@ -119,7 +124,8 @@ TEST_F(ReportExportTest, TheSystemOpenerGetsThePathAsOneWord) {
     const fs::path bin = dir.path() / "bin";
     fs::create_directories(bin);
     const fs::path got = dir.path() / "got.txt";
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << got.string() << "'\n";
+    std::ofstream(bin / "xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << got.string() << "'\n";
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
@@ -170,8 +176,9 @@ TEST_F(ReportExportTest, ACancelledDialogWritesAndSaysNothing) {
 // that may not be written, a read-only disk) gets the permission box; any other failure its
 // own text. No question follows, nothing opens, and the cursor is back to normal.
 TEST_F(ReportExportTest, RefusedAndFailedWritesEndInTheirBoxes) {
-    const std::string permission = "error|Xəta|Fayla yazmaq mümkün olmadı.\n"
-                                   "Fayl Excel-də açıqdırsa, bağlayıb yenidən cəhd edin.";
+    const std::string permission =
+        "error|Xəta|Fayla yazmaq mümkün olmadı.\n"
+        "Fayl Excel-də açıqdırsa, bağlayıb yenidən cəhd edin.";
     const struct {
         std::errc code;
         bool refused;

@@ -3,12 +3,13 @@
 // supplier with nothing sold, Escape and the grab, the table's spreadsheet button, and the
 // handlers on the suppliers and goods tables (the totals row, no selection, ids out of the
 // list, rows a filter left).
+#include "app/screens/reports/supplier_goods_window.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/screens/product_ledger/product_ledger_window.h"
-#include "app/screens/reports/supplier_goods_window.h"
 #include "store/supplier_movement.h"
 #include "tests/app/screens/reports/report_drill_fixture.h"
 #include "tests/app/widget_walk.h"
@@ -31,19 +32,21 @@ std::vector<Texts> values_of(const std::vector<TableRow>& rows) {
 }
 
 Record goods(const std::string& name, double revenue, double profit, Record stock) {
-    return Record{{"name", name}, {"category", "—"}, {"qty", 1}, {"revenue", revenue}, {"profit", profit},
-                  {"stock", stock}};
+    return Record{{"name", name},       {"category", "—"},  {"qty", 1},
+                  {"revenue", revenue}, {"profit", profit}, {"stock", stock}};
 }
 
 TEST(SupplierGoodsRows, TotalsFirstThenGoodsNumberedWithTheirPercents) {
     const std::vector<TableRow> rows = supplier_sales_rows(
         {goods("Çay", 100, 20, -2), goods("Qənd", 400, 400, 0), goods("Paket", 0, 0, nullptr)});
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(values_of(rows), (std::vector<Texts>{
-                                   {"", "CƏMİ", "", "3", "500.00 ₼", "80.00 ₼", "420.00 ₼", "", "525.0%", "100%"},
-                                   {"1", "Çay", "—", "1", "100.00 ₼", "80.00 ₼", "20.00 ₼", "-2", "25.0%", "20.0%"},
-                                   {"2", "Qənd", "—", "1", "400.00 ₼", "0.00 ₼", "400.00 ₼", "0", "—", "80.0%"},
-                                   {"3", "Paket", "—", "1", "0.00 ₼", "0.00 ₼", "0.00 ₼", "—", "—", "0.0%"}}));
+    EXPECT_EQ(
+        values_of(rows),
+        (std::vector<Texts>{
+            {"", "CƏMİ", "", "3", "500.00 ₼", "80.00 ₼", "420.00 ₼", "", "525.0%", "100%"},
+            {"1", "Çay", "—", "1", "100.00 ₼", "80.00 ₼", "20.00 ₼", "-2", "25.0%", "20.0%"},
+            {"2", "Qənd", "—", "1", "400.00 ₼", "0.00 ₼", "400.00 ₼", "0", "—", "80.0%"},
+            {"3", "Paket", "—", "1", "0.00 ₼", "0.00 ₼", "0.00 ₼", "—", "—", "0.0%"}}));
     EXPECT_EQ(rows[0].iid, "total");
     EXPECT_EQ(rows[0].tags, Texts{"total"});
     EXPECT_EQ(rows[1].iid, "1");
@@ -54,8 +57,8 @@ TEST(SupplierGoodsRows, TotalsFirstThenGoodsNumberedWithTheirPercents) {
 
 TEST(SupplierGoodsRows, NoTurnoverGivesDashesButTheTotalStaysAHundredPercent) {
     const std::vector<Texts> none = values_of(supplier_sales_rows({}));
-    EXPECT_EQ(none, (std::vector<Texts>{
-                        {"", "CƏMİ", "", "0", "0.00 ₼", "0.00 ₼", "0.00 ₼", "", "—", "100%"}}));
+    EXPECT_EQ(none, (std::vector<Texts>{{"", "CƏMİ", "", "0", "0.00 ₼", "0.00 ₼", "0.00 ₼",
+                                         "", "—", "100%"}}));
     const std::vector<Texts> zero =
         values_of(supplier_sales_rows({goods("Su", 0, 0, 4), goods("Duz", 0, -1.5, 1)}));
     EXPECT_EQ(zero[1][8], "—") << "nothing sold, nothing paid: no cost to mark up";
@@ -77,8 +80,10 @@ class SupplierGoodsWindowTest : public ReportDrillTest {
         varokan::testing::set_stock(db(), tea, -2);
         varokan::testing::set_stock(db(), sugar, 6);
         db().reload_products();
-        sold("s1", "2026-03-05T10:00:00", 100, {{tea, "Çay", 100.0 / 3, 3, Record(100.0), Record(80.0 / 3)}});
-        sold("s2", "2026-03-06T10:00:00", 400, {{sugar, "Qənd", 100, 4, Record(400.0), Record(0.0)}});
+        sold("s1", "2026-03-05T10:00:00", 100,
+             {{tea, "Çay", 100.0 / 3, 3, Record(100.0), Record(80.0 / 3)}});
+        sold("s2", "2026-03-06T10:00:00", 400,
+             {{sugar, "Qənd", 100, 4, Record(400.0), Record(0.0)}});
         sold("s3", "2026-03-07T10:00:00", 1.5, {{"", "Paket", 0.5, 3, Record(1.5), Record()}});
         sold("s4", "2026-04-02T10:00:00", 50, {{tea, "Çay", 50, 1, Record(50.0), Record(1.0)}});
     }
@@ -105,16 +110,19 @@ TEST_F(SupplierGoodsWindowTest, ADoubleClickOnASupplierRowOpensItsGoodsOfThePeri
     EXPECT_EQ(w->win->title(), "Alfa — satılan mallar");
     EXPECT_EQ(text_of(w->heading->cget("text")), "🏭  Alfa");
     EXPECT_EQ(text_of(w->period_line->cget("text")), "Mart 2026 · 2 mal satılıb");
-    EXPECT_EQ(shown(*w->tree),
-              (std::vector<Texts>{
-                  {"", "CƏMİ", "", "7", "500.00 ₼", "80.00 ₼", "420.00 ₼", "", "525.0%", "100%"},
-                  {"1", "Qənd", "Ərzaq", "4", "400.00 ₼", "0.00 ₼", "400.00 ₼", "6", "—", "80.0%"},
-                  {"2", "Çay", "Ərzaq", "3", "100.00 ₼", "80.00 ₼", "20.00 ₼", "-2", "25.0%", "20.0%"}}))
+    EXPECT_EQ(
+        shown(*w->tree),
+        (std::vector<Texts>{
+            {"", "CƏMİ", "", "7", "500.00 ₼", "80.00 ₼", "420.00 ₼", "", "525.0%", "100%"},
+            {"1", "Qənd", "Ərzaq", "4", "400.00 ₼", "0.00 ₼", "400.00 ₼", "6", "—", "80.0%"},
+            {"2", "Çay", "Ərzaq", "3", "100.00 ₼", "80.00 ₼", "20.00 ₼", "-2", "25.0%",
+             "20.0%"}}))
         << "April's sale is not in the period";
     const Texts tags = ui::split_list(w->tree->call("item", {"2", "-tags"}));
     EXPECT_NE(std::find(tags.begin(), tags.end(), "neg"), tags.end());
     EXPECT_EQ(ui::split_list(w->tree->call("item", {"total", "-tags"})).front(), "total");
-    EXPECT_EQ(w->tree->call("tag", {"configure", "neg", "-background"}), "#fde2e2") << "the light look";
+    EXPECT_EQ(w->tree->call("tag", {"configure", "neg", "-background"}), "#fde2e2")
+        << "the light look";
     // The grab comes a moment after opening, and the window is over the main one.
     loop::wait(250);
     EXPECT_EQ(ui::grab_current(), w->win->path());
@@ -148,8 +156,8 @@ TEST_F(SupplierGoodsWindowTest, ASupplierWithNothingSoldShowsOnlyTheTotals) {
     loop::settle();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(text_of(w->period_line->cget("text")), "Mart 2026 · 0 mal satılıb");
-    EXPECT_EQ(shown(*w->tree),
-              (std::vector<Texts>{{"", "CƏMİ", "", "0", "0.00 ₼", "0.00 ₼", "0.00 ₼", "", "—", "100%"}}));
+    EXPECT_EQ(shown(*w->tree), (std::vector<Texts>{{"", "CƏMİ", "", "0", "0.00 ₼", "0.00 ₼",
+                                                    "0.00 ₼", "", "—", "100%"}}));
 }
 
 TEST_F(SupplierGoodsWindowTest, TheExcelButtonSavesTheShownRows) {
@@ -199,7 +207,8 @@ TEST_F(SupplierGoodsWindowTest, AGoodsRowOpensItsLedgerAlsoAfterAFilterHidRows) 
     ListTable& goods_tab = report_table(2);
     bind_open_ledger(*window, goods_tab, {sugar, tea}, {"Qənd", "Çay"});
     // The filter leaves the totals and the second row, which keeps its id.
-    TableKit::_tree_fill(goods_tab, {{"total", Record::array({"CƏMİ"}), {"total"}}, {"1", Record::array({"Çay"}), {}}});
+    TableKit::_tree_fill(goods_tab, {{"total", Record::array({"CƏMİ"}), {"total"}},
+                                     {"1", Record::array({"Çay"}), {}}});
     loop::settle();
     double_click(goods_tab, "1");
     auto ledger = ProductLedgerWindow::open_now();
