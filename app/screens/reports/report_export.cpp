@@ -34,25 +34,32 @@ bool refused_for_permission(const std::error_code& code) {
            code == std::errc::read_only_file_system;
 }
 
-// The workbook of `range` written to `path`; the text of the error box when that failed.
-std::optional<std::pair<std::string, std::string>> write_workbook(StoreInterface& store,
-                                                                  const ReportRange& range,
-                                                                  const std::string& path,
-                                                                  const WorkbookWrite& write) {
+// The text of the error box of a failure.
+std::string export_failed(const std::string& why) { return "İxrac alınmadı:\n" + why; }
+
+// The workbook of `range` written to `path`; the text of the error box when that failed. Only
+// the write of the file is told apart by its permission: the store's own failures (a refusal
+// of the user's rights among them) say what they are.
+std::optional<std::string> write_workbook(StoreInterface& store, const ReportRange& range,
+                                          const std::string& path, const WorkbookWrite& write) {
+    Bytes book;
     try {
-        const Bytes book = store.export_report_xlsx(range.start, range.end, range.label);
-        if (book.empty())
-            return std::pair{EXPORT_ERROR_TITLE, std::string("İxrac alınmadı:\nFayl boş gəldi.")};
+        book = store.export_report_xlsx(range.start, range.end, range.label);
+    } catch (const std::exception& e) {
+        return export_failed(e.what());
+    }
+    if (book.empty()) return export_failed("Fayl boş gəldi.");
+    try {
         write(path, book.data);
         return std::nullopt;
     } catch (const std::system_error& e) {
         if (refused_for_permission(e.code()))
-            return std::pair{EXPORT_ERROR_TITLE,
-                             std::string("Fayla yazmaq mümkün olmadı.\n"
-                                         "Fayl Excel-də açıqdırsa, bağlayıb yenidən cəhd edin.")};
-        return std::pair{EXPORT_ERROR_TITLE, std::string("İxrac alınmadı:\n") + e.what()};
+            return std::string(
+                "Fayla yazmaq mümkün olmadı.\n"
+                "Fayl Excel-də açıqdırsa, bağlayıb yenidən cəhd edin.");
+        return export_failed(e.what());
     } catch (const std::exception& e) {
-        return std::pair{EXPORT_ERROR_TITLE, std::string("İxrac alınmadı:\n") + e.what()};
+        return export_failed(e.what());
     }
 }
 
@@ -79,7 +86,7 @@ void _export_report(AppContext& ctx, const ReportRange& range, const WorkbookWri
 
     BusyCursor busy(ctx);
     if (const auto failed = write_workbook(*store, range, path, write)) {
-        ctx.dialogs().error(failed->first, failed->second);
+        ctx.dialogs().error(EXPORT_ERROR_TITLE, *failed);
         return;
     }
     busy.end();

@@ -46,9 +46,10 @@ TEST(BonusBlocks, CustomersKeepTheirOrderWithTheBalanceNotSummed) {
     };
     const BonusBlock b = customer_bonus_block(
         customers, Record{{"customer_pct", 2.5}, {"customer_min", 10}, {"cashier_pct", 1}});
-    EXPECT_EQ(b.note,
-              "Hazırkı faiz: 2.5%, minimum çek: 10.00 ₼. Balans — müştərinin bu günə olan "
-              "bonusudur.");
+    EXPECT_EQ(
+        b.note,
+        "Hazırkı faiz: 2.5%, minimum çek: 10.00 ₼. Balans — müştərinin bu günə olan "
+        "bonusudur.");
     EXPECT_EQ(b.rows,
               (std::vector<Texts>{
                   {"Bəxtiyar", "—", "2", "40.00 ₼", "2.00 ₼", "5.00 ₼", "0.00 ₼"},
@@ -120,12 +121,13 @@ TEST_F(BonusTabTest, BothBlocksOfThePeriodWithTheirTotals) {
         tk({"font", "actual", tables[0]->call("tag", {"configure", "total", "-font"}), "-weight"}),
         "bold");
     const std::vector<std::string> texts = varokan::testing::texts_under(tab);
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "👤  Satıcı bonusu",
-                         "Hazırkı faiz: 1.5% — faiz dəyişəndə köhnə satışların bonusu dəyişmir",
-                         "🎁  Alıcı bonusu",
-                         "Hazırkı faiz: 3%, minimum çek: 20.00 ₼. Balans — müştərinin bu günə "
-                         "olan bonusudur."}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "👤  Satıcı bonusu",
+                  "Hazırkı faiz: 1.5% — faiz dəyişəndə köhnə satışların bonusu dəyişmir",
+                  "🎁  Alıcı bonusu",
+                  "Hazırkı faiz: 3%, minimum çek: 20.00 ₼. Balans — müştərinin bu günə "
+                  "olan bonusudur."}));
     // Headings over the columns in the given order.
     EXPECT_EQ(tables[1]->call("heading", {"b6", "-text"}), "Balans");
 }
@@ -137,13 +139,14 @@ TEST_F(BonusTabTest, APeriodWithoutSellersOrCustomersShowsTheEmptyTexts) {
     loop::settle();
     EXPECT_TRUE(varokan::testing::widgets_under<ListTable>(tab).empty());
     const std::vector<std::string> texts = varokan::testing::texts_under(tab);
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "👤  Satıcı bonusu",
-                         "Hazırkı faiz: 0% — faiz dəyişəndə köhnə satışların bonusu dəyişmir",
-                         "Bu dövrdə satıcı seçilmiş satış yoxdur", "🎁  Alıcı bonusu",
-                         "Hazırkı faiz: 0%, minimum çek: 0.00 ₼. Balans — müştərinin bu günə "
-                         "olan bonusudur.",
-                         "Bu dövrdə müştəri seçilmiş satış yoxdur"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{
+                  "👤  Satıcı bonusu",
+                  "Hazırkı faiz: 0% — faiz dəyişəndə köhnə satışların bonusu dəyişmir",
+                  "Bu dövrdə satıcı seçilmiş satış yoxdur", "🎁  Alıcı bonusu",
+                  "Hazırkı faiz: 0%, minimum çek: 0.00 ₼. Balans — müştərinin bu günə "
+                  "olan bonusudur.",
+                  "Bu dövrdə müştəri seçilmiş satış yoxdur"}));
 }
 
 }  // namespace

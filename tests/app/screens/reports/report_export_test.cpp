@@ -207,6 +207,16 @@ TEST_F(ReportExportTest, RefusedAndFailedWritesEndInTheirBoxes) {
     EXPECT_TRUE(browser.pages.empty());
     EXPECT_FALSE(fs::exists(path));
 
+    // The store cannot build the workbook: its own words, and nothing written.
+    dialogs->messages.clear();
+    db().conn().run("ALTER TABLE sales RENAME TO sales_gone");
+    _export_report(*window, MARCH);
+    db().conn().run("ALTER TABLE sales_gone RENAME TO sales");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("error|Xəta|İxrac alınmadı:\n", 0), 0u) << messages()[0];
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(cursor(), "");
+
     // A folder that is not there: the system's own words.
     dialogs->messages.clear();
     table_dialogs->save_answer = (dir.path() / "yox" / "hesabat.xlsx").string();

@@ -180,6 +180,21 @@ TEST_F(SupplierGoodsWindowTest, TheExcelButtonSavesTheShownRows) {
     EXPECT_FALSE(cells.count("B5"));
 }
 
+// A store that cannot read the goods: the error goes to the window's handling of unexpected
+// errors, and no window is left half-built.
+TEST_F(SupplierGoodsWindowTest, AFailedReadLeavesNoWindow) {
+    ListTable& sups = report_table(1);
+    bind_open_sup(*window, sups, {"Alfa"}, MARCH);
+    db().conn().run("ALTER TABLE sale_items RENAME TO sale_items_gone");
+    const int64_t errors = ui::Tk::get().errors_reported();
+    const size_t children = window->children().size();
+    double_click(sups, "0");
+    db().conn().run("ALTER TABLE sale_items_gone RENAME TO sale_items");
+    EXPECT_EQ(ui::Tk::get().errors_reported(), errors + 1);
+    EXPECT_EQ(SupplierGoodsWindow::open_now(), nullptr);
+    EXPECT_EQ(window->children().size(), children);
+}
+
 // The handlers open nothing, silently, for no selection, the totals row or an id beyond the list.
 TEST_F(SupplierGoodsWindowTest, TheTotalsRowNoSelectionAndIdsOutsideTheListOpenNothing) {
     ListTable& sups = report_table(3);
