@@ -57,6 +57,14 @@ class LoopbackShop {
         return Records(all.begin(), all.end());
     }
 
+    // Runs one statement on the shop's database, as if that computer had written the row.
+    void sql(const std::string& statement, const Params& params = {}) {
+        on_shop([&] {
+            store->conn().run(statement, params);
+            return Record();
+        });
+    }
+
   private:
     WindowThread thread_;
     net::MainThreadInvoker invoker{[this](std::function<void()> fn) { thread_.post(std::move(fn)); }};

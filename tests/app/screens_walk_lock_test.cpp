@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
 #include "app/screens/history/history_screen.h"
@@ -31,7 +32,6 @@
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
 #include "ui/variable.h"
-#include "app/look/colors.h"
 
 namespace varokan::app {
 namespace {

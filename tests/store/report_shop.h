@@ -21,6 +21,27 @@ struct ShopLine {
     std::string barcode = "";
 };
 
+// A completed sale `id` of `store` recorded at `at` of `total`, paid in cash, with its
+// lines; `more` adds or replaces columns of the sale.
+inline void insert_sale(DataStore& store, const std::string& id, const std::string& at, double total,
+                        const std::vector<ShopLine>& lines = {}, const Record& more = Record::object()) {
+    Record row{{"id", id},          {"created_at", at},      {"total", total},
+               {"subtotal", total}, {"status", "completed"}, {"cash_part", total},
+               {"card_part", 0}};
+    for (const auto& [k, v] : more.items()) row[k] = v;
+    insert_row(store, "sales", row);
+    for (const ShopLine& l : lines)
+        insert_row(store, "sale_items",
+                   {{"sale_id", id},
+                    {"product_id", l.pid.empty() ? Record() : Record(l.pid)},
+                    {"name", l.name},
+                    {"price", l.price},
+                    {"quantity", l.qty},
+                    {"net", l.net},
+                    {"cost", l.cost},
+                    {"barcode", l.barcode}});
+}
+
 class ReportShopTest : public StoreTest {
   protected:
     void SetUp() override {
@@ -32,21 +53,7 @@ class ReportShopTest : public StoreTest {
     // A completed sale `id` recorded at `at` of `total`; `more` adds or replaces columns.
     void sold(const std::string& id, const std::string& at, double total,
               const std::vector<ShopLine>& lines = {}, const Record& more = Record::object()) {
-        Record row{{"id", id},          {"created_at", at},      {"total", total},
-                   {"subtotal", total}, {"status", "completed"}, {"cash_part", total},
-                   {"card_part", 0}};
-        for (const auto& [k, v] : more.items()) row[k] = v;
-        insert_row(*store, "sales", row);
-        for (const ShopLine& l : lines)
-            insert_row(*store, "sale_items",
-                       {{"sale_id", id},
-                        {"product_id", l.pid.empty() ? Record() : Record(l.pid)},
-                        {"name", l.name},
-                        {"price", l.price},
-                        {"quantity", l.qty},
-                        {"net", l.net},
-                        {"cost", l.cost},
-                        {"barcode", l.barcode}});
+        insert_sale(*store, id, at, total, lines, more);
     }
     // The sale `id` refunded at `at` with `reason`.
     void refund(const std::string& id, const std::string& at, const std::string& reason = "") {

@@ -10,6 +10,7 @@
 #include "app/app_context.h"
 #include "app/background/background_work.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/kits/busy_cursor.h"
 #include "app/kits/form_keys.h"
 #include "app/screens/receiving/receipt_drafts.h"
 #include "app/till_port.h"
@@ -178,16 +179,6 @@ void ReceiptPosting::finish(const Done& done, const Record& outcome) {
                         " mal, " + total + ".\n\nQaiməyə o mağazada (Mal qəbulu → Tarixçə) baxmaq və ləğv etmək olar.");
 }
 
-void ReceiptPosting::busy(AppContext& ctx, bool on) {
-    try {
-        ui::Widget* content = ctx.content_parent();
-        if (!content) return;
-        const std::string top = ui::Tk::get().call({"winfo", "toplevel", content->path()});
-        ui::Tk::get().call({top, "configure", "-cursor", on ? "watch" : ""});
-        if (on) ui::Tk::get().update_idletasks();
-    } catch (const std::exception&) {
-        // A cursor that cannot be set changes nothing of the sending.
-    }
-}
+void ReceiptPosting::busy(AppContext& ctx, bool on) { set_busy_cursor(ctx, on); }
 
 }  // namespace varokan::app

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/app_context.h"
+#include "app/kits/busy_cursor.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "ui/fonts.h"
@@ -11,15 +12,6 @@
 
 namespace varokan::app {
 namespace {
-
-// The main window's busy cursor on or off (shown at once when on).
-void busy_cursor(AppContext& ctx, bool on) {
-    ui::Widget* content = ctx.content_parent();
-    if (!content) return;
-    ui::Tk& tk = ui::Tk::get();
-    const std::string top = tk.call({"winfo", "toplevel", content->path()});
-    tk.call({top, "configure", "-cursor", on ? "watch" : ""});
-}
 
 // The busy states shown now: the cursor is back once the last has ended.
 int shown = 0;
@@ -39,7 +31,7 @@ std::string PeerBusy::text(const std::string& shop) {
 PeerBusy::PeerBusy(AppContext& ctx, const std::string& shop, const ui::Widget* over) : ctx_(ctx) {
     ++shown;
     try {
-        busy_cursor(ctx_, true);
+        set_busy_cursor(ctx_, true);
         const ui::Widget* host = over ? over : ctx_.content_parent();
         if (!host) return;
         ui::Tk& tk = ui::Tk::get();
@@ -65,7 +57,7 @@ PeerBusy::~PeerBusy() {
     try {
         // Tk's destroy passes over a window already gone with its viewer.
         if (!notice_.empty()) ui::Tk::get().call({"destroy", notice_});
-        if (shown == 0) busy_cursor(ctx_, false);
+        if (shown == 0) set_busy_cursor(ctx_, false);
     } catch (const std::exception&) {
         // A cursor or notice left changes nothing of the work.
     }
