@@ -1,0 +1,108 @@
+// One product's history; the best-selling goods; the goods with the highest markup.
+#include "store/smart_reports/product_reports.h"
+
+#include "store/data_store.h"
+#include "store/text_fold.h"
+
+namespace varokan::smart {
+namespace {
+
+// A quantity, stock or cost in the note: the rounded value with as few decimals as it needs,
+// a whole value with one zero decimal ("12.0"), a value zero or missing to begin with "0".
+std::string short_number(const Record& v, int decimals) {
+    const Record r = _r(v, decimals);
+    return r.is_number_integer() ? text_of(r) : py_float_str(r.get<double>());
+}
+
+struct Ranking {
+    const char* title;
+    const char* column;  // the chart's value column
+    const char* order;   // the SQL result column ranked on
+};
+Ranking ranking_of(const std::string& by) {
+    if (by == "qty") return {"Ən çox satılan mallar (sayına görə)", "Say", "3"};
+    if (by == "profit") return {"Ən çox xeyir gətirən mallar", "Xeyir ₼", "6"};
+    return {"Ən çox satılan mallar (məbləğə görə)", "Satış ₼", "4"};
+}
+
+}  // namespace
+
+SmartResult rep_product(DataStore& st, const std::string& q, const NamedParty& prod) {
+    const SmartPeriod period = parse_period(q, "all");
+    Params sale_args{prod.id};
+    const auto sold =
+        _q(st,
+           std::string("SELECT SUM(i.quantity), SUM(") + REV + "), SUM(" + REV + ") - SUM(" + COST +
+               ") FROM " + SRC + " WHERE s.status = 'completed' AND i.product_id = ?" +
+               _between("s.created_at", period, sale_args),
+           sale_args);
+    Params receipt_args{prod.id};
+    SmartResult res;
+    for (const SmartRow& row :
+         _q(st,
+            "SELECT substr(r.created_at, 1, 10), COALESCE(r.supplier, ''), ri.quantity, ri.cost "
+            "FROM receipt_items ri JOIN receipts r ON r.id = ri.receipt_id "
+            "WHERE r.status = 'completed' AND ri.product_id = ?" +
+                _between("r.created_at", period, receipt_args) +
+                " ORDER BY r.created_at DESC, ri.id DESC LIMIT 50",
+            receipt_args))
+        res.rows.push_back({row[0], row[1], _r(row[2], 3), _r(row[3], 4)});
+    const auto now = _q(st, "SELECT stock, price, cost FROM products WHERE id = ?", {prod.id});
+    const SmartRow none(3);
+    const SmartRow& s = sold.empty() ? none : sold.front();
+    const SmartRow& p = now.empty() ? none : now.front();
+    res.title = prod.name + " (" + period.name + ")";
+    res.cols = {"Qəbul tarixi", "Firma", "Gələn say", "Alış qiyməti"};
+    res.note = "Satılıb: " + short_number(s[0], 3) + " · " + note_amount(s[1]) + " ₼ · xeyir " +
+               note_amount(s[2]) + " ₼   |   Qalıq: " + short_number(p[0], 3) + " · qiymət " +
+               note_amount(p[1]) + " ₼ · maya " + short_number(p[2], 4) + " ₼";
+    return res;
+}
+
+SmartResult rep_top_products(DataStore& st, const std::string& q, const std::string& by) {
+    const SmartPeriod period = parse_period(q);
+    const Ranking rank = ranking_of(by);
+    Params args;
+    const std::string in_period = _between("s.created_at", period, args);
+    args.emplace_back(_topn(q));
+    SmartResult res;
+    for (const SmartRow& row :
+         _q(st,
+            std::string(LAST_SUP) +
+                "SELECT MAX(i.name), COALESCE(MAX(sp.name), MAX(ls.sname), ''), SUM(i.quantity), "
+                "SUM(" +
+                REV + "), SUM(" + COST + "), SUM(" + REV + ") - SUM(" + COST + ") FROM " + SRC +
+                " LEFT JOIN ls ON ls.pid = i.product_id LEFT JOIN suppliers sp ON sp.id = ls.sid"
+                " WHERE s.status = 'completed'" +
+                in_period + " GROUP BY " + LINE_GROUP + " ORDER BY " + rank.order +
+                " DESC, 1 LIMIT ?",
+            args)) {
+        const double revenue = number_of(row[3]);
+        res.rows.push_back(
+            {row[0], row[1], _r(row[2], 3), _r(row[3], 2), _r(row[5], 2),
+             revenue != 0 ? percent_text(number_of(row[5]) / revenue * 100) : std::string()});
+    }
+    res.title = std::string(rank.title) + " (" + period.name + ")";
+    res.cols = {"Mal", "Firma", "Say", "Satış ₼", "Xeyir ₼", "Marja"};
+    res.chart = {"bar", "Mal", rank.column};
+    return res;
+}
+
+SmartResult rep_margin(DataStore& st, const std::string& q) {
+    SmartResult res;
+    for (const SmartRow& row : _q(st,
+                                  "SELECT name, cost, price, stock FROM products "
+                                  "WHERE archived = 0 AND cost > 0 AND price > 0 "
+                                  "ORDER BY (price - cost) / cost DESC, name LIMIT ?",
+                                  {_topn(q, 20)})) {
+        const double cost = number_of(row[1]), price = number_of(row[2]);
+        res.rows.push_back({row[0], _r(row[1], 4), _r(row[2], 2), _r(price - cost, 2),
+                            percent_text((price - cost) / cost * 100), _r(row[3], 3)});
+    }
+    res.title = "Natsenkası (faizi) ən yüksək mallar";
+    res.cols = {"Mal",      "Maya ₼", "Satış qiyməti ₼", "Bir ədəddən xeyir ₼",
+                "Natsenka", "Qalıq"};
+    return res;
+}
+
+}  // namespace varokan::smart
