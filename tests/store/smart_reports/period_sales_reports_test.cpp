@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/errors.h"
 #include "tests/store/smart_reports/smart_shop.h"
 
 namespace varokan::testing {
@@ -137,6 +138,12 @@ TEST_F(PeriodSalesReportsTest, SalesByCashierPaymentAndCategoryLargestFirst) {
         EXPECT_EQ(res.chart.y, "Satış ₼");
     }
     EXPECT_TRUE(rep_group(*store, "dünən", "cashier").rows.empty());
+}
+
+TEST_F(PeriodSalesReportsTest, ADatabaseErrorReachesTheCallerInsteadOfZeros) {
+    sql("DROP TABLE expenses");
+    EXPECT_THROW(rep_summary(*store, ""), DbError);
+    EXPECT_EQ(rep_daily(*store, "", "day").rows.size(), 3u) << "the others do not read it";
 }
 
 }  // namespace

@@ -53,22 +53,25 @@ TEST_F(ProductReportsTest, OneProductsSalesInTheNoteAndItsReceiptsLatestFirst) {
               "[\"2026-03-05\",\"Firma X\",20.0,1.5]\n"
               "[\"2026-02-10\",\"Firma X\",5.0,1.4]\n");
     EXPECT_EQ(res.chart.type, "none");
-    EXPECT_EQ(res.note,
-              "Satılıb: 8.0 · 16.00 ₼ · xeyir 4.20 ₼   |   Qalıq: 10.0 · qiymət 2.20 ₼ · "
-              "maya 1.5 ₼");
+    EXPECT_EQ(
+        res.note,
+        "Satılıb: 8.0 · 16.00 ₼ · xeyir 4.20 ₼   |   Qalıq: 10.0 · qiymət 2.20 ₼ · "
+        "maya 1.5 ₼");
 }
 
 TEST_F(ProductReportsTest, NoSalesNoReceiptsOrNoProductRowStillAnswer) {
     const smart::SmartResult last_year = rep_product(*store, "keçən il", {"p1", "Süd"});
     EXPECT_TRUE(last_year.rows.empty());
-    EXPECT_EQ(last_year.note,
-              "Satılıb: 0 · 0.00 ₼ · xeyir 0.00 ₼   |   Qalıq: 10.0 · qiymət 2.20 ₼ · maya "
-              "1.5 ₼");
+    EXPECT_EQ(
+        last_year.note,
+        "Satılıb: 0 · 0.00 ₼ · xeyir 0.00 ₼   |   Qalıq: 10.0 · qiymət 2.20 ₼ · maya "
+        "1.5 ₼");
     const smart::SmartResult gone = rep_product(*store, "", {"zz", "Yox"});
     EXPECT_TRUE(gone.ok);
-    EXPECT_EQ(gone.note,
-              "Satılıb: 0 · 0.00 ₼ · xeyir 0.00 ₼   |   Qalıq: 0 · qiymət 0.00 ₼ · maya 0 "
-              "₼");
+    EXPECT_EQ(
+        gone.note,
+        "Satılıb: 0 · 0.00 ₼ · xeyir 0.00 ₼   |   Qalıq: 0 · qiymət 0.00 ₼ · maya 0 "
+        "₼");
 }
 
 TEST_F(ProductReportsTest, TheLatestFiftyReceiptLinesOfAProduct) {

@@ -164,5 +164,20 @@ TEST(SearchKeyTest, WordsAreFoundByTheirKeysInsideLongerWords) {
     EXPECT_EQ(K("шоколад"), K("Şokolad"));
 }
 
+TEST(SmartResultTest, TheRecordFormCarriesTheChartsColumnsOnlyWhenItDrawsOne) {
+    SmartResult res;
+    res.title = "Az qalan mallar";
+    res.cols = {"Mal", "Qalıq"};
+    res.rows = {{"Un", 2.0}, {"Duz", Record()}};
+    EXPECT_EQ(res.to_record().dump(),
+              R"({"ok":true,"title":"Az qalan mallar","cols":["Mal","Qalıq"],)"
+              R"("rows":[["Un",2.0],["Duz",null]],"chart":{"type":"none"}})");
+    res.chart = {"bar", "Mal", "Qalıq"};
+    res.note = "Qeyd";
+    const Record r = res.to_record();
+    EXPECT_EQ(r["chart"].dump(), R"({"type":"bar","x":"Mal","y":"Qalıq"})");
+    EXPECT_EQ(r["note"], "Qeyd");
+}
+
 }  // namespace
 }  // namespace varokan::smart
