@@ -1,8 +1,9 @@
 // The smart reports of the question engine over a busy shop's year (50,000 products, 200,000
 // sales of three lines over 13 months, 500 goods receipts from 20 suppliers covering every
 // product): `rep_top_products` (with each product's latest supplier), `rep_summary` and
-// `rep_firm` for a supplier of 2,500 goods, each beside its floor, the bare SQL of the same
-// sums on the same database without the rounding, attribution or rows put together.
+// `rep_firm` for a supplier of 2,500 goods (2,300 of them received within the year), each beside
+// its floor, the bare SQL of the same sums on the same database without the rounding, attribution
+// or rows put together.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

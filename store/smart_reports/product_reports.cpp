@@ -17,12 +17,12 @@ std::string short_number(const Record& v, int decimals) {
 struct Ranking {
     const char* title;
     const char* column;  // the chart's value column
-    const char* order;   // the SQL result column ranked on
+    const char* order;   // the ranked column of the goods' sums
 };
 Ranking ranking_of(const std::string& by) {
-    if (by == "qty") return {"Ən çox satılan mallar (sayına görə)", "Say", "3"};
-    if (by == "profit") return {"Ən çox xeyir gətirən mallar", "Xeyir ₼", "6"};
-    return {"Ən çox satılan mallar (məbləğə görə)", "Satış ₼", "4"};
+    if (by == "qty") return {"Ən çox satılan mallar (sayına görə)", "Say", "qty"};
+    if (by == "profit") return {"Ən çox xeyir gətirən mallar", "Xeyir ₼", "profit"};
+    return {"Ən çox satılan mallar (məbləğə görə)", "Satış ₼", "rev"};
 }
 
 }  // namespace
@@ -65,22 +65,25 @@ SmartResult rep_top_products(DataStore& st, const std::string& q, const std::str
     Params args;
     const std::string in_period = _between("s.created_at", period, args);
     args.emplace_back(_topn(q));
+    // The goods are ranked and cut to N first; only those N are looked up among the receipts.
+    const std::string measure = rank.order;
+    const std::string sql =
+        std::string(
+            "WITH ranked AS (SELECT NULLIF(i.product_id, '') AS pid, MAX(i.name) AS name, "
+            "SUM(i.quantity) AS qty, SUM(") +
+        REV + ") AS rev, SUM(" + REV + ") - SUM(" + COST + ") AS profit FROM " + SRC +
+        " WHERE s.status = 'completed'" + in_period + " GROUP BY " + LINE_GROUP + " ORDER BY " +
+        measure + " DESC, name LIMIT ?), " + last_sup_tables("SELECT pid FROM ranked") +
+        "SELECT ranked.name, COALESCE(sp.name, ls.sname, ''), ranked.qty, ranked.rev, "
+        "ranked.profit FROM ranked LEFT JOIN ls ON ls.pid = ranked.pid "
+        "LEFT JOIN suppliers sp ON sp.id = ls.sid ORDER BY ranked." +
+        measure + " DESC, ranked.name";
     SmartResult res;
-    for (const SmartRow& row :
-         _q(st,
-            std::string(LAST_SUP) +
-                "SELECT MAX(i.name), COALESCE(MAX(sp.name), MAX(ls.sname), ''), SUM(i.quantity), "
-                "SUM(" +
-                REV + "), SUM(" + COST + "), SUM(" + REV + ") - SUM(" + COST + ") FROM " + SRC +
-                " LEFT JOIN ls ON ls.pid = i.product_id LEFT JOIN suppliers sp ON sp.id = ls.sid"
-                " WHERE s.status = 'completed'" +
-                in_period + " GROUP BY " + LINE_GROUP + " ORDER BY " + rank.order +
-                " DESC, 1 LIMIT ?",
-            args)) {
+    for (const SmartRow& row : _q(st, sql, args)) {
         const double revenue = number_of(row[3]);
         res.rows.push_back(
-            {row[0], row[1], _r(row[2], 3), _r(row[3], 2), _r(row[5], 2),
-             revenue != 0 ? percent_text(number_of(row[5]) / revenue * 100) : std::string()});
+            {row[0], row[1], _r(row[2], 3), _r(row[3], 2), _r(row[4], 2),
+             revenue != 0 ? percent_text(number_of(row[4]) / revenue * 100) : std::string()});
     }
     res.title = std::string(rank.title) + " (" + period.name + ")";
     res.cols = {"Mal", "Firma", "Say", "Satış ₼", "Xeyir ₼", "Marja"};

@@ -158,12 +158,15 @@ const char* const COST = "(COALESCE(i.cost, p.cost, 0) * i.quantity)";
 // SQLite takes the bare columns of a group from the row that holds its MAX(), so each
 // (product, supplier) pair keeps the name typed on its latest receipt and each product the
 // pair of its latest receipt.
-const char* const LAST_SUP =
-    "WITH rs AS (SELECT ri.product_id AS pid, r.supplier_id AS sid, MAX(r.created_at) AS last, "
-    "r.supplier AS sname FROM receipt_items ri JOIN receipts r ON r.id = ri.receipt_id "
-    "WHERE r.status = 'completed' AND COALESCE(ri.product_id, '') <> '' "
-    "GROUP BY ri.product_id, r.supplier_id), "
-    "ls AS (SELECT pid, sid, sname, MAX(last) AS last FROM rs GROUP BY pid) ";
+std::string last_sup_tables(const std::string& products) {
+    return "rs AS (SELECT ri.product_id AS pid, r.supplier_id AS sid, MAX(r.created_at) AS last, "
+           "r.supplier AS sname FROM receipt_items ri JOIN receipts r ON r.id = ri.receipt_id "
+           "WHERE r.status = 'completed' AND COALESCE(ri.product_id, '') <> ''" +
+           (products.empty() ? std::string() : " AND ri.product_id IN (" + products + ")") +
+           " GROUP BY ri.product_id, r.supplier_id), "
+           "ls AS (SELECT pid, sid, sname, MAX(last) AS last FROM rs GROUP BY pid) ";
+}
+const std::string LAST_SUP = "WITH " + last_sup_tables("");
 const char* const LINE_GROUP =
     "NULLIF(i.product_id, ''), CASE WHEN COALESCE(i.product_id, '') = '' THEN i.name END";
 

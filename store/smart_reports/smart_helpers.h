@@ -103,7 +103,10 @@ extern const char* const COST;
 // The common-table prefix that gives each product one supplier over all time: `ls` (pid, sid,
 // sname) is the supplier of the product's latest completed receipt and the name typed on it.
 // Reports join it by `ls.pid = i.product_id` and `suppliers sp` by `sp.id = ls.sid`.
-extern const char* const LAST_SUP;
+extern const std::string LAST_SUP;
+// The two tables of LAST_SUP without "WITH", for the products that the subquery `products`
+// gives (all when it is empty), to follow a report's own common tables.
+std::string last_sup_tables(const std::string& products);
 // The group of a sale line: its product, or its line name where it has no product (two
 // expressions, so that a name can never meet a product id).
 extern const char* const LINE_GROUP;
