@@ -1,6 +1,8 @@
 // One product's history; the best-selling goods; the goods with the highest markup.
 #include "store/smart_reports/product_reports.h"
 
+#include <map>
+
 #include "store/data_store.h"
 #include "store/text_fold.h"
 
@@ -23,6 +25,28 @@ Ranking ranking_of(const std::string& by) {
     if (by == "qty") return {"Ən çox satılan mallar (sayına görə)", "Say", "qty"};
     if (by == "profit") return {"Ən çox xeyir gətirən mallar", "Xeyir ₼", "profit"};
     return {"Ən çox satılan mallar (məbləğə görə)", "Satış ₼", "rev"};
+}
+
+// The supplier name of each product of `ranked` (its first cell the product id, null for
+// lines without a product): the current name of the supplier of its latest receipt, else the
+// name typed on that receipt.
+std::map<std::string, Record> supplier_names(DataStore& st, const std::vector<SmartRow>& ranked) {
+    Params ids;
+    std::string marks;
+    for (const SmartRow& row : ranked) {
+        if (row[0].is_null()) continue;
+        ids.push_back(row[0]);
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    std::map<std::string, Record> names;
+    if (ids.empty()) return names;
+    for (const SmartRow& row : _q(st,
+                                  "WITH " + last_sup_tables(marks) +
+                                      "SELECT ls.pid, COALESCE(sp.name, ls.sname, '') FROM ls "
+                                      "LEFT JOIN suppliers sp ON sp.id = ls.sid",
+                                  ids))
+        names[text_of(row[0])] = row[1];
+    return names;
 }
 
 }  // namespace
@@ -65,24 +89,24 @@ SmartResult rep_top_products(DataStore& st, const std::string& q, const std::str
     Params args;
     const std::string in_period = _between("s.created_at", period, args);
     args.emplace_back(_topn(q));
-    // The goods are ranked and cut to N first; only those N are looked up among the receipts.
-    const std::string measure = rank.order;
-    const std::string sql =
-        std::string(
-            "WITH ranked AS (SELECT NULLIF(i.product_id, '') AS pid, MAX(i.name) AS name, "
-            "SUM(i.quantity) AS qty, SUM(") +
-        REV + ") AS rev, SUM(" + REV + ") - SUM(" + COST + ") AS profit FROM " + SRC +
-        " WHERE s.status = 'completed'" + in_period + " GROUP BY " + LINE_GROUP + " ORDER BY " +
-        measure + " DESC, name LIMIT ?), " + last_sup_tables("SELECT pid FROM ranked") +
-        "SELECT ranked.name, COALESCE(sp.name, ls.sname, ''), ranked.qty, ranked.rev, "
-        "ranked.profit FROM ranked LEFT JOIN ls ON ls.pid = ranked.pid "
-        "LEFT JOIN suppliers sp ON sp.id = ls.sid ORDER BY ranked." +
-        measure + " DESC, ranked.name";
+    // The goods are ranked and cut to N first; then only those N (at most 500, within the
+    // database's limit of placeholders) are looked up among the receipts for their supplier.
+    const auto ranked =
+        _q(st,
+           std::string("SELECT NULLIF(i.product_id, '') AS pid, MAX(i.name) AS "
+                       "name, SUM(i.quantity) AS qty, SUM(") +
+               REV + ") AS rev, SUM(" + REV + ") - SUM(" + COST + ") AS profit FROM " + SRC +
+               " WHERE s.status = 'completed'" + in_period + " GROUP BY " + LINE_GROUP +
+               " ORDER BY " + rank.order + " DESC, name LIMIT ?",
+           args);
+    const std::map<std::string, Record> firms = supplier_names(st, ranked);
     SmartResult res;
-    for (const SmartRow& row : _q(st, sql, args)) {
+    for (const SmartRow& row : ranked) {
+        const auto firm = row[0].is_null() ? firms.end() : firms.find(text_of(row[0]));
         const double revenue = number_of(row[3]);
         res.rows.push_back(
-            {row[0], row[1], _r(row[2], 3), _r(row[3], 2), _r(row[4], 2),
+            {row[1], firm != firms.end() ? firm->second : Record(""), _r(row[2], 3), _r(row[3], 2),
+             _r(row[4], 2),
              revenue != 0 ? percent_text(number_of(row[4]) / revenue * 100) : std::string()});
     }
     res.title = std::string(rank.title) + " (" + period.name + ")";

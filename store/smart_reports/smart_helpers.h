@@ -104,8 +104,8 @@ extern const char* const COST;
 // sname) is the supplier of the product's latest completed receipt and the name typed on it.
 // Reports join it by `ls.pid = i.product_id` and `suppliers sp` by `sp.id = ls.sid`.
 extern const std::string LAST_SUP;
-// The two tables of LAST_SUP without "WITH", for the products that the subquery `products`
-// gives (all when it is empty), to follow a report's own common tables.
+// The two tables of LAST_SUP without "WITH", for the products that `products` lists (a
+// subquery or placeholders; all products when it is empty).
 std::string last_sup_tables(const std::string& products);
 // The group of a sale line: its product, or its line name where it has no product (two
 // expressions, so that a name can never meet a product id).
