@@ -18,7 +18,8 @@ std::string sentence_case(const std::string& text) {
     return pyupper(text.substr(0, next)) + pylower(text.substr(next));
 }
 
-// A supplier's goods: the product, where it still exists, by id.
+// A supplier's product as it stands now; a product no longer present has no name, stock 0
+// and cost 0.
 struct ProductNow {
     std::string name;
     double stock = 0, cost = 0;
@@ -73,7 +74,7 @@ SmartResult rep_firm(DataStore& st, const std::string& q, const NamedParty& sup)
     // database takes at most 999 placeholders in one statement.
     const std::string ids =
         "SELECT ri.product_id" + received + " AND COALESCE(ri.product_id, '') <> ''";
-    Params sale_args = args;
+    Params sale_args = args;  // the receipts' own arguments, then the sales' period
     std::map<std::string, SmartRow> sold;
     for (SmartRow& row :
          _q(st,
@@ -88,18 +89,16 @@ SmartResult rep_firm(DataStore& st, const std::string& q, const NamedParty& sup)
          _q(st, "SELECT id, name, stock, cost FROM products WHERE id IN (" + ids + ")", args))
         now[text_of(row[0])] = {text_of(row[1]), number_of(row[2]), number_of(row[3])};
 
+    const SmartRow no_sales(4);
     for (const SmartRow& g : goods) {
-        const std::string pid = g[0].is_null() ? "" : text_of(g[0]);
-        const auto s = pid.empty() ? sold.end() : sold.find(pid);
-        const auto p = pid.empty() ? now.end() : now.find(pid);
-        const bool exists = p != now.end();
-        const Record nothing;
-        res.rows.push_back(
-            {exists && !p->second.name.empty() ? Record(p->second.name) : g[1], _r(g[2], 3),
-             _r(g[3], 2), _r(s != sold.end() ? s->second[1] : nothing, 3),
-             _r(s != sold.end() ? s->second[2] : nothing, 2),
-             _r(s != sold.end() ? s->second[3] : nothing, 2), _r(exists ? p->second.stock : 0.0, 3),
-             _r(exists ? p->second.stock * p->second.cost : 0.0, 2)});
+        const auto s = g[0].is_null() ? sold.end() : sold.find(text_of(g[0]));
+        const auto p = g[0].is_null() ? now.end() : now.find(text_of(g[0]));
+        const SmartRow& sales = s != sold.end() ? s->second : no_sales;
+        const ProductNow product = p != now.end() ? p->second : ProductNow{};
+        const Record name = product.name.empty() ? g[1] : Record(product.name);
+        res.rows.push_back({name, _r(g[2], 3), _r(g[3], 2), _r(sales[1], 3), _r(sales[2], 2),
+                            _r(sales[3], 2), _r(product.stock, 3),
+                            _r(product.stock * product.cost, 2)});
     }
     std::stable_sort(res.rows.begin(), res.rows.end(), [](const SmartRow& a, const SmartRow& b) {
         return number_of(a[FIRM_SALES_COLUMN]) > number_of(b[FIRM_SALES_COLUMN]);
