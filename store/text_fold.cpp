@@ -1,6 +1,7 @@
 // Text folding: lower case, search key, category key and whitespace helpers.
 // Case mapping and character categories come from ICU (root locale, no tailoring).
 #include "store/text_fold.h"
+#include "store/text_spaces.h"
 
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
@@ -794,6 +795,8 @@ std::string category_key(const Record& value) {
     if (value.is_string()) return category_key(value.get_ref<const std::string&>());
     return category_key(py_str(value));
 }
+
+bool is_py_space(char32_t c) { return py_space(static_cast<UChar32>(c)); }
 
 std::string collapse_spaces(const std::string& text) {
     std::string out;
