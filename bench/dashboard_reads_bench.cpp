@@ -1,19 +1,19 @@
 // A shop of 50,000 goods with 200,000 sales (600,000 lines) over 13 months, 2 % refunded on a
 // later day: the dashboard's figures worked out afresh and served from its cache, beside
 // today's and yesterday's sums by plain SQL; the dashboard's change signature (polled every 5 s)
-// beside the same counts with the refund-time index dropped, the supplier movement table of a year
-// beside its sums by plain SQL, and a year's sales list streamed through the report table in the
-// constant-memory mode beside libxlsxwriter writing the same cells, each with the process's peak
-// memory.
+// beside the same counts by plain SQL and with the refund-time index dropped, the supplier
+// movement table of a year beside its sums by plain SQL, and a year's sales list streamed through
+// the report table in the constant-memory mode beside libxlsxwriter writing the same cells, each
+// with the peak memory of its own case.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
 #include <string>
 
 #include "bench_run.h"
+#include "case_peak.h"
 #include "shop_catalogue.h"
 #include "store/clock.h"
 #include "store/report_table.h"
@@ -66,14 +66,23 @@ struct YearOfSales : bench::ShopCatalogue {
 
 YearOfSales* g_shop = nullptr;
 
-double peak_mb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
 void BM_Signature(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->dashboard_signature());
+}
+
+// The signature's counts and sums of today's rows by plain SQL, each table on its own.
+void BM_PlainSignature(benchmark::State& state) {
+    const std::string midnight = day_start_iso(local_today());
+    Database& db = g_shop->store->conn();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(db.query_one(
+            "SELECT COUNT(*), SUM(total), MAX(created_at) FROM sales WHERE created_at >= ?", {midnight}));
+        benchmark::DoNotOptimize(db.query_one(
+            "SELECT COUNT(*) FROM sales WHERE status = 'refunded' AND refunded_at >= ?", {midnight}));
+        for (const char* table : {"expenses", "supplier_payments", "receipts"})
+            benchmark::DoNotOptimize(db.query_one(
+                std::string("SELECT COUNT(*) FROM ") + table + " WHERE created_at >= ?", {midnight}));
+    }
 }
 
 void BM_SignatureNoIndex(benchmark::State& state) {
@@ -129,6 +138,7 @@ const char* const SALES_ROWS =
 
 void BM_StreamedTable(benchmark::State& state) {
     const std::string path = (g_shop->dir / "year.xlsx").string();
+    const bench::CasePeak peak;
     for (auto _ : state) {
         XlsxBook book(path, XlsxBook::Options{true, g_shop->dir.string()});
         XlsxSheet sheet = book.add_sheet("Satışlar");
@@ -147,11 +157,12 @@ void BM_StreamedTable(benchmark::State& state) {
         table.finish();
         book.close();
     }
-    state.counters["peak_MB"] = peak_mb();
+    state.counters["peak_MB"] = peak.grown_mb();
 }
 
 void BM_PlainCells(benchmark::State& state) {
     const std::string path = (g_shop->dir / "plain.xlsx").string();
+    const bench::CasePeak peak;
     for (auto _ : state) {
         lxw_workbook_options o{};
         o.constant_memory = LXW_TRUE;
@@ -167,7 +178,7 @@ void BM_PlainCells(benchmark::State& state) {
         });
         workbook_close(wb);
     }
-    state.counters["peak_MB"] = peak_mb();
+    state.counters["peak_MB"] = peak.grown_mb();
 }
 
 }  // namespace
@@ -179,6 +190,7 @@ int main(int argc, char** argv) {
     bench::in_ms("dashboard_data_cached", BM_DashboardCached);
     bench::in_ms("plain_week_sums", BM_PlainDaySums);
     bench::in_ms("dashboard_signature", BM_Signature);
+    bench::in_ms("plain_signature_counts", BM_PlainSignature);
     bench::in_ms("signature_without_index", BM_SignatureNoIndex);
     bench::in_ms("supplier_movement", BM_SupplierMovement);
     bench::in_ms("plain_sums", BM_PlainSums);
@@ -188,10 +200,12 @@ int main(int argc, char** argv) {
     bench::print_beside_floors(reporter,
                                {{"dashboard_data_cold", "plain_week_sums"},
                                 {"dashboard_data_cached", "plain_week_sums"},
-                                {"dashboard_signature", "signature_without_index"},
+                                {"dashboard_signature", "plain_signature_counts"},
                                 {"supplier_movement", "plain_sums"},
                                 {"streamed_sales_sheet", "plain_cells"}},
                                "the same reads or cells without the store");
+    bench::print_beside_floors(reporter, {{"dashboard_signature", "signature_without_index"}},
+                               "the same signature without the refund-time index");
     delete g_shop;
     return 0;
 }
