@@ -70,19 +70,25 @@ void BM_Signature(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->dashboard_signature());
 }
 
-// The signature's counts and sums of today's rows by plain SQL, each table on its own.
+// The signature's counts and sums of today's rows by plain SQL: one statement prepared once,
+// bound, stepped and reset through the library itself.
 void BM_PlainSignature(benchmark::State& state) {
     const std::string midnight = day_start_iso(local_today());
-    Database& db = g_shop->store->conn();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(g_shop->store->conn().handle(),
+                       "SELECT COUNT(*), SUM(total), MAX(created_at), "
+                       "(SELECT COUNT(*) FROM sales WHERE status = 'refunded' AND refunded_at >= ?1), "
+                       "(SELECT COUNT(*) FROM expenses WHERE created_at >= ?1), "
+                       "(SELECT COUNT(*) FROM supplier_payments WHERE created_at >= ?1), "
+                       "(SELECT COUNT(*) FROM receipts WHERE created_at >= ?1) "
+                       "FROM sales WHERE created_at >= ?1",
+                       -1, &st, nullptr);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(db.query_one(
-            "SELECT COUNT(*), SUM(total), MAX(created_at) FROM sales WHERE created_at >= ?", {midnight}));
-        benchmark::DoNotOptimize(db.query_one(
-            "SELECT COUNT(*) FROM sales WHERE status = 'refunded' AND refunded_at >= ?", {midnight}));
-        for (const char* table : {"expenses", "supplier_payments", "receipts"})
-            benchmark::DoNotOptimize(db.query_one(
-                std::string("SELECT COUNT(*) FROM ") + table + " WHERE created_at >= ?", {midnight}));
+        sqlite3_bind_text(st, 1, midnight.c_str(), -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
     }
+    sqlite3_finalize(st);
 }
 
 void BM_SignatureNoIndex(benchmark::State& state) {
@@ -200,12 +206,16 @@ int main(int argc, char** argv) {
     bench::print_beside_floors(reporter,
                                {{"dashboard_data_cold", "plain_week_sums"},
                                 {"dashboard_data_cached", "plain_week_sums"},
-                                {"dashboard_signature", "plain_signature_counts"},
                                 {"supplier_movement", "plain_sums"},
                                 {"streamed_sales_sheet", "plain_cells"}},
                                "the same reads or cells without the store");
-    bench::print_beside_floors(reporter, {{"dashboard_signature", "signature_without_index"}},
-                               "the same signature without the refund-time index");
+    // Polled every 5 s, the signature is a matter of microseconds.
+    const double sig = reporter.ms("dashboard_signature"), plain_sig = reporter.ms("plain_signature_counts"),
+                 no_index = reporter.ms("signature_without_index");
+    if (sig > 0 && plain_sig > 0 && no_index > 0)
+        std::printf("dashboard_signature %.1f us; floor (the same counts by plain SQL) %.1f us: %.2fx; "
+                    "without the refund-time index %.1f us\n",
+                    sig * 1000, plain_sig * 1000, sig / plain_sig, no_index * 1000);
     delete g_shop;
     return 0;
 }
