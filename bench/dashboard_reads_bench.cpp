@@ -75,14 +75,15 @@ void BM_Signature(benchmark::State& state) {
 void BM_PlainSignature(benchmark::State& state) {
     const std::string midnight = day_start_iso(local_today());
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(g_shop->store->conn().handle(),
-                       "SELECT COUNT(*), SUM(total), MAX(created_at), "
-                       "(SELECT COUNT(*) FROM sales WHERE status = 'refunded' AND refunded_at >= ?1), "
-                       "(SELECT COUNT(*) FROM expenses WHERE created_at >= ?1), "
-                       "(SELECT COUNT(*) FROM supplier_payments WHERE created_at >= ?1), "
-                       "(SELECT COUNT(*) FROM receipts WHERE created_at >= ?1) "
-                       "FROM sales WHERE created_at >= ?1",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        g_shop->store->conn().handle(),
+        "SELECT COUNT(*), SUM(total), MAX(created_at), "
+        "(SELECT COUNT(*) FROM sales WHERE status = 'refunded' AND refunded_at >= ?1), "
+        "(SELECT COUNT(*) FROM expenses WHERE created_at >= ?1), "
+        "(SELECT COUNT(*) FROM supplier_payments WHERE created_at >= ?1), "
+        "(SELECT COUNT(*) FROM receipts WHERE created_at >= ?1) "
+        "FROM sales WHERE created_at >= ?1",
+        -1, &st, nullptr);
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, midnight.c_str(), -1, SQLITE_STATIC);
         if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
@@ -210,12 +211,14 @@ int main(int argc, char** argv) {
                                 {"streamed_sales_sheet", "plain_cells"}},
                                "the same reads or cells without the store");
     // Polled every 5 s, the signature is a matter of microseconds.
-    const double sig = reporter.ms("dashboard_signature"), plain_sig = reporter.ms("plain_signature_counts"),
+    const double sig = reporter.ms("dashboard_signature"),
+                 plain_sig = reporter.ms("plain_signature_counts"),
                  no_index = reporter.ms("signature_without_index");
     if (sig > 0 && plain_sig > 0 && no_index > 0)
-        std::printf("dashboard_signature %.1f us; floor (the same counts by plain SQL) %.1f us: %.2fx; "
-                    "without the refund-time index %.1f us\n",
-                    sig * 1000, plain_sig * 1000, sig / plain_sig, no_index * 1000);
+        std::printf(
+            "dashboard_signature %.1f us; floor (the same counts by plain SQL) %.1f us: %.2fx; "
+            "without the refund-time index %.1f us\n",
+            sig * 1000, plain_sig * 1000, sig / plain_sig, no_index * 1000);
     delete g_shop;
     return 0;
 }

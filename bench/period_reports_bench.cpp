@@ -161,8 +161,9 @@ struct PlainSheet {
 const char* const SALES_OF_YEAR = " FROM sales WHERE created_at >= ?1 AND created_at < ?2";
 const char* const COMPLETED_OF_YEAR =
     " FROM sales WHERE status = 'completed' AND created_at >= ?1 AND created_at < ?2";
-const char* const LINE_SUMS = "SUM(i.quantity) AS q, SUM(COALESCE(i.net, i.price * i.quantity)) AS r, "
-                              "SUM(COALESCE(i.cost, p.cost, 0) * i.quantity) AS c";
+const char* const LINE_SUMS =
+    "SUM(i.quantity) AS q, SUM(COALESCE(i.net, i.price * i.quantity)) AS r, "
+    "SUM(COALESCE(i.cost, p.cost, 0) * i.quantity) AS c";
 const char* const SERIAL = "julianday(%s) - 2415018.5";
 
 std::string serial(const char* column) {
@@ -178,35 +179,65 @@ std::vector<PlainSheet> plain_sheets() {
     const char* const profit = "r, c, r - c, (r - c) / r, (r - c) / c, r / ?3";
     return {
         {"Xülasə",
-         std::string("SELECT t.*, l.q, l.c, b.* FROM (SELECT COUNT(*), SUM(subtotal), SUM(discount), "
-                     "SUM(total), SUM(cash_part), SUM(card_part)") + COMPLETED_OF_YEAR + ") t, (SELECT " +
-             LINE_SUMS + items + ") l, (SELECT COUNT(*), SUM(total) FROM sales WHERE status = 'refunded' "
+         std::string(
+             "SELECT t.*, l.q, l.c, b.* FROM (SELECT COUNT(*), SUM(subtotal), SUM(discount), "
+             "SUM(total), SUM(cash_part), SUM(card_part)") +
+             COMPLETED_OF_YEAR + ") t, (SELECT " + LINE_SUMS + items +
+             ") l, (SELECT COUNT(*), SUM(total) FROM sales WHERE status = 'refunded' "
              "AND refunded_at >= ?1 AND refunded_at < ?2) b"},
-        {"Günlər", "SELECT " + serial("d.day") + ", d.n, d.r, l.c, d.discount, d.r - l.c, (d.r - l.c) / d.r, "
+        {"Günlər",
+         "SELECT " + serial("d.day") +
+             ", d.n, d.r, l.c, d.discount, d.r - l.c, (d.r - l.c) / d.r, "
              "(d.r - l.c) / l.c FROM (SELECT substr(created_at, 1, 10) AS day, COUNT(*) AS n, "
-             "SUM(total) AS r, SUM(discount) AS discount" + COMPLETED_OF_YEAR + " GROUP BY 1) d LEFT JOIN "
-             "(SELECT substr(s.created_at, 1, 10) AS day, " + LINE_SUMS + items + " GROUP BY 1) l USING "
+             "SUM(total) AS r, SUM(discount) AS discount" +
+             COMPLETED_OF_YEAR +
+             " GROUP BY 1) d LEFT JOIN "
+             "(SELECT substr(s.created_at, 1, 10) AS day, " +
+             LINE_SUMS + items +
+             " GROUP BY 1) l USING "
              "(day) ORDER BY 1"},
-        {"Məhsullar", std::string("SELECT name, category, q, ") + profit + ", 0, stock FROM (SELECT "
-             "MAX(p.name) AS name, MAX(p.category) AS category, MAX(p.stock) AS stock, " + LINE_SUMS +
-             items + " GROUP BY i.product_id) ORDER BY r DESC", true},
-        {"Kateqoriyalar", std::string("SELECT category, q, ") + profit + " FROM (SELECT p.category AS "
-             "category, " + LINE_SUMS + items + " GROUP BY 1) ORDER BY r DESC", true},
-        {"Firmalar", std::string("SELECT 'Firmasız', n, q, ") + profit + " FROM (SELECT COUNT(DISTINCT "
-             "i.product_id) AS n, " + LINE_SUMS + items + ")", true},
-        {"Kassirlər", std::string("SELECT cashier, SUM(status = 'completed'), SUM(CASE WHEN status = "
+        {"Məhsullar",
+         std::string("SELECT name, category, q, ") + profit +
+             ", 0, stock FROM (SELECT "
+             "MAX(p.name) AS name, MAX(p.category) AS category, MAX(p.stock) AS stock, " +
+             LINE_SUMS + items + " GROUP BY i.product_id) ORDER BY r DESC",
+         true},
+        {"Kateqoriyalar",
+         std::string("SELECT category, q, ") + profit +
+             " FROM (SELECT p.category AS "
+             "category, " +
+             LINE_SUMS + items + " GROUP BY 1) ORDER BY r DESC",
+         true},
+        {"Firmalar",
+         std::string("SELECT 'Firmasız', n, q, ") + profit +
+             " FROM (SELECT COUNT(DISTINCT "
+             "i.product_id) AS n, " +
+             LINE_SUMS + items + ")",
+         true},
+        {"Kassirlər",
+         std::string(
+             "SELECT cashier, SUM(status = 'completed'), SUM(CASE WHEN status = "
              "'completed' THEN total END), SUM(CASE WHEN status = 'completed' THEN discount END), "
              "SUM(status = 'refunded'), SUM(CASE WHEN status = 'refunded' THEN total END), "
-             "SUM(cashier_bonus)") + SALES_OF_YEAR + " GROUP BY cashier ORDER BY 3 DESC"},
-        {"Satıcılar", "SELECT d.seller, d.n, d.r, d.discount, d.r - l.c, d.bonus, 0, 0 FROM (SELECT "
-             "COALESCE(seller, '') AS seller, COUNT(*) AS n, SUM(total) AS r, SUM(discount) AS "
-             "discount, SUM(cashier_bonus) AS bonus" + std::string(COMPLETED_OF_YEAR) + " GROUP BY 1) d "
-             "LEFT JOIN (SELECT COALESCE(s.seller, '') AS seller, " + LINE_SUMS + items + " GROUP BY 1) l "
+             "SUM(cashier_bonus)") +
+             SALES_OF_YEAR + " GROUP BY cashier ORDER BY 3 DESC"},
+        {"Satıcılar",
+         "SELECT d.seller, d.n, d.r, d.discount, d.r - l.c, d.bonus, 0, 0 FROM (SELECT "
+         "COALESCE(seller, '') AS seller, COUNT(*) AS n, SUM(total) AS r, SUM(discount) AS "
+         "discount, SUM(cashier_bonus) AS bonus" +
+             std::string(COMPLETED_OF_YEAR) +
+             " GROUP BY 1) d "
+             "LEFT JOIN (SELECT COALESCE(s.seller, '') AS seller, " +
+             LINE_SUMS + items +
+             " GROUP BY 1) l "
              "USING (seller)"},
         {"Saatlar", std::string("SELECT substr(created_at, 12, 2) || ':00', COUNT(*), SUM(total)") +
-             COMPLETED_OF_YEAR + " GROUP BY 1"},
-        {"Satışlar", "SELECT " + serial("s.created_at") + ", upper(s.id), s.cashier, s.payment_method, "
-             "s.subtotal, s.discount, s.total, s.status, group_concat(i.name || ' ×' || i.quantity, ', ') "
+                        COMPLETED_OF_YEAR + " GROUP BY 1"},
+        {"Satışlar",
+         "SELECT " + serial("s.created_at") +
+             ", upper(s.id), s.cashier, s.payment_method, "
+             "s.subtotal, s.discount, s.total, s.status, group_concat(i.name || ' ×' || "
+             "i.quantity, ', ') "
              "FROM sales s LEFT JOIN sale_items i ON i.sale_id = s.id WHERE s.created_at >= ?1 AND "
              "s.created_at < ?2 GROUP BY s.id ORDER BY s.created_at"},
     };
@@ -216,12 +247,14 @@ std::vector<PlainSheet> plain_sheets() {
 void write_plain_sheet(lxw_workbook* wb, const PlainSheet& sheet, double revenue) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.title);
     lxw_row_t row = 0;
-    const Params params = sheet.shares ? Params{YEAR_START, YEAR_END, revenue} : Params{YEAR_START, YEAR_END};
+    const Params params =
+        sheet.shares ? Params{YEAR_START, YEAR_END, revenue} : Params{YEAR_START, YEAR_END};
     g_shop->store->conn().each_row(sheet.sql, params, [&](sqlite3_stmt* st) {
         const int columns = sqlite3_column_count(st);
         if (row == 0)
             for (int c = 0; c < columns; ++c)
-                worksheet_write_string(ws, row, static_cast<lxw_col_t>(c), sqlite3_column_name(st, c), nullptr);
+                worksheet_write_string(ws, row, static_cast<lxw_col_t>(c),
+                                       sqlite3_column_name(st, c), nullptr);
         ++row;
         for (int c = 0; c < columns; ++c) {
             const auto col = static_cast<lxw_col_t>(c);
@@ -231,8 +264,9 @@ void write_plain_sheet(lxw_workbook* wb, const PlainSheet& sheet, double revenue
                     worksheet_write_number(ws, row, col, sqlite3_column_double(st, c), nullptr);
                     break;
                 case SQLITE_TEXT:
-                    worksheet_write_string(ws, row, col,
-                                           reinterpret_cast<const char*>(sqlite3_column_text(st, c)), nullptr);
+                    worksheet_write_string(
+                        ws, row, col, reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                        nullptr);
                     break;
                 default:
                     break;
@@ -252,7 +286,8 @@ void BM_PlainWorkbook(benchmark::State& state) {
         o.tmpdir = const_cast<char*>(tmp.c_str());
         lxw_workbook* wb = workbook_new_opt(path.c_str(), &o);
         const double revenue = number_of(g_shop->store->conn().scalar(
-            std::string("SELECT SUM(COALESCE(i.net, i.price * i.quantity))") + LINES_OF_YEAR, {YEAR_START, YEAR_END}));
+            std::string("SELECT SUM(COALESCE(i.net, i.price * i.quantity))") + LINES_OF_YEAR,
+            {YEAR_START, YEAR_END}));
         for (const PlainSheet& sheet : sheets) {
             try {
                 write_plain_sheet(wb, sheet, revenue);
@@ -262,7 +297,8 @@ void BM_PlainWorkbook(benchmark::State& state) {
                 return;
             }
         }
-        if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("the plain workbook was not written");
+        if (workbook_close(wb) != LXW_NO_ERROR)
+            state.SkipWithError("the plain workbook was not written");
     }
     g_peaks["plain_workbook"] = state.counters["peak_MB"] = peak.grown_mb();
 }
@@ -298,10 +334,11 @@ int main(int argc, char** argv) {
     }
     const double book = reporter.ms("report_workbook"), plain_book = reporter.ms("plain_workbook");
     if (book > 0 && plain_book > 0)
-        std::printf("%-18s for a year %8.2f ms, peak %.1f MB; floor (libxlsxwriter, plain SQL, "
-                    "constant memory) %8.2f ms, peak %.1f MB: %.2fx\n",
-                    "report_workbook", book, g_peaks["report_workbook"], plain_book,
-                    g_peaks["plain_workbook"], book / plain_book);
+        std::printf(
+            "%-18s for a year %8.2f ms, peak %.1f MB; floor (libxlsxwriter, plain SQL, "
+            "constant memory) %8.2f ms, peak %.1f MB: %.2fx\n",
+            "report_workbook", book, g_peaks["report_workbook"], plain_book,
+            g_peaks["plain_workbook"], book / plain_book);
     delete g_shop;
     return 0;
 }

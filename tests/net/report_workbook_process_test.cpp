@@ -32,8 +32,9 @@ void answer_book_requests(const ChildPipes& pipes, int port) {
         std::string command, user, password, path;
         words >> command >> user >> password >> path;
         try {
-            net::RemoteStore till(net::RemoteTarget{"market", "127.0.0.1", port, OUTAGE_JOIN_CODE, 20, false},
-                                  net::network_file_pairings(), net::LinkTimes{1, 5, 0.6});
+            net::RemoteStore till(
+                net::RemoteTarget{"market", "127.0.0.1", port, OUTAGE_JOIN_CODE, 20, false},
+                net::network_file_pairings(), net::LinkTimes{1, 5, 0.6});
             if (till.authenticate(user, password).is_null()) {
                 pipes.write_line("no login");
                 continue;
@@ -61,28 +62,43 @@ TEST(ReportWorkbookTillProcess, Run) {
 // on each side of the year.
 void make_year_of_sales(DataStore& store) {
     store.add_user("kassa1", "pass11", "Kassir", "Leyla Kassir");
-    const std::string tea = add_product_with(store, product("Çay", 2.0, "İçkilər"), Record{{"cost", 1.2}});
+    const std::string tea =
+        add_product_with(store, product("Çay", 2.0, "İçkilər"), Record{{"cost", 1.2}});
     const std::string bread =
         add_product_with(store, product("Çörək", 0.8, "Çörək məhsulları"), Record{{"cost", 0.5}});
     const auto sale = [&](const std::string& id, const std::string& at, const std::string& pid,
                           const std::string& name, double price, double qty) {
         insert_row(store, "sales",
-                   {{"id", id}, {"created_at", at}, {"total", price * qty}, {"subtotal", price * qty},
-                    {"status", "completed"}, {"cash_part", price * qty}, {"card_part", 0},
-                    {"payment_method", "Nağd"}, {"cashier", "Leyla Kassir"}});
+                   {{"id", id},
+                    {"created_at", at},
+                    {"total", price * qty},
+                    {"subtotal", price * qty},
+                    {"status", "completed"},
+                    {"cash_part", price * qty},
+                    {"card_part", 0},
+                    {"payment_method", "Nağd"},
+                    {"cashier", "Leyla Kassir"}});
         insert_row(store, "sale_items",
-                   {{"sale_id", id}, {"product_id", pid}, {"name", name}, {"price", price},
-                    {"quantity", qty}, {"net", price * qty}, {"cost", pid == tea ? 1.2 : 0.5}});
+                   {{"sale_id", id},
+                    {"product_id", pid},
+                    {"name", name},
+                    {"price", price},
+                    {"quantity", qty},
+                    {"net", price * qty},
+                    {"cost", pid == tea ? 1.2 : 0.5}});
     };
     for (int m = 0; m < 12; ++m) {
         char id[16], at[24];
         std::snprintf(id, sizeof id, "c0ffee0000%02d", m + 1);
-        std::snprintf(at, sizeof at, "%04d-%02d-15T10:00:00", 2025 + (m + 2) / 12, (m + 2) % 12 + 1);
+        std::snprintf(at, sizeof at, "%04d-%02d-15T10:00:00", 2025 + (m + 2) / 12,
+                      (m + 2) % 12 + 1);
         sale(id, at, tea, "Çay", 2.0, 5);
     }
     sale("c0ffee000020", "2025-06-20T12:30:00", bread, "Çörək", 0.8, 5);
-    run_sql(store, "UPDATE sales SET status = 'refunded', refunded_at = '2025-06-22T09:00:00' WHERE id = ?",
-            {"c0ffee000020"});
+    run_sql(
+        store,
+        "UPDATE sales SET status = 'refunded', refunded_at = '2025-06-22T09:00:00' WHERE id = ?",
+        {"c0ffee000020"});
     sale("c0ffee000030", "2025-02-28T23:59:59", tea, "Çay", 2.0, 1);
     sale("c0ffee000031", "2026-03-01T00:00:00", tea, "Çay", 2.0, 1);
 }
@@ -98,8 +114,9 @@ class ReportWorkbookProcesses : public ::testing::Test {
         }
         fs::create_directories(server_tmp);
         server.start();
-        ASSERT_TRUE(till.start("ReportWorkbookTillProcess.Run",
-                               {{TILL_DIR, till_dir.path().string()}, {TILL_PORT, std::to_string(server.port())}}));
+        ASSERT_TRUE(till.start(
+            "ReportWorkbookTillProcess.Run",
+            {{TILL_DIR, till_dir.path().string()}, {TILL_PORT, std::to_string(server.port())}}));
     }
     void TearDown() override {
         till.kill();
@@ -126,9 +143,9 @@ TEST_F(ReportWorkbookProcesses, ATillProcessSavesTheYearsWorkbookOfTheServerProc
     EXPECT_TRUE(fs::is_empty(server_tmp)) << "the server's private folder is gone";
 
     const XlsxReadback wb(saved);
-    EXPECT_EQ(wb.sheets(), (std::vector<std::string>{"Xülasə", "Günlər", "Məhsullar", "Kateqoriyalar",
-                                                     "Firmalar", "Kassirlər", "Satıcılar", "Saatlar",
-                                                     "Satışlar"}));
+    EXPECT_EQ(wb.sheets(), (std::vector<std::string>{"Xülasə", "Günlər", "Məhsullar",
+                                                     "Kateqoriyalar", "Firmalar", "Kassirlər",
+                                                     "Satıcılar", "Saatlar", "Satışlar"}));
     // The summary: twelve tea sales; the bread refunded on a later day of the year counts
     // and is taken off again.
     const auto summary = wb.cells("Xülasə");
@@ -137,7 +154,8 @@ TEST_F(ReportWorkbookProcesses, ATillProcessSavesTheYearsWorkbookOfTheServerProc
         const char* cell;
         double value;
     } figures[] = {{"B5", 12}, {"B6", 60}, {"B9", 120}, {"B10", 72}, {"B16", 1}, {"B17", 4}};
-    for (const auto& f : figures) EXPECT_DOUBLE_EQ(std::stod(summary.at(f.cell).value), f.value) << f.cell;
+    for (const auto& f : figures)
+        EXPECT_DOUBLE_EQ(std::stod(summary.at(f.cell).value), f.value) << f.cell;
     EXPECT_EQ(summary.at("B11").formula, "B9-B10");
     EXPECT_EQ(summary.at("B12").formula, "IFERROR(B11/B9,0)");
 
