@@ -37,10 +37,10 @@ struct BusyShop : ShopCatalogue {
                 const bool refunded = i % 50 == 7;
                 db.run(
                     "INSERT INTO sales(id, created_at, total, subtotal, discount, cash_part, "
-                    "card_part, status, "
-                    "refunded_at, payment_method) VALUES (?, ?, 7.5, 8, 0.5, 7.5, 0, ?, ?, 'Nəğd')",
+                    "card_part, status, refunded_at, payment_method, cashier) "
+                    "VALUES (?, ?, 7.5, 8, 0.5, 7.5, 0, ?, ?, 'Nəğd', ?)",
                     {sid, stamp(i), refunded ? "refunded" : "completed",
-                     refunded ? Record(stamp(i, 3)) : Record()});
+                     refunded ? Record(stamp(i, 3)) : Record(), "Kassir " + std::to_string(i % 5)});
                 for (int n = 0; n < LINES; ++n) {
                     const int p = (i * 7 + n * 13) % PRODUCTS;
                     db.run(

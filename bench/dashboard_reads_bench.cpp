@@ -1,19 +1,19 @@
 // A shop of 50,000 goods with 200,000 sales (600,000 lines) over 13 months, 2 % refunded on a
 // later day: the dashboard's figures worked out afresh and served from its cache, beside
 // today's and yesterday's sums by plain SQL; the dashboard's change signature (polled every 5 s)
-// beside the same counts with the refund-time index dropped, the supplier movement table of a year
-// beside its sums by plain SQL, and a year's sales list streamed through the report table in the
-// constant-memory mode beside libxlsxwriter writing the same cells, each with the process's peak
-// memory.
+// beside the same counts by plain SQL and with the refund-time index dropped, the supplier
+// movement table of a year beside its sums by plain SQL, and a year's sales list streamed through
+// the report table in the constant-memory mode beside libxlsxwriter writing the same cells, each
+// with the peak memory of its own case.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
 #include <string>
 
 #include "bench_run.h"
+#include "case_peak.h"
 #include "shop_catalogue.h"
 #include "store/clock.h"
 #include "store/report_table.h"
@@ -66,14 +66,30 @@ struct YearOfSales : bench::ShopCatalogue {
 
 YearOfSales* g_shop = nullptr;
 
-double peak_mb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
-
 void BM_Signature(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(g_shop->store->dashboard_signature());
+}
+
+// The signature's counts and sums of today's rows by plain SQL: one statement prepared once,
+// bound, stepped and reset through the library itself.
+void BM_PlainSignature(benchmark::State& state) {
+    const std::string midnight = day_start_iso(local_today());
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(
+        g_shop->store->conn().handle(),
+        "SELECT COUNT(*), SUM(total), MAX(created_at), "
+        "(SELECT COUNT(*) FROM sales WHERE status = 'refunded' AND refunded_at >= ?1), "
+        "(SELECT COUNT(*) FROM expenses WHERE created_at >= ?1), "
+        "(SELECT COUNT(*) FROM supplier_payments WHERE created_at >= ?1), "
+        "(SELECT COUNT(*) FROM receipts WHERE created_at >= ?1) "
+        "FROM sales WHERE created_at >= ?1",
+        -1, &st, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, midnight.c_str(), -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
 }
 
 void BM_SignatureNoIndex(benchmark::State& state) {
@@ -129,6 +145,7 @@ const char* const SALES_ROWS =
 
 void BM_StreamedTable(benchmark::State& state) {
     const std::string path = (g_shop->dir / "year.xlsx").string();
+    const bench::CasePeak peak;
     for (auto _ : state) {
         XlsxBook book(path, XlsxBook::Options{true, g_shop->dir.string()});
         XlsxSheet sheet = book.add_sheet("Satışlar");
@@ -147,11 +164,12 @@ void BM_StreamedTable(benchmark::State& state) {
         table.finish();
         book.close();
     }
-    state.counters["peak_MB"] = peak_mb();
+    state.counters["peak_MB"] = peak.grown_mb();
 }
 
 void BM_PlainCells(benchmark::State& state) {
     const std::string path = (g_shop->dir / "plain.xlsx").string();
+    const bench::CasePeak peak;
     for (auto _ : state) {
         lxw_workbook_options o{};
         o.constant_memory = LXW_TRUE;
@@ -167,7 +185,7 @@ void BM_PlainCells(benchmark::State& state) {
         });
         workbook_close(wb);
     }
-    state.counters["peak_MB"] = peak_mb();
+    state.counters["peak_MB"] = peak.grown_mb();
 }
 
 }  // namespace
@@ -179,6 +197,7 @@ int main(int argc, char** argv) {
     bench::in_ms("dashboard_data_cached", BM_DashboardCached);
     bench::in_ms("plain_week_sums", BM_PlainDaySums);
     bench::in_ms("dashboard_signature", BM_Signature);
+    bench::in_ms("plain_signature_counts", BM_PlainSignature);
     bench::in_ms("signature_without_index", BM_SignatureNoIndex);
     bench::in_ms("supplier_movement", BM_SupplierMovement);
     bench::in_ms("plain_sums", BM_PlainSums);
@@ -188,10 +207,18 @@ int main(int argc, char** argv) {
     bench::print_beside_floors(reporter,
                                {{"dashboard_data_cold", "plain_week_sums"},
                                 {"dashboard_data_cached", "plain_week_sums"},
-                                {"dashboard_signature", "signature_without_index"},
                                 {"supplier_movement", "plain_sums"},
                                 {"streamed_sales_sheet", "plain_cells"}},
                                "the same reads or cells without the store");
+    // Polled every 5 s, the signature is a matter of microseconds.
+    const double sig = reporter.ms("dashboard_signature"),
+                 plain_sig = reporter.ms("plain_signature_counts"),
+                 no_index = reporter.ms("signature_without_index");
+    if (sig > 0 && plain_sig > 0 && no_index > 0)
+        std::printf(
+            "dashboard_signature %.1f us; floor (the same counts by plain SQL) %.1f us: %.2fx; "
+            "without the refund-time index %.1f us\n",
+            sig * 1000, plain_sig * 1000, sig / plain_sig, no_index * 1000);
     delete g_shop;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "store/editions.h"
 #include "tests/net/served_store.h"
@@ -26,6 +27,15 @@ constexpr const char* SERVE_PORT = "VAROKAN_OUTAGE_SERVE_PORT";
 void close_fd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
+}
+
+// True when the environment entry `entry` ("NAME=value") names one of `vars`.
+bool named_in(const char* entry, const std::vector<std::pair<std::string, std::string>>& vars) {
+    const std::string_view text(entry);
+    for (const auto& [name, value] : vars)
+        if (text.size() > name.size() && text.compare(0, name.size(), name) == 0 && text[name.size()] == '=')
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -88,8 +98,10 @@ bool ChildProcess::start(const std::string& filter,
         const int in = ::dup(down[0]), out = ::dup(up[1]);
         texts.push_back(std::string(IN_FD) + "=" + std::to_string(in));
         texts.push_back(std::string(OUT_FD) + "=" + std::to_string(out));
+        // A variable given replaces one of the same name this process has.
         std::vector<char*> env;
-        for (char** e = environ; *e; ++e) env.push_back(*e);
+        for (char** e = environ; *e; ++e)
+            if (!named_in(*e, vars)) env.push_back(*e);
         for (std::string& t : texts) env.push_back(t.data());
         env.push_back(nullptr);
         // The child's own test report would mix with this one's.

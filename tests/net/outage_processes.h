@@ -33,7 +33,8 @@ struct ChildPipes {
     int out = -1;
 };
 
-// A test program of its own running one test (`filter`) with variables added.
+// A test program of its own running one test (`filter`) with variables added (each in place of
+// one of the same name this process has).
 class ChildProcess {
   public:
     ChildProcess() = default;

@@ -4,7 +4,6 @@
 // is an administrator's, and a path of the server's computer is never read.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "net/remote_store.h"
@@ -34,11 +33,8 @@ class ProductImportLanTest : public LanServerTest {
         LanServerTest::SetUp();
         // The server's temporary files go to a folder of this test, so that what is left
         // there can be seen.
-        const char* before = std::getenv("TMPDIR");
-        old_tmp = before ? std::optional<std::string>(before) : std::nullopt;
         tmp = dir.path() / "tmp";
-        fs::create_directories(tmp);
-        setenv("TMPDIR", tmp.c_str(), 1);
+        own_tmp.emplace(tmp);
         on_window([&] {
             store->add_user("operator1", "pass33", "Operator", "Operator Bir");
             return Record();
@@ -46,13 +42,6 @@ class ProductImportLanTest : public LanServerTest {
         start_server(default_options());
         book = dir.file("mallar.xlsx");
         write_xlsx(book, GOODS);
-    }
-    void TearDown() override {
-        if (old_tmp)
-            setenv("TMPDIR", old_tmp->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-        LanServerTest::TearDown();
     }
     std::unique_ptr<RemoteStore> client_as(const std::string& username, const std::string& password) {
         auto client = std::make_unique<RemoteStore>(
@@ -67,7 +56,7 @@ class ProductImportLanTest : public LanServerTest {
     bool tmp_empty() const { return fs::is_empty(tmp); }
 
     std::shared_ptr<net::MemoryPairingBook> book_ = std::make_shared<net::MemoryPairingBook>();
-    std::optional<std::string> old_tmp;
+    std::optional<OwnTempFolder> own_tmp;
     fs::path tmp;
     std::string book;
     Record user;

@@ -4,7 +4,6 @@
 // back cell by cell; a cashier is refused and nothing is written.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "net/remote_store.h"
@@ -26,11 +25,8 @@ class ReportWorkbookLan : public LanServerTest {
         LanServerTest::SetUp();
         // The server's temporary folders go to a folder of this test, so that what is left
         // there can be seen.
-        const char* before = std::getenv("TMPDIR");
-        saved_tmp = before ? std::optional<std::string>(before) : std::nullopt;
         server_tmp = dir.path() / "tmp";
-        fs::create_directories(server_tmp);
-        setenv("TMPDIR", server_tmp.c_str(), 1);
+        own_tmp.emplace(server_tmp);
         on_window([&] {
             insert_row(*store, "sales",
                        {{"id", "bbbb00000001"},
@@ -46,13 +42,6 @@ class ReportWorkbookLan : public LanServerTest {
         });
         start_server(default_options());
     }
-    void TearDown() override {
-        if (saved_tmp)
-            setenv("TMPDIR", saved_tmp->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-        LanServerTest::TearDown();
-    }
     std::unique_ptr<RemoteStore> till_as(const std::string& username, const std::string& password) {
         auto client = std::make_unique<RemoteStore>(
             net::RemoteTarget{"market", "127.0.0.1", server->port(), JOIN_CODE, 10, false}, pairings,
@@ -62,7 +51,7 @@ class ReportWorkbookLan : public LanServerTest {
     }
 
     std::shared_ptr<net::MemoryPairingBook> pairings = std::make_shared<net::MemoryPairingBook>();
-    std::optional<std::string> saved_tmp;
+    std::optional<OwnTempFolder> own_tmp;
     fs::path server_tmp;
 };
 

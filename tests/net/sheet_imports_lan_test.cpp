@@ -3,7 +3,6 @@
 // own and removes it, and a path of the client never names a file of the server.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "net/network_pairings.h"
@@ -23,18 +22,8 @@ class SheetImportsOverLan : public LanServerTest {
     void SetUp() override {
         LanServerTest::SetUp();
         server_tmp = dir.path() / "server_tmp";
-        fs::create_directory(server_tmp);
-        const char* old = std::getenv("TMPDIR");
-        kept_tmpdir = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("TMPDIR", server_tmp.c_str(), 1);
+        own_tmp.emplace(server_tmp);
         start_server(default_options());
-    }
-    void TearDown() override {
-        LanServerTest::TearDown();
-        if (kept_tmpdir)
-            setenv("TMPDIR", kept_tmpdir->c_str(), 1);
-        else
-            unsetenv("TMPDIR");
     }
     std::unique_ptr<net::RemoteStore> open_client() {
         const net::RemoteTarget target{"market", "127.0.0.1", server->port(), JOIN_CODE, 5, false};
@@ -51,7 +40,7 @@ class SheetImportsOverLan : public LanServerTest {
     }
 
     fs::path server_tmp;
-    std::optional<std::string> kept_tmpdir;
+    std::optional<OwnTempFolder> own_tmp;
     std::shared_ptr<net::MemoryPairingBook> book = std::make_shared<net::MemoryPairingBook>();
 };
 

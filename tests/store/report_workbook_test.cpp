@@ -16,7 +16,7 @@ constexpr const char* WB_MONEY = "#,##0.00 \"₼\";-#,##0.00 \"₼\";\"-\"";
 constexpr const char* WB_INT = "#,##0;-#,##0;\"-\"";
 constexpr const char* WB_PCT = "0.0%;-0.0%;\"-\"";
 
-// The workbook's own temporary folders left in the system's temporary folder.
+// The workbook's own temporary folders left in the system's temporary folder (the test's own).
 int book_folders_left() {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
@@ -28,6 +28,7 @@ class ReportWorkbookTest : public ReportShopTest {
   protected:
     void SetUp() override {
         ReportShopTest::SetUp();
+        tmp.emplace(dir.path() / "tmp");
         milk = add_product_with(*store, product("Süd", 2.0, "Süd məhsulları"), Record{{"cost", 1.5}, {"stock", 7}});
         // Two sales on the 2nd, one by Aysel at 09:15 and one by weight without a cashier at 13:40
         // whose subtotal was not stored; a sale refunded on the 3rd.
@@ -47,6 +48,7 @@ class ReportWorkbookTest : public ReportShopTest {
         return XlsxReadback(path);
     }
     std::string milk;
+    std::optional<OwnTempFolder> tmp;
 };
 
 TEST_F(ReportWorkbookTest, SheetsInOrderAndTheSummaryWithItsFormulas) {

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <utility>
 
 #include "store/clock.h"
 #include "store/db_files.h"
@@ -39,6 +41,19 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+}
+
+OwnTempFolder::OwnTempFolder(fs::path folder) : path_(std::move(folder)) {
+    fs::create_directories(path_);
+    if (const char* now = std::getenv("TMPDIR")) before_ = now;
+    setenv("TMPDIR", path_.c_str(), 1);
+}
+
+OwnTempFolder::~OwnTempFolder() {
+    if (before_)
+        setenv("TMPDIR", before_->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 void StoreTest::SetUp() {

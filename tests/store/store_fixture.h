@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "store/data_store.h"
@@ -27,6 +28,22 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
+};
+
+// The system's temporary folder (TMPDIR) made `folder`, a folder of the test's own, for as long
+// as this lives, and the variable as it was afterwards: what the code under test leaves there
+// can be seen, and no other program's files are counted.
+class OwnTempFolder {
+  public:
+    explicit OwnTempFolder(std::filesystem::path folder);
+    ~OwnTempFolder();
+    OwnTempFolder(const OwnTempFolder&) = delete;
+    OwnTempFolder& operator=(const OwnTempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    std::optional<std::string> before_;
 };
 
 class StoreTest : public ::testing::Test {
