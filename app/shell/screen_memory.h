@@ -1,4 +1,4 @@
-// What the receiving, stock-document, warehouse-move, stock and goods screens keep between
+// What the receiving, stock-document, warehouse-move, stock, goods and reports screens keep between
 // their builds (a screen object ends when another view opens): the receipt being entered,
 // the stock document being prepared, the last choices of their forms. The main window owns
 // it for its whole life and hands it to the screens through their context (`memory()`).
@@ -30,6 +30,9 @@ struct ScreenMemory {
     std::optional<std::string> inv_preset;
     // The goods screen's product-to-supplier map, kept briefly on a LAN client.
     SupplierMapCache supplier_map;
+    // The reports screen: the tab and the period name chosen last, while the window lives.
+    std::optional<std::string> rep_tab_last;
+    std::optional<std::string> rep_period_last;
 };
 
 }  // namespace varokan::app
