@@ -58,8 +58,10 @@ Record tab_pad(int a, int b) { return Record::array({a, b}); }
 void ReportsScreen::_render_report_tab() {
     if (!rep_table || !_rep_range) return;
     while (!rep_table->children().empty()) rep_table->children().back()->destroy();
-    if (rep_tools)
+    if (rep_tools) {
         while (!rep_tools->children().empty()) rep_tools->children().back()->destroy();
+        rep_tools->pack_forget();
+    }
     tree = nullptr;
     chart = nullptr;
     goods_search = nullptr;
@@ -74,6 +76,8 @@ void ReportsScreen::_render_report_tab() {
     }
     shown = tab_table(rep_tab, *_rep_range);
     draw_table(rep_tab);
+    if (rep_tools && !rep_tools->children().empty())
+        rep_tools->pack(Record{{"fill", "x"}, {"pady", tab_pad(0, 8)}, {"before", rep_table->path()}});
 }
 
 ReportTabTable ReportsScreen::tab_table(const std::string& tab, const ReportRange& range) {
@@ -175,6 +179,8 @@ void ReportsScreen::draw_tree() {
     tree = table;
     // The report's own alignment: texts left, counts and shares centred, money right.
     for (const ColumnDef& c : cols) tree->call("column", {c.id, "-anchor", c.anchor});
+    // Twelve goods columns are wider than most screens: fitted in rather than cut off.
+    ctx_.tables()._tree_fit_when_narrow(*tree, [cols] { return cols; });
     frame->pack(Record{{"fill", "both"},
                        {"expand", true},
                        {"padx", 12},

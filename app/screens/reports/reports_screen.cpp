@@ -264,8 +264,9 @@ void ReportsScreen::build_tab_bar() {
         [this](const std::string& tab) { _switch_report_tab(tab); });
     tab_bar->set(rep_tab);
     tab_bar->pack(Record{{"side", "left"}});
-    rep_tools = bar->make<ui::Frame>(transparent());
-    rep_tools->pack(Record{{"side", "right"}});
+    // The tab's tools get a line of their own under the bar: beside seven tabs the search
+    // box, the counters and the stock filter do not fit the width of a common screen.
+    rep_tools = rep_body->make<ui::Frame>(transparent());
 }
 
 void ReportsScreen::_switch_report_tab(const std::string& tab) {
