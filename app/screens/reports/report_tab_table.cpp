@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "app/kits/text_format.h"
 #include "store/clock.h"
@@ -67,25 +68,28 @@ bool rep_truthy(const Record& v) {
     return false;
 }
 
-// A quantity of a key's entry in `map` when it is there and not zero, else "—".
-std::string rep_map_qty(const Record& map, const std::string& key) {
-    const Record& v = member(map, key);
-    const double q = number_of(v, 0.0);
-    return v.is_null() || q == 0 ? REP_DASH : fmt_qty(q);
+// A product key -> quantity map read once: the store's maps are ordered records, whose
+// look-up by key walks them.
+using QtyMap = std::unordered_map<std::string, double>;
+QtyMap rep_qty_map(const Record& map) {
+    QtyMap out;
+    if (map.is_object())
+        for (const auto& [key, qty] : map.items()) out[key] += number_of(qty, 0.0);
+    return out;
 }
 
-double rep_map_sum(const Record& map, const Records& rows) {
-    double s = 0;
-    for (const Record& r : rows) s += number_of(member(map, text_of(member(r, "pid"))), 0.0);
-    return s;
+// A quantity of a key's entry when it is there and not zero, else "—".
+std::string rep_map_qty(const QtyMap& map, const std::string& key) {
+    const auto hit = map.find(key);
+    return hit == map.end() || hit->second == 0 ? REP_DASH : fmt_qty(hit->second);
 }
 
-// The goods rows followed by the products only returned in the period.
-Records with_returned_only(const Records& rows, const Record& retq, const ProductOf& product_of) {
-    std::set<std::string> known;
+// The products only returned in the period, as zero goods rows, in the order of `retq`.
+Records rep_returned_only(const Records& rows, const Record& retq, const ProductOf& product_of) {
+    Records out;
+    if (!retq.is_object() || retq.empty()) return out;
+    std::unordered_set<std::string> known;
     for (const Record& r : rows) known.insert(text_of(member(r, "pid")));
-    Records out = rows;
-    if (!retq.is_object()) return out;
     for (const auto& [key, qty] : retq.items()) {
         (void)qty;
         if (known.count(key)) continue;
@@ -151,32 +155,43 @@ std::string goods_cap_note() {
 
 ReportTabTable goods_table(const Records& rows, const Record& recv, const Record& retq,
                            const ProductOf& product_of) {
-    const Records data = with_returned_only(rows, retq, product_of);
-    const double total = rep_total_revenue(data);
+    // The period's rows are not copied: a year of a large shop has tens of thousands.
+    const Records extra = rep_returned_only(rows, retq, product_of);
+    const std::size_t count = rows.size() + extra.size();
+    const auto at = [&](std::size_t i) -> const Record& {
+        return i < rows.size() ? rows[i] : extra[i - rows.size()];
+    };
+    const QtyMap received = rep_qty_map(recv), returned = rep_qty_map(retq);
+    const double total = rep_total_revenue(rows);
     ReportTabTable t;
     t.headers = {"№",        "Mal",       "Kateqoriya", "Alınıb", "Satılıb",  "Qaytarılıb",
                  "Dövriyyə", "Alış cəmi", "Mənfəət",    "Qalıq",  "Natsenka", "Ümumi satış payı"};
     t.widths = {1, 5, 3, 1, 1, 1, 2, 2, 2, 1, 1, 2};
-    const std::size_t shown = std::min(data.size(), REPORT_GOODS_LIMIT);
+    const std::size_t shown = std::min(count, REPORT_GOODS_LIMIT);
     for (std::size_t i = 0; i < shown; ++i) {
-        const Record& r = data[i];
+        const Record& r = at(i);
         const std::string pid = text_of(member(r, "pid"));
-        Texts cells{std::to_string(i + 1), text_of(member(r, "name")),
-                    text_of(member(r, "category")), rep_map_qty(recv, pid), fmt_qty(member(r, "qty")),
-                    rep_map_qty(retq, pid)};
+        Texts cells{std::to_string(i + 1),        text_of(member(r, "name")),
+                    text_of(member(r, "category")), rep_map_qty(received, pid),
+                    fmt_qty(member(r, "qty")),     rep_map_qty(returned, pid)};
         rep_money_cells(cells, rep_num(r, "revenue"), rep_num(r, "profit"));
         rep_append(cells, {qal(r), mkp(r), rep_share(r, total)});
         t.rows.push_back(std::move(cells));
         t.pids.push_back(pid);
         if (std::string mark = goods_mark(r); !mark.empty()) t.marks[i] = std::move(mark);
     }
-    const ReportSums s = sums(data);
-    Texts foot{"", REP_TOTAL, "", fmt_qty(rep_map_sum(recv, data)), fmt_qty(s.qty),
-               fmt_qty(rep_map_sum(retq, data))};
+    ReportSums s = sums(rows);
+    double in = 0, back = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string pid = text_of(member(at(i), "pid"));
+        if (auto hit = received.find(pid); hit != received.end()) in += hit->second;
+        if (auto hit = returned.find(pid); hit != returned.end()) back += hit->second;
+    }
+    Texts foot{"", REP_TOTAL, "", fmt_qty(in), fmt_qty(s.qty), fmt_qty(back)};
     rep_money_cells(foot, s.revenue, s.profit);
     rep_append(foot, {"", mkp(s.revenue, s.profit), REP_FULL_SHARE});
     t.total = std::move(foot);
-    t.row_cap_note = data.size() > REPORT_GOODS_LIMIT;
+    t.row_cap_note = count > REPORT_GOODS_LIMIT;
     return t;
 }
 

@@ -97,8 +97,9 @@ ReportTabTable ReportsScreen::tab_table(const std::string& tab, const ReportRang
 
 ReportTabTable ReportsScreen::goods_tab(const ReportRange& range) {
     StoreInterface& store = *ctx_.shop_store();
-    const Records rows =
-        _rep_prods.empty() ? store.report_products(range.start, range.end) : _rep_prods;
+    Records fetched;
+    if (_rep_prods.empty()) fetched = store.report_products(range.start, range.end);
+    const Records& rows = _rep_prods.empty() ? fetched : _rep_prods;
     // The received and returned quantities only add columns: a failed read leaves them empty.
     const auto quantities = [&](auto read) {
         try {
