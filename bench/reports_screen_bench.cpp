@@ -143,12 +143,17 @@ void BM_PlainRefresh(benchmark::State& state) {
 // The two texts a keystroke goes between: one more digit narrows "Məhsul 1" to "Məhsul 12".
 const char* const TYPED[] = {"Məhsul 1", "Məhsul 12"};
 
+// Each keystroke types the last digit or takes it back, one change of the text each.
 void BM_FilterKeystroke(benchmark::State& state) {
     app::ReportsScreen& screen = open_year();
+    screen.goods_search->insert("0", TYPED[0]);
+    const std::string last = ui::Tk::get().call({"string", "length", TYPED[0]});
     int i = 0;
     time_redraws(state, [&] {
-        screen.goods_search->erase("0", "end");
-        screen.goods_search->insert("0", TYPED[i++ % 2]);
+        if (i++ % 2 == 0)
+            screen.goods_search->insert("end", "2");
+        else
+            screen.goods_search->erase(last, "end");
     });
     state.counters["rows"] = static_cast<double>(screen.tree->items().size());
 }
@@ -158,8 +163,8 @@ void BM_FilterKeystroke(benchmark::State& state) {
 void BM_PlainRefill(benchmark::State& state) {
     app::ReportsScreen& screen = open_year();
     std::vector<std::vector<app::TableRow>> kept;
-    for (const char* text : TYPED)
-        kept.push_back(app::filter_goods(screen.all_rows, text, app::GOODS_ALL));
+    const app::GoodsFilter filter(screen.all_rows);
+    for (const char* text : TYPED) kept.push_back(filter.kept(text, app::GOODS_ALL));
     ui::Tk& tk = ui::Tk::get();
     const PlainListWindow plain(*g_shop->window, "n c1 c2 c3 c4 c5 c6 c7 c8 c9 c10 c11", 0);
     int i = 0;

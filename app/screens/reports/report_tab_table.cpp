@@ -350,22 +350,30 @@ std::string rep_cell(const TableRow& row, std::size_t i) {
 
 }  // namespace
 
-std::vector<TableRow> filter_goods(const std::vector<TableRow>& items, const std::string& text,
-                                   const std::string& mode) {
-    const std::string q = pylower(trim(text));
-    std::vector<TableRow> kept;
-    for (const TableRow& row : items) {
-        if (row.iid == "total") {
-            kept.push_back(row);
-            continue;
-        }
-        if (!q.empty() && !nmatch(q, rep_cell(row, 1)) && !nmatch(q, rep_cell(row, 2))) continue;
-        const bool neg = rep_has_tag(row, "neg");
-        if (mode == GOODS_NEGATIVE && !neg) continue;
-        if (mode != GOODS_ALL && mode != GOODS_NEGATIVE && neg) continue;
-        kept.push_back(row);
+GoodsFilter::GoodsFilter(std::vector<TableRow> items) : items_(std::move(items)) {
+    names_.reserve(items_.size());
+    categories_.reserve(items_.size());
+    for (const TableRow& row : items_) {
+        names_.push_back(fold_name(Record(rep_cell(row, 1))));
+        categories_.push_back(fold_name(Record(rep_cell(row, 2))));
     }
-    return kept;
+}
+
+std::vector<TableRow> GoodsFilter::kept(const std::string& text, const std::string& mode) const {
+    const std::string q = pylower(trim(text));
+    const NameQuery query(q);
+    std::vector<TableRow> out;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const TableRow& row = items_[i];
+        if (row.iid != "total") {
+            if (!q.empty() && !query.finds(names_[i]) && !query.finds(categories_[i])) continue;
+            const bool neg = rep_has_tag(row, "neg");
+            if (mode == GOODS_NEGATIVE && !neg) continue;
+            if (mode != GOODS_ALL && mode != GOODS_NEGATIVE && neg) continue;
+        }
+        out.push_back(row);
+    }
+    return out;
 }
 
 namespace {

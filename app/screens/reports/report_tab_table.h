@@ -18,6 +18,7 @@
 
 #include "app/list_tables/table_kit.h"
 #include "store/record.h"
+#include "store/text_fold.h"
 
 namespace varokan::app {
 
@@ -92,11 +93,21 @@ std::string goods_cap_note();
 // The totals row first (id "total", tag "total"), then the shown rows with ids "0", "1"...
 // and their mark as tag.
 std::vector<TableRow> report_items(const ReportTabTable& table);
-// The items the goods filter keeps, in order: the totals row always; a row when the
-// search `text` (trimmed) is empty or finds its name or category (the second and third
-// cells, through nmatch), and its "neg" tag agrees with `mode`.
-std::vector<TableRow> filter_goods(const std::vector<TableRow>& items, const std::string& text,
-                                   const std::string& mode);
+// The goods filter over a tab's items, their names and categories (the second and third
+// cells) folded once for every keystroke to come.
+class GoodsFilter {
+  public:
+    explicit GoodsFilter(std::vector<TableRow> items = {});
+    const std::vector<TableRow>& items() const { return items_; }
+    // The items kept, in order: the totals row always; a row when the search `text`
+    // (trimmed) is empty or finds its name or category as nmatch does, and its "neg" tag
+    // agrees with `mode`.
+    std::vector<TableRow> kept(const std::string& text, const std::string& mode) const;
+
+  private:
+    std::vector<TableRow> items_;
+    std::vector<FoldedName> names_, categories_;
+};
 
 // The table's columns: key "n" for "№", else "c" and the column number; 70 px a unit (at
 // least 50); the anchor and the stretching decided by the title.

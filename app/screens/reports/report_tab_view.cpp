@@ -231,6 +231,7 @@ void ReportsScreen::draw_marks_tools(bool goods) {
 
 void ReportsScreen::draw_goods_filter() {
     Look& look = ctx_.look();
+    goods_filter_ = GoodsFilter(all_rows);
     goods_text_ = std::make_unique<ui::Variable>("");
     goods_mode_ = std::make_unique<ui::Variable>(GOODS_ALL);
     rep_tools
@@ -279,7 +280,7 @@ void ReportsScreen::draw_goods_filter() {
 
 void ReportsScreen::refilter() {
     if (!tree || !goods_text_ || !goods_mode_) return;
-    TableKit::_tree_fill(*tree, filter_goods(all_rows, goods_text_->get(), goods_mode_->get()));
+    TableKit::_tree_fill(*tree, goods_filter_.kept(goods_text_->get(), goods_mode_->get()));
 }
 
 void ReportsScreen::fit_tree_height() {

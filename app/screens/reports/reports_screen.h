@@ -124,6 +124,7 @@ class ReportsScreen : public Screen {
     void open_ledger();
 
     std::unique_ptr<ui::Variable> goods_text_, goods_mode_;
+    GoodsFilter goods_filter_;  // the goods tab's rows, folded for the search
 };
 
 }  // namespace varokan::app

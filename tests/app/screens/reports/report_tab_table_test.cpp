@@ -206,9 +206,10 @@ TEST(GoodsFilter, SearchAndStockChoiceKeepTheTotalsRow) {
     EXPECT_EQ(items.front().tags, (Texts{"total"}));
     EXPECT_EQ(items[1].tags, (Texts{"neg"}));
     EXPECT_EQ(items[3].tags, (Texts{"nocost"}));
+    const GoodsFilter filter(items);
     const auto ids = [&](const std::string& q, const std::string& mode) {
         Texts out;
-        for (const TableRow& r : filter_goods(items, q, mode)) out.push_back(r.iid);
+        for (const TableRow& r : filter.kept(q, mode)) out.push_back(r.iid);
         return out;
     };
     struct Case {
