@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/fixed_tables/tables.h"
+#include "app/kits/bar_chart.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
@@ -172,6 +173,13 @@ void ReportsScreen::draw_chart_canvas() {
         "canvas", ui::Words{"-height", rep_table->px(220), "-background", look._card(),
                             "-highlightthickness", 0});
     chart->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", tab_pad(16, 0)}});
+    // Drawn when the canvas first gets its size and again at every resize.
+    // The look is the window's: it outlives the screen, which may end before its widgets.
+    chart->bind("<Configure>", [look = &ctx_.look(), canvas = chart, values = shown.chart->values,
+                                labels = shown.chart->labels](const ui::Event&) {
+        _draw_bar_chart(*look, canvas, values, labels);
+        return ui::Flow::Go;
+    });
 }
 
 void ReportsScreen::draw_tree() {

@@ -21,6 +21,8 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/money.h"
+#include "net/remote_store.h"
+#include "tests/app/loopback_shop.h"
 #include "tests/app/days.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -441,6 +443,31 @@ TEST_F(ReportsScreenTest, ACashierIsRefusedTheReports) {
     EXPECT_EQ(dynamic_cast<ReportsScreen*>(window->current_screen()), nullptr);
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_EQ(dialogs->messages.back(), "warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.");
+}
+
+// On a LAN client the server decides by the session's user: a window that takes a cashier
+// for an administrator opens the screen, and the server refuses its figures.
+TEST_F(ReportsScreenTest, OnALanClientTheServerRefusesACashiersReports) {
+    varokan::testing::LoopbackShop server(dir.path() / "server");
+    std::unique_ptr<StoreInterface> own = window->replace_store(nullptr);
+    window->replace_store(net::open_remote_store(
+        net::RemoteTarget{"market", "127.0.0.1", server.port(), varokan::testing::LoopbackShop::JOIN, 10,
+                          false},
+        std::make_shared<net::MemoryPairingBook>()));
+    StoreInterface& remote = *window->shop_store();
+    ASSERT_TRUE(remote.authenticate("admin1", "123").is_object());
+    remote.add_user("kassa1", "4321", "Kassir", "Leyla Məmmədova");
+    ASSERT_TRUE(remote.authenticate("kassa1", "4321").is_object());
+    window->set_signed_in_user(
+        Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
+    ReportsScreen& s = open();
+    EXPECT_FALSE(s._rep_range);
+    EXPECT_TRUE(s.rep_body->children().empty());
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->messages.back().rfind("warning|İcazə yoxdur|", 0), 0u) << dialogs->messages.back();
+    window->_navigate("dashboard");
+    loop::settle();
+    window->replace_store(std::move(own));
 }
 
 class ReportsPictures : public ReportsScreenTest {};
