@@ -425,6 +425,17 @@ TEST_F(ReportsScreenTest, TheGoodsFilterSearchesNameAndCategoryAndTheChipShowsNe
     click_segment(s.goods_mode, "Hamısı");
     EXPECT_EQ(ids().size(), 4u);
 
+    // A letter typed in the table goes into the search box.
+    s.goods_clear->invoke();
+    loop::settle();
+    loop::give_focus(s.tree->path());
+    tk({"event", "generate", s.tree->path(), "<KeyPress>", "-keysym", "s"});
+    loop::settle();
+    EXPECT_EQ(s.goods_search->get(), "s");
+    EXPECT_EQ(ids(), (Texts{"total", "1", "2"}));  // "s" in the search keys of Şəkər and Süd
+    s.goods_clear->invoke();
+    loop::settle();
+
     // A switch of tab and back starts the filter afresh.
     click_segment(s.goods_mode, "Mənfidə olanlar");
     click_segment(s.tab_bar, "Günlər");
@@ -432,6 +443,24 @@ TEST_F(ReportsScreenTest, TheGoodsFilterSearchesNameAndCategoryAndTheChipShowsNe
     EXPECT_EQ(s.goods_mode->get(), "Hamısı");
     EXPECT_EQ(ids().size(), 4u);
     EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+}
+
+TEST_F(ReportsScreenTest, APeriodWithoutSalesShowsTheEmptyMessageAndNoTools) {
+    ReportsScreen& s = open();
+    choose(s.period_menu, "Bu gün");
+    for (const char* tab : {"Məhsullar", "Kateqoriyalar", "Firmalar", "Kassirlər"}) {
+        click_segment(s.tab_bar, tab);
+        EXPECT_EQ(s.tree, nullptr) << tab;
+        EXPECT_TRUE(has_label(s.rep_table, "Bu dövrdə məlumat yoxdur")) << tab;
+        EXPECT_TRUE(s.rep_tools->children().empty()) << tab;
+    }
+    // The sellers' note stands above the message; the days tab lists the one day, no chart.
+    click_segment(s.tab_bar, "Satıcılar");
+    EXPECT_EQ(labels(s.rep_table), (Texts{SELLER_NOTE, "Bu dövrdə məlumat yoxdur"}));
+    click_segment(s.tab_bar, "Günlər");
+    ASSERT_NE(s.tree, nullptr);
+    EXPECT_EQ(table(s).size(), 2u);
+    EXPECT_EQ(s.chart, nullptr);
 }
 
 TEST_F(ReportsScreenTest, ACashierIsRefusedTheReports) {
