@@ -120,8 +120,10 @@ void ReportsScreen::build_header(ui::Widget* page) {
     rep_from = day_entry();
     label("Son:", 13, false, look._muted());
     rep_to = day_entry();
-    cal_button = ctx_.kits().calendar()._cal_button(row, rep_from, rep_to, [this] { rep_cal(); },
-                                                    REP_CONTROL_H);
+    const auto after_pick = [self = self_] {
+        if (*self) (*self)->rep_cal();
+    };
+    cal_button = ctx_.kits().calendar()._cal_button(row, rep_from, rep_to, after_pick, REP_CONTROL_H);
     cal_button->pack(Record{{"side", "left"}, {"padx", rep_pad(0, 8)}});
     show_button = row->make<ui::Button>(Record{{"text", "Göstər"},
                                                {"width", 90},

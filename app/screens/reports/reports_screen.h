@@ -40,6 +40,7 @@ class ListTable;
 class ReportsScreen : public Screen {
   public:
     using Screen::Screen;
+    ~ReportsScreen() override { *self_ = nullptr; }
     void build(ui::Widget* parent) override { show_reports(parent); }
     void refresh() override { _refresh_reports(); }
 
@@ -125,6 +126,8 @@ class ReportsScreen : public Screen {
 
     std::unique_ptr<ui::Variable> goods_text_, goods_mode_;
     GoodsFilter goods_filter_;  // the goods tab's rows, folded for the search
+    // The calendar is a window of its own that may answer after the screen has ended.
+    std::shared_ptr<ReportsScreen*> self_ = std::make_shared<ReportsScreen*>(this);
 };
 
 }  // namespace varokan::app
