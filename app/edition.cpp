@@ -9,6 +9,7 @@
 #include "app/screens/products/products_screen.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/receiving/pdf_order/pdf_order_import.h"
+#include "app/screens/reports/reports_screen.h"
 #include "app/screens/service/service_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
@@ -51,7 +52,7 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"labelprint", false, {}},
         {"products", false, [](AppContext& ctx) { return std::make_unique<ProductsScreen>(ctx); }},
         {"users", true, {}},
-        {"reports", true, {}},
+        {"reports", true, [](AppContext& ctx) { return std::make_unique<ReportsScreen>(ctx); }},
         {"settings", true,
          [](AppContext& ctx) { return std::make_unique<SettingsScreen>(ctx); }},
         {"service", true, [](AppContext& ctx) { return std::make_unique<ServiceScreen>(ctx); }},
