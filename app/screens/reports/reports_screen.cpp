@@ -9,8 +9,11 @@
 #include "app/look/look.h"
 #include "app/periods/calendar_kit.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/reports/bonus_report_tab.h"
 #include "app/screens/reports/report_cards.h"
+#include "app/screens/reports/report_export.h"
 #include "app/screens/reports/report_period.h"
+#include "app/screens/reports/supplier_goods_window.h"
 #include "app/shell/screen_memory.h"
 #include "store/clock.h"
 #include "store/errors.h"
@@ -277,23 +280,32 @@ void ReportsScreen::_switch_report_tab(const std::string& tab) {
     _render_report_tab();
 }
 
-// ----- Call places of the neighbouring windows -----
+// ----- The bonus tab, the export and the row drill-downs -----
 
 void ReportsScreen::_render_bonus_report(const ReportRange& range) {
-    // Draws the sellers' and customers' bonus tables of `range` into rep_table.
-    (void)range;
+    app::_render_bonus_report(ctx_, rep_table, range);
 }
 
 void ReportsScreen::_export_report() {
-    // Saves the workbook of the period the controls hold now where the user chooses.
+    // The period is read afresh from the controls: a typed day may have changed since the
+    // last refresh.
+    const auto range = _report_range();
+    if (const auto* message = std::get_if<std::string>(&range)) {
+        if (rep_err) rep_err->configure(Record{{"text", *message}});
+        return;
+    }
+    app::_export_report(ctx_, std::get<ReportRange>(range));
 }
 
 void ReportsScreen::open_sup() {
-    // Opens the window of the selected supplier's goods sold in _rep_range.
+    if (tree && _rep_range) app::open_sup(ctx_, *tree, shown.suppliers, *_rep_range);
 }
 
 void ReportsScreen::open_ledger() {
-    // Opens the movements window of the selected product (its _rep_prod_pids entry).
+    if (!tree) return;
+    Texts names;
+    for (const Texts& row : shown.rows) names.push_back(row.size() > 1 ? row[1] : std::string());
+    app::open_ledger(ctx_, *tree, _rep_prod_pids, names);
 }
 
 }  // namespace varokan::app

@@ -114,7 +114,7 @@ class ReportsScreen : public Screen {
     // Writes `text` into a day entry and leaves it `locked` (read-only) or editable.
     static void set_day_entry(ui::Entry* entry, const std::string& text, bool locked);
 
-    // ----- Call places of the neighbouring windows -----
+    // ----- The bonus tab, the export and the row drill-downs -----
     // The "Bonuslar" tab: the sellers' and customers' bonus tables of the period.
     void _render_bonus_report(const ReportRange& range);
     // "📥  Excel": the period's workbook saved where the user chooses.
