@@ -98,8 +98,9 @@ void attention_card(AppContext& ctx, ui::Widget* trio, const Record& extra) {
                    ready ? std::optional<std::string>(e.key) : std::nullopt, true);
     }
     if (list.unread) unread_label(card.card);
-    card.card->make<ui::Frame>(Record{{"height", 8}, {"fg_color", "transparent"}, {"corner_radius", 0}})
-        ->pack(Record{{"fill", "x"}});
+    // Room under the last line; narrow, so that it leaves the card's rounded bottom edge free.
+    card.card->make<ui::Frame>(Record{{"width", 1}, {"height", 8}, {"fg_color", "transparent"}, {"corner_radius", 0}})
+        ->pack();
 }
 
 }  // namespace varokan::app

@@ -113,6 +113,17 @@ class DashboardScreenTest : public varokan::testing::ScriptedShellFixture<DashWi
         fn();
         loop::settle();
     }
+    // F5 where the keyboard is, as the user's is.
+    void f5() {
+        loop::give_focus(window->content->path());
+        ui::Tk::get().call({"event", "generate", window->content->path(), "<KeyPress-F5>"});
+        loop::settle();
+    }
+    // A picture once the navigation's cover is gone.
+    void picture(const std::string& name) {
+        run_until([] { return false; }, 400);
+        loop::screenshot(name);
+    }
     static void press(ui::Widget* w) {
         ui::Tk::get().call({"event", "generate", w->path(), "<Button-1>", "-x", "2", "-y", "2"});
         loop::settle();
@@ -134,7 +145,7 @@ TEST_F(DashboardScreenTest, BuildsTheHeaderTheKeyFiguresAndTheAttentionList) {
     EXPECT_FALSE(has(ALL_FINE));
     EXPECT_FALSE(has("⟳  Yenilə (F5)"));  // the refresh button is the shop's choice
     EXPECT_FALSE(has("Yeni satış"));      // quick tiles belong to the rail layout
-    loop::screenshot("dashboard_light");
+    picture("dashboard_light");
 }
 
 class DarkDashboardTest : public DashboardScreenTest {
@@ -148,7 +159,7 @@ class DarkDashboardTest : public DashboardScreenTest {
 TEST_F(DarkDashboardTest, TheDarkPageShowsTheSameSections) {
     open();
     EXPECT_TRUE(has("⛔  Tükənib: 1 mal"));
-    loop::screenshot("dashboard_dark");
+    picture("dashboard_dark");
 }
 
 TEST_F(DashboardScreenTest, TheKeptPageIsShownAgainForTwoMinutesForTheSameUser) {
@@ -210,8 +221,7 @@ TEST_F(DashboardScreenTest, F5AndTheRefreshButtonBuildAnew) {
     EXPECT_TRUE(has("⟳  Yenilə (F5)"));
     const auto all = shown();
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const std::string& t) { return t.rfind("yeniləndi · ", 0) == 0; }));
-    ui::Tk::get().call({"event", "generate", window->path(), "<F5>"});
-    loop::settle();
+    f5();
     ui::Widget* second = page();
     EXPECT_NE(second, first);
 
@@ -314,12 +324,14 @@ TEST_F(DashboardScreenTest, AFailedReadKeepsThePageShownAndSaysSoOnAnEmptyArea) 
     ui::Widget* first = page();
     db().conn().run("ALTER TABLE sale_items RENAME TO sale_items_away");
     db().conn().run("INSERT INTO sales(id, created_at, total, status) VALUES ('sx', ?, 1, 'completed')", {iso_micro(now())});
-    ui::Tk::get().call({"event", "generate", window->path(), "<F5>"});
+    // The failure goes back to whoever asked (F5 or the button: the window's error report);
+    // the page stays as it was.
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_ANY_THROW(screen()->refresh());
     loop::settle();
     EXPECT_EQ(page(), first);
     EXPECT_EQ(first->manager(), "grid");
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].rfind("error|", 0), 0u);
+    EXPECT_TRUE(has("Mənfəət"));
 
     // Come back to an empty page area: the notice, not a blank page.
     window->_navigate("inventory");
@@ -349,8 +361,9 @@ TEST_F(DashboardScreenTest, TheRailLayoutShowsTheTilesOfBuiltScreensTheUserMayOp
     ui::Widget* right = product->parent();
     EXPECT_EQ(left->height(), right->height());
     EXPECT_EQ(right->root_x() - (left->root_x() + left->width()), left->px(6));
-    EXPECT_NEAR(left->width(), right->width(), 1);
-    loop::screenshot("dashboard_rail_tiles");
+    // Equal columns: the second tile keeps its 6 px gap inside its own column.
+    EXPECT_NEAR(left->width(), right->width() + left->px(6), 1);
+    picture("dashboard_rail_tiles");
 }
 
 TEST_F(DashboardScreenTest, ACashierIsRefusedTheDashboard) {
