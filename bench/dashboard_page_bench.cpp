@@ -90,6 +90,12 @@ void build_round(benchmark::State& state, bool cold) {
 void BM_BuildCold(benchmark::State& state) { build_round(state, true); }
 void BM_BuildWarm(benchmark::State& state) { build_round(state, false); }
 
+// What a warm build reads before it draws: the day's figures (cached), the extras and the
+// signature; the rest of a build is the drawing and the key-figure row's own reads.
+void BM_InputsWarm(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(app::read_dash_inputs(*g_shop->window));
+}
+
 void BM_ShowKept(benchmark::State& state) {
     g_shop->go("dashboard");
     for (auto _ : state) {
@@ -165,6 +171,7 @@ int main(int argc, char** argv) {
     const int page_widgets = count(g_shop->window->pages()._cached_page("dashboard"));
     in_ms("dashboard_build_cold", BM_BuildCold);
     in_ms("dashboard_build_warm", BM_BuildWarm);
+    in_ms("dashboard_inputs_warm", BM_InputsWarm);
     in_ms("plain_tk_page", BM_PlainTkPage)->Arg(page_widgets);
     in_ms("plain_sql_figures", BM_PlainFigures);
     in_ms("dashboard_show_kept", BM_ShowKept);
@@ -174,6 +181,7 @@ int main(int argc, char** argv) {
     print_against_floors(reporter, {{"dashboard_build_cold", "plain_tk_page"},
                                     {"dashboard_build_cold", "plain_sql_figures"},
                                     {"dashboard_build_warm", "plain_tk_page"},
+                                    {"dashboard_inputs_warm", "plain_sql_figures"},
                                     {"dashboard_show_kept", "plain_tk_page"},
                                     {"dashboard_live_tick", "plain_sql_signature"}});
     std::printf("dashboard page: %d widgets; %d goods, %d sales (%d today)\n", page_widgets, PRODUCTS, SALES,
