@@ -22,6 +22,7 @@
 #include "tests/app/fake_clock.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/screens/products/noted_product_windows.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
@@ -364,6 +365,30 @@ TEST_F(DashboardScreenTest, TheRailLayoutShowsTheTilesOfBuiltScreensTheUserMayOp
     // Equal columns: the second tile keeps its 6 px gap inside its own column.
     EXPECT_NEAR(left->width(), right->width() + left->px(6), 1);
     picture("dashboard_rail_tiles");
+
+    // "Yeni mal", pressed on its text: the product screen, then the empty product form.
+    std::vector<std::string> opened;
+    std::function<void(const std::string&)> on_saved;
+    varokan::testing::note_product_windows(opened, on_saved);
+    press(product);
+    EXPECT_EQ(window->current_view, "products");
+    EXPECT_EQ(opened, std::vector<std::string>{"form:"});
+    product_windows() = ProductWindows{};
+}
+
+TEST_F(DashboardScreenTest, ExtrasNotReadShowDashesAndSaySo) {
+    db().conn().run("ALTER TABLE shifts RENAME TO shifts_away");
+    open();
+    ASSERT_NE(screen(), nullptr);
+    const auto all = shown();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const std::string& t) {
+        return t.find("  ·  növbələr oxunmadı") != std::string::npos;
+    }));
+    EXPECT_TRUE(has(UNREAD_FIGURE));
+    EXPECT_TRUE(has(UNREAD_CARD));
+    EXPECT_FALSE(has(ALL_FINE));
+    EXPECT_FALSE(has("⛔  Tükənib: 1 mal"));  // the counts came with the extras
+    picture("dashboard_unread");
 }
 
 TEST_F(DashboardScreenTest, ACashierIsRefusedTheDashboard) {
