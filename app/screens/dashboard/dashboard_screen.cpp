@@ -45,13 +45,15 @@ Record read_or_null(AppContext& ctx, const char* what, Read read) {
 }
 
 // A modal dialog holds the grab, the window is minimised, or the server is lost.
-bool live_busy(DashboardHost& host) {
+bool live_busy(AppContext& ctx, DashboardHost& host) {
     ui::Tk& tk = ui::Tk::get();
-    return !tk.call({"grab", "current"}).empty() || tk.call({"wm", "state", "."}) == "iconic" || host.net_down();
+    if (!tk.call({"grab", "current"}).empty() || host.net_down()) return true;
+    const ui::Widget* area = ctx.content_parent();
+    return area && tk.call({"wm", "state", tk.call({"winfo", "toplevel", area->path()})}) == "iconic";
 }
 
 bool live_changed(AppContext& ctx, DashboardHost& host) {
-    if (live_busy(host)) return false;
+    if (live_busy(ctx, host)) return false;
     DashPageState& st = page_state(ctx);
     const Record sig = ctx.shop_store()->dashboard_signature();
     const bool moved = !st.sig.is_null() && sig != st.sig;
@@ -75,6 +77,7 @@ DashInputs read_dash_inputs(AppContext& ctx) {
     in.extra = read_or_null(ctx, "dashboard_extra", [&] { return store.dashboard_extra(EXTRA_TOP_N); });
     in.sig = read_or_null(ctx, "dashboard_signature", [&] { return store.dashboard_signature(); });
     in.now = now();
+    in.kpi = read_kpi(ctx, in.now);
     return in;
 }
 
@@ -145,7 +148,7 @@ void DashboardScreen::_show_dashboard_build(const DashInputs& in) {
     DashboardHost* host = &host_;
     dash_header(ctx_, container_, in.extra, in.now, [host] { host->refresh_shown(); });
     if (host_.shell() == "rail") _quick_tiles(ctx_, host_, container_);
-    const KpiOutput kpi = kpi_row(ctx_, container_, in.data, in.extra, in.now);
+    const KpiOutput kpi = kpi_row(ctx_, container_, in.data, in.extra, in.kpi);
     // 5: the cash-desk row (`_kassa_row` with kpi.today_sales, kpi.chg, kpi.yest) comes here.
     (void)kpi;
     second_row(in);

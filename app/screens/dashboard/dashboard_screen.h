@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/screen.h"
+#include "app/screens/dashboard/kpi_row.h"
 #include "store/clock.h"
 #include "store/record.h"
 
@@ -26,12 +27,13 @@ class DashboardHost;
 inline constexpr int DASH_LIVE_MS = 5000;
 
 // What one build reads before it draws: the day's figures, the extras (null when they
-// could not be read) and the day's signature (null likewise).
+// could not be read), the day's signature (null likewise) and the key-figure row's reads.
 struct DashInputs {
     Record data;
     Record extra = nullptr;
     Record sig = nullptr;
     TimePoint now;
+    KpiReads kpi;
 };
 
 class DashboardScreen : public Screen {

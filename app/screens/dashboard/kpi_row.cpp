@@ -110,18 +110,27 @@ std::optional<double> revenue_change(double today, double yesterday) {
     return std::nullopt;
 }
 
-KpiOutput kpi_row(AppContext& ctx, ui::Widget* container, const Record& data, const Record& extra, TimePoint now) {
+KpiReads read_kpi(AppContext& ctx, TimePoint now) {
     StoreInterface& store = *ctx.shop_store();
+    const DayWindow day = day_window(now);
+    KpiReads r;
+    r.purchases = store.purchases_summary(day.start, day.end);
+    r.expenses = expenses_of(store, day);
+    r.returns = store.returns_summary(day.start, day.end);
+    return r;
+}
+
+KpiOutput kpi_row(AppContext& ctx, ui::Widget* container, const Record& data, const Record& extra,
+                  const KpiReads& reads) {
     KpiOutput out;
     out.today_sales = data.at("today_sales");
     const double rev = number_of(data.at("today_revenue")), profit = number_of(data.at("today_profit"));
     out.yest = number_of(data.at("yest_revenue"));
     const int n = _ncheck(out.today_sales);
-    const DayWindow day = day_window(now);
-    const Record purch = store.purchases_summary(day.start, day.end);
-    const double exp_today = expenses_of(store, day) + number_of(member(purch, "paid"));
+    const Record& purch = reads.purchases;
+    const double exp_today = reads.expenses + number_of(member(purch, "paid"));
     Record& returns = ctx.memory().dash.page.today_returns;
-    returns = store.returns_summary(day.start, day.end);
+    returns = reads.returns;
 
     auto* kp = container->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     kp->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 12})}});

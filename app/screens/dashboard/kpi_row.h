@@ -36,6 +36,16 @@ std::string returns_line(const Record& returns);
 // The change of today's revenue against yesterday's in percent; none without a yesterday.
 std::optional<double> revenue_change(double today, double yesterday);
 
+// What the row reads of the day of `now` beyond the page's data: goods received and money
+// paid to suppliers, other expenses (0 when they cannot be read) and the returns. Read
+// before the page changes; a failed read of the purchases or returns throws.
+struct KpiReads {
+    Record purchases = Record::object();
+    double expenses = 0;
+    Record returns = Record::object();
+};
+KpiReads read_kpi(AppContext& ctx, TimePoint now);
+
 // What the step hands on to the cash-desk row.
 struct KpiOutput {
     Record today_sales = Record::array();
@@ -43,10 +53,10 @@ struct KpiOutput {
     double yest = 0;
 };
 
-// Packs the row into `container` from the page's dashboard data `data` and extras `extra`
-// (null when they could not be read: the debt card then shows "—" and says so), for the
-// day of `now`. Stores today's returns in the dashboard's memory. A failed read of the
-// day's purchases or returns ends the build.
-KpiOutput kpi_row(AppContext& ctx, ui::Widget* container, const Record& data, const Record& extra, TimePoint now);
+// Packs the row into `container` from the page's dashboard data `data`, extras `extra`
+// (null when they could not be read: the debt card then shows "—" and says so) and the
+// row's own reads. Stores today's returns in the dashboard's memory.
+KpiOutput kpi_row(AppContext& ctx, ui::Widget* container, const Record& data, const Record& extra,
+                  const KpiReads& reads);
 
 }  // namespace varokan::app
