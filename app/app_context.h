@@ -31,6 +31,7 @@ struct Platform;
 namespace varokan::app {
 
 class CashDesk;
+class DashboardHost;
 class Dialogs;
 class Look;
 class PctLabels;
@@ -92,6 +93,11 @@ class AppContext {
     // ----- The cash desk: receipts, the printer and drawer, shift reports, refunds
     // (app/cash_desk/cash_desk.h) -----
     virtual CashDesk& desk() = 0;
+
+    // ----- What the management dashboard asks of the window: its kept page, timers, the
+    // window's layout (app/screens/dashboard/dashboard_host.h); null where there is no
+    // window (the dashboard then shows its placeholder) -----
+    virtual DashboardHost* dashboard_host() { return nullptr; }
 
     // ----- The operating-system facilities (browser, autostart, monitors...) -----
     virtual const platform::Platform& os() const = 0;

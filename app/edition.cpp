@@ -29,7 +29,7 @@ std::vector<ScreenRoute> retail_view_routes() {
     // Each screen's module puts its factory here; a row without one shows the placeholder.
     return {
         {"dashboard", false,
-         [](AppContext& ctx) { return std::make_unique<DashboardScreen>(ctx); }},
+         make_dashboard_screen},
         {"pos", false, make_pos_screen},
         {"history", false, [](AppContext& ctx) { return std::make_unique<HistoryScreen>(ctx); }},
         {"shifts", false, [](AppContext& ctx) { return std::make_unique<ShiftsScreen>(ctx); }},

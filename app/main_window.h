@@ -46,6 +46,7 @@
 #include "app/net_services.h"
 #include "app/receipts/receipt_printer.h"
 #include "app/screen.h"
+#include "app/screens/dashboard/dashboard_host.h"
 #include "app/shell/global_keys.h"
 #include "app/shell/menu_model.h"
 #include "app/shell/page_cache.h"
@@ -107,6 +108,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // in place (once, before the window is used).
     TillPort& till() override { return *till_; }
     ScreenMemory& memory() override { return memory_; }
+    // The dashboard's side of the window (app/shell/dashboard_host_window.cpp).
+    DashboardHost* dashboard_host() override;
     void set_till(std::unique_ptr<TillPort> till);
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.
@@ -525,6 +528,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     std::unique_ptr<NetServices> net_ = std::make_unique<NullNetServices>();
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
     ScreenMemory memory_;  // what the stock and receiving screens keep between builds
+    std::unique_ptr<DashboardHost> dash_host_;  // made on first use
     std::unique_ptr<ReceiptPrinter> receipts_;
     std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
     std::unique_ptr<PageCache> pages_ = std::make_unique<PageCache>(*this);

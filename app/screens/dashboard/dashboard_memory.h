@@ -8,8 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "app/screens/dashboard/dash_page_state.h"
+
 namespace varokan::app {
 
-struct DashboardMemory {};
+struct DashboardMemory {
+    // ----- The page: its kept page's key, the live check, the one-shot filters -----
+    DashPageState page;
+};
 
 }  // namespace varokan::app
