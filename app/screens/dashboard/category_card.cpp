@@ -35,7 +35,9 @@ constexpr int CAT_TOTAL_BELOW = 10 - CAT_LIST_INSET;
 
 const Record CAT_CLEAR{{"fg_color", "transparent"}};
 
-Record cat_font(int size, bool bold = false) { return Record{{"size", size}, {"weight", bold ? "bold" : "normal"}}; }
+Record cat_font(int size, bool bold = false) {
+    return Record{{"size", size}, {"weight", bold ? "bold" : "normal"}};
+}
 
 // One period's categories as the card keeps them for the page's life.
 struct CategoryEntry {
@@ -70,7 +72,7 @@ struct Categories {
             StoreInterface* store = ctx.shop_store();
             if (store == nullptr) throw std::runtime_error("mağaza açıq deyil");
             const Record got = store->dash_categories(key);
-            if (!got.is_object()) throw std::runtime_error("cavab yazı deyil");
+            if (!got.is_object()) throw std::runtime_error("cavab gözlənən şəkildə deyil");
             CategoryEntry e;
             const Record rows = got.value("rows", Record());
             if (rows.is_array()) e.rows = rows;
@@ -96,8 +98,9 @@ struct Categories {
         frame->pack(Record{{"fill", "x"}, {"padx", CAT_ROW_PADX}, {"pady", Record::array({0, 9})}});
         auto* line = frame->make<ui::Frame>(CAT_CLEAR);
         line->pack(Record{{"fill", "x"}});
-        line->make<ui::Label>(
-                Record{{"text", category_line(i + 1, name)}, {"font", cat_font(12)}, {"text_color", look._text()}})
+        line->make<ui::Label>(Record{{"text", category_line(i + 1, name)},
+                                     {"font", cat_font(12)},
+                                     {"text_color", look._text()}})
             ->pack(Record{{"side", "left"}});
         line->make<ui::Label>(Record{{"text", amount.is_number() ? share_text(share) : "—"},
                                      {"width", 40},
@@ -110,10 +113,16 @@ struct Categories {
                                      {"text_color", look._text()}})
             ->pack(Record{{"side", "right"}, {"padx", Record::array({0, 6})}});
 
-        auto* track = frame->make<ui::Frame>(Record{{"height", 6}, {"corner_radius", 3}, {"fg_color", look._bg()}});
+        auto* track = frame->make<ui::Frame>(
+            Record{{"height", 6}, {"corner_radius", 3}, {"fg_color", look._bg()}});
         track->pack(Record{{"fill", "x"}, {"pady", Record::array({3, 0})}});
-        track->make<ui::Frame>(Record{{"height", 6}, {"corner_radius", 3}, {"fg_color", colors[i % colors.size()]}})
-            ->place(Record{{"x", 0}, {"y", 0}, {"relheight", 1}, {"relwidth", std::clamp(share / 100, CAT_MIN_BAR, 1.0)}});
+        track
+            ->make<ui::Frame>(Record{
+                {"height", 6}, {"corner_radius", 3}, {"fg_color", colors[i % colors.size()]}})
+            ->place(Record{{"x", 0},
+                           {"y", 0},
+                           {"relheight", 1},
+                           {"relwidth", std::clamp(share / 100, CAT_MIN_BAR, 1.0)}});
     }
 
     void fill() {
@@ -132,11 +141,14 @@ struct Categories {
                 ->pack(Record{{"pady", 20}});
             return;
         }
-        for (std::size_t i = 0; i < e.rows.size(); ++i) row(static_cast<int>(i), e.rows[i], e.total);
+        for (std::size_t i = 0; i < e.rows.size(); ++i)
+            row(static_cast<int>(i), e.rows[i], e.total);
         list->make<ui::Label>(Record{{"text", "Cəmi: " + fmt_money(e.total)},
                                      {"font", cat_font(11)},
                                      {"text_color", look._muted()}})
-            ->pack(Record{{"anchor", "e"}, {"padx", CAT_ROW_PADX}, {"pady", Record::array({0, CAT_TOTAL_BELOW})}});
+            ->pack(Record{{"anchor", "e"},
+                          {"padx", CAT_ROW_PADX},
+                          {"pady", Record::array({0, CAT_TOTAL_BELOW})}});
     }
 };
 
@@ -150,16 +162,18 @@ std::string share_text(double share) {
     return std::to_string(static_cast<long long>(py_round(share, 0))) + "%";
 }
 
-CategoryCard _category_card(AppContext& ctx, ui::Widget* trio, const Record& dd, const std::string& acc) {
+CategoryCard _category_card(AppContext& ctx, ui::Widget* trio, const Record& dd,
+                            const std::string& acc) {
     Look& look = ctx.look();
     const DashCard dc = _dash_card(look, trio, "🏷  Kateqoriyalar");
     dc.card->grid(Record{{"row", 0}, {"column", 2}, {"sticky", "nsew"}});
 
-    auto* period = dc.head->make<ui::SegmentedButton>(Record{{"values", dash_period_labels()},
-                                                            {"height", 26},
-                                                            {"font", 12},
-                                                            {"selected_color", COLOR_EMERALD},
-                                                            {"selected_hover_color", COLOR_EMERALD_HOVER}});
+    auto* period =
+        dc.head->make<ui::SegmentedButton>(Record{{"values", dash_period_labels()},
+                                                  {"height", 26},
+                                                  {"font", 12},
+                                                  {"selected_color", COLOR_EMERALD},
+                                                  {"selected_hover_color", COLOR_EMERALD_HOVER}});
     period->set(ctx.memory().dash.cat_period);
     period->pack(Record{{"side", "right"}});
 
@@ -168,10 +182,18 @@ CategoryCard _category_card(AppContext& ctx, ui::Widget* trio, const Record& dd,
     // margins, so that they sit 18 px from the card's sides and the total 10 px above its
     // bottom.
     auto* list = dc.card->make<ui::Frame>(CAT_CLEAR);
-    list->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", CAT_LIST_INSET}, {"pady", Record::array({0, CAT_LIST_INSET})}});
+    list->pack(Record{{"fill", "both"},
+                      {"expand", true},
+                      {"padx", CAT_LIST_INSET},
+                      {"pady", Record::array({0, CAT_LIST_INSET})}});
 
     auto cats = std::make_shared<Categories>(
-        Categories{ctx, dd, {acc, COLOR_BLUE, COLOR_AMBER, COLOR_RED, CAT_VIOLET, COLOR_TEAL}, period, list, {}});
+        Categories{ctx,
+                   dd,
+                   {acc, COLOR_BLUE, COLOR_AMBER, COLOR_RED, CAT_VIOLET, COLOR_TEAL},
+                   period,
+                   list,
+                   {}});
     period->set_command([cats](const std::string&) { cats->fill(); });
     cats->fill();
     return CategoryCard{dc.card, period, list};

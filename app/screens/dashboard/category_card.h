@@ -46,6 +46,7 @@ std::string share_text(double share);
 // Builds the card in `trio` (the page's third row, gridded at row 0, column 2) and fills it
 // for the remembered period. `dd` is the page's `dashboard_data`, `acc` the accent colour the
 // page read at its start (the first bar's colour).
-CategoryCard _category_card(AppContext& ctx, ui::Widget* trio, const Record& dd, const std::string& acc);
+CategoryCard _category_card(AppContext& ctx, ui::Widget* trio, const Record& dd,
+                            const std::string& acc);
 
 }  // namespace varokan::app

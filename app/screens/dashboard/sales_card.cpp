@@ -43,8 +43,9 @@ struct ChartView {
         auto& tk = ui::Tk::get();
         const BarLayout l = bar_layout(std::stoi(tk.call({"winfo", "width", canvas->path()})),
                                        std::stoi(tk.call({"winfo", "height", canvas->path()})), 0);
-        tk.call({canvas->path(), "create", "text", l.w / 2, (l.top + l.base_y) / 2, "-text", SALES_CHART_UNREAD,
-                 "-fill", look._muted(), "-font", tk_font_arg(look._tkfont(12)), "-tags", "unread"});
+        tk.call({canvas->path(), "create", "text", l.w / 2, (l.top + l.base_y) / 2, "-text",
+                 SALES_CHART_UNREAD, "-fill", look._muted(), "-font", tk_font_arg(look._tkfont(12)),
+                 "-tags", "unread"});
     }
 
     // Reads the chart of the period `label` (and remembers the pick), then draws it.
@@ -56,7 +57,8 @@ struct ChartView {
             if (store == nullptr) throw std::runtime_error("mağaza açıq deyil");
             shown = chart_points(store->dash_chart(key));
         } catch (const std::exception& e) {
-            log_note(ctx.mode(), std::string("Satış dinamikası (") + label + ") oxunmadı: " + e.what());
+            log_note(ctx.mode(),
+                     std::string("Satış dinamikası (") + label + ") oxunmadı: " + e.what());
             shown = chart_fallback(key, dd);
         }
         draw();
@@ -83,7 +85,8 @@ ChartPoints chart_fallback(const std::string& key, const Record& dd) {
         return out;
     }
     for (const Record& d : days) {
-        if (!d.is_array() || d.size() < 2 || !d[0].is_number() || !d[1].is_number()) return ChartPoints{{}, {}, true};
+        if (!d.is_array() || d.size() < 2 || !d[0].is_number() || !d[1].is_number())
+            return ChartPoints{{}, {}, true};
         out.labels.push_back(weekday_short_name(static_cast<int>(d[0].get<double>())));
         out.values.push_back(d[1].get<double>());
     }
@@ -93,20 +96,23 @@ ChartPoints chart_fallback(const std::string& key, const Record& dd) {
 SalesCard _sales_card(AppContext& ctx, ui::Widget* row, const Record& dd) {
     Look& look = ctx.look();
     const DashCard dc = _dash_card(look, row, "Satış dinamikası");
-    dc.card->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", Record::array({0, 14})}});
+    dc.card->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", Record::array({0, 14})}});
 
-    auto* period = dc.head->make<ui::SegmentedButton>(Record{{"values", dash_period_labels()},
-                                                            {"height", 26},
-                                                            {"font", 12},
-                                                            {"selected_color", COLOR_EMERALD},
-                                                            {"selected_hover_color", COLOR_EMERALD_HOVER}});
+    auto* period =
+        dc.head->make<ui::SegmentedButton>(Record{{"values", dash_period_labels()},
+                                                  {"height", 26},
+                                                  {"font", 12},
+                                                  {"selected_color", COLOR_EMERALD},
+                                                  {"selected_hover_color", COLOR_EMERALD_HOVER}});
     period->set(ctx.memory().dash.chart_period);
     period->pack(Record{{"side", "right"}});
 
     auto* canvas = dc.card->make<ui::TkWidget>(
         "canvas", ui::Words{"-height", dc.card->px(CANVAS_HEIGHT), "-background", look._card(),
                             "-highlightthickness", 0});
-    canvas->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", Record::array({0, 16})}});
+    canvas->pack(
+        Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", Record::array({0, 16})}});
 
     auto view = std::make_shared<ChartView>(ChartView{ctx, canvas, dd, {}});
     period->set_command([view](const std::string& label) { view->load(label); });

@@ -32,7 +32,9 @@ const char* const TOP_METRIC_QTY = "Say";
 
 const Record TOP_CLEAR{{"fg_color", "transparent"}};
 
-Record top_font(int size, bool bold = false) { return Record{{"size", size}, {"weight", bold ? "bold" : "normal"}}; }
+Record top_font(int size, bool bold = false) {
+    return Record{{"size", size}, {"weight", bold ? "bold" : "normal"}};
+}
 
 // The count switch's label as a row count; an empty label is 10.
 int top_row_count(const std::string& label) {
@@ -69,7 +71,7 @@ struct TopGoods {
         StoreInterface* store = ctx.shop_store();
         if (store == nullptr) throw std::runtime_error("mağaza açıq deyil");
         const Record got = store->dash_top(key, n);
-        if (!got.is_object()) throw std::runtime_error("cavab siyahı deyil");
+        if (!got.is_object()) throw std::runtime_error("cavab gözlənən şəkildə deyil");
         return got;
     }
 
@@ -79,7 +81,8 @@ struct TopGoods {
             s.data = read(key, n);
             s.unread = false;
         } catch (const std::exception& e) {
-            log_note(ctx.mode(), "Ən çox satılanlar (" + key + ", " + std::to_string(n) + ") oxunmadı: " + e.what());
+            log_note(ctx.mode(), "Ən çox satılanlar (" + key + ", " + std::to_string(n) +
+                                     ") oxunmadı: " + e.what());
             s.data = Record::object();
             s.unread = true;
         }
@@ -90,7 +93,8 @@ struct TopGoods {
         if (state->list != nullptr) state->list->destroy();
         ui::Widget* list = nullptr;
         if (n > TOP_PLAIN_ROWS)
-            list = box->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}, {"height", TOP_SCROLL_HEIGHT}});
+            list = box->make<ui::ScrollableFrame>(
+                Record{{"fg_color", "transparent"}, {"height", TOP_SCROLL_HEIGHT}});
         else
             list = box->make<ui::Frame>(TOP_CLEAR);
         list->pack(Record{{"fill", "both"}, {"expand", true}});
@@ -133,14 +137,16 @@ struct TopGoods {
         const bool by_qty = mem.top_metric == TOP_METRIC_QTY;
         const Record rows = top_list(state->data, by_qty ? "qty" : "rev");
         if (rows.empty()) {
-            list->make<ui::Label>(Record{{"text", state->unread ? TOP_GOODS_UNREAD : TOP_GOODS_EMPTY},
-                                         {"font", top_font(13)},
-                                         {"text_color", ctx.look()._muted()}})
+            list->make<ui::Label>(
+                    Record{{"text", state->unread ? TOP_GOODS_UNREAD : TOP_GOODS_EMPTY},
+                           {"font", top_font(13)},
+                           {"text_color", ctx.look()._muted()}})
                 ->pack(Record{{"pady", 30}});
             return;
         }
         list->columnconfigure(0, Record{{"weight", 1}});
-        for (std::size_t i = 0; i < rows.size(); ++i) row(list, static_cast<int>(i), rows[i], by_qty);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            row(list, static_cast<int>(i), rows[i], by_qty);
     }
 };
 
@@ -177,11 +183,13 @@ TopGoodsCard _top_goods_card(AppContext& ctx, ui::Widget* row, const Record& ex)
     auto* count = sub->make<ui::SegmentedButton>(top_switch({"10", "30", "50"}, false));
     count->set(mem.top_count);
     count->pack(Record{{"side", "right"}});
-    sub->make<ui::Label>(Record{{"text", "mal:"}, {"font", top_font(12)}, {"text_color", look._muted()}})
+    sub->make<ui::Label>(
+           Record{{"text", "mal:"}, {"font", top_font(12)}, {"text_color", look._muted()}})
         ->pack(Record{{"side", "right"}, {"padx", Record::array({0, 6})}});
 
     auto* box = dc.card->make<ui::Frame>(TOP_CLEAR);
-    box->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", Record::array({0, 14})}});
+    box->pack(
+        Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", Record::array({0, 14})}});
 
     auto top = std::make_shared<TopGoods>(
         TopGoods{ctx, ex, metric, period, count, box, std::make_shared<TopGoodsState>()});

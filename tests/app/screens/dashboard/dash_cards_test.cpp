@@ -4,6 +4,8 @@
 // store that cannot answer shown as such.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/kits/bar_chart.h"
+#include "app/lifecycle/error_log.h"
 #include "app/look/colors.h"
 #include "app/screens/dashboard/category_card.h"
 #include "app/screens/dashboard/dashboard_memory.h"
@@ -75,7 +78,8 @@ using Texts = std::vector<std::string>;
 Record goods(int n) {
     Record rows = Record::array();
     for (int i = 1; i <= n; ++i)
-        rows.push_back(Record{{"name", "Mal " + std::to_string(i)}, {"qty", n + 1 - i}, {"revenue", 10.0 * i}});
+        rows.push_back(Record{
+            {"name", "Mal " + std::to_string(i)}, {"qty", n + 1 - i}, {"revenue", 10.0 * i}});
     return rows;
 }
 
@@ -103,14 +107,16 @@ class PeriodCards : public varokan::testing::BareWindowFixture {
         row->columnconfigure(1, Record{{"weight", 3}, {"uniform", "r2"}});
         trio = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
         trio->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 10})}});
-        for (int c = 0; c < 3; ++c) trio->columnconfigure(c, Record{{"weight", 1}, {"uniform", "tr"}});
+        for (int c = 0; c < 3; ++c)
+            trio->columnconfigure(c, Record{{"weight", 1}, {"uniform", "tr"}});
         store->calls.clear();
     }
     std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
     // A click on the segment showing `value`, as the user makes it.
     void pick(ui::SegmentedButton* s, const std::string& value) {
         const auto& values = s->values();
-        const int i = static_cast<int>(std::find(values.begin(), values.end(), value) - values.begin());
+        const int i =
+            static_cast<int>(std::find(values.begin(), values.end(), value) - values.begin());
         ASSERT_LT(i, static_cast<int>(values.size())) << value;
         const int x = (s->segment_span(i).first + s->segment_span(i).second) / 2;
         for (const char* e : {"<Enter>", "<Motion>", "<ButtonPress-1>", "<ButtonRelease-1>"})
@@ -126,12 +132,14 @@ class PeriodCards : public varokan::testing::BareWindowFixture {
     }
     Texts canvas_texts(ui::Widget* canvas) {
         Texts out;
-        for (const std::string& id : items(canvas, "text")) out.push_back(tk({canvas->path(), "itemcget", id, "-text"}));
+        for (const std::string& id : items(canvas, "text"))
+            out.push_back(tk({canvas->path(), "itemcget", id, "-text"}));
         return out;
     }
     std::vector<double> coords(ui::Widget* canvas, const std::string& id) {
         std::vector<double> out;
-        for (const std::string& c : ui::split_list(tk({canvas->path(), "coords", id}))) out.push_back(std::stod(c));
+        for (const std::string& c : ui::split_list(tk({canvas->path(), "coords", id})))
+            out.push_back(std::stod(c));
         return out;
     }
     SalesCard sales(const Record& dd = Record::object()) {
@@ -153,7 +161,8 @@ class PeriodCards : public varokan::testing::BareWindowFixture {
     std::vector<Texts> top_rows(const TopGoodsCard& c) {
         std::vector<Texts> out;
         const Texts all = texts_under(c.state->list);
-        for (std::size_t i = 0; i + 3 <= all.size(); i += 3) out.push_back({all[i], all[i + 1], all[i + 2]});
+        for (std::size_t i = 0; i + 3 <= all.size(); i += 3)
+            out.push_back({all[i], all[i + 1], all[i + 2]});
         return out;
     }
     DashboardMemory& memory() { return ctx.screen_memory.dash; }
@@ -164,6 +173,26 @@ class PeriodCards : public varokan::testing::BareWindowFixture {
     ui::Frame* row = nullptr;
     ui::Frame* trio = nullptr;
 };
+
+TEST_F(PeriodCards, CardsTakeTheirPlacesInTheirRows) {
+    struct Case {
+        ui::Widget* card;
+        ui::Widget* row;
+        const char* place;
+    } cases[] = {
+        {sales().card, row,
+         "-column 0 -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx {0 14} "
+         "-pady 0 -sticky nesw"},
+        {top().card, row,
+         "-column 1 -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 "
+         "-sticky nesw"},
+        {cats().card, trio,
+         "-column 2 -row 0 -columnspan 1 -rowspan 1 -ipadx 0 -ipady 0 -padx 0 -pady 0 "
+         "-sticky nesw"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(tk({"grid", "info", k.card->path()}), "-in " + k.row->path() + " " + k.place);
+}
 
 // ----- The sales dynamics card -----
 
@@ -176,12 +205,11 @@ TEST_F(PeriodCards, SalesFirstBuildShowsTheLastSevenDaysEndingToday) {
     ASSERT_EQ(labels.size(), 7u);
     EXPECT_EQ(labels.back(), "Bu gün");
     EXPECT_EQ(memory().chart_period, "7 gün");
-    EXPECT_NE(tk({"grid", "info", c.card->path()}).find("-padx {0 14}"), std::string::npos);
 }
 
 TEST_F(PeriodCards, SalesChartIsDrawnItemByItemFromTheStoresPoints) {
-    store->chart = Records{Record::array({"B.e", 40.0}), Record::array({"Ç.a", 0.0}), Record::array({"Çər", 2.5}),
-                           Record::array({"Bu gün", 12345.6})};
+    store->chart = Records{Record::array({"B.e", 40.0}), Record::array({"Ç.a", 0.0}),
+                           Record::array({"Çər", 2.5}), Record::array({"Bu gün", 12345.6})};
     const SalesCard c = sales();
     const int w = std::stoi(tk({"winfo", "width", c.canvas->path()}));
     const int h = std::stoi(tk({"winfo", "height", c.canvas->path()}));
@@ -201,10 +229,12 @@ TEST_F(PeriodCards, SalesChartIsDrawnItemByItemFromTheStoresPoints) {
     const std::vector<double> last = coords(c.canvas, rects[rects.size() - 2]);  // the last body
     EXPECT_NEAR(last[0], l.pad + 3 * l.slot + (l.slot - l.bar_width) / 2, 1);
     EXPECT_NEAR(last[3], l.base_y, 1);
-    const std::vector<double> cap = coords(c.canvas, rects.back());  // the strip under its rounded top
+    const std::vector<double> cap =
+        coords(c.canvas, rects.back());  // the strip under its rounded top
     EXPECT_NEAR(cap[1], l.top, 1);
     EXPECT_EQ(tk({c.canvas->path(), "itemcget", rects.back(), "-fill"}), look._accent());
-    EXPECT_TRUE(items(c.canvas, "text").size() == 7u && tk({c.canvas->path(), "find", "withtag", "unread"}).empty());
+    EXPECT_TRUE(items(c.canvas, "text").size() == 7u &&
+                tk({c.canvas->path(), "find", "withtag", "unread"}).empty());
 }
 
 TEST_F(PeriodCards, SalesChartFollowsTheCanvasSizeWithoutAskingTheStore) {
@@ -222,7 +252,8 @@ TEST_F(PeriodCards, SalesChartFollowsTheCanvasSizeWithoutAskingTheStore) {
 
 TEST_F(PeriodCards, SalesPeriodIsRememberedAcrossARebuildOfThePage) {
     Records month;
-    for (int d = 1; d <= 29; ++d) month.push_back(Record::array({(d < 10 ? "0" : "") + std::to_string(d) + ".05", 3.0 * d}));
+    for (int d = 1; d <= 29; ++d)
+        month.push_back(Record::array({(d < 10 ? "0" : "") + std::to_string(d) + ".05", 3.0 * d}));
     month.push_back(Record::array({"Bu gün", 7.0}));
     SalesCard c = sales();
     store->chart = month;
@@ -244,9 +275,10 @@ TEST_F(PeriodCards, SalesPeriodIsRememberedAcrossARebuildOfThePage) {
 TEST_F(PeriodCards, SalesChartThatCouldNotBeReadNeverShowsAnotherPeriod) {
     store->failing = true;
     // Seven days of the page's figures, oldest first: (week day, net sales).
-    const Record dd{{"days", Record::array({Record::array({3, 1.0}), Record::array({4, 2.0}), Record::array({5, 0.0}),
-                                             Record::array({6, 0.0}), Record::array({0, 4.0}), Record::array({1, 0.0}),
-                                             Record::array({2, 6.5})})}};
+    const Record dd{{"days", Record::array({Record::array({3, 1.0}), Record::array({4, 2.0}),
+                                            Record::array({5, 0.0}), Record::array({6, 0.0}),
+                                            Record::array({0, 4.0}), Record::array({1, 0.0}),
+                                            Record::array({2, 6.5})})}};
     struct Case {
         const char* period;
         Record dd;
@@ -336,7 +368,8 @@ TEST_F(PeriodCards, TopGoodsLinesAreCutToThirtyFourCharacters) {
     struct Case {
         int rank;
         std::string want;
-    } cases[] = {{7, "7.  " + cut_chars(forty, 30)}, {50, "50.  " + cut_chars(forty, 29)}, {1, "1.  Çay"}};
+    } cases[] = {
+        {7, "7.  " + cut_chars(forty, 30)}, {50, "50.  " + cut_chars(forty, 29)}, {1, "1.  Çay"}};
     for (const Case& k : cases) {
         const std::string got = top_goods_line(k.rank, k.rank == 1 ? "Çay" : forty);
         EXPECT_EQ(got, k.want) << k.rank;
@@ -356,6 +389,12 @@ TEST_F(PeriodCards, TopGoodsThatCouldNotBeReadSaySoAndAreNotAskedAgainForTheMetr
     pick(c.metric, "Satış");
     EXPECT_EQ(texts_under(c.state->list), Texts{TOP_GOODS_UNREAD});
     EXPECT_EQ(store->calls, Texts{"top day 10"});
+    // Support finds the failure in the error log.
+    std::ifstream log(error_log_path());
+    const std::string logged((std::istreambuf_iterator<char>(log)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("Ən çox satılanlar (day, 10) oxunmadı: disk I/O error"),
+              std::string::npos);
     // Another period tries again; a period with no sales says so.
     store->failing = false;
     store->top = Record{{"qty", Record::array()}, {"rev", Record::array()}};
@@ -363,7 +402,8 @@ TEST_F(PeriodCards, TopGoodsThatCouldNotBeReadSaySoAndAreNotAskedAgainForTheMetr
     EXPECT_EQ(store->calls, (Texts{"top day 10", "top 30 10"}));
     EXPECT_EQ(texts_under(c.state->list), Texts{TOP_GOODS_EMPTY});
     // A row whose figures the store left out shows dashes, never 0.00 ₼.
-    const Record blank = Record::array({Record{{"name", "Un"}, {"qty", nullptr}, {"revenue", nullptr}}});
+    const Record blank =
+        Record::array({Record{{"name", "Un"}, {"qty", nullptr}, {"revenue", nullptr}}});
     store->top = Record{{"qty", blank}, {"rev", blank}};
     pick(c.period, "7 gün");
     EXPECT_EQ(texts_under(c.state->list), (Texts{"1.  Un", "—", "—"}));
@@ -389,15 +429,17 @@ TEST_F(PeriodCards, TopGoodsSwitchesAreRememberedAcrossARebuildOfThePage) {
 // ----- The category shares card -----
 
 TEST_F(PeriodCards, CategoriesReadEachPeriodOncePerPage) {
-    store->cats = Record{{"rows", Record::array({Record::array({"Süd", 30.0}), Record::array({"Çörək", 10.0})})},
-                         {"total", 40.0}};
+    store->cats = Record{
+        {"rows", Record::array({Record::array({"Süd", 30.0}), Record::array({"Çörək", 10.0})})},
+        {"total", 40.0}};
     const CategoryCard c = cats();
     EXPECT_EQ(c.period->get(), "30 gün");
     EXPECT_EQ(store->calls, Texts{"cats 30"});
     pick(c.period, "Bu gün");
     pick(c.period, "30 gün");
     EXPECT_EQ(store->calls, (Texts{"cats 30", "cats day"}));
-    EXPECT_EQ(texts_under(c.list), (Texts{"1. Süd", "75%", "30.00 ₼", "2. Çörək", "25%", "10.00 ₼", "Cəmi: 40.00 ₼"}));
+    EXPECT_EQ(texts_under(c.list), (Texts{"1. Süd", "75%", "30.00 ₼", "2. Çörək", "25%",
+                                          "10.00 ₼", "Cəmi: 40.00 ₼"}));
     EXPECT_EQ(texts_under(c.card).front(), "🏷  Kateqoriyalar");
 }
 
@@ -405,10 +447,11 @@ TEST_F(PeriodCards, CategoriesShowSixRowsTheirSharesOfAllAndTheTotal) {
     const std::string forty = "Məişət kimyası və təmizlik vasitələri xx";
     ASSERT_EQ(char_count(forty), 40u);
     // Seven categories sold; the store gives six and the total of all seven (100).
-    store->cats = Record{{"rows", Record::array({Record::array({forty, 40.0}), Record::array({"Süd", 13.5}),
-                                                 Record::array({"Çörək", 12.5}), Record::array({"Çay", 12.0}),
-                                                 Record::array({"Su", 11.6}), Record::array({"Duz", 0.4})})},
-                         {"total", 100.0}};
+    store->cats =
+        Record{{"rows", Record::array({Record::array({forty, 40.0}), Record::array({"Süd", 13.5}),
+                                       Record::array({"Çörək", 12.5}), Record::array({"Çay", 12.0}),
+                                       Record::array({"Su", 11.6}), Record::array({"Duz", 0.4})})},
+               {"total", 100.0}};
     const CategoryCard c = cats();
     const Texts t = texts_under(c.list);
     ASSERT_EQ(t.size(), 19u);
@@ -428,7 +471,8 @@ TEST_F(PeriodCards, CategoriesShowSixRowsTheirSharesOfAllAndTheTotal) {
     EXPECT_EQ(c.list->root_x() - c.card->root_x(), 8);
 
     // Each row's bar: its own colour, as wide as its share, at least 2% of the track.
-    const std::vector<std::string> colors{look._accent(), COLOR_BLUE, COLOR_AMBER, COLOR_RED, "#8b5cf6", COLOR_TEAL};
+    const std::vector<std::string> colors{look._accent(), COLOR_BLUE, COLOR_AMBER,
+                                          COLOR_RED,      "#8b5cf6",  COLOR_TEAL};
     const std::vector<double> widths{0.40, 0.135, 0.125, 0.12, 0.116, 0.02};
     std::vector<ui::Frame*> bars;
     for (ui::Frame* f : widgets_under<ui::Frame>(c.list))
@@ -456,15 +500,18 @@ TEST_F(PeriodCards, CategoriesOfAPeriodWithoutSalesSaySo) {
     store->cats = Record{{"rows", Record::array()}, {"total", 0}};
     const CategoryCard c = cats();
     EXPECT_EQ(texts_under(c.list), Texts{CATEGORIES_EMPTY});
-    EXPECT_NE(tk({"pack", "info", c.list->children().front()->path()}).find("-pady 20"), std::string::npos);
+    EXPECT_NE(tk({"pack", "info", c.list->children().front()->path()}).find("-pady 20"),
+              std::string::npos);
 }
 
 TEST_F(PeriodCards, CategoriesThatCouldNotBeReadAreNeverShownAsNoSales) {
     store->failing = true;
-    const Record dd{{"cats", Record::array({Record::array({"Süd", 30.0}), Record::array({"Çay", 10.0})})}};
+    const Record dd{
+        {"cats", Record::array({Record::array({"Süd", 30.0}), Record::array({"Çay", 10.0})})}};
     const CategoryCard c = cats(dd);
     // Thirty days fall back on the page's own five largest: shares of those.
-    EXPECT_EQ(texts_under(c.list), (Texts{"1. Süd", "75%", "30.00 ₼", "2. Çay", "25%", "10.00 ₼", "Cəmi: 40.00 ₼"}));
+    EXPECT_EQ(texts_under(c.list), (Texts{"1. Süd", "75%", "30.00 ₼", "2. Çay", "25%",
+                                          "10.00 ₼", "Cəmi: 40.00 ₼"}));
     pick(c.period, "Bu gün");
     EXPECT_EQ(texts_under(c.list), Texts{CATEGORIES_UNREAD});
     pick(c.period, "7 gün");
@@ -496,16 +543,20 @@ TEST_F(PeriodCards, CategoryPeriodIsRememberedAcrossARebuildOfThePage) {
 class PeriodCardsPictures : public PeriodCards {};
 
 TEST_F(PeriodCardsPictures, LightAndDark) {
-    store->chart = Records{Record::array({"C.a", 120.0}), Record::array({"Cüm", 340.5}), Record::array({"Şən", 80.0}),
-                           Record::array({"Baz", 0.0}),   Record::array({"B.e", 410.0}), Record::array({"Ç.a", 260.0}),
+    store->chart = Records{Record::array({"C.a", 120.0}),    Record::array({"Cüm", 340.5}),
+                           Record::array({"Şən", 80.0}),     Record::array({"Baz", 0.0}),
+                           Record::array({"B.e", 410.0}),    Record::array({"Ç.a", 260.0}),
                            Record::array({"Bu gün", 190.25})};
-    Record rows = Record::array({Record{{"name", "Süd 1 l"}, {"qty", 42}, {"revenue", 84.0}},
-                                 Record{{"name", "Çörək"}, {"qty", 35}, {"revenue", 28.0}},
-                                 Record{{"name", "Qaymaq 200 q"}, {"qty", 12.5}, {"revenue", 56.25}}});
+    Record rows =
+        Record::array({Record{{"name", "Süd 1 l"}, {"qty", 42}, {"revenue", 84.0}},
+                       Record{{"name", "Çörək"}, {"qty", 35}, {"revenue", 28.0}},
+                       Record{{"name", "Qaymaq 200 q"}, {"qty", 12.5}, {"revenue", 56.25}}});
     store->top = Record{{"qty", rows}, {"rev", rows}};
-    store->cats = Record{{"rows", Record::array({Record::array({"Süd məhsulları", 410.0}), Record::array({"Çörək", 220.0}),
-                                                 Record::array({"İçkilər", 130.0}), Record::array({"Digər", 40.0})})},
-                         {"total", 800.0}};
+    store->cats = Record{
+        {"rows",
+         Record::array({Record::array({"Süd məhsulları", 410.0}), Record::array({"Çörək", 220.0}),
+                        Record::array({"İçkilər", 130.0}), Record::array({"Digər", 40.0})})},
+        {"total", 800.0}};
     for (const char* mode : {"light", "dark"}) {
         ui::set_appearance_mode(mode);
         new_page();
@@ -514,7 +565,8 @@ TEST_F(PeriodCardsPictures, LightAndDark) {
         cats();
         auto* failing_row = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
         failing_row->pack(Record{{"fill", "x"}});
-        for (int col = 0; col < 3; ++col) failing_row->columnconfigure(col, Record{{"weight", 1}, {"uniform", "f"}});
+        for (int col = 0; col < 3; ++col)
+            failing_row->columnconfigure(col, Record{{"weight", 1}, {"uniform", "f"}});
         store->failing = true;
         memory().chart_period = "30 gün";
         _sales_card(ctx, failing_row, Record::object());
