@@ -54,8 +54,9 @@ DashCard _dash_card(Look& look, ui::Widget* parent, const std::string& title) {
                                                 {"border_color", look._border()}});
     auto* head = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     head->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({14, 10})}});
-    head->make<ui::Label>(
-            Record{{"text", title}, {"font", small_font(15, true)}, {"text_color", look._text()}})
+    head->make<ui::Label>(Record{{"text", title},
+                                 {"font", small_font(15, true)},
+                                 {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}});
     return DashCard{card, head};
 }
