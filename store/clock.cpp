@@ -167,6 +167,11 @@ int weekday_index(Day d) {
     return static_cast<int>(std::chrono::weekday{sys_days{d}}.iso_encoding()) - 1;
 }
 
+const char* weekday_short_name(int index) {
+    static const char* const NAMES[] = {"B.e", "Ç.a", "Çər", "C.a", "Cüm", "Şən", "Baz"};
+    return index >= 0 && index < 7 ? NAMES[index] : "";
+}
+
 Day week_start(Day d) { return add_days(d, -weekday_index(d)); }
 
 Day month_start(Day d) { return Day{d.year(), d.month(), std::chrono::day{1}}; }

@@ -65,6 +65,9 @@ Day day_of_number(long n);
 Day add_days(Day d, long n);
 // 0 for Monday ... 6 for Sunday.
 int weekday_index(Day d);
+// The short Azerbaijani name of week day `index` (0 Monday: "B.e" ... 6 Sunday: "Baz"), as
+// the dashboard's charts label their days; "" for an index outside 0..6.
+const char* weekday_short_name(int index);
 // The Monday on or before the day.
 Day week_start(Day d);
 Day month_start(Day d);

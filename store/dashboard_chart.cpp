@@ -14,8 +14,6 @@ namespace varokan {
 
 namespace {
 
-// Short weekday names, Monday first.
-const char* const WEEKDAY_SHORT[] = {"B.e", "Ç.a", "Çər", "C.a", "Cüm", "Şən", "Baz"};
 constexpr int FIRST_HOUR = 9;
 
 std::string two_digits(int n) {
@@ -43,7 +41,7 @@ Record hourly_points(const Records& hours, int current_hour) {
 
 std::string day_label(Day d, bool last, int n) {
     if (last) return "Bu gün";
-    if (n == 7) return WEEKDAY_SHORT[weekday_index(d)];
+    if (n == 7) return weekday_short_name(weekday_index(d));
     return two_digits(static_cast<int>(static_cast<unsigned>(d.day()))) + "." +
            two_digits(static_cast<int>(static_cast<unsigned>(d.month())));
 }

@@ -36,6 +36,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     int views_invalidated = 0;
     app::NullTill null_till;
     app::ScreenMemory screen_memory;
+    app::Look* other_look = nullptr;  // set: the look in place of the fixed light colours
     double clock_now = 1000;  // the percentage switches' clock
     app::PctLabels pct{[this] { return store ? store->generation() : uint64_t{0}; },
                        [this](const std::string& key, const Record& default_) {
@@ -63,7 +64,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     bool _may_open(const std::string&) const override { return false; }
     const std::string& mode() const override { return edition_mode; }
     const app::Edition& edition() const override { return edition_values; }
-    app::Look& look() override { return *this; }
+    app::Look& look() override { return other_look ? *other_look : *this; }
     // The window's table and widget kits need the window: a test that reaches them builds
     // on the window instead.
     app::TableKit& tables() override { throw std::logic_error("no table kit without a window"); }

@@ -205,6 +205,12 @@ TEST(ClockTest, OneCalendarForMonthEndsLeapYearsAndWeeks) {
         EXPECT_EQ(weekday_index(c.day), c.index) << iso_text(c.day);
         EXPECT_EQ(week_start(c.day), c.monday) << iso_text(c.day);
     }
+    // The charts' short day names, Monday first; nothing outside the week.
+    EXPECT_STREQ(weekday_short_name(weekday_index(civil_day(1970, 1, 1))), "C.a");
+    EXPECT_STREQ(weekday_short_name(0), "B.e");
+    EXPECT_STREQ(weekday_short_name(6), "Baz");
+    EXPECT_STREQ(weekday_short_name(7), "");
+    EXPECT_STREQ(weekday_short_name(-1), "");
     EXPECT_EQ(add_days(civil_day(2025, 12, 31), 1), civil_day(2026, 1, 1));
     EXPECT_EQ(add_days(civil_day(2024, 3, 1), -1), civil_day(2024, 2, 29));
     EXPECT_EQ(prev_month(civil_day(2026, 1, 1)), civil_day(2025, 12, 1));

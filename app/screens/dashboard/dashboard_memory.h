@@ -15,6 +15,14 @@ namespace varokan::app {
 struct DashboardMemory {
     // ----- The page: its kept page's key, the live check, the one-shot filters -----
     DashPageState page;
+    // ----- The sales dynamics card (sales_card.h): its period label -----
+    std::string chart_period = "7 gün";
+    // ----- The top-selling goods card (top_goods_card.h): its metric, period and count -----
+    std::string top_metric = "Say";
+    std::string top_period = "Bu gün";
+    std::string top_count = "10";
+    // ----- The category shares card (category_card.h): its period label -----
+    std::string cat_period = "30 gün";
 };
 
 }  // namespace varokan::app
