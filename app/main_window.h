@@ -107,6 +107,9 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // in place (once, before the window is used).
     TillPort& till() override { return *till_; }
     ScreenMemory& memory() override { return memory_; }
+    std::optional<std::map<std::string, Record>> _lan_terminals() const override {
+        return net_->_lan_terminals();
+    }
     void set_till(std::unique_ptr<TillPort> till);
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.

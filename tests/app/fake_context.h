@@ -4,6 +4,8 @@
 // noted.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ class FakeContext final : public app::AppContext, public app::Look {
     FakeDesk fake_desk;
     Record ui_state = Record::object();
     std::vector<std::string> navigated;
+    // The LAN server's till records: none, as on a computer that serves no network.
+    std::optional<std::map<std::string, Record>> lan_terminals;
+    // Another look in place of the fixed light colours (a test's dark look); null: those.
+    app::Look* look_in_use = nullptr;
     int views_invalidated = 0;
     app::NullTill null_till;
     app::ScreenMemory screen_memory;
@@ -63,7 +69,7 @@ class FakeContext final : public app::AppContext, public app::Look {
     bool _may_open(const std::string&) const override { return false; }
     const std::string& mode() const override { return edition_mode; }
     const app::Edition& edition() const override { return edition_values; }
-    app::Look& look() override { return *this; }
+    app::Look& look() override { return look_in_use ? *look_in_use : *this; }
     // The window's table and widget kits need the window: a test that reaches them builds
     // on the window instead.
     app::TableKit& tables() override { throw std::logic_error("no table kit without a window"); }
@@ -84,6 +90,9 @@ class FakeContext final : public app::AppContext, public app::Look {
     ui::Widget* content_parent() const override { return nullptr; }
     void _clear_content() override {}
     void _invalidate_views() override { ++views_invalidated; }
+    std::optional<std::map<std::string, Record>> _lan_terminals() const override {
+        return lan_terminals;
+    }
 
     // ----- Look: the light palette -----
     bool _is_dark() const override { return false; }
