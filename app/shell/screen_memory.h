@@ -1,7 +1,8 @@
-// What the receiving, stock-document, warehouse-move, stock and goods screens keep between
-// their builds (a screen object ends when another view opens): the receipt being entered,
-// the stock document being prepared, the last choices of their forms. The main window owns
-// it for its whole life and hands it to the screens through their context (`memory()`).
+// What the receiving, stock-document, warehouse-move, stock, goods and dashboard screens
+// keep between their builds (a screen object ends when another view opens): the receipt
+// being entered, the stock document being prepared, the last choices of their forms. The
+// main window owns it for its whole life and hands it to the screens through their
+// context (`memory()`).
 //
 // Window thread only.
 #pragma once
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/screens/dashboard/dashboard_memory.h"
 #include "app/screens/products/supplier_map_cache.h"
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/stockdocs/sd_state.h"
@@ -30,6 +32,8 @@ struct ScreenMemory {
     std::optional<std::string> inv_preset;
     // The goods screen's product-to-supplier map, kept briefly on a LAN client.
     SupplierMapCache supplier_map;
+    // The dashboard's kept page and its cards' choices.
+    DashboardMemory dash;
 };
 
 }  // namespace varokan::app

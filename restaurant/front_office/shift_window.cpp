@@ -34,7 +34,7 @@ namespace {
 
 const char* const SHIFT_TITLE = "Kassa növbəsi";
 constexpr int WIDTH = 600, HEIGHT = 600;
-constexpr int WRAP = 520;
+constexpr int SHIFT_WRAP = 520;
 constexpr int ENTRY_WIDTH = 160;
 constexpr int ERROR_LINE = 22;  // room for a refusal in the still empty error label
 
@@ -46,31 +46,31 @@ Record west(const Record& more = Record::object()) {
 
 Record pady(int above, int below) { return Record{{"pady", Record::array({above, below})}}; }
 
-double amount(const Record& rep, const std::string& key) { return money(member(rep, key)); }
+double shift_amount(const Record& rep, const std::string& key) { return money(member(rep, key)); }
 
 // The eight figures of the grid: (value, caption).
 std::vector<std::pair<std::string, std::string>> figure_cells(const Record& rep) {
     auto whole = [&](const std::string& key) {
         return std::to_string(static_cast<long long>(number_of(member(rep, key))));
     };
-    return {{fmt_money(amount(rep, "total")), "satış"},
-            {fmt_money(amount(rep, "cash")), "nağd"},
-            {fmt_money(amount(rep, "card")), "kart"},
+    return {{fmt_money(shift_amount(rep, "total")), "satış"},
+            {fmt_money(shift_amount(rep, "cash")), "nağd"},
+            {fmt_money(shift_amount(rep, "card")), "kart"},
             {whole("orders"), "hesab"},
             {whole("guests"), "qonaq"},
-            {fmt_money(amount(rep, "rs_discount")), "endirim"},
-            {fmt_money(amount(rep, "service")), "xidmət haqqı"},
-            {fmt_money(amount(rep, "void_total")), "ləğv"}};
+            {fmt_money(shift_amount(rep, "rs_discount")), "endirim"},
+            {fmt_money(shift_amount(rep, "service")), "xidmət haqqı"},
+            {fmt_money(shift_amount(rep, "void_total")), "ləğv"}};
 }
 
 // "Kassada olmalıdır: 1,250.00 ₼   (açılış 100.00 ₼ + nağd 1,150.00 ₼)": the store's
 // expected cash, with the bracket that explains it.
 std::string expected_line(const Record& rep) {
-    std::string text = "Kassada olmalıdır: " + fmt_money(amount(rep, "expected_cash")) +
-                       "   (açılış " + fmt_money(amount(rep, "opening_cash")) + " + nağd " +
-                       fmt_money(amount(rep, "cash"));
-    if (amount(rep, "paid_out") != 0.0)
-        text += " − ödənişlər " + fmt_money(amount(rep, "paid_out"));
+    std::string text = "Kassada olmalıdır: " + fmt_money(shift_amount(rep, "expected_cash")) +
+                       "   (açılış " + fmt_money(shift_amount(rep, "opening_cash")) + " + nağd " +
+                       fmt_money(shift_amount(rep, "cash"));
+    if (shift_amount(rep, "paid_out") != 0.0)
+        text += " − ödənişlər " + fmt_money(shift_amount(rep, "paid_out"));
     return text + ")";
 }
 
@@ -169,7 +169,7 @@ void ShiftWindow::build_head(ui::Widget* box) {
                                "oflaynda bağlıdır."},
                       {"font", F(12, "bold")},
                       {"text_color", OCHRE},
-                      {"wraplength", WRAP},
+                      {"wraplength", SHIFT_WRAP},
                       {"justify", "left"},
                       {"anchor", "w"}})
             ->pack(west());
@@ -187,7 +187,7 @@ void ShiftWindow::build_figures(ui::Widget* box) {
     grid->pack(west(Record{{"fill", "x"}}));
     for (int c = 0; c < 3; ++c) grid->columnconfigure(c, Record{{"weight", 1}, {"uniform", "fig"}});
     const auto cells = figure_cells(rep_);
-    const bool voided = amount(rep_, "void_total") != 0.0;
+    const bool voided = shift_amount(rep_, "void_total") != 0.0;
     for (size_t k = 0; k < cells.size(); ++k) {
         auto* cell = grid->make<ui::Frame>(TRANSPARENT);
         cell->grid(Record{{"row", k / 3}, {"column", k % 3}, {"sticky", "w"}, {"pady", 6}});
@@ -219,7 +219,7 @@ void ShiftWindow::build_cash(ui::Widget* box) {
         box->make<ui::Label>(Record{{"text", "Ofisiantlar: " + waiters},
                                     {"font", F(12)},
                                     {"text_color", w._muted()},
-                                    {"wraplength", WRAP},
+                                    {"wraplength", SHIFT_WRAP},
                                     {"justify", "left"},
                                     {"anchor", "w"}})
             ->pack(west(pady(4, 0)));

@@ -12,6 +12,7 @@
 #include "tests/app/till_programs.h"
 #include "tests/net/loopback_server.h"
 #include "tests/ui/screenshot_folder.h"
+#include "store/editions.h"
 
 namespace varokan::testing {
 namespace {

@@ -31,6 +31,7 @@
 #include "tests/store/store_fixture.h"
 #include "ui/tcl.h"
 #include "ui/variable.h"
+#include "app/look/colors.h"
 
 namespace varokan::app {
 namespace {

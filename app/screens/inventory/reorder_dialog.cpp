@@ -27,7 +27,7 @@ namespace {
 
 constexpr int REORDER_GRAB_MS = 100;
 constexpr int SEARCH_MS = 200;
-constexpr int WIDTH = 840, HEIGHT = 680;
+constexpr int REORDER_WIDTH = 840, REORDER_HEIGHT = 680;
 
 }  // namespace
 
@@ -80,7 +80,7 @@ void ReorderDialog::build() {
     tree->call("tag", {"configure", "off", "-foreground", look._muted()});
     bind_table();
     fill();
-    DialogKit::_center_dialog(win, WIDTH, HEIGHT);
+    DialogKit::_center_dialog(win, REORDER_WIDTH, REORDER_HEIGHT);
     win->bind("<Escape>", [this](const ui::Event&) {
         close();
         return ui::Flow::Break;

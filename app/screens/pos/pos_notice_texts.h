@@ -2,12 +2,16 @@
 // open, the running promotion, and the shift line. Pure functions; any thread.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "store/clock.h"
 
 namespace varokan::app {
+
+// How many characters of a product's name the till's short confirmations show.
+inline constexpr std::size_t FLASH_NAME_CHARS = 30;
 
 // Whole days a shift opened at `opened_at` (local ISO text) has been open at `at`, when it
 // has been open 24 hours or more; none under a day, for a time in the future, and for a

@@ -22,6 +22,7 @@
 #include "ui/label.h"
 #include "ui/window.h"
 #include "ui/window_exists.h"
+#include "app/screens/pos/pos_notice_texts.h"
 
 namespace varokan::app {
 
@@ -31,7 +32,6 @@ constexpr int PC_WIDTH = 620;
 constexpr int PC_TOP = 120;
 constexpr int PC_FOCUS_MS = 120;
 constexpr int PC_REFOCUS_MS = 80;  // the till's keyboard again after closing
-constexpr size_t FLASH_NAME_CHARS = 30;
 
 // The first `n` characters (code points) of a UTF-8 text.
 std::string first_chars(const std::string& s, size_t n) {

@@ -17,12 +17,11 @@
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
+#include "app/screens/pos/pos_notice_texts.h"
 
 namespace varokan::app {
 
 namespace {
-
-constexpr size_t FLASH_NAME_CHARS = 30;
 
 std::string id_text(const Record& product) { return text_of(product.value("id", Record(""))); }
 

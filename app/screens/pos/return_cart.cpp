@@ -11,13 +11,13 @@
 #include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"
+#include "app/screens/pos/seller_choice.h"
 
 namespace varokan::app {
 
 namespace {
 
 constexpr const char* TITLE = "Qaytarma";
-constexpr const char* NO_SELLER = "Satıcı seçilməyib";
 
 // A discount rule that is there: neither null nor an empty record.
 bool has_rule(const Record& rule) { return !rule.is_null() && !(rule.is_object() && rule.empty()); }

@@ -18,12 +18,12 @@
 #include "ui/option_menu.h"
 #include "ui/tcl.h"
 #include "ui/window.h"
+#include "app/screens/pos/seller_choice.h"
 
 namespace varokan::app {
 
 namespace {
 
-constexpr const char* NO_SELLER = "Satıcı seçilməyib";
 constexpr int WIDTH = 400, HEIGHT = 230;
 // The texts wrap inside the card (the window less its margin and the card's padding)
 // rather than run past its edge in a wide font.

@@ -15,7 +15,7 @@ namespace varokan::app {
 
 namespace {
 
-constexpr const char* TITLE = "Kateqoriya";
+constexpr const char* CATEGORY_TITLE = "Kateqoriya";
 constexpr const char* ALL_CATEGORIES = "Bütün kateqoriyalar";
 
 }  // namespace
@@ -35,11 +35,11 @@ void CategoryNames::_new_category() {
     try {
         name = ctx_.shop_store()->add_product_category(*typed);
     } catch (const ValidationError& e) {
-        ctx_.dialogs().warning(TITLE, e.what());
+        ctx_.dialogs().warning(CATEGORY_TITLE, e.what());
         return;
     }
     refresh_menu();
-    ctx_.dialogs().info(TITLE, "\"" + name + "\" kateqoriyası yaradıldı.");
+    ctx_.dialogs().info(CATEGORY_TITLE, "\"" + name + "\" kateqoriyası yaradıldı.");
 }
 
 void CategoryNames::_rename_category(const std::string& old) {
@@ -51,7 +51,7 @@ void CategoryNames::_rename_category(const std::string& old) {
     if (name.empty() || name == old) return;
     StoreInterface& store = *ctx_.shop_store();
     const std::optional<std::string> existing = same_name_category(store.product_categories(), old, name);
-    if (existing && !ctx_.dialogs().ask_yes_no(TITLE, "«" + *existing + "» kateqoriyası artıq var.\n«" + old +
+    if (existing && !ctx_.dialogs().ask_yes_no(CATEGORY_TITLE, "«" + *existing + "» kateqoriyası artıq var.\n«" + old +
                                                           "» malları ona keçsin (iki kateqoriya birləşsin)?"))
         return;
     // Joining keeps the existing category's own spelling.
@@ -59,7 +59,7 @@ void CategoryNames::_rename_category(const std::string& old) {
     try {
         store.rename_category(old, target);
     } catch (const ValidationError& e) {
-        ctx_.dialogs().warning(TITLE, e.what());
+        ctx_.dialogs().warning(CATEGORY_TITLE, e.what());
         return;
     }
     renew_till_rules(ctx_);

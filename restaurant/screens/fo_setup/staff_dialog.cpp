@@ -23,7 +23,7 @@ const char* const ROLE_HINT =
 
 namespace {
 
-constexpr int WIDTH = 400;
+constexpr int STAFF_DIALOG_WIDTH = 400;
 constexpr int FIELD_WIDTH = 340;
 constexpr int PIN_WIDTH = 160;
 
@@ -91,7 +91,7 @@ void StaffDialog::build() {
     msg->pack(Record{{"anchor", "w"}});
     build_buttons(body);
     bind_enter();
-    host_.show_dialog(frame, WIDTH);
+    host_.show_dialog(frame, STAFF_DIALOG_WIDTH);
     ui::Entry* first = name;
     frame.win->after(120, [first] {
         if (first->exists()) first->focus();

@@ -9,6 +9,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/net/loopback_server.h"
 #include "tests/restaurant/rs_window_fixture.h"
+#include "restaurant/front_office/front_office.h"
 
 namespace varokan::restaurant {
 namespace {

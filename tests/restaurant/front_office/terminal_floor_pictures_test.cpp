@@ -16,6 +16,8 @@
 #include "restaurant/store/restoran_store.h"
 #include "tests/net/loopback_server.h"
 #include "tests/restaurant/rs_window_fixture.h"
+#include "restaurant/front_office/front_office.h"
+#include "restaurant/front_office/order_screen.h"
 
 namespace varokan::restaurant {
 namespace {

@@ -1,0 +1,15 @@
+// What the management dashboard keeps for the life of the main window between its builds:
+// the choices made on its cards (a rebuilt page restores them) and what decides whether the
+// kept page may be shown again.
+//
+// Window thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace varokan::app {
+
+struct DashboardMemory {};
+
+}  // namespace varokan::app
