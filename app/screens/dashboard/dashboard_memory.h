@@ -10,6 +10,11 @@
 
 namespace varokan::app {
 
-struct DashboardMemory {};
+struct DashboardMemory {
+    // ----- Computers panel -----
+    // The pending timer of the panel's next pass (a Tk "after" id), empty when none. The
+    // cash desks' terminal strip uses the same one, so starting either cancels the other's.
+    std::string term_after;
+};
 
 }  // namespace varokan::app
