@@ -27,10 +27,17 @@ constexpr int COMP_PHONE_PASS_MS = 15000;
 constexpr int COMP_SIDE = 18;
 const char* const COMP_ON = "●";
 const char* const COMP_OFF = "○";
+const char* const COMP_UNREAD = "Bugünkü çeklər oxunmadı — saylar göstərilmir";
 
-std::string comp_count_text(const TillCounts& sales, const std::string& name) {
+int64_t comp_count_of(const TillCounts& sales, const std::string& name) {
     const auto it = sales.find(name);
-    return std::to_string(it == sales.end() ? 0 : it->second) + " çek";
+    return it == sales.end() ? 0 : it->second;
+}
+
+// Today's receipts of the till `name`, or "—" when today's entries could not be read.
+std::string comp_count_text(const CompInputs& in, const std::string& name) {
+    if (!in.counted) return "—";
+    return std::to_string(comp_count_of(in.sales, name)) + " çek";
 }
 
 // " · " and the first blank-separated word of `user`; nothing when it holds no word.
@@ -44,11 +51,11 @@ std::string comp_user_suffix(const std::string& user) {
 // A till of the network: online while its last hello is younger than TERM_ONLINE_SEC. A
 // record whose time cannot be read counts as offline, so one odd record never stops the
 // panel.
-CompLine comp_network_line(const Record& t, const TillCounts& sales, TimePoint now) {
+CompLine comp_network_line(const Record& t, const CompInputs& in) {
     const std::string name = field(t, "name");
     const std::optional<TimePoint> last = parse_iso_local(field(t, "last"));
     const bool online =
-        last && terminal_online(std::chrono::duration<double>(now - *last).count());
+        last && terminal_online(std::chrono::duration<double>(in.now - *last).count());
     const int64_t failed = static_cast<int64_t>(number_of(member(t, "failed")));
     const int64_t pending = static_cast<int64_t>(number_of(member(t, "pending")));
     CompLine line{online ? COMP_ON : COMP_OFF, name + comp_user_suffix(field(t, "user")), "", nullptr};
@@ -59,26 +66,26 @@ CompLine comp_network_line(const Record& t, const TillCounts& sales, TimePoint n
     else if (pending != 0)
         line.value = "⏳ " + std::to_string(pending) + " göndərilir";
     else
-        line.value = comp_count_text(sales, name);
+        line.value = comp_count_text(in, name);
     const Record& errors = member(t, "errors");
     if (errors.is_array() && !errors.empty()) line.error_till = t;
     return line;
 }
 
-void comp_add_network(std::vector<CompLine>& lines, const std::map<std::string, Record>& terminals,
-                 const TillCounts& sales, TimePoint now) {
+void comp_add_network(std::vector<CompLine>& lines, const CompInputs& in) {
     std::vector<const Record*> tills;
-    for (const auto& [key, t] : terminals) tills.push_back(&t);
+    for (const auto& [key, t] : *in.terminals) tills.push_back(&t);
     // Byte order of UTF-8 is code-point order.
     std::stable_sort(tills.begin(), tills.end(), [](const Record* a, const Record* b) {
         return field(*a, "name") < field(*b, "name");
     });
-    for (const Record* t : tills) lines.push_back(comp_network_line(*t, sales, now));
+    for (const Record* t : tills) lines.push_back(comp_network_line(*t, in));
 }
 
 // The paired phones; a record that cannot be read ends the phones, keeping those before it.
 void comp_add_phones(std::vector<CompLine>& lines, std::set<std::string>& names,
-                const PhoneView& phones, const TillCounts& sales) {
+                const CompInputs& in) {
+    const PhoneView& phones = *in.phones;
     if (!phones.devices.is_array()) return;
     for (const Record& d : phones.devices) {
         const Record& id = member(d, "id");
@@ -87,10 +94,10 @@ void comp_add_phones(std::vector<CompLine>& lines, std::set<std::string>& names,
         const std::string name = name_v.get<std::string>();
         names.insert(name);
         const bool on = phones.live.count(id.get<std::string>()) > 0;
-        const auto it = sales.find(name);
-        const bool sold = it != sales.end() && it->second != 0;
+        // Without today's entries a phone seen long ago may still have sold today: "—".
+        const bool used = on || !in.counted || comp_count_of(in.sales, name) != 0;
         lines.push_back({on ? COMP_ON : COMP_OFF, "📱 " + name + comp_user_suffix(field(d, "user")),
-                         on || sold ? comp_count_text(sales, name) : "istifadə olunmur", nullptr});
+                         used ? comp_count_text(in, name) : "istifadə olunmur", nullptr});
     }
 }
 
@@ -108,18 +115,17 @@ TillCounts comp_today_counts(const Record& today_sales) {
 
 std::vector<CompLine> comp_lines(const CompInputs& in) {
     std::vector<CompLine> lines;
-    const auto own = in.sales.find(in.me);
-    const int64_t own_count = own == in.sales.end() ? 0 : own->second;
+    const int64_t own_count = in.counted ? comp_count_of(in.sales, in.me) : 0;
     if (in.terminals) {
         lines.push_back({COMP_ON, in.me + " (server)",
                          own_count != 0 ? std::to_string(own_count) + " çek" : "bu kompüter",
                          nullptr});
-        comp_add_network(lines, *in.terminals, in.sales, in.now);
+        comp_add_network(lines, in);
     } else {
-        lines.push_back({COMP_ON, in.me + " (bu kompüter)", comp_count_text(in.sales, in.me), nullptr});
+        lines.push_back({COMP_ON, in.me + " (bu kompüter)", comp_count_text(in, in.me), nullptr});
     }
     std::set<std::string> phone_names;
-    if (in.phones) comp_add_phones(lines, phone_names, *in.phones, in.sales);
+    if (in.phones) comp_add_phones(lines, phone_names, in);
     if (!in.terminals)
         for (const auto& [till, count] : in.sales) {
             if (till == in.me || phone_names.count(till)) continue;
@@ -132,15 +138,17 @@ bool comp_value_red(const CompLine& line) {
     return !line.error_till.is_null() || line.value.find("oflayn") != std::string::npos;
 }
 
-CompBox::CompBox(ui::Widget* parent, AppContext& ctx, TillCounts sales)
+CompBox::CompBox(ui::Widget* parent, AppContext& ctx, TillCounts sales, bool counted)
     : ui::Frame(parent, Record{{"fg_color", "transparent"}, {"corner_radius", 0}}),
       ctx_(ctx),
-      sales_(std::move(sales)) {}
+      sales_(std::move(sales)),
+      counted_(counted) {}
 
 CompInputs CompBox::inputs() const {
     CompInputs in;
     in.me = KnownServers::_terminal_name(ctx_.shop_store(), ctx_.signed_in_user());
     in.sales = sales_;
+    in.counted = counted_;
     in.terminals = ctx_._lan_terminals();
     // This build runs no phone till service, so no phones are listed.
     in.now = now();
@@ -213,6 +221,12 @@ void CompBox::draw(const std::vector<CompLine>& lines, bool note) {
                    {"text_color", ctx_.look()._muted()}});
         label->pack(Record{{"anchor", "w"}, {"padx", COMP_SIDE}, {"pady", Record::array({6, 0})}});
     }
+    if (!counted_) {
+        auto* unread = make<ui::Label>(Record{{"text", COMP_UNREAD},
+                                              {"font", Record{{"size", 11}}},
+                                              {"text_color", ctx_.look()._muted()}});
+        unread->pack(Record{{"anchor", "w"}, {"padx", COMP_SIDE}, {"pady", Record::array({6, 0})}});
+    }
     auto* spacer = make<ui::Frame>(
         Record{{"height", 8}, {"fg_color", "transparent"}, {"corner_radius", 0}});
     spacer->pack();
@@ -230,7 +244,8 @@ CompBox* computers_panel(AppContext& ctx, ui::Widget* trio, const Record& today_
                {"font", Record{{"size", 12}}},
                {"text_color", look._muted()}});
     head->pack(Record{{"side", "right"}});
-    auto* body = card.card->make<CompBox>(ctx, comp_today_counts(today_sales));
+    auto* body =
+        card.card->make<CompBox>(ctx, comp_today_counts(today_sales), today_sales.is_array());
     // Clear of the card's rounded lower corners, which a body drawn to the edge would cover.
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"pady", Record::array({0, 8})}});
     body->_comp_fill();

@@ -50,6 +50,9 @@ struct CompInputs {
     std::optional<std::map<std::string, Record>> terminals;
     std::optional<PhoneView> phones;  // present where the phone till service runs
     TimePoint now;                    // for the tills' age
+    // Whether today's entries were read: without them no count is shown as a figure ("—")
+    // and no other till of today's entries is listed.
+    bool counted = true;
 };
 
 // One line of the panel. `error_till` is the server's record of a till whose failed
@@ -78,7 +81,7 @@ bool comp_value_red(const CompLine& line);
 // The body of the panel: the frame its lines are drawn into, with what its passes keep.
 class CompBox : public ui::Frame {
   public:
-    CompBox(ui::Widget* parent, AppContext& ctx, TillCounts sales);
+    CompBox(ui::Widget* parent, AppContext& ctx, TillCounts sales, bool counted = true);
 
     // One pass: cancels the pending pass, gathers the lines, arms the next pass (5 s on a
     // server, 15 s with only the phone service) and redraws when the lines changed.
@@ -100,12 +103,14 @@ class CompBox : public ui::Frame {
 
     AppContext& ctx_;
     TillCounts sales_;
+    bool counted_;
     CompSignature sig_;
 };
 
 // The card step of the page build: the card in row 0, column 0 of `trio` (the page's third
 // row of three equal columns), its head label ("şəbəkə" on a server, "bu gün" elsewhere),
-// the body with today's counts of `today_sales`, and the first pass. Returns the body.
+// the body with today's counts of `today_sales` (not a list: they could not be read, and
+// each count shows "—"), and the first pass. Returns the body.
 CompBox* computers_panel(AppContext& ctx, ui::Widget* trio, const Record& today_sales);
 
 }  // namespace varokan::app

@@ -119,6 +119,20 @@ TEST_F(ComputersLines, ARecordWhoseTimeCannotBeReadIsOfflineAndTheRestGoOn) {
                                             "●  Kassa 2 | 0 çek", "○  Kassa 9 | oflayn"}));
 }
 
+TEST_F(ComputersLines, CountsNotReadShowADashNeverZero) {
+    hello("pc-b", LINES_T0 - seconds(2), Record{{"name", "Kassa 2"}});
+    CompInputs in{"Kassa 1", {}, registry.snapshot(), std::nullopt, LINES_T0};
+    in.counted = false;
+    EXPECT_EQ(shown(comp_lines(in)),
+              (Texts{"●  Kassa 1 (server) | bu kompüter", "●  Kassa 2 | —"}));
+    PhoneView phones;
+    phones.devices = Record::array({Record{{"id", "p1"}, {"name", "Telefon 1"}}});
+    CompInputs alone{"Kassa 1", {}, std::nullopt, phones, LINES_T0};
+    alone.counted = false;
+    EXPECT_EQ(shown(comp_lines(alone)),
+              (Texts{"●  Kassa 1 (bu kompüter) | —", "○  📱 Telefon 1 | —"}));
+}
+
 TEST_F(ComputersLines, PhonesAndOtherTillsWithoutTheServer) {
     PhoneView phones;
     phones.live = {"p1"};

@@ -257,6 +257,14 @@ TEST_F(ComputersPanel, ASingleComputerShowsItsNoteAndFillsOnce) {
     EXPECT_EQ(children_now().size(), 5u);
 }
 
+TEST_F(ComputersPanel, TodaysEntriesNotReadShowADashAndSaySo) {
+    build(nullptr);
+    EXPECT_EQ(names(), (Texts{"●  Kassa 1 (bu kompüter) | —"}));
+    const auto kids = children_now();
+    ASSERT_EQ(kids.size(), 5u);  // line, divider, note, the unread note, spacer
+    EXPECT_EQ(text_of(kids[3]->cget("text")), "Bugünkü çeklər oxunmadı — saylar göstərilmir");
+}
+
 TEST_F(ComputersPanel, LooksRightInTheDarkTheme) {
     ui::set_appearance_mode("dark");
     window->configure(Record{{"fg_color", look._bg()}});
