@@ -246,8 +246,10 @@ CompBox* computers_panel(AppContext& ctx, ui::Widget* trio, const Record& today_
     head->pack(Record{{"side", "right"}});
     auto* body =
         card.card->make<CompBox>(ctx, comp_today_counts(today_sales), today_sales.is_array());
-    // Clear of the card's rounded lower corners, which a body drawn to the edge would cover.
-    body->pack(Record{{"fill", "both"}, {"expand", true}, {"pady", Record::array({0, 8})}});
+    // Clear of the card's border and rounded lower corners, which a body drawn to the edge
+    // would paint over.
+    body->pack(Record{
+        {"fill", "both"}, {"expand", true}, {"padx", 1}, {"pady", Record::array({0, 8})}});
     body->_comp_fill();
     return body;
 }
