@@ -6,6 +6,7 @@
 // Everything here runs on the window thread.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -119,6 +120,13 @@ class AppContext {
     // the connection belongs to the thread that opened it.
     // Without other shops (the base context) it only refuses (app/lifecycle/known_servers.cpp).
     virtual PeerConnector _peer_connector(const Record& entry);
+
+    // ----- This computer's network -----
+    // The records of the tills of the LAN server running here (a copy taken at once), by
+    // computer key; none where no server runs (the base context runs none).
+    virtual std::optional<std::map<std::string, Record>> _lan_terminals() const {
+        return std::nullopt;
+    }
 
     // ----- Navigation and the page area -----
     // Opens the screen `view` (refused when the user may not open it).

@@ -110,6 +110,9 @@ class MainWindow : public ui::RootWindow, public AppContext {
     ScreenMemory& memory() override { return memory_; }
     // The dashboard's side of the window (app/shell/dashboard_host_window.cpp).
     DashboardHost* dashboard_host() override;
+    std::optional<std::map<std::string, Record>> _lan_terminals() const override {
+        return net_->_lan_terminals();
+    }
     void set_till(std::unique_ptr<TillPort> till);
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.

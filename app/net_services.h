@@ -7,6 +7,8 @@
 // Everything here runs on the window thread.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "store/record.h"
@@ -48,6 +50,12 @@ class NetServices {
     // the last 30 minutes.
     virtual bool _is_server() const = 0;
     virtual bool _recent_clients() const = 0;
+    // The records of the tills that said hello to the LAN server running here, by computer
+    // key: one copy taken at once, so each record is as its last hello left it. None where
+    // no server runs.
+    virtual std::optional<std::map<std::string, Record>> _lan_terminals() const {
+        return std::nullopt;
+    }
     // The connection to the shop's server is lost (`why`: where that was noticed); the LAN
     // client shows its banner.
     virtual void _net_lost(const std::string& why) = 0;

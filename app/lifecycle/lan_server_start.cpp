@@ -107,6 +107,11 @@ void LanServerServices::_stop_server() {
 
 bool LanServerServices::_is_server() const { return server_ != nullptr; }
 
+std::optional<std::map<std::string, Record>> LanServerServices::_lan_terminals() const {
+    if (!server_) return std::nullopt;
+    return server_->terminals();
+}
+
 bool LanServerServices::_recent_clients() const {
     if (!server_) return false;
     const std::string since = iso_seconds(now() - RECENT_CLIENT);

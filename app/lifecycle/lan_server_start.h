@@ -34,6 +34,7 @@ class LanServerServices : public NullNetServices {
     void _stop_server() override;
     bool _is_server() const override;
     bool _recent_clients() const override;
+    std::optional<std::map<std::string, Record>> _lan_terminals() const override;
     // A LAN till's offline band (lan_client_band.cpp), made the first time and then kept up
     // to date by itself.
     void _net_lost(const std::string& why) override;

@@ -4,6 +4,8 @@
 // noted.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,10 +35,13 @@ class FakeContext final : public app::AppContext, public app::Look {
     FakeDesk fake_desk;
     Record ui_state = Record::object();
     std::vector<std::string> navigated;
+    // The LAN server's till records: none, as on a computer that serves no network.
+    std::optional<std::map<std::string, Record>> lan_terminals;
     int views_invalidated = 0;
     app::NullTill null_till;
     app::ScreenMemory screen_memory;
-    app::Look* other_look = nullptr;  // set: the look in place of the fixed light colours
+    // Another look in place of the fixed light colours (a test's dark look); null: those.
+    app::Look* other_look = nullptr;
     double clock_now = 1000;  // the percentage switches' clock
     app::PctLabels pct{[this] { return store ? store->generation() : uint64_t{0}; },
                        [this](const std::string& key, const Record& default_) {
@@ -85,6 +90,9 @@ class FakeContext final : public app::AppContext, public app::Look {
     ui::Widget* content_parent() const override { return nullptr; }
     void _clear_content() override {}
     void _invalidate_views() override { ++views_invalidated; }
+    std::optional<std::map<std::string, Record>> _lan_terminals() const override {
+        return lan_terminals;
+    }
 
     // ----- Look: the light palette -----
     bool _is_dark() const override { return false; }

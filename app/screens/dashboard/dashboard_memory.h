@@ -23,6 +23,10 @@ struct DashboardMemory {
     std::string top_count = "10";
     // ----- The category shares card (category_card.h): its period label -----
     std::string cat_period = "30 gün";
+    // ----- Computers panel -----
+    // The pending timer of the panel's next pass (a Tk "after" id), empty when none. The
+    // cash desks' terminal strip uses the same one, so starting either cancels the other's.
+    std::string term_after;
 };
 
 }  // namespace varokan::app
