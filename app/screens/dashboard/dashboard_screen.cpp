@@ -7,11 +7,15 @@
 #include "app/lifecycle/error_log.h"
 #include "app/look/look.h"
 #include "app/screens/dashboard/attention_card.h"
+#include "app/screens/dashboard/category_card.h"
+#include "app/screens/dashboard/computers_panel.h"
 #include "app/screens/dashboard/dash_header.h"
 #include "app/screens/dashboard/dash_texts.h"
 #include "app/screens/dashboard/dashboard_host.h"
 #include "app/screens/dashboard/kpi_row.h"
 #include "app/screens/dashboard/quick_tiles.h"
+#include "app/screens/dashboard/sales_card.h"
+#include "app/screens/dashboard/top_goods_card.h"
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "app/shell/screen_memory.h"
 #include "store/store_interface.h"
@@ -160,33 +164,19 @@ void DashboardScreen::second_row(const DashInputs& in) {
     row->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 14})}});
     row->columnconfigure(0, Record{{"weight", 5}, {"uniform", "r2"}});
     row->columnconfigure(1, Record{{"weight", 3}, {"uniform", "r2"}});
-    sales_card(row);
-    top_goods_card(row, in.extra);
+    _sales_card(ctx_, row, in.data);
+    // The top goods card reads an empty object as extras that could not be read.
+    _top_goods_card(ctx_, row, in.extra.is_object() ? in.extra : Record::object());
 }
 
 void DashboardScreen::third_row(const DashInputs& in) {
     auto* trio = container_->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     trio->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 10})}});
     for (int c = 0; c < 3; ++c) trio->columnconfigure(c, Record{{"weight", 1}, {"uniform", "tr"}});
-    computers_panel(trio);
+    app::computers_panel(ctx_, trio, in.data.value("today_sales", Record()));
     attention_card(ctx_, trio, in.extra);
-    category_card(trio);
+    _category_card(ctx_, trio, in.data, ctx_.look()._accent());
 }
-
-// Row 0, column 0 of the second row, padx (0, 14): the sales chart with its period switch.
-void DashboardScreen::sales_card(ui::Widget* row) { (void)row; }
-
-// Row 0, column 1 of the second row: today's goods from the extras' top_rev / top_qty.
-void DashboardScreen::top_goods_card(ui::Widget* row, const Record& extra) {
-    (void)row;
-    (void)extra;
-}
-
-// Row 0, column 0 of the third row, padx (0, 14): this computer, the tills and the phones.
-void DashboardScreen::computers_panel(ui::Widget* trio) { (void)trio; }
-
-// Row 0, column 2 of the third row: the categories' shares with their period switch.
-void DashboardScreen::category_card(ui::Widget* trio) { (void)trio; }
 
 void arm_dash_live(AppContext& ctx, DashboardHost& host) {
     if (page_state(ctx).live_on || !dash_meta_on(ctx, "dash_auto")) return;

@@ -55,11 +55,6 @@ class DashboardScreen : public Screen {
     // ----- The sections, in the page's order -----
     void second_row(const DashInputs& in);
     void third_row(const DashInputs& in);
-    // The places of the cards made in their own files; each is handed its frame of the row.
-    void sales_card(ui::Widget* row);       // 6a "Satış dinamikası" (sales_card.h)
-    void top_goods_card(ui::Widget* row, const Record& extra);  // 6b "Ən çox satılanlar" (top_goods_card.h)
-    void computers_panel(ui::Widget* trio);  // 7a "🖥  Kompüterlər" (computers_panel.h)
-    void category_card(ui::Widget* trio);    // 7c "🏷  Kateqoriyalar" (category_card.h)
     // Puts a notice in an empty page area after a failed read.
     void unread_notice(const std::string& why);
 
