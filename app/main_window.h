@@ -174,9 +174,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // Makes `user` the signed-in user (null: nobody), reached as `signed_in_user()`.
     void set_signed_in_user(Record user) { current_user = std::move(user); }
     Record settings;  // the shop settings as read at start
-    Record cart = Record::array();
+    SaleCart cart;  // the live cart of the sale screen
     std::string current_view = "dashboard";
-    Record cart_discount;
     bool _hidden_start = false;
     // The first screens; an edition or a later screen module replaces them.
     virtual void show_login_panel();

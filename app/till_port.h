@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "store/cart.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -56,9 +57,7 @@ class TillPort {
     // The number of lines in the cart of every open sale: the live cart `live` (the
     // window's) first, then the other held sales in tab order. Without held sales there is
     // only the live cart.
-    virtual std::vector<size_t> sale_cart_lines(const Record& live) const {
-        return {live.is_array() ? live.size() : 0};
-    }
+    virtual std::vector<size_t> sale_cart_lines(const SaleCart& live) const { return {live.size()}; }
     // Drops every held sale and the live sale's customer and bonus (the user logs out); the
     // window empties its own cart. The next sale screen starts with one empty sale.
     virtual void drop_held_sales() {}

@@ -111,7 +111,7 @@ struct Till : RetailBenchWindow {
     }
     // The 20 lines in the cart, drawn, with the timers that fell due run.
     void fill_cart() {
-        till().cart() = lines();
+        till().cart().lines = cart_of(lines());
         till()._refresh_cart();
         settle();
     }

@@ -60,7 +60,7 @@ struct Till : RetailBenchWindow {
         Record lines = Record::array();
         for (size_t i : {size_t{7}, products->size() / 2, products->size() - 1})
             lines.push_back(Record{{"product", (*products)[i]}, {"quantity", 1}, {"disc", nullptr}});
-        till().cart() = lines;
+        till().cart().lines = cart_of(lines);
     }
     void settle() { ui::Tk::get().update(); }
     // Two held sales of TAB_LINES lines each, goods taken from across the catalogue, on the
@@ -78,7 +78,7 @@ struct Till : RetailBenchWindow {
                 cart.push_back({{"product", goods[(tab * TAB_LINES + l) * (PRODUCTS / (2 * TAB_LINES))]},
                                 {"quantity", 1 + l % 3},
                                 {"disc", nullptr}});
-            till().cart() = cart;
+            till().cart().lines = cart_of(cart);
         }
         settle();
     }
@@ -94,7 +94,7 @@ struct Till : RetailBenchWindow {
         settle();
         if (till().held_sales()._pos_tabs && till().held_sales()._pos_tabs->size() >= 3) till().held_sales()._pos_switch_tab(2);
         else till()._pos_new_tab();
-        till().cart() = Record::array();
+        till().cart().lines.clear();
         till()._refresh_cart();
         for (int i = 0; i < lines; ++i) till()._add_to_cart(big_cart_good(i));
         settle();
@@ -191,7 +191,7 @@ void BM_PlainTkRegrid(benchmark::State& state) {
 void BM_FindCartProducts(benchmark::State& state) {
     const ProductList products = g_till->window->shop_store()->products();
     std::unordered_set<std::string> wanted;
-    for (const Record& line : g_till->till().cart()) wanted.insert(line["product"]["id"].get<std::string>());
+    for (const CartLine& line : g_till->till().cart().lines) wanted.insert(line.product.id.value_or(""));
     for (auto _ : state) {
         std::unordered_map<std::string, const Record*> found;
         for (const Record& p : *products) {
@@ -216,8 +216,8 @@ void BM_CopyTwoCarts(benchmark::State& state) {
     g_till->hold_two_sales();
     app::SaleTill& till = g_till->till();
     for (auto _ : state) {
-        Record stored = till.cart();
-        Record loaded = till.held_sales()._pos_tabs->at(1 - till.held_sales()._pos_tab_idx).cart;
+        SaleCart stored = till.cart();
+        SaleCart loaded = till.held_sales()._pos_tabs->at(1 - till.held_sales()._pos_tab_idx).cart;
         benchmark::DoNotOptimize(stored);
         benchmark::DoNotOptimize(loaded);
     }
@@ -249,7 +249,7 @@ void BM_AddLine200(benchmark::State& state) {
         till._add_to_cart(last);
         ui::Tk::get().update_idletasks();
         state.PauseTiming();
-        till.cart().erase(till.cart().end() - 1);
+        till.cart().lines.pop_back();
         till._refresh_cart();
         if (app::PosPage* page = till.live_page()) {
             for (app::CartRow& spare : page->_cart_spare_rows) spare.frame->destroy();

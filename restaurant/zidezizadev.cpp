@@ -68,7 +68,7 @@ void ZidezizaDev::show_login_panel() {
     // Opening the panel logs out: no user, no audit actor, no cart and no held sales.
     set_signed_in_user(nullptr);
     if (shop_store()) shop_store()->set_actor("", "");
-    cart = Record::array();
+    cart.lines.clear();
     till().drop_held_sales();
     _set_icon();
     ui::set_appearance_mode(text_of(_get_meta("ui_theme", "dark")) == "light" ? "light" : "dark");

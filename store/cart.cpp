@@ -49,6 +49,8 @@ void require_object(const Record& v, const char* what) {
     if (!v.is_object()) throw ValidationError(std::string("Yanlış məlumat: ") + what);
 }
 
+}  // namespace
+
 CartProduct cart_product_of(const Record& product) {
     CartProduct p;
     p.id = text_or_none(member(product, "id"));
@@ -61,13 +63,16 @@ CartProduct cart_product_of(const Record& product) {
     return p;
 }
 
-// The product record with the typed price written over the one it was read from, so that
-// a changed price goes back and an unchanged one stays exactly as it came.
+namespace {
+
+// The product record with the typed price and name written over the ones it was read from,
+// so that a changed price or name goes back and an unchanged one stays exactly as it came.
 Record product_record(const CartProduct& p) {
     Record r = p.record.is_object() ? p.record : Record::object();
     if (!r.contains("price") || number_of(r["price"]) != p.price ||
         std::signbit(number_of(r["price"])) != std::signbit(p.price))
         r["price"] = p.price;
+    if (text_of(member(r, "name")) != p.name) r["name"] = p.name;
     return r;
 }
 
@@ -109,6 +114,8 @@ Record to_record(const std::optional<DiscountRule>& rule) {
     return r;
 }
 
+Record to_record(const CartProduct& product) { return product_record(product); }
+
 CartLine cart_line_of(const Record& line) {
     CartLine l;
     l.product = cart_product_of(member(line, "product"));
@@ -128,6 +135,13 @@ Record to_record(const CartLine& line) {
     if (!line.fiscal.is_null()) r["fiscal"] = line.fiscal;
     if (!line.imeis.is_null()) r["imeis"] = line.imeis;
     return r;
+}
+
+Records to_records(const SaleItems& items) {
+    Records records;
+    records.reserve(items.size());
+    for (const SaleItem& item : items) records.push_back(to_record(item));
+    return records;
 }
 
 Cart cart_of(const Record& cart) { return list_of<CartLine>(cart, cart_line_of); }

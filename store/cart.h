@@ -23,6 +23,7 @@ struct DiscountRule {
     // The rule as the cart holds it (also its other marks, such as "cat"): a sale line
     // keeps this very rule.
     Record record;
+    bool operator==(const DiscountRule&) const = default;
 };
 
 // The line's own copy of a product, with what pricing and the sale line read of it.
@@ -32,7 +33,10 @@ struct CartProduct {
     std::string barcode;
     double price = 0.0;        // the unit price charged
     bool vat_eligible = true;  // a missing flag counts as set
-    Record record;             // the whole product record, as the line holds it
+    // The whole product record as the line took it; its price and name are the typed ones
+    // above, which a line changes (to_record writes them back).
+    Record record;
+    bool operator==(const CartProduct&) const = default;
 };
 
 // One line of the cart.
@@ -43,9 +47,24 @@ struct CartLine {
     Record fiscal;  // {qty, price} on a box line, else null
     Record imeis;   // device serial numbers sold on the line, else null
     Record rest;    // the line's other members (res, ws, retail, mk_box...), in order
+    bool operator==(const CartLine&) const = default;
 };
 
 using Cart = std::vector<CartLine>;
+
+// The cart of the sale under way on a till: its lines and the whole cart's discount rule.
+struct SaleCart {
+    Cart lines;
+    std::optional<DiscountRule> discount;
+    bool empty() const { return lines.empty(); }
+    size_t size() const { return lines.size(); }
+    // No lines and no cart rule.
+    void clear() {
+        lines.clear();
+        discount.reset();
+    }
+    bool operator==(const SaleCart&) const = default;
+};
 
 // What `cart_totals` gives for a cart, a cart rule and a bonus payment, in manat.
 struct CartTotals {
@@ -99,6 +118,10 @@ struct PaymentParts {
 std::optional<DiscountRule> discount_rule_of(const Record& rule);
 Record to_record(const std::optional<DiscountRule>& rule);
 
+// A product record as a line's copy of it (its typed members read from the record).
+CartProduct cart_product_of(const Record& product);
+// The product record a line holds, its typed price and name written back where they changed.
+Record to_record(const CartProduct& product);
 CartLine cart_line_of(const Record& line);
 Record to_record(const CartLine& line);
 // A cart record (a list of lines; anything else is an empty cart).
@@ -112,6 +135,8 @@ SaleItem sale_item_of(const Record& item);
 Record to_record(const SaleItem& item);
 SaleItems sale_items_of(const Record& items);
 Record to_record(const SaleItems& items);
+// The sale lines as the store takes them, one record each.
+Records to_records(const SaleItems& items);
 
 PaymentParts payment_parts_of(const Record& parts);
 Record to_record(const PaymentParts& parts);

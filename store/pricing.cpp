@@ -235,10 +235,7 @@ std::pair<SaleItems, CartTotals> build_sale_items(const Cart& cart,
 std::pair<Records, Record> build_sale_items(const Record& cart, const Record& cart_rule,
                                             double bonus) {
     auto [items, totals] = build_sale_items(cart_of(cart), discount_rule_of(cart_rule), bonus);
-    Records records;
-    records.reserve(items.size());
-    for (const SaleItem& item : items) records.push_back(to_record(item));
-    return {std::move(records), to_record(totals)};
+    return {to_records(items), to_record(totals)};
 }
 
 Record auto_disc(const Record& product, double promo, const Record& cat_rules) {

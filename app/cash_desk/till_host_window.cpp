@@ -62,8 +62,7 @@ class WindowTillHost final : public TillHost {
     std::optional<Record> cart_palette() override { return w_.look()._cart_palette(); }
     std::optional<Record> grid_palette() override { return w_.look()._grid_palette(); }
 
-    Record& cart() override { return w_.cart; }
-    Record& cart_discount() override { return w_.cart_discount; }
+    SaleCart& cart() override { return w_.cart; }
 
   private:
     MainWindow& w_;

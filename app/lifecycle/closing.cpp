@@ -64,7 +64,7 @@ void Closing::_logout() {
         for (const auto& line : lost) message += line + "\n";
         if (!w_.dialogs().ask_yes_no("Çıxış", message + "\nDavam edilsin?")) return;
     }
-    w_.cart = Record::array();
+    w_.cart.lines.clear();
     w_.till().drop_held_sales();
     w_.set_signed_in_user(nullptr);
     w_.show_login_panel();

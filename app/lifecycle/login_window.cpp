@@ -84,8 +84,7 @@ void MainWindow::show_login_panel() {
     _reset_window();
     current_user = nullptr;
     store->set_actor("", "");
-    cart = Record::array();
-    cart_discount = nullptr;
+    cart.clear();
     till().drop_held_sales();
 
     const LoginPanel::LoginLook look = LoginPanel::_login_look(*this);

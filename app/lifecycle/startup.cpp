@@ -40,10 +40,9 @@ void MainWindow::start() {
     store = _open_store(mode_);
     settings = store->get_settings();
     _apply_scale_fmt();
-    cart = Record::array();
+    cart.clear();
     current_view = "dashboard";
     current_user = nullptr;
-    cart_discount = nullptr;
     // Changes made by other programs and tills are looked for from 6 s on.
     _schedule("_ext_sync", PeriodicChecks::EXT_FIRST_MS, [this] { checks()._ext_sync(); });
     global_keys()._bind_global_keys();

@@ -20,7 +20,7 @@ class WindowDemoHost final : public DemoHost {
     }
     void demo_sign_in(const Record& user) override { w_.app_entry()._enter_app(user); }
     void demo_show_login() override { w_.show_login_panel(); }
-    void demo_clear_cart() override { w_.cart = Record::array(); }
+    void demo_clear_cart() override { w_.cart.lines.clear(); }
     void demo_center(ui::Window* win, int width, int height) override {
         DialogKit::_center_dialog(win, width, height);
     }

@@ -142,7 +142,7 @@ TEST_F(DemoMode, EnteringBuildsTheDemoSignsInAndLeavingRestoresTheShop) {
     EXPECT_TRUE(has_button("Öz bazama qayıt"));
 
     // No keeps the demo and its cart; yes empties the cart and goes back.
-    window->cart = Record::array({Record{{"name", "Çörək"}}});
+    window->cart.lines = cart_of(Record::array({Record{{"name", "Çörək"}}}));
     dialogs->answer = false;
     demo->_demo_exit_ask();
     EXPECT_TRUE(window->access()._is_demo());

@@ -42,7 +42,7 @@ class MessageBoxes : public ::testing::Test {
 };
 
 TEST_F(MessageBoxes, TheClosingQuestionAsksBəliOrXeyrWithXeyrFirst) {
-    window->cart = Record::array({Record{{"pid", "p1"}}});
+    window->cart.lines = cart_of(Record::array({Record{{"pid", "p1"}}}));
     Seen seen;
     answer_box(BOX, "no", &seen, [](const Seen&) { loop::screenshot("closing_question", BOX); });
     window->closing()._on_close();

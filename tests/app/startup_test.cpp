@@ -84,7 +84,7 @@ TEST_F(Startup, MigrationNoticeListsWhatWasTakenOver) {
 TEST_F(Startup, ClosingAsksWithWhatWouldBeLeftThenClosesTheStore) {
     start();
     run_until([] { return splash::launch_splash() == nullptr; });
-    window->cart = Record::array({Record{{"pid", "p1"}}, Record{{"pid", "p2"}}});
+    window->cart.lines = cart_of(Record::array({Record{{"pid", "p1"}}, Record{{"pid", "p2"}}}));
     dialogs->answer = false;
     window->closing()._on_close();
     ASSERT_EQ(dialogs->questions.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(Startup, LogoutAsksOnlyWhenGoodsWouldBeDropped) {
     EXPECT_TRUE(dialogs->questions.empty());
     EXPECT_TRUE(window->signed_in_user().is_null());
     window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
-    window->cart = Record::array({Record{{"pid", "p1"}}});
+    window->cart.lines = cart_of(Record::array({Record{{"pid", "p1"}}}));
     dialogs->answer = false;
     window->closing()._logout();
     ASSERT_EQ(dialogs->questions.size(), 1u);

@@ -8,6 +8,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/cart_input.h"
+#include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
@@ -26,24 +27,20 @@ namespace {
 const char* const PIECES = "Ədəd";
 const char* const BOXES = "Qutu";
 
-bool has_box(const Record& line) { return number_of(line.value("mk_box", Record(0))) != 0; }
-
 }  // namespace
 
 void SaleTill::_box_unit_dialog(int idx) {
-    Record& lines = cart();
-    if (!lines.is_array() || idx < 0 || static_cast<size_t>(idx) >= lines.size()) return;
-    const Record line = lines[static_cast<size_t>(idx)];
-    if (!line.is_object() || !line.contains("product") || !line["product"].is_object()) return;
-    const Record& product = line["product"];
+    const Cart& lines = cart().lines;
+    if (idx < 0 || static_cast<size_t>(idx) >= lines.size()) return;
+    const CartLine line = lines[static_cast<size_t>(idx)];
     const Record live = _mk_live(line);
     const int per_box = _mk_box(live);
     if (per_box == 0) return;
-    const double piece = number_of(line.contains("mk_price") ? line["mk_price"] : product.value("price", Record(0)));
-    const std::string name = text_of(line.contains("mk_name") ? line["mk_name"] : product.value("name", Record("")));
+    const double piece = has_member(line, "mk_price") ? number_of(line.rest["mk_price"]) : line.product.price;
+    const std::string name = has_member(line, "mk_name") ? text_of(line.rest["mk_name"]) : line.product.name;
     Look& look = ctx_.look();
 
-    ui::Frame* card = _line_dialog_open("Say", "box", text_of(product.value("id", Record())));
+    ui::Frame* card = _line_dialog_open("Say", "box", line_pid(line));
     _line_dlg.per_box = per_box;
     _line_dlg.piece_price = piece;
     _line_dlg.box_price = _mk_box_price(live, piece);
@@ -58,9 +55,9 @@ void SaleTill::_box_unit_dialog(int idx) {
     _line_dlg.unit = card->make<ui::SegmentedButton>(
         Record{{"values", Record::array({PIECES, BOXES})}, {"height", 36}, {"font", font_spec(13)}},
         [this](const std::string&) { _box_recalc(); });
-    _line_dlg.unit->set(has_box(line) ? BOXES : PIECES);
+    _line_dlg.unit->set(is_box_line(line) ? BOXES : PIECES);
     _line_dlg.unit->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({10, 4})}});
-    const double count = has_box(line) ? number_of(line["mk_box"]) : number_of(line.value("quantity", Record(0)));
+    const double count = is_box_line(line) ? number_of(line.rest["mk_box"]) : line.quantity;
     _line_dialog_entry(card, std::to_string(static_cast<long long>(std::trunc(count))), 6);
     _line_dlg.hint = card->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(13)},
                                                   {"text_color", look._muted()}});
@@ -119,8 +116,7 @@ void SaleTill::_box_confirm() {
         _line_dialog_error("Tam ədəd yazın");
         return;
     }
-    Record* line = _cart_line_of(_line_dlg.pid);
-    if (!line) {
+    if (!_cart_line_of(_line_dlg.pid)) {
         _line_dialog_close();
         return;
     }
@@ -133,12 +129,11 @@ void SaleTill::_box_confirm() {
 }
 
 KeyAnswer SaleTill::_mk_unit_last() {
-    if (ctx_.view_now() != "pos" || !cart().is_array() || cart().empty()) return std::nullopt;
+    if (ctx_.view_now() != "pos" || cart().empty()) return std::nullopt;
     // The line added last, else the cart's last line.
-    int idx = static_cast<int>(cart().size()) - 1;
-    for (size_t i = 0; i < cart().size(); ++i)
-        if (&cart()[i] == _cart_line_of(_cart_last_pid)) idx = static_cast<int>(i);
-    if (_mk_box(_mk_live(cart()[static_cast<size_t>(idx)])) != 0) {
+    const int last = _cart_index(_cart_last_pid);
+    const int idx = last >= 0 ? last : static_cast<int>(cart().size()) - 1;
+    if (_mk_box(_mk_live(cart().lines[static_cast<size_t>(idx)])) != 0) {
         _box_unit_dialog(idx);
     } else {
         _flash("Bu malın qutusu yoxdur (mal kartında «Qutuda ədəd» yazılmayıb)", ctx_.look()._muted());

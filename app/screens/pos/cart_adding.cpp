@@ -81,18 +81,16 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
     const std::string limit_text = "✗ " + _where() + " cəmi " + fmt_qty(sellable) + " " +
                                    text_of(member(product, "unit")) + " var";
 
-    Record& lines = cart();
-    if (!lines.is_array()) lines = Record::array();
-    for (Record& line : lines) {
+    for (const CartLine& line : cart().lines) {
         if (line_pid(line) != pid) continue;
-        if (line.contains("mk_box")) {
-            const std::string shown = line.contains("mk_name") ? text_of(line["mk_name"]) : name;
+        if (has_member(line, "mk_box")) {
+            const std::string shown = has_member(line, "mk_name") ? text_of(line.rest["mk_name"]) : name;
             _flash(cut_chars(shown, 30) + " səbətdə qutu ilə var — ədədlə satmaq üçün sayına klikləyib «Ədəd» seçin",
                    COLOR_AMBER);
             ui::bell();
             return false;
         }
-        const double grown = py_round(number_of(member(line, "quantity")) + q, 3);
+        const double grown = py_round(line.quantity + q, 3);
         if (grown > MAX_QUANTITY) return false;
         if (!negative_ok && grown > sellable) {
             _flash(limit_text, COLOR_RED);
@@ -104,12 +102,9 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
         // The check may have waited on a dialog: the line is found again.
         const int idx = _cart_index(pid);
         if (idx < 0) return false;
-        Record& held = cart()[idx];
-        if (!res_id.is_null()) {
-            if (!held.contains("res") || !held["res"].is_array()) held["res"] = Record::array();
-            held["res"].push_back(res_id);
-        }
-        held["quantity"] = grown;
+        CartLine& held = cart().lines[idx];
+        if (!res_id.is_null()) note_reservation(held, res_id);
+        held.quantity = grown;
         _cart_last_pid = pid;
         till_.cart_flash_pid = pid;
         _refresh_cart();
@@ -130,11 +125,14 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
 
 void SaleTill::_cart_append(const Record& product, double q, const Record& disc, const Record& res_id, bool box) {
     const std::string pid = text_of(member(product, "id"));
-    Record line{{"product", product}, {"quantity", q}, {"disc", disc}};
-    if (!res_id.is_null()) line["res"] = Record::array({res_id});
-    if (!cart().is_array()) cart() = Record::array();
-    cart().push_back(std::move(line));
-    if (box) _mk_apply(cart().back(), "box", 1);
+    CartLine line;
+    line.product = cart_product_of(product);
+    line.quantity = q;
+    line.disc = discount_rule_of(disc);
+    line.rest = Record::object();
+    if (!res_id.is_null()) line.rest["res"] = Record::array({res_id});
+    cart().lines.push_back(std::move(line));
+    if (box) _mk_apply(cart().lines.back(), "box", 1);
     _cart_res_customer(pid, res_id);
     _cart_last_pid = pid;
     till_.cart_flash_pid = pid;
@@ -188,9 +186,9 @@ void SaleTill::_cart_fetch_missing(const std::string& pid, const Record& qty) {
     (*wait)();
 }
 
-Record SaleTill::_mk_live(const Record& item) {
+Record SaleTill::_mk_live(const CartLine& item) {
     Record live = _cart_product(line_pid(item));
-    return live.is_null() ? member(item, "product") : live;
+    return live.is_null() ? to_record(item.product) : live;
 }
 
 Record SaleTill::_cart_product(const std::string& pid) {
@@ -199,13 +197,13 @@ Record SaleTill::_cart_product(const std::string& pid) {
 }
 
 CartTotals SaleTill::_cart_totals() {
-    return cart_totals(priced_cart(cart()), discount_rule_of(cart_discount()), cart_bonus);
+    return cart_totals(cart().lines, cart().discount, cart_bonus);
 }
 
 int SaleTill::_cart_index(const std::string& pid) {
-    if (!cart().is_array()) return -1;
-    for (size_t i = 0; i < cart().size(); ++i)
-        if (line_pid(cart()[i]) == pid) return static_cast<int>(i);
+    const Cart& lines = cart().lines;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (line_pid(lines[i]) == pid) return static_cast<int>(i);
     return -1;
 }
 
@@ -220,7 +218,7 @@ void SaleTill::_cart_gift_take(Record card) {
 
 Record SaleTill::_cart_gift_active() {
     const Record& gift = till_.cart_gift;
-    if (!gift.is_object() || gift.empty() || !cart().is_array() || cart().empty()) return nullptr;
+    if (!gift.is_object() || gift.empty() || cart().empty()) return nullptr;
     const Record& sale = member(gift, "sale");
     if (!sale.is_number_unsigned() && !sale.is_number_integer()) return nullptr;
     return sale.get<uint64_t>() == _cart_sale_id() ? gift : Record();

@@ -42,30 +42,29 @@ double SaleTill::_mk_box_price(const Record& live, double piece_price) {
     return money(price);
 }
 
-void SaleTill::_mk_apply(Record& item, const std::string& unit, double n) {
+void SaleTill::_mk_apply(CartLine& item, const std::string& unit, double n) {
     const Record live = _mk_live(item);
     const int per_box = _mk_box(live);
-    const Record base_price = item.contains("mk_price") ? item["mk_price"] : member(item["product"], "price");
-    const Record base_name = item.contains("mk_name") ? item["mk_name"] : member(item["product"], "name");
-    // The line's members are all written before its product copy is reached again: a new
-    // member may move the others.
+    Record& own = item.rest;
+    if (!own.is_object()) own = Record::object();
+    const Record base_price = own.contains("mk_price") ? own["mk_price"] : Record(item.product.price);
+    const Record base_name = own.contains("mk_name") ? own["mk_name"] : Record(item.product.name);
     if (unit == "box" && per_box > 0) {
         const double box_price = _mk_box_price(live, number_of(base_price));
-        item["mk_price"] = base_price;
-        item["mk_name"] = base_name;
-        item["quantity"] = n * per_box;
-        item["fiscal"] = Record{{"qty", static_cast<long long>(n)}, {"price", box_price}};
-        item["mk_box"] = static_cast<long long>(n);
-        Record& copy = item["product"];
-        copy["price"] = box_price / per_box;
-        copy["name"] = text_of(base_name) + " (" + whole(n) + " qutu)";
+        own["mk_price"] = base_price;
+        own["mk_name"] = base_name;
+        own["mk_box"] = static_cast<long long>(n);
+        item.quantity = n * per_box;
+        item.fiscal = Record{{"qty", static_cast<long long>(n)}, {"price", box_price}};
+        item.product.price = box_price / per_box;
+        item.product.name = text_of(base_name) + " (" + whole(n) + " qutu)";
         return;
     }
-    for (const char* key : {"mk_price", "mk_name", "mk_box", "fiscal"}) item.erase(key);
-    item["quantity"] = n;
-    Record& copy = item["product"];
-    copy["price"] = base_price;
-    copy["name"] = base_name;
+    for (const char* key : {"mk_price", "mk_name", "mk_box"}) own.erase(key);
+    item.fiscal = nullptr;
+    item.quantity = n;
+    item.product.price = number_of(base_price);
+    item.product.name = text_of(base_name);
 }
 
 std::string SaleTill::_mk_qty_text(const Record& p, const Record& qty) {
@@ -79,13 +78,13 @@ std::string SaleTill::_mk_qty_text(const Record& p, const Record& qty) {
 }
 
 bool SaleTill::_mk_set(int idx, const std::string& unit, double n) {
-    if (!cart().is_array() || idx < 0 || idx >= static_cast<int>(cart().size())) return false;
-    const Record item = cart()[idx];
+    if (idx < 0 || idx >= static_cast<int>(cart().size())) return false;
+    const CartLine item = cart().lines[idx];
     const std::string pid = line_pid(item);
     const Record live = _mk_live(item);
     const int per_box = std::max(1, _mk_box(live));
     const double pieces = unit == "box" ? n * per_box : n;
-    const double held = number_of(member(item, "quantity"));
+    const double held = item.quantity;
 
     if (n > 0 && pieces > _sell_qty(live) + QTY_EPS && !truth_of(store().allow_negative_stock())) {
         _flash("✗ " + _where() + " cəmi " + _mk_qty_text(live, _sell_qty(live)) + " var", COLOR_RED);
@@ -93,8 +92,8 @@ bool SaleTill::_mk_set(int idx, const std::string& unit, double n) {
         return false;
     }
     if (pieces < held - QTY_EPS) {
-        const std::string name = text_of(item.contains("mk_name") ? item["mk_name"] : member(item["product"], "name"));
-        const std::string now = is_box_line(item) ? text_of(item["mk_box"]) + " qutu" : fmt_qty(held);
+        const std::string name = has_member(item, "mk_name") ? text_of(item.rest["mk_name"]) : item.product.name;
+        const std::string now = is_box_line(item) ? text_of(item.rest["mk_box"]) + " qutu" : fmt_qty(held);
         const std::string what = "Azalt: " + name + "  " + now + " → " + fmt_qty(n) + " " +
                                  (unit == "box" ? "qutu" : "ədəd");
         if (!_cart_del_ok(what, n > 0)) return false;
@@ -109,14 +108,11 @@ bool SaleTill::_mk_set(int idx, const std::string& unit, double n) {
     const int at = _cart_index(pid);
     if (at < 0) return false;
     if (n <= 0) {
-        cart().erase(cart().begin() + at);
+        cart().lines.erase(cart().lines.begin() + at);
     } else {
-        Record& line = cart()[at];
+        CartLine& line = cart().lines[at];
         _mk_apply(line, unit, n);
-        if (!res_id.is_null()) {
-            if (!line.contains("res") || !line["res"].is_array()) line["res"] = Record::array();
-            line["res"].push_back(res_id);
-        }
+        if (!res_id.is_null()) note_reservation(line, res_id);
         till_.cart_flash_pid = pid;
     }
     _refresh_cart();
@@ -129,8 +125,8 @@ bool SaleTill::_mk_add_box(const Record& product) {
     if (per_box == 0) return _add_to_cart(pid, 1.0);
     const std::string name = cut_chars(text_of(member(product, "name")), 30);
     if (const int idx = _cart_index(pid); idx >= 0) {
-        const Record& line = cart()[idx];
-        if (is_box_line(line)) return _mk_set(idx, "box", number_of(line["mk_box"]) + 1);
+        const CartLine& line = cart().lines[idx];
+        if (is_box_line(line)) return _mk_set(idx, "box", number_of(line.rest["mk_box"]) + 1);
         _flash(name + " səbətdə ədədlə var — sayına klikləyib «Qutu» seçin", COLOR_AMBER);
         ui::bell();
         return false;

@@ -56,24 +56,17 @@ void SaleTill::_discount_dialog(const std::string& title, double base, const Rec
 }
 
 void SaleTill::_open_line_discount(const std::string& pid) {
-    const Record* line = _cart_line_of(pid);
+    const CartLine* line = _cart_line_of(pid);
     if (!line) return;
-    const Record& product = (*line)["product"];
-    const double base =
-        money(number_of(member(product, "price")) * number_of(member(*line, "quantity")));
-    _discount_dialog("Sətir endirimi — " + text_of(member(product, "name")), base,
-                     member(*line, "disc"),
+    const double base = money(line->product.price * line->quantity);
+    _discount_dialog("Sətir endirimi — " + line->product.name, base, to_record(line->disc),
                      [this, pid](const Record& rule) -> std::optional<std::string> {
-                         Record* now = _cart_line_of(pid);
+                         CartLine* now = _cart_line_of(pid);
                          if (!now) return std::nullopt;  // the line left the cart meanwhile
-                         const bool had = now->contains("disc");
-                         const Record kept = member(*now, "disc");
-                         (*now)["disc"] = rule;
+                         const std::optional<DiscountRule> kept = now->disc;
+                         now->disc = discount_rule_of(rule);
                          if (auto refusal = _discount_limit_error()) {
-                             if (had)
-                                 (*now)["disc"] = kept;
-                             else
-                                 now->erase("disc");
+                             now->disc = kept;
                              return refusal;
                          }
                          _refresh_cart();
@@ -82,16 +75,16 @@ void SaleTill::_open_line_discount(const std::string& pid) {
 }
 
 void SaleTill::_open_cart_discount() {
-    if (!cart().is_array() || cart().empty()) {
+    if (cart().empty()) {
         _flash("Səbət boşdur", COLOR_AMBER);
         return;
     }
-    _discount_dialog("Səbət endirimi", _cart_totals().after_lines, cart_discount(),
+    _discount_dialog("Səbət endirimi", _cart_totals().after_lines, to_record(cart().discount),
                      [this](const Record& rule) -> std::optional<std::string> {
-                         const Record kept = cart_discount();
-                         cart_discount() = rule;
+                         const std::optional<DiscountRule> kept = cart().discount;
+                         cart().discount = discount_rule_of(rule);
                          if (auto refusal = _discount_limit_error()) {
-                             cart_discount() = kept;
+                             cart().discount = kept;
                              return refusal;
                          }
                          _refresh_cart();

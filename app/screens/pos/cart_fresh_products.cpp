@@ -9,8 +9,9 @@ namespace {
 // The product fields a line owns: its price when it carries a price source (typed at the
 // till, or the wholesale buyer's) or is a box line; its name on a box line, where the name
 // tells the number of boxes.
-bool owns_price(const Record& line) { return line.contains("ws") || line.contains("mk_box"); }
-bool owns_name(const Record& line) { return line.contains("mk_box"); }
+bool has(const CartLine& line, const char* key) { return line.rest.is_object() && line.rest.contains(key); }
+bool owns_price(const CartLine& line) { return has(line, "ws") || has(line, "mk_box"); }
+bool owns_name(const CartLine& line) { return has(line, "mk_box"); }
 
 void keep_field(Record& fresh, const Record& held, const char* key) {
     if (held.is_object() && held.contains(key))
@@ -29,11 +30,9 @@ const std::string* id_text(const Record& id, std::string& scratch) {
     return &scratch;
 }
 
-void add_line_ids(const Record& lines, std::unordered_set<std::string>& ids) {
-    if (!lines.is_array()) return;
-    std::string scratch;
-    for (const Record& line : lines)
-        if (const std::string* id = id_text(member(member(line, "product"), "id"), scratch)) ids.insert(*id);
+void add_line_ids(const Cart& lines, std::unordered_set<std::string>& ids) {
+    for (const CartLine& line : lines)
+        if (line.product.id) ids.insert(*line.product.id);
 }
 
 ProductIndex index_products(const Records& products, const std::unordered_set<std::string>& wanted) {
@@ -47,26 +46,24 @@ ProductIndex index_products(const Records& products, const std::unordered_set<st
     return index;
 }
 
-Record fresh_product_of(const Record& line, const Record& current) {
+Record fresh_product_of(const CartLine& line, const Record& current) {
     Record fresh = current;
-    const Record& held = member(line, "product");
+    if (!owns_price(line) && !owns_name(line)) return fresh;
+    const Record held = to_record(line.product);
     if (owns_price(line)) keep_field(fresh, held, "price");
     if (owns_name(line)) keep_field(fresh, held, "name");
     return fresh;
 }
 
-bool put_fresh_products(Record& lines, const ProductIndex& index) {
-    if (!lines.is_array()) return false;
+bool put_fresh_products(Cart& lines, const ProductIndex& index) {
     bool changed = false;
-    for (Record& line : lines) {
-        const Record& held = member(line, "product");
-        const Record& id = member(held, "id");
-        if (id.is_null()) continue;
-        auto it = index.find(text_of(id));
+    for (CartLine& line : lines) {
+        if (!line.product.id) continue;
+        auto it = index.find(*line.product.id);
         if (it == index.end() || !it->second->is_object() || it->second->empty()) continue;
         Record fresh = fresh_product_of(line, *it->second);
-        if (fresh == held) continue;
-        line["product"] = std::move(fresh);
+        if (fresh == to_record(line.product)) continue;
+        line.product = cart_product_of(fresh);
         changed = true;
     }
     return changed;

@@ -16,21 +16,18 @@ namespace varokan::app {
 inline std::string line_pid(const Record& line) { return text_of(member(member(line, "product"), "id")); }
 inline std::string line_pid(const CartLine& line) { return line.product.id.value_or(""); }
 
-// The cart's lines as pricing reads them for amounts: the unit price, the quantity and
-// the discount rule of each, without the rest of the product copies.
-inline Cart priced_cart(const Record& lines) {
-    Cart out;
-    if (!lines.is_array()) return out;
-    out.reserve(lines.size());
-    for (const Record& line : lines)
-        out.push_back(cart_line_of(Record{{"product", Record{{"price", member(member(line, "product"), "price")}}},
-                                          {"quantity", member(line, "quantity")},
-                                          {"disc", member(line, "disc")}}));
-    return out;
-}
-
 // A box line: it carries a non-zero box count.
-inline bool is_box_line(const Record& line) { return number_of(member(line, "mk_box")) != 0; }
+inline bool is_box_line(const CartLine& line) { return number_of(member(line.rest, "mk_box")) != 0; }
+// Notes reservation `res_id` as taken by the line.
+inline void note_reservation(CartLine& line, const Record& res_id) {
+    Record& res = line.rest["res"];
+    if (!res.is_array()) res = Record::array();
+    res.push_back(res_id);
+}
+// Whether the line carries its own member `key` (res, ws, mk_box...).
+inline bool has_member(const CartLine& line, const char* key) {
+    return line.rest.is_object() && line.rest.contains(key);
+}
 
 // The text of a discount rule: "10%" or "12.5%" (six significant digits at most) or
 // "2.00 ₼", with " aksiya" for an automatic rule (" kateqoriya" for a category's); "" without
@@ -41,6 +38,11 @@ inline std::string rule_text(const Record& rule) {
     std::string t = text_of(member(rule, "type")) == "percent" ? _fmt(number_of(value)) + "%" : fmt_money(value);
     if (truth_of(member(rule, "promo"))) t += truth_of(member(rule, "cat")) ? " kateqoriya" : " aksiya";
     return t;
+}
+
+// Drops the lines whose quantity is 0 or below, keeping the others in their order.
+inline void drop_empty_lines(Cart& lines) {
+    std::erase_if(lines, [](const CartLine& line) { return !(line.quantity > 0); });
 }
 
 // Quantities compare with this tolerance.

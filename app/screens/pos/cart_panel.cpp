@@ -70,12 +70,12 @@ void write_bonus(PosPage& p, double bonus_used, bool classic) {
 
 // The count, the subtotal, the discount, the total, the classic info line, the big band's
 // info and the states of the sale and discount buttons.
-void write_amounts(PosPage& p, const CartTotals& t, size_t count, const Record& rule,
+void write_amounts(PosPage& p, const CartTotals& t, size_t count, const std::optional<DiscountRule>& rule,
                    const Record& customer, const Look& look) {
     _cset(p.cart_count_label, Record{{"text", count == 0 ? std::string("0") : std::to_string(count) + " çeşid"}});
     _cset(p.cart_subtotal_label, Record{{"text", fmt_money(t.subtotal)}});
     if (t.discount > 0) {
-        const std::string part = rule.is_null() ? "" : "  (" + rule_text(rule) + ")";
+        const std::string part = rule ? "  (" + rule_text(to_record(rule)) + ")" : "";
         _cset(p.cart_discount_label, Record{{"text", "−" + fmt_money(t.discount) + part}, {"text_color", COLOR_RED}});
     } else {
         _cset(p.cart_discount_label, Record{{"text", "—"}, {"text_color", look._muted()}});
@@ -113,8 +113,8 @@ void write_amounts(PosPage& p, const CartTotals& t, size_t count, const Record& 
 void CartPanel::_refresh_cart() {
     // An emptied sale starts the next one without the extras of the last.
     const LiveSale live = host_.live_sale();
-    if (!live.cart.is_array() || live.cart.empty()) {
-        live.disc = nullptr;
+    if (live.cart.empty()) {
+        live.cart.discount.reset();
         live.bonus = 0.0;
         live.gift = nullptr;
     }
@@ -142,19 +142,18 @@ void CartPanel::_refresh_cart_impl() {
     PosPage* p = host_.page();
     Look& look = ctx_.look();
     const LiveSale live = host_.live_sale();
-    const Cart lines = cart_of(live.cart);
-    const Cart priced = priced_cart(live.cart);
-    const CartTotals t = cart_totals(priced, discount_rule_of(live.disc), live.bonus);
+    const Cart& lines = live.cart.lines;
+    const CartTotals t = cart_totals(lines, live.cart.discount, live.bonus);
     write_bonus(*p, t.bonus_used, host_.classic_cart());
     host_.customer_label_refresh();
     host_.render_held_tabs();
     p = host_.page();
     if (!p) return;
     const size_t count = lines.size();
-    write_amounts(*p, t, count, live.disc, live.cust, look);
+    write_amounts(*p, t, count, live.cart.discount, live.cust, look);
     if (p->_cart_total_frame) host_.total_fit(p->_cart_total_frame->width());
     if (!dynamic_cast<ui::ScrollableFrame*>(p->cart_scroll)) return;
-    const bool built = _cart_rows_sync(*p, lines, priced);
+    const bool built = _cart_rows_sync(*p, lines);
     if (count == 0 || !built)
         host_.till_host().schedule("_cart_scroll_fix", 30, [this] { _cart_scroll_fix(); });
     else
@@ -173,7 +172,7 @@ void unplace_row(CartRow& r) {
 
 }  // namespace
 
-bool CartPanel::_cart_rows_sync(PosPage& p, const Cart& lines, const Cart& priced) {
+bool CartPanel::_cart_rows_sync(PosPage& p, const Cart& lines) {
     Look& look = ctx_.look();
     auto* scroll = dynamic_cast<ui::ScrollableFrame*>(p.cart_scroll);
     const bool empty = lines.empty();
@@ -241,7 +240,7 @@ bool CartPanel::_cart_rows_sync(PosPage& p, const Cart& lines, const Cart& price
                 it = p._cart_rows.emplace(pid, std::move(row)).first;
                 built = true;
             }
-            const double ld = line_discount(priced[i]);
+            const double ld = line_discount(lines[i]);
             std::string sig = _cart_row_sig(line, ld);
             if (it->second.sig != sig) {
                 _cart_row_update(it->second, line, ld);
@@ -303,12 +302,13 @@ std::string CartPanel::_cart_row_sig(const CartLine& line, double ld) {
     std::string sig = Record(ld).dump() + (cost ? "|c" : "|") + (wholesale ? "w|" : "|") +
                       std::to_string(host_.cart_width()) + (host_.show_codes() ? "|k" : "|") +
                       (host_.price_edit() ? "e" : "");
-    for (const Record& part : {Record(line.quantity), to_record(line.disc), member(line.rest, "ws"),
+    for (const Record& part : {Record(line.quantity), Record(line.product.price), Record(line.product.name),
+                               to_record(line.disc), member(line.rest, "ws"),
                                member(line.rest, "retail"), member(line.rest, "mk_box"), line.fiscal}) {
         sig += '\x1f';
         sig += part.dump();
     }
-    for (const char* key : {"price", "name", "unit", "stock", "wh_stock", "cost", "wholesale_price", "weighed"}) {
+    for (const char* key : {"unit", "stock", "wh_stock", "cost", "wholesale_price", "weighed"}) {
         sig += '\x1f';
         sig += member(product, key).dump();
     }

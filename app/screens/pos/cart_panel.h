@@ -3,8 +3,7 @@
 // lines that left put aside for the next lines, the flash of the line just added or
 // changed and the scroll position kept sensible as rows come and go.
 //
-// The panel draws the cart as typed lines (store/cart.h), read once per redraw from the
-// live sale the till keeps.
+// The panel draws the typed cart (store/cart.h) of the live sale the till keeps.
 //
 // Window thread only.
 #pragma once
@@ -70,7 +69,7 @@ class CartPanel {
     void _refresh_cart();
     void _refresh_cart_impl();
     // Brings the rows of page `p` in line with `lines`; true when a row was added.
-    bool _cart_rows_sync(PosPage& p, const Cart& lines, const Cart& priced);
+    bool _cart_rows_sync(PosPage& p, const Cart& lines);
     // Packs the shown rows in the cart's order `order`, moving as few as it can.
     void _cart_rows_order(PosPage& p, const std::vector<std::string>& order);
     // Highlights the row of the line just added or changed for a moment.

@@ -20,27 +20,18 @@ namespace {
 
 const char* const CART_DEL_TITLE = "Səbətdən silmə";
 
-// Drops the lines whose quantity is 0 or below, keeping the others in their order.
-void drop_empty_lines(Record& lines) {
-    if (!lines.is_array()) return;
-    Record kept = Record::array();
-    for (Record& line : lines)
-        if (number_of(member(line, "quantity")) > 0) kept.push_back(std::move(line));
-    lines = std::move(kept);
-}
-
 }  // namespace
 
 void SaleTill::_update_cart_qty(const std::string& pid, double delta) {
     const int idx = _cart_index(pid);
     if (idx >= 0) {
-        Record& line = cart()[idx];
-        if (line.contains("mk_box")) {
-            const double boxes = number_of(line["mk_box"]);
+        const CartLine& line = cart().lines[idx];
+        if (has_member(line, "mk_box")) {
+            const double boxes = number_of(line.rest["mk_box"]);
             _mk_set(idx, "box", std::max(0.0, delta > 0 ? boxes + 1 : boxes - 1));
             return;
         }
-        const double old_qty = number_of(member(line, "quantity"));
+        const double old_qty = line.quantity;
         const double new_qty = py_round(old_qty + delta, 3);
         const Record live = _mk_live(line);
         if (new_qty > _sell_qty(live) && !truth_of(store().allow_negative_stock())) {
@@ -48,33 +39,28 @@ void SaleTill::_update_cart_qty(const std::string& pid, double delta) {
             return;
         }
         if (new_qty < old_qty) {
-            const std::string what = "Azalt: " + text_of(member(member(line, "product"), "name")) + "  " +
+            const std::string what = "Azalt: " + line.product.name + "  " +
                                      fmt_qty(old_qty) + " → " + fmt_qty(std::max(0.0, new_qty));
             if (!_cart_del_ok(what, new_qty > 0)) return;
         }
         // The permission prompt waited: the line is found again by its product.
         const int at = _cart_index(pid);
         if (at < 0) return;
-        cart()[at]["quantity"] = new_qty;
+        cart().lines[at].quantity = new_qty;
         till_.cart_flash_pid = pid;
     }
-    drop_empty_lines(cart());
+    drop_empty_lines(cart().lines);
     _refresh_cart();
 }
 
 void SaleTill::_remove_from_cart(const std::string& pid) {
     const int idx = _cart_index(pid);
     if (idx >= 0) {
-        const Record& line = cart()[idx];
-        const std::string what = "Sil: " + text_of(member(member(line, "product"), "name")) + " × " +
-                                 fmt_qty(member(line, "quantity"));
+        const CartLine& line = cart().lines[idx];
+        const std::string what = "Sil: " + line.product.name + " × " + fmt_qty(line.quantity);
         if (!_cart_del_ok(what)) return;
     }
-    Record kept = Record::array();
-    if (cart().is_array())
-        for (const Record& l : cart())
-            if (line_pid(l) != pid) kept.push_back(l);
-    cart() = std::move(kept);
+    std::erase_if(cart().lines, [&pid](const CartLine& l) { return line_pid(l) == pid; });
     // A gift card was applied to the lines as they stood; a sale with other lines is
     // paid from it only after the card is scanned again.
     till_.cart_gift = nullptr;
@@ -82,11 +68,10 @@ void SaleTill::_remove_from_cart(const std::string& pid) {
 }
 
 void SaleTill::_clear_cart() {
-    if (cart().is_array() && !cart().empty() &&
+    if (!cart().empty() &&
         ctx_.dialogs().ask_yes_no("Səbət", "Səbəti təmizləmək istəyirsiniz?") &&
         _cart_del_ok("Səbət təmizlənir (" + std::to_string(cart().size()) + " mal)")) {
-        cart() = Record::array();
-        cart_discount() = nullptr;
+        cart().clear();
         cart_customer = nullptr;
         cart_bonus = 0.0;
         _refresh_cart();

@@ -40,8 +40,8 @@ std::pair<bool, Record> SaleTill::_res_check(const Record& product, double new_q
     const Record& all = member(map, text_of(member(product, "id")));
     if (!all.is_array() || all.empty()) return {true, nullptr};
     std::set<std::string> taken;
-    for (const Record& line : cart())
-        if (const Record& res = member(line, "res"); res.is_array())
+    for (const CartLine& line : cart().lines)
+        if (const Record& res = member(line.rest, "res"); res.is_array())
             for (const Record& id : res) taken.insert(text_of(id));
     Record open = Record::array();
     double held = 0.0;

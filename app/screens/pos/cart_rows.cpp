@@ -105,7 +105,7 @@ std::string price_info(const CartLine& line, std::pair<bool, bool> flags) {
         parts.push_back(ws != 0 ? "topdan " + fmt_money(ws) : "topdan —");
     }
     if (parts.empty()) return "";
-    parts.push_back("satış " + fmt_money(line.rest.contains("retail") ? member(line.rest, "retail") : member(p, "price")));
+    parts.push_back("satış " + fmt_money(line.rest.contains("retail") ? member(line.rest, "retail") : Record(line.product.price)));
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : "   ·   ") + part;
     return text;
@@ -196,11 +196,11 @@ void CartPanel::_cart_row_update(CartRow& r, const CartLine& item, double ld) {
     Look& look = ctx_.look();
     const Record& product = item.product.record;
     const double f = r.frame->scaling();
-    const double price = number_of(member(product, "price"));
+    const double price = item.product.price;
     const double gross = money(price * item.quantity);
     Tk::get().call({r.sum->path(), "configure", "-text", fmt_money(gross - ld)});
     const long wrap = std::lround(std::max(90, host_.cart_width() - 150) * (f > 0 ? f : 1.0));
-    Tk::get().call({r.name->path(), "configure", "-text", text_of(member(product, "name")), "-wraplength", wrap});
+    Tk::get().call({r.name->path(), "configure", "-text", item.product.name, "-wraplength", wrap});
 
     const bool has_disc = ld > 0;
     if (has_disc)

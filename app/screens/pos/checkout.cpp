@@ -96,7 +96,7 @@ double paid_amount(const PaymentResult& paid) {
 // records a paid sale past it.
 void Checkout::_checkout_with(const std::optional<std::string>& method) {
     const LiveSale live = host_.live_sale();
-    if (_checkout_running || !live.cart.is_array() || live.cart.empty()) return;
+    if (_checkout_running || live.cart.empty()) return;
     RunningFlag running(_checkout_running);
     Record shift;
     if (_checkout_refused(shift)) return;
@@ -148,7 +148,7 @@ bool Checkout::_checkout_refused(Record& shift) {
 
 void Checkout::_checkout_begin() {
     Record ids;
-    _co_dep_all = deposit_sum(host_.live_sale().cart, reservations_by_id(host_.reservations()), ids);
+    _co_dep_all = deposit_sum(host_.live_sale().cart.lines, reservations_by_id(host_.reservations()), ids);
     _co_res_ids = ids;
     const Record gift = host_.gift_card();
     _co_gift_bal = gift.is_null() ? 0.0 : money(number_of(member(gift, "balance"), 0.0));
@@ -156,17 +156,17 @@ void Checkout::_checkout_begin() {
 
 CheckoutSums Checkout::_checkout_sums(double bonus) {
     const LiveSale live = host_.live_sale();
-    return checkout_sums(live.cart, live.disc, bonus, _co_dep_all, _co_gift_bal, _co_res_ids);
+    return checkout_sums(live.cart, bonus, _co_dep_all, _co_gift_bal, _co_res_ids);
 }
 
 double Checkout::_b_max(const Record& c) {
     const LiveSale live = host_.live_sale();
-    return bonus_limit(live.cart, live.disc, c, _co_dep_all, _co_gift_bal);
+    return bonus_limit(live.cart, c, _co_dep_all, _co_gift_bal);
 }
 
 double Checkout::_b_recalc(double b) {
     const LiveSale live = host_.live_sale();
-    return due_with_bonus(live.cart, live.disc, b, _co_dep_all, _co_gift_bal);
+    return due_with_bonus(live.cart, b, _co_dep_all, _co_gift_bal);
 }
 
 std::optional<PaymentResult> Checkout::_checkout_payment(const CheckoutSums& sums,
@@ -186,7 +186,7 @@ std::optional<PaymentResult> Checkout::_checkout_payment(const CheckoutSums& sum
 Record Checkout::_checkout_extra(const CheckoutSums& sums, const PaymentResult& paid) {
     const LiveSale live = host_.live_sale();
     Record extra =
-        sale_extra(sums.totals, live.disc, live.cust, host_.seller(), host_.till_host().terminal_name());
+        sale_extra(sums.totals, to_record(live.cart.discount), live.cust, host_.seller(), host_.till_host().terminal_name());
     put_payment(extra, paid);
     if (!sums.res_ids.empty()) {
         extra["reservations"] = sums.res_ids;
@@ -277,8 +277,7 @@ void Checkout::_after_sale_receipt(const Record& sale) {
 
 void Checkout::empty_live_sale() {
     const LiveSale live = host_.live_sale();
-    live.cart = Record::array();
-    live.disc = nullptr;
+    live.cart.clear();
     live.cust = nullptr;
     live.bonus = 0.0;
     live.gift = nullptr;

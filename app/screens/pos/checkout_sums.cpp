@@ -16,8 +16,8 @@ bool takes_part_in_bonus(const Record& product) {
     return flag.is_null() || truth_of(flag);
 }
 
-double priced_total(const Record& cart, const Record& rule, double b) {
-    return money(build_sale_items(cart, rule, b).second["total"]);
+double priced_total(const SaleCart& cart, double b) {
+    return money(build_sale_items(cart.lines, cart.discount, b).second.total);
 }
 
 }  // namespace
@@ -31,13 +31,12 @@ Record reservations_by_id(const Record& reserved_map) {
     return out;
 }
 
-double deposit_sum(const Record& cart, const Record& by_id, Record& ids) {
+double deposit_sum(const Cart& cart, const Record& by_id, Record& ids) {
     ids = Record::array();
-    if (!cart.is_array()) return 0.0;
     std::set<std::string> seen;
     double sum = 0.0;
-    for (const Record& line : cart) {
-        const Record& res = member(line, "res");
+    for (const CartLine& line : cart) {
+        const Record& res = member(line.rest, "res");
         if (!res.is_array()) continue;
         for (const Record& id : res) {
             const std::string rid = text_of(id);
@@ -49,34 +48,34 @@ double deposit_sum(const Record& cart, const Record& by_id, Record& ids) {
     return money(sum);
 }
 
-double eligible_net_sum(const Records& items, const Record& cart) {
+double eligible_net_sum(const Records& items, const Cart& cart) {
     double sum = 0.0;
     for (size_t i = 0; i < items.size() && i < cart.size(); ++i)
-        if (takes_part_in_bonus(member(cart[i], "product"))) sum += number_of(member(items[i], "net"), 0.0);
+        if (takes_part_in_bonus(cart[i].product.record)) sum += number_of(member(items[i], "net"), 0.0);
     return money(sum);
 }
 
-double due_with_bonus(const Record& cart, const Record& rule, double b, double dep_all, double gift_bal) {
-    const double total = priced_total(cart, rule, b);
+double due_with_bonus(const SaleCart& cart, double b, double dep_all, double gift_bal) {
+    const double total = priced_total(cart, b);
     const double rest = total - std::min(dep_all, total);
     return money(rest - std::min(gift_bal, std::max(0.0, rest)));
 }
 
-double bonus_limit(const Record& cart, const Record& rule, const Record& c, double dep_all, double gift_bal) {
+double bonus_limit(const SaleCart& cart, const Record& c, double dep_all, double gift_bal) {
     const double balance = number_of(member(c, "bonus"), 0.0);
-    const double after = money(cart_totals(cart, rule)["after_cart"]);
-    const double left = due_with_bonus(cart, rule, 0.0, dep_all, gift_bal);
+    const double after = money(cart_totals(cart.lines, cart.discount).after_cart);
+    const double left = due_with_bonus(cart, 0.0, dep_all, gift_bal);
     return std::max(0.0, std::min({balance, after, left}));
 }
 
-CheckoutSums checkout_sums(const Record& cart, const Record& rule, double bonus, double dep_all,
-                           double gift_bal, const Record& res_ids) {
+CheckoutSums checkout_sums(const SaleCart& cart, double bonus, double dep_all, double gift_bal,
+                           const Record& res_ids) {
     CheckoutSums s;
-    auto [items, totals] = build_sale_items(cart, rule, bonus);
-    s.items = std::move(items);
-    s.totals = std::move(totals);
-    s.total = money(s.totals["total"]);
-    s.base = eligible_net_sum(s.items, cart);
+    const auto [items, totals] = build_sale_items(cart.lines, cart.discount, bonus);
+    s.items = to_records(items);
+    s.totals = to_record(totals);
+    s.total = money(totals.total);
+    s.base = eligible_net_sum(s.items, cart.lines);
     s.dep_all = money(dep_all);
     s.dep_part = std::min(s.dep_all, std::max(0.0, s.total));
     s.res_excess = money(s.dep_all - s.dep_part);

@@ -1,17 +1,18 @@
 // The sums one checkout works with: the cart priced with a bonus payment, the bonus-eligible
 // net sum, the reservation deposits that pay first and the gift card that pays next, and
-// what is left for the payment dialog. Pure computation over the cart records (pricing
+// what is left for the payment dialog. Pure computation over the typed cart (pricing
 // through store/pricing.h, one rounding of money), so that the dialog's amount due and the
 // recorded sale come from the very same figures.
 #pragma once
 
+#include "store/cart.h"
 #include "store/record.h"
 
 namespace varokan::app {
 
 struct CheckoutSums {
-    Records items;                      // one sale item per cart line, in cart order
-    Record totals;                      // the cart's totals with the bonus payment
+    Records items;                      // one sale item per cart line, in cart order, as stored
+    Record totals;                      // the cart's totals with the bonus payment, as stored
     double total = 0.0;                 // the sale's total (after discounts and bonus)
     double base = 0.0;                  // the bonus-eligible net sum
     double dep_all = 0.0;               // the whole deposit of the cart's reservations
@@ -27,19 +28,19 @@ struct CheckoutSums {
 Record reservations_by_id(const Record& reserved_map);
 // The deposit sum of the reservations the cart's lines carry that are among `by_id`, in
 // cart order, each once; `ids` gets their ids.
-double deposit_sum(const Record& cart, const Record& by_id, Record& ids);
+double deposit_sum(const Cart& cart, const Record& by_id, Record& ids);
 // The sum of the nets of the items whose product takes part in the bonus (a product
 // without the flag does).
-double eligible_net_sum(const Records& items, const Record& cart);
+double eligible_net_sum(const Records& items, const Cart& cart);
 // The amount due with bonus `b`: the total, less the deposit (at most the total), less the
 // gift card (at most what is left).
-double due_with_bonus(const Record& cart, const Record& rule, double b, double dep_all, double gift_bal);
+double due_with_bonus(const SaleCart& cart, double b, double dep_all, double gift_bal);
 // The most bonus customer `c` may use on this sale: the balance, at most the discounted
 // total and at most what the deposit and gift card leave to pay, so that a bonus never
 // turns a deposit into cash handed out of the drawer.
-double bonus_limit(const Record& cart, const Record& rule, const Record& c, double dep_all, double gift_bal);
+double bonus_limit(const SaleCart& cart, const Record& c, double dep_all, double gift_bal);
 // Every sum of the cart with bonus `bonus`, the deposits `dep_all` and the gift balance.
-CheckoutSums checkout_sums(const Record& cart, const Record& rule, double bonus, double dep_all,
-                           double gift_bal, const Record& res_ids);
+CheckoutSums checkout_sums(const SaleCart& cart, double bonus, double dep_all, double gift_bal,
+                           const Record& res_ids);
 
 }  // namespace varokan::app

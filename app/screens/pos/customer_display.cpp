@@ -42,29 +42,26 @@ namespace {
 
 // What the customer sees of the cart: each line's name, quantity, price and sum after its
 // discount, the totals and the cart discount's rule.
-Record cd_state(const Record& lines, const Record& rule, double bonus) {
-    const Cart priced = priced_cart(lines);
-    const CartTotals t = cart_totals(priced, discount_rule_of(rule), bonus);
+Record cd_state(const SaleCart& cart, double bonus) {
+    const CartTotals t = cart_totals(cart.lines, cart.discount, bonus);
     Record shown = Record::array();
-    for (size_t i = 0; i < priced.size(); ++i) {
-        const Record& line = lines[i];
-        const Record& product = member(line, "product");
-        const double price = number_of(member(product, "price"));
-        const double qty = number_of(member(line, "quantity"));
-        shown.push_back(Record{{"name", text_of(member(product, "name"))},
+    for (const CartLine& line : cart.lines) {
+        const double price = line.product.price;
+        const double qty = line.quantity;
+        shown.push_back(Record{{"name", line.product.name},
                                {"qty", qty},
                                {"price", price},
-                               {"sum", money(money(price * qty) - line_discount(priced[i]))}});
+                               {"sum", money(money(price * qty) - line_discount(line))}});
     }
-    return Record{{"lines", shown},         {"subtotal", t.subtotal}, {"discount", t.discount},
-                  {"bonus", t.bonus_used},  {"total", t.total},       {"rule", rule_text(rule)}};
+    return Record{{"lines", shown},        {"subtotal", t.subtotal}, {"discount", t.discount},
+                  {"bonus", t.bonus_used}, {"total", t.total},       {"rule", rule_text(to_record(cart.discount))}};
 }
 
 }  // namespace
 
 void SaleTill::_cd_push(bool force) {
     if (!_cd_alive()) return;
-    const Record state = cd_state(cart(), cart_discount(), cart_bonus);
+    const Record state = cd_state(cart(), cart_bonus);
     std::string sig = state.dump();
     if (!force && sig == _cd_sig) return;
     _cd_draw(state);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "store/cart.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -26,10 +27,9 @@ struct PosPage;
 // A fresh identity for each sale the till opens (a held-sale tab).
 uint64_t next_sale_id();
 
-// One held sale: the cart lines, the cart discount rule, the customer and the bonus used.
+// One held sale: the cart (its lines and discount rule), the customer and the bonus used.
 struct HeldSale {
-    Record cart = Record::array();
-    Record disc;  // null: none
+    SaleCart cart;
     Record cust;  // null: none
     double bonus = 0.0;
     Record gift;                   // the gift card applied to this sale; null: none
@@ -38,8 +38,7 @@ struct HeldSale {
 
 // The live sale on the till, its parts by reference.
 struct LiveSale {
-    Record& cart;
-    Record& disc;
+    SaleCart& cart;
     Record& cust;
     double& bonus;
     Record& gift;
@@ -87,7 +86,7 @@ class HeldSales {
     uint64_t current_id();
     // The line counts of every sale's cart (`live` first, for the current tab), and
     // dropping them all with the live sale's customer and bonus when the user logs out.
-    std::vector<size_t> sale_cart_lines(const Record& live) const;
+    std::vector<size_t> sale_cart_lines(const SaleCart& live) const;
     void drop_held_sales();
 
     std::optional<std::vector<HeldSale>> _pos_tabs;  // null: not made yet

@@ -11,6 +11,7 @@
 #include "app/kits/widget_ref.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/store_interface.h"
@@ -23,13 +24,10 @@
 
 namespace varokan::app {
 
-Record* SaleTill::_cart_line_of(const std::string& pid) {
-    Record& lines = cart();
-    if (pid.empty() || !lines.is_array()) return nullptr;
-    for (Record& line : lines)
-        if (line.is_object() && line.contains("product") && line["product"].is_object() &&
-            text_of(line["product"].value("id", Record())) == pid)
-            return &line;
+CartLine* SaleTill::_cart_line_of(const std::string& pid) {
+    if (pid.empty()) return nullptr;
+    for (CartLine& line : cart().lines)
+        if (line_pid(line) == pid) return &line;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/dialogs/dialogs_service.h"
+#include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
 #include "net/client_store.h"
 #include "store/editions.h"
@@ -72,11 +73,11 @@ std::optional<CreditContext> SaleTill::_credit_ctx(const Record& cust) {
 
 Records SaleTill::_bonus_lines(const Records& items) {
     Records lines;
-    const Record& lines_of_cart = cart();
+    const Cart& lines_of_cart = cart().lines;
     for (size_t i = 0; i < items.size() && i < lines_of_cart.size(); ++i) {
-        const Record& p = member(lines_of_cart[i], "product");
+        const Record& p = lines_of_cart[i].product.record;
         const Record& flag = member(p, "bonus_eligible");
-        lines.push_back(Record{{"pid", text_of(member(p, "id"))},
+        lines.push_back(Record{{"pid", line_pid(lines_of_cart[i])},
                                {"net", number_of(member(items[i], "net"), 0.0)},
                                {"qty", number_of(member(items[i], "quantity"), 0.0)},
                                {"cat", text_of(member(p, "category"))},
@@ -86,7 +87,7 @@ Records SaleTill::_bonus_lines(const Records& items) {
 }
 
 void SaleTill::_toggle_bonus_payment() {
-    if (!customer_chosen(cart_customer) || !cart().is_array() || cart().empty()) return;
+    if (!customer_chosen(cart_customer) || cart().empty()) return;
     if (cart_bonus > 0) {
         cart_bonus = 0.0;
         _refresh_cart();
@@ -95,7 +96,7 @@ void SaleTill::_toggle_bonus_payment() {
     Record c = store().get_customer(member(cart_customer, "id"));
     if (!customer_chosen(c)) c = cart_customer;
     const double balance = number_of(member(c, "bonus"), 0.0);
-    const double max_amt = money(std::min(balance, number_of(cart_totals(cart(), cart_discount())["after_cart"], 0.0)));
+    const double max_amt = money(std::min(balance, cart_totals(cart().lines, cart().discount).after_cart));
     if (max_amt <= 0) return;
     const std::optional<std::string> answer = ctx_.dialogs().ask_value(
         "Bonusla ödəniş", "Balans: " + fmt_money(balance) + "\nƏn çox " + fmt_money(max_amt) +

@@ -77,7 +77,7 @@ KeyAnswer SaleTill::_pos_escape_key(const ui::Event& e) {
 
 bool SaleTill::_pos_space_pays(const ui::Event& e, const std::string& cls) {
     if (e.keysym != "space" || checkout_._pay_key() != "Space") return false;
-    if (!cart().is_array() || cart().empty()) return false;
+    if (cart().empty()) return false;
     PosPage& p = *live_page();
     if (p.search_entry && e.widget == p.search_entry->entry_path()) {
         // The entry has the blank already: an empty (or kept) search is a payment, and the

@@ -52,8 +52,7 @@ void SaleTill::_refocus_pos() {
 
 void SaleTill::_pos_go_home() {
     if (host_.kiosk() || ctx_.mode() == "restoran") return;
-    const Record& lines = cart();
-    if (lines.is_array() && !lines.empty() &&
+    if (!cart().empty() &&
         !ctx_.dialogs().ask_yes_no("Əsas səhifə",
                                    "Səbətdə mal var. Əsas səhifəyə keçilsin?\n"
                                    "(Səbət saxlanır — kassaya qayıdanda yerində olacaq.)")) {

@@ -97,17 +97,17 @@ void SaleTill::_pos_apply_fresh() {
     if (!st) return;
     // The carts to walk: the live one, then every held sale's (the list of the current
     // tab may be the live cart itself, walked once).
-    std::vector<Record*> carts{&cart()};
+    std::vector<Cart*> carts{&cart().lines};
     if (held_sales_._pos_tabs)
         for (HeldSale& held : *held_sales_._pos_tabs)
-            if (&held.cart != &cart()) carts.push_back(&held.cart);
+            if (&held.cart != &cart()) carts.push_back(&held.cart.lines);
     std::unordered_set<std::string> ids;
-    for (const Record* lines : carts) add_line_ids(*lines, ids);
+    for (const Cart* lines : carts) add_line_ids(*lines, ids);
     bool changed = false;
     const ProductList products = ids.empty() ? nullptr : st->products();  // a snapshot
     if (products) {
         const ProductIndex index = index_products(*products, ids);
-        for (Record* lines : carts) changed = put_fresh_products(*lines, index) || changed;
+        for (Cart* lines : carts) changed = put_fresh_products(*lines, index) || changed;
     }
     _pos_chips_sync();
     grid_._refresh_product_grid();

@@ -21,7 +21,6 @@ namespace varokan::app {
 
 namespace {
 
-size_t lines_of(const Record& cart) { return cart.is_array() ? cart.size() : 0; }
 
 // The first word of the customer's name, at most 8 letters; "" without a customer.
 std::string customer_word(const Record& cust) {
@@ -106,7 +105,6 @@ void HeldSales::_pos_store_tab() {
     HeldSale& t = (*_pos_tabs)[_pos_tab_idx];
     const LiveSale live = host_.live_sale();
     t.cart = live.cart;
-    t.disc = live.disc;
     t.cust = live.cust;
     t.bonus = live.bonus;
     t.gift = live.gift;
@@ -119,7 +117,6 @@ void HeldSales::_pos_load_tab(int i) {
     const HeldSale& t = (*_pos_tabs)[i];
     const LiveSale live = host_.live_sale();
     live.cart = t.cart;
-    live.disc = t.disc;
     live.cust = t.cust;
     live.bonus = t.bonus;
     live.gift = t.gift;
@@ -152,7 +149,7 @@ void HeldSales::_pos_close_tab(std::optional<int> which) {
     const int i = which.value_or(_pos_tab_idx);
     if (i < 0 || i >= static_cast<int>(_pos_tabs->size())) return;
     _pos_store_tab();
-    if (const size_t n = lines_of((*_pos_tabs)[i].cart)) {
+    if (const size_t n = (*_pos_tabs)[i].cart.size()) {
         const std::string number = std::to_string(i + 1);
         if (!ctx_.dialogs().ask_yes_no("Satışı bağla",
                                        "Satış " + number + "-dəki mallar silinəcək. Davam edilsin?"))
@@ -179,7 +176,7 @@ std::string HeldSales::_pos_tab_text(int k) const {
     const bool several = _pos_tabs->size() > 1;
     std::string text = several ? "Satış " + std::to_string(k + 1) : "🛒 Satış";
     const LiveSale live = host_.live_sale();
-    if (const size_t n = lines_of(current ? live.cart : t.cart))
+    if (const size_t n = (current ? live.cart : t.cart).size())
         text += " · " + fmt_qty(static_cast<double>(n));
     if (several) {
         const std::string word = customer_word(current ? live.cust : t.cust);
@@ -285,11 +282,11 @@ void HeldSales::_pos_tabs_build(PosPage& p, const std::vector<std::map<std::stri
     p._vr = std::move(s);
 }
 
-std::vector<size_t> HeldSales::sale_cart_lines(const Record& live) const {
-    std::vector<size_t> counts{lines_of(live)};
+std::vector<size_t> HeldSales::sale_cart_lines(const SaleCart& live) const {
+    std::vector<size_t> counts{live.size()};
     if (!_pos_tabs) return counts;
     for (int k = 0; k < static_cast<int>(_pos_tabs->size()); ++k)
-        if (k != _pos_tab_idx) counts.push_back(lines_of((*_pos_tabs)[k].cart));
+        if (k != _pos_tab_idx) counts.push_back((*_pos_tabs)[k].cart.size());
     return counts;
 }
 

@@ -7,6 +7,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/cart_input.h"
+#include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
@@ -29,9 +30,9 @@ double price_member(const Record& product, const char* key) {
 
 // The sale price of a line: the price it had before a changed or wholesale price, else
 // its product's price.
-double sale_price_of(const Record& line) {
-    if (line.contains("retail")) return number_of(line["retail"]);
-    return price_member(line["product"], "price");
+double sale_price_of(const CartLine& line) {
+    if (has_member(line, "retail")) return number_of(line.rest["retail"]);
+    return line.product.price;
 }
 
 }  // namespace
@@ -39,23 +40,22 @@ double sale_price_of(const Record& line) {
 void SaleTill::_price_dialog(int idx) {
     _ws_read_settings();
     if (!_price_edit) return;
-    Record& lines = cart();
-    if (!lines.is_array() || idx < 0 || static_cast<size_t>(idx) >= lines.size()) return;
-    const Record line = lines[static_cast<size_t>(idx)];
-    if (!line.is_object() || !line.contains("product") || !line["product"].is_object()) return;
+    const Cart& lines = cart().lines;
+    if (idx < 0 || static_cast<size_t>(idx) >= lines.size()) return;
+    const CartLine line = lines[static_cast<size_t>(idx)];
     // A box line's unit price is its box price spread over the pieces, and the fiscal
     // receipt states the box price: a price typed here would part the two.
-    if (line.contains("mk_box")) {
+    if (has_member(line, "mk_box")) {
         _flash("Qutu ilə satılan malın qiyməti burada dəyişmir", COLOR_AMBER);
         return;
     }
-    const Record& product = line["product"];
+    const Record& product = line.product.record;
     Look& look = ctx_.look();
     const double sale = sale_price_of(line);
 
-    ui::Frame* card = _line_dialog_open(PRICE_TITLE, "price", text_of(product.value("id", Record())));
+    ui::Frame* card = _line_dialog_open(PRICE_TITLE, "price", line_pid(line));
     _line_dlg.sale_price = sale;
-    _line_dlg.name = card->make<ui::Label>(Record{{"text", text_of(product.value("name", Record("")))},
+    _line_dlg.name = card->make<ui::Label>(Record{{"text", line.product.name},
                                                   {"font", font_spec(14, true)}, {"text_color", look._text()},
                                                   {"wraplength", 300}});
     _line_dlg.name->pack(Record{{"padx", 16}, {"pady", Record::array({14, 2})}});
@@ -65,9 +65,9 @@ void SaleTill::_price_dialog(int idx) {
     _line_dlg.info = card->make<ui::Label>(Record{{"text", info}, {"font", font_spec(12)},
                                                   {"text_color", look._muted()}, {"wraplength", 300}});
     _line_dlg.info->pack();
-    _line_dialog_entry(card, price_entry_text(price_member(product, "price")), 10);
+    _line_dialog_entry(card, price_entry_text(line.product.price), 10);
     _line_dlg.hint = card->make<ui::Label>(
-        Record{{"text", "1 " + text_of(product.value("unit", Record(""))) + " qiyməti (₼)"},
+        Record{{"text", "1 " + text_of(member(product, "unit")) + " qiyməti (₼)"},
                {"font", font_spec(12)}, {"text_color", look._muted()}});
     _line_dlg.hint->pack();
     _line_dialog_ok(card, [this] { _price_confirm(); });
@@ -85,12 +85,12 @@ void SaleTill::_price_confirm() {
         return;
     }
     const double price = *typed.value;
-    Record* line = _cart_line_of(pid);
+    CartLine* line = _cart_line_of(pid);
     if (!line) {
         _line_dialog_close();
         return;
     }
-    const double cost = price_member((*line)["product"], "cost");
+    const double cost = price_member(line->product.record, "cost");
     if (cost != 0 && price < cost) {
         win->grab_release();
         const bool yes = ctx_.dialogs().ask_yes_no(
@@ -106,8 +106,7 @@ void SaleTill::_price_confirm() {
             return;
         }
     }
-    Record& product = (*line)["product"];
-    const double old = price_member(product, "price");
+    const double old = line->product.price;
     if (same_price(price, old)) {
         _line_dialog_close();
         _refresh_cart();
@@ -116,19 +115,22 @@ void SaleTill::_price_confirm() {
     // The journal row comes first: a change the journal could not take is not made.
     try {
         store().audit("Satışda qiymət dəyişdirildi",
-                      text_of(product.value("name", Record(""))) + ": " + fmt_money(old) + " → " +
+                      line->product.name + ": " + fmt_money(old) + " → " +
                           fmt_money(price) + " (satış qiyməti " + fmt_money(sale) + ")");
     } catch (const std::exception&) {
         _line_dialog_error("Jurnala yazılmadı — qiymət dəyişmədi");
         return;
     }
-    product["price"] = price;  // before the line gets new members, which move its product
+    line->product.price = price;
+    Record& own = line->rest;
     if (same_price(price, sale)) {
-        line->erase("ws");
-        line->erase("retail");
+        if (own.is_object()) {
+            own.erase("ws");
+            own.erase("retail");
+        }
     } else {
-        (*line)["retail"] = sale;
-        (*line)["ws"] = "manual";
+        own["retail"] = sale;
+        own["ws"] = "manual";
     }
     _line_dialog_close();
     _refresh_cart();

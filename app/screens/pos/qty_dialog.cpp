@@ -6,6 +6,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/cart_input.h"
+#include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
@@ -22,38 +23,32 @@ namespace {
 
 constexpr double QTY_TOLERANCE = 1e-9;
 
-Record product_of(const Record& line) {
-    return line.is_object() && line.contains("product") && line["product"].is_object() ? line["product"]
-                                                                                       : Record::object();
-}
-
 }  // namespace
 
 void SaleTill::_qty_dialog(int idx) {
-    Record& lines = cart();
-    if (!lines.is_array() || idx < 0 || static_cast<size_t>(idx) >= lines.size()) return;
-    const Record line = lines[static_cast<size_t>(idx)];
+    const Cart& lines = cart().lines;
+    if (idx < 0 || static_cast<size_t>(idx) >= lines.size()) return;
+    const CartLine line = lines[static_cast<size_t>(idx)];
     const Record live = _mk_live(line);
     if (_mk_box(live) != 0) {
         _box_unit_dialog(idx);
         return;
     }
-    const Record product = product_of(line);
     const bool fractions = sold_in_fractions(live);
     Look& look = ctx_.look();
-    const std::string unit = text_of(product.value("unit", Record("")));
+    const std::string unit = text_of(member(line.product.record, "unit"));
 
-    ui::Frame* card = _line_dialog_open("Say", "qty", text_of(product.value("id", Record())));
-    _line_dlg.name = card->make<ui::Label>(Record{{"text", text_of(product.value("name", Record("")))},
+    ui::Frame* card = _line_dialog_open("Say", "qty", line_pid(line));
+    _line_dlg.name = card->make<ui::Label>(Record{{"text", line.product.name},
                                                   {"font", font_spec(14, true)}, {"text_color", look._text()},
                                                   {"wraplength", 300}});
     _line_dlg.name->pack(Record{{"padx", 16}, {"pady", Record::array({14, 2})}});
-    const std::string info = fmt_money(product.value("price", Record(0))) + " / " + unit + "  •  " +
+    const std::string info = fmt_money(line.product.price) + " / " + unit + "  •  " +
                              pylower(_where()) + ": " + fmt_qty(_sell_qty(live));
     _line_dlg.info = card->make<ui::Label>(Record{{"text", info}, {"font", font_spec(12)},
                                                   {"text_color", look._muted()}, {"wraplength", 300}});
     _line_dlg.info->pack();
-    _line_dialog_entry(card, fmt_qty(line.value("quantity", Record(0))), 10);
+    _line_dialog_entry(card, fmt_qty(line.quantity), 10);
     _line_dlg.hint = card->make<ui::Label>(Record{{"text", fractions ? unit + "  •  kəsr: 1.345" : unit},
                                                   {"font", font_spec(12)}, {"text_color", look._muted()}});
     _line_dlg.hint->pack();
@@ -65,7 +60,7 @@ void SaleTill::_qty_confirm() {
     ui::Toplevel* win = _line_dialog_win();
     if (!win || _line_dlg.kind != "qty") return;
     const std::string pid = _line_dlg.pid;
-    Record* line = _cart_line_of(pid);
+    CartLine* line = _cart_line_of(pid);
     if (!line) {  // the line left the cart while the dialog was open
         _line_dialog_close();
         return;
@@ -83,10 +78,10 @@ void SaleTill::_qty_confirm() {
         _line_dialog_error(_where() + " cəmi " + fmt_qty(stock) + " var");
         return;
     }
-    const double old_q = number_of(line->value("quantity", Record(0)));
+    const double old_q = line->quantity;
     if (q < old_q - QTY_TOLERANCE) {
         win->grab_release();
-        const std::string name = text_of(product_of(*line).value("name", Record("")));
+        const std::string name = line->product.name;
         const bool granted =
             _cart_del_ok("Azalt: " + name + "  " + fmt_qty(old_q) + " → " + fmt_qty(q), q > 0);
         line = _cart_line_of(pid);
@@ -95,11 +90,8 @@ void SaleTill::_qty_confirm() {
             return;
         }
     }
-    (*line)["quantity"] = q;
-    Record kept = Record::array();
-    for (const Record& l : cart())
-        if (number_of(l.value("quantity", Record(0))) > 0) kept.push_back(l);
-    cart() = kept;
+    line->quantity = q;
+    drop_empty_lines(cart().lines);
     _line_dialog_close();
     _refresh_cart();
 }
@@ -109,7 +101,7 @@ ui::Flow SaleTill::_pos_qty_last() {
     // "*" is a command, never part of a code: what the entry held before it (a count typed
     // ahead of the scan, "20*") goes, so that the next scan is not read glued to it.
     if (PosPage* p = live_page(); p && p->search_var && !p->search_var->get().empty()) _pos_clear_search();
-    if (!cart().is_array() || cart().empty()) {
+    if (cart().empty()) {
         _flash("Səbət boşdur — əvvəl malı vurun, sonra * basıb sayı yazın", ctx_.look()._muted());
         return ui::Flow::Break;
     }

@@ -20,7 +20,6 @@ namespace {
 constexpr const char* TITLE = "Qaytarma";
 
 // A discount rule that is there: neither null nor an empty record.
-bool has_rule(const Record& rule) { return !rule.is_null() && !(rule.is_object() && rule.empty()); }
 
 bool meta_is_one(StoreInterface& store, const std::string& key) {
     return text_of(store.get_meta(key)) == "1";
@@ -30,7 +29,7 @@ bool meta_is_one(StoreInterface& store, const std::string& key) {
 
 void SaleTill::_return_cart() {
     if (_return_running || checkout_._checkout_running) return;
-    if (!cart().is_array() || cart().empty()) {
+    if (cart().empty()) {
         _flash("Səbət boşdur — qaytarılacaq malı əvvəlcə səbətə əlavə edin", COLOR_AMBER);
         return;
     }
@@ -48,7 +47,7 @@ void SaleTill::_return_cart() {
         ctx_.dialogs().warning("Növbə", "Növbə bağlıdır. Qaytarma üçün növbə açın.");
         return;
     }
-    _return_cart_finish(shift, cart_discount(), _return_ask_disc());
+    _return_cart_finish(shift, cart().discount, _return_ask_disc());
 }
 
 bool SaleTill::_return_access() {
@@ -81,10 +80,9 @@ bool SaleTill::_return_access() {
 }
 
 bool SaleTill::_return_ask_disc() {
-    if (has_rule(cart_discount())) return false;
-    const Record& lines = cart();
-    return std::none_of(lines.begin(), lines.end(),
-                        [](const Record& line) { return has_rule(member(line, "disc")); });
+    if (cart().discount) return false;
+    const Cart& lines = cart().lines;
+    return std::none_of(lines.begin(), lines.end(), [](const CartLine& line) { return line.disc.has_value(); });
 }
 
 // The seller chosen on the till is taken only while the shop still lists that name: a

@@ -49,24 +49,26 @@ std::optional<std::string> paid_mismatch(const PaymentResult& paid, double amoun
 
 }  // namespace
 
-void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule, bool ask_disc) {
-    if (_return_running || !cart().is_array() || cart().empty()) return;
+void SaleTill::_return_cart_finish(const Record& shift, const std::optional<DiscountRule>& cart_rule,
+                                   bool ask_disc) {
+    if (_return_running || cart().empty()) return;
     ScopeFlag running(_return_running);
     // The goods as the dialog prices them: the recorded return is priced from the same.
-    const Record goods = cart();
-    const Record before = cart_totals(goods, cart_rule, 0.0);
+    const Cart goods = cart().lines;
     PaymentRequest request;
-    request.total = money(before["total"]);
+    request.total = money(cart_totals(goods, cart_rule, 0.0).total);
     request.is_return = true;
     if (ask_disc)
         request.return_disc = [goods](const Record& rule) {
-            return number_of(cart_totals(goods, rule, 0.0)["total"], 0.0);
+            return cart_totals(goods, discount_rule_of(rule), 0.0).total;
         };
     const std::optional<PaymentResult> paid = _pay_dialog(request);
     if (!paid) return;
-    const Record rule = ask_disc ? paid->disc_rule : cart_rule;
-    const auto [items, totals] = build_sale_items(goods, rule, 0.0);
-    const double amount = money(totals["total"]);
+    const std::optional<DiscountRule> rule = ask_disc ? discount_rule_of(paid->disc_rule) : cart_rule;
+    const auto [sale_items, sale_totals] = build_sale_items(goods, rule, 0.0);
+    const Records items = to_records(sale_items);
+    const Record totals = to_record(sale_totals);
+    const double amount = money(sale_totals.total);
     if (const std::optional<std::string> refusal = paid_mismatch(*paid, amount)) {
         ctx_.dialogs().warning(RETURN_TITLE, *refusal);
         return;
@@ -99,8 +101,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const Record& cart_rule,
     } catch (const std::exception&) {
         // The return is recorded: the till must still be emptied for the next customer.
     }
-    cart() = Record::array();
-    cart_discount() = nullptr;
+    cart().clear();
     cart_customer = nullptr;
     cart_bonus = 0.0;
     till_.cart_gift = nullptr;

@@ -15,7 +15,7 @@ double negated(const Record& v) { return money(-money(v)); }
 
 }  // namespace
 
-Records return_lines(const Records& items, const Record& cart) {
+Records return_lines(const Records& items, const Cart& cart) {
     Records lines;
     lines.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
@@ -23,9 +23,7 @@ Records return_lines(const Records& items, const Record& cart) {
         line["quantity"] = -number_of(member(line, "quantity"), 0.0);
         line["discount"] = negated(member(line, "discount"));
         line["net"] = negated(member(line, "net"));
-        const Record& product =
-            cart.is_array() && i < cart.size() ? member(cart[i], "product") : Record();
-        const Record& cost = member(product, "cost");
+        const Record& cost = i < cart.size() ? member(cart[i].product.record, "cost") : Record::value_type();
         if (cost.is_null())
             line.erase("cost");
         else

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/screens/pos/payment_dialog.h"
+#include "store/cart.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -15,7 +16,7 @@ namespace varokan::app {
 // with the cart line it came from, its quantity, line discount and net turned negative, its
 // cost that of the cart line's product record (none when the record has none, so that the
 // store takes the product's stored cost).
-Records return_lines(const Records& items, const Record& cart);
+Records return_lines(const Records& items, const Cart& cart);
 
 // The extra fields of the return: the negatives of the totals' subtotal and discounts, this
 // till's name, the seller ("" for none), the negative seller bonus and the negative payment

@@ -33,7 +33,7 @@ SaleTill::~SaleTill() = default;
 
 void SaleTill::_pos_new_tab() { held_sales_._pos_new_tab(); }
 
-std::vector<size_t> SaleTill::sale_cart_lines(const Record& live) const { return held_sales_.sale_cart_lines(live); }
+std::vector<size_t> SaleTill::sale_cart_lines(const SaleCart& live) const { return held_sales_.sale_cart_lines(live); }
 
 void SaleTill::drop_held_sales() { held_sales_.drop_held_sales(); }
 

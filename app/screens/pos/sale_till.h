@@ -300,7 +300,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // ===== Held sales in tabs (the part HeldSales) =====
     // F8 and what the window reads of the held sales, handed on to the part.
     void _pos_new_tab() override;
-    std::vector<size_t> sale_cart_lines(const Record& live) const override;
+    std::vector<size_t> sale_cart_lines(const SaleCart& live) const override;
     void drop_held_sales() override;
 
     // ===== Scan feedback: the not-found sound =====
@@ -401,7 +401,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // The open dialog's window while it lives; null (and the record emptied) once it is gone.
     ui::Toplevel* _line_dialog_win();
     // The first cart line of product `pid`; null when none has it.
-    Record* _cart_line_of(const std::string& pid);
+    CartLine* _cart_line_of(const std::string& pid);
     // The dialog window titled `title` for the line of `pid` and its rounded card; the parts
     // are packed into the card by the dialog's own builder.
     ui::Frame* _line_dialog_open(const std::string& title, const std::string& kind, const std::string& pid);
@@ -551,8 +551,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // ===== Till services: the cart =====
     // The live cart state: the lines and discount rule the window keeps, the customer and
     // the bonus used as payment.
-    Record& cart() { return host_.cart(); }
-    Record& cart_discount() { return host_.cart_discount(); }
+    SaleCart& cart() { return host_.cart(); }
     Record cart_customer;  // null: none
     double cart_bonus = 0.0;
     // Puts product `pid` into the cart: `qty` is a quantity (a number or numeric text; 0,
@@ -577,7 +576,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // ===== Cart lines: adding, quantity steps, selling by the box and the rows =====
     // The catalogue's current record of a line's product; the line's own copy when the
     // catalogue no longer has it.
-    Record _mk_live(const Record& item);
+    Record _mk_live(const CartLine& item);
     // The catalogue's current record of product `pid`; null when it has none.
     Record _cart_product(const std::string& pid);
     CatalogueIndex _cart_catalogue;
@@ -603,7 +602,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     int _mk_box(const Record& p) override;
     double _mk_box_price(const Record& live, double piece_price);
     // Rewrites line `item` as `n` boxes or `n` pieces; no checks, no redraw.
-    void _mk_apply(Record& item, const std::string& unit, double n);
+    void _mk_apply(CartLine& item, const std::string& unit, double n);
     std::string _mk_qty_text(const Record& p, const Record& qty);
     // Sets the unit and count of cart line `idx` with the stock and permission checks and
     // redraws; false when refused.
@@ -728,7 +727,8 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // return mode, the seller, the negative sale in `shift`, its audit row, then the till
     // emptied, the drawer opened for cash and the receipt shown. Nothing is written and
     // the cart stays as it is when a dialog is cancelled or the store refuses.
-    void _return_cart_finish(const Record& shift, const Record& cart_rule, bool ask_disc = false);
+    void _return_cart_finish(const Record& shift, const std::optional<DiscountRule>& cart_rule,
+                             bool ask_disc = false);
     // The seller who sold the returned goods: the seller chosen on the till while the shop
     // still lists that name, else the one picked in the seller dialog; "" for no seller;
     // none when the dialog was cancelled.

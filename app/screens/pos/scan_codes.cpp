@@ -32,12 +32,12 @@ void SaleTill::_apply_coupon(const std::string& code) {
         return _scan_error("✗ Kupon " + code + ": " + why, false);
     }
     if (text_of(member(coupon, "kind")) == "gift") return _coupon_gift(code, coupon);
-    if (!cart().is_array() || cart().empty()) return _flash(COUPON_CART_EMPTY, COLOR_AMBER);
+    if (cart().empty()) return _flash(COUPON_CART_EMPTY, COLOR_AMBER);
     const Record pct = member(coupon, "pct");
-    const Record kept = cart_discount();
-    cart_discount() = Record{{"type", "percent"}, {"value", pct}, {"coupon", code}};
+    const std::optional<DiscountRule> kept = cart().discount;
+    cart().discount = discount_rule_of(Record{{"type", "percent"}, {"value", pct}, {"coupon", code}});
     if (const auto refusal = _discount_limit_error()) {
-        cart_discount() = kept;
+        cart().discount = kept;
         return _scan_error("✗ " + *refusal, false);
     }
     _refresh_cart();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "store/cart.h"
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/tcl.h"
@@ -74,8 +75,7 @@ class TillHost {
     virtual std::optional<Record> grid_palette() = 0;
 
     // ----- The live cart the window keeps -----
-    virtual Record& cart() = 0;           // list of cart lines
-    virtual Record& cart_discount() = 0;  // the whole cart's discount rule, or null
+    virtual SaleCart& cart() = 0;  // its lines and the whole cart's discount rule
 };
 
 }  // namespace varokan::app

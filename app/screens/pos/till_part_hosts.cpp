@@ -8,7 +8,7 @@ namespace varokan::app {
 namespace {
 
 LiveSale live_sale_of(SaleTill& till) {
-    return {till.cart(), till.cart_discount(), till.cart_customer, till.cart_bonus, till.till_state().cart_gift};
+    return {till.cart(), till.cart_customer, till.cart_bonus, till.till_state().cart_gift};
 }
 
 class TillHeldSalesHost final : public HeldSalesHost {

@@ -9,6 +9,7 @@
 // the switches are saved (both empty _ws_flags).
 #include <stdexcept>
 
+#include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
@@ -21,8 +22,8 @@ namespace {
 bool wholesale_mode(const std::string& mode) { return mode == "market" || mode == "aptek" || mode == "telefon"; }
 
 // Whether the line's price belongs to the line itself: typed at the till, or a box price.
-bool own_price(const Record& line) {
-    return text_of(line.value("ws", Record())) == "manual" || line.contains("mk_box");
+bool own_price(const CartLine& line) {
+    return text_of(member(line.rest, "ws")) == "manual" || has_member(line, "mk_box");
 }
 
 // A price member of a product: absent, empty or zero read as 0; a text that is no number
@@ -41,6 +42,14 @@ double price_field(const Record& product, const char* key) {
         }
     }
     throw ValidationError("Malın qiyməti rəqəm deyil: " + text_of(v));
+}
+
+// The price a line's product sells at; a price text of its record that is no number is a
+// fault of the product record.
+double product_price(const CartProduct& product) {
+    const Record& v = member(product.record, "price");
+    if (v.is_string() && number_of(v) == product.price) (void)price_field(product.record, "price");
+    return product.price;
 }
 
 }  // namespace
@@ -87,36 +96,34 @@ void SaleTill::_ws_sync() {
     }
     static const Record no_prices = Record::object();
     const Record& last = _ws_use_last ? _ws_last : no_prices;
-    Record& lines = cart();
-    if (!lines.is_array()) return;
-    for (Record& line : lines) {
-        if (!line.is_object() || !line.contains("product") || !line["product"].is_object() || own_price(line))
-            continue;
-        Record& product = line["product"];
+    for (CartLine& line : cart().lines) {
+        if (!line.product.record.is_object() || own_price(line)) continue;
+        CartProduct& product = line.product;
+        Record& own = line.rest;
         if (!cid) {
-            if (!line.contains("retail")) continue;
-            product["price"] = Record(line["retail"]);
-            line.erase("retail");
-            line.erase("ws");
+            if (!has_member(line, "retail")) continue;
+            product.price = number_of(own["retail"]);
+            own.erase("retail");
+            own.erase("ws");
             continue;
         }
-        const std::string pid = text_of(product.value("id", Record()));
-        if (pid.empty() || !product.contains("price"))
+        const std::string pid = line_pid(line);
+        if (pid.empty() || !product.record.contains("price"))
             throw ValidationError("Səbət sətrinin malı natamamdır");
-        const double retail = line.contains("retail") ? number_of(line["retail"]) : price_field(product, "price");
+        const double retail = has_member(line, "retail") ? number_of(own["retail"]) : product_price(product);
         double price = retail;
         std::string source;
         // A last price of nothing (a gift, a line given away) is no price to sell at again.
         if (last.contains(pid) && number_of(last[pid]) > 0) {
             price = number_of(last[pid]);
             source = "son";
-        } else if (const double ws = price_field(product, "wholesale_price"); ws > 0) {
+        } else if (const double ws = price_field(product.record, "wholesale_price"); ws > 0) {
             price = ws;
             source = "topdan";
         }
-        product["price"] = price;  // before the line gets new members, which move its product
-        line["retail"] = retail;
-        line["ws"] = source;
+        product.price = price;
+        own["retail"] = retail;
+        own["ws"] = source;
     }
 }
 

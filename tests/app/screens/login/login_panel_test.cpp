@@ -273,7 +273,7 @@ TEST_F(LoginPanelWindow, OpeningItLogsOutAndDropsTheSale) {
     window->set_signed_in_user(
         Record{{"username", "kassir1"}, {"full_name", "Kassir Bir"}, {"role", "Kassir"}});
     window->shop_store()->set_actor("kassir1", "Kassir Bir");
-    window->cart = Record::array({Record{{"pid", "p1"}}});
+    window->cart.lines = cart_of(Record::array({Record{{"pid", "p1"}}}));
     window->show_login_panel();
     window->show_login_panel();  // twice in a row leaves one panel
     EXPECT_TRUE(window->signed_in_user().is_null());

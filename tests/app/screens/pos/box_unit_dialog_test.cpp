@@ -30,14 +30,14 @@ TEST_F(BoxUnitDialog, APieceLineOpensOnPiecesAndABoxLineOnBoxes) {
     EXPECT_EQ(tk({"selection", "get"}), "3");
     EXPECT_EQ(live(), "ədəd: 2.75 ₼   ·   cəmi 8.25 ₼");
 
-    window->cart = Record::array();
-    Record& l = put_line(juice, 24);
-    l["mk_box"] = 2;
-    l["mk_price"] = 2.75;
-    l["mk_name"] = "Şirə";
-    l["fiscal"] = Record{{"qty", 2}, {"price", 30.0}};
-    l["product"]["name"] = "Şirə (2 qutu)";
-    l["product"]["price"] = 2.5;
+    window->cart.lines.clear();
+    CartLine& l = put_line(juice, 24);
+    l.rest["mk_box"] = 2;
+    l.rest["mk_price"] = 2.75;
+    l.rest["mk_name"] = "Şirə";
+    l.fiscal = Record{{"qty", 2}, {"price", 30.0}};
+    l.product.name = "Şirə (2 qutu)";
+    l.product.price = 2.5;
     till()._box_unit_dialog(0);
     EXPECT_EQ(text_of(dlg().name), "Şirə");  // the plain name, not the box line's
     EXPECT_EQ(dlg().unit->get(), "Qutu");
@@ -93,7 +93,7 @@ TEST_F(BoxUnitDialog, AnUnreadableCountKeepsTheDialogAndTheLine) {
         EXPECT_EQ(live(), "Tam ədəd yazın");
     }
     EXPECT_DOUBLE_EQ(qty(), 1.0);
-    EXPECT_FALSE(window->cart[0].contains("mk_box"));
+    EXPECT_FALSE(to_record(window->cart.lines[0]).contains("mk_box"));
 }
 
 TEST_F(BoxUnitDialog, OkHandsTheChoiceToSellingByTheBox) {
@@ -104,14 +104,14 @@ TEST_F(BoxUnitDialog, OkHandsTheChoiceToSellingByTheBox) {
     press("Return");
     EXPECT_FALSE(open());
     EXPECT_DOUBLE_EQ(qty(), 24.0);
-    EXPECT_EQ(window->cart[0]["mk_box"], 2);
+    EXPECT_EQ(to_record(window->cart.lines[0])["mk_box"], 2);
 
     till()._box_unit_dialog(0);  // back to pieces
     type("5");
     press("F1");
     dlg().ok->invoke();
     EXPECT_DOUBLE_EQ(qty(), 5.0);
-    EXPECT_FALSE(window->cart[0].contains("mk_box"));
+    EXPECT_FALSE(to_record(window->cart.lines[0]).contains("mk_box"));
 }
 
 TEST_F(BoxUnitDialog, ARefusedChoiceKeepsTheDialogOpenWithItsText) {

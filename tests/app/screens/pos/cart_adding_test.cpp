@@ -23,7 +23,7 @@ TEST_F(CartAdding, TheQuantityAskedFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.qty.dump());
-        window->cart = Record::array();
+        window->cart.lines.clear();
         EXPECT_EQ(till()._add_to_cart(plov, c.qty), c.added);
         if (c.added) {
             ASSERT_EQ(window->cart.size(), 1u);
@@ -82,8 +82,8 @@ TEST_F(CartAdding, TheSameProductGrowsOneLineAndKeepsItsFirstDiscount) {
     ASSERT_TRUE(line(milk).contains("disc"));
     EXPECT_TRUE(line(milk)["disc"].is_null());
     // The line's product is its own copy: the catalogue keeps its record.
-    window->cart[0]["product"]["price"] = 9.99;
-    EXPECT_DOUBLE_EQ(till()._mk_live(window->cart[0])["price"].get<double>(), 0.5);
+    window->cart.lines[0].product.price = 9.99;
+    EXPECT_DOUBLE_EQ(till()._mk_live(window->cart.lines[0])["price"].get<double>(), 0.5);
 }
 
 TEST_F(CartAdding, PiecesAreNotAddedToABoxLine) {
@@ -181,10 +181,10 @@ TEST_F(CartReservations, AddingByTheBoxMeetsTheSameCheck) {
 
 TEST_F(CartAdding, TheLiveRecordOfALine) {
     ASSERT_TRUE(till()._add_to_cart(plov));
-    window->cart[0]["product"]["price"] = 0.5;  // the line's own price
-    EXPECT_DOUBLE_EQ(till()._mk_live(window->cart[0])["price"].get<double>(), 0.8);
+    window->cart.lines[0].product.price = 0.5;  // the line's own price
+    EXPECT_DOUBLE_EQ(till()._mk_live(window->cart.lines[0])["price"].get<double>(), 0.8);
     store().delete_product(plov);
-    EXPECT_DOUBLE_EQ(till()._mk_live(window->cart[0])["price"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(till()._mk_live(window->cart.lines[0])["price"].get<double>(), 0.5);
 }
 
 TEST_F(CartAdding, TheGiftCardBelongsToTheSaleNotToItsList) {
@@ -220,7 +220,7 @@ TEST_F(CartAdding, TheGiftCardBelongsToTheSaleNotToItsList) {
 TEST_F(CartAdding, TheTotalsOfTheCart) {
     ASSERT_TRUE(till()._add_to_cart(plov, 2));
     ASSERT_TRUE(till()._add_to_cart(tea));
-    window->cart_discount = Record{{"type", "percent"}, {"value", 10}};
+    window->cart.discount = discount_rule_of(Record{{"type", "percent"}, {"value", 10}});
     till().cart_bonus = 0.5;
     const CartTotals t = till()._cart_totals();
     EXPECT_DOUBLE_EQ(t.subtotal, 5.5);

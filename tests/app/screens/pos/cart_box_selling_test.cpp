@@ -12,7 +12,7 @@ class CartBoxes : public CartTest {
   protected:
     // "Su" at 1.25 a piece with `box` (box_qty, box_price...) and `stock` pieces.
     std::string su(const Record& box, double stock = 100) { return good("Su", 1.25, stock, box); }
-    Record& line_at(int i) { return window->cart[i]; }
+    Record line_at(int i) { return to_record(window->cart.lines[i]); }
 };
 
 TEST_F(CartBoxes, PiecesPerBox) {
@@ -41,7 +41,7 @@ TEST_F(CartBoxes, ABoxAtThePiecePriceOrAtItsOwnPrice) {
     EXPECT_EQ(a["fiscal"], (Record{{"qty", 1}, {"price", 7.5}}));
     EXPECT_EQ(a["product"]["name"], "Su (1 qutu)");
 
-    window->cart = Record::array();
+    window->cart.lines.clear();
     const std::string own = su({{"box_qty", 3}, {"box_price", 10}});
     ASSERT_TRUE(till()._add_to_cart(own, "box"));
     ASSERT_TRUE(till()._mk_set(0, "box", 2));
@@ -57,7 +57,7 @@ TEST_F(CartBoxes, ABoxAtThePiecePriceOrAtItsOwnPrice) {
 TEST_F(CartBoxes, BoxesAndBackToPiecesNeverNameTheLineTwice) {
     const std::string pid = su({{"box_qty", 3}, {"box_price", 10}});
     ASSERT_TRUE(till()._add_to_cart(pid, 2));
-    window->cart[0]["product"]["price"] = 1.1;  // a price set on the line before
+    window->cart.lines[0].product.price = 1.1;  // a price set on the line before
     ASSERT_TRUE(till()._mk_set(0, "box", 2));
     ASSERT_TRUE(till()._mk_set(0, "box", 3));
     EXPECT_EQ(line_at(0)["product"]["name"], "Su (3 qutu)");
@@ -116,14 +116,14 @@ TEST_F(CartBoxes, AddingABox) {
     EXPECT_EQ(flash(), "Su səbətdə ədədlə var — sayına klikləyib «Qutu» seçin");
     EXPECT_DOUBLE_EQ(line_at(0)["quantity"].get<double>(), 1);
     // A box line grows by a box while the stock lasts.
-    window->cart = Record::array();
+    window->cart.lines.clear();
     ASSERT_TRUE(till()._add_to_cart(pid, "box"));
     ASSERT_TRUE(till()._add_to_cart(pid, "box"));
     EXPECT_EQ(line_at(0)["mk_box"], Record(2));
     EXPECT_FALSE(till()._add_to_cart(pid, "box"));
     EXPECT_EQ(flash(), "✗ Stokda cəmi 14 əd (2 qt 2 əd) var");
     // One box more than the stock.
-    window->cart = Record::array();
+    window->cart.lines.clear();
     const std::string few = good("Şirə Cappy 1 L", 2.1, 4, {{"box_qty", 6}});
     EXPECT_FALSE(till()._add_to_cart(few, "box"));
     EXPECT_EQ(flash(), "✗ Şirə Cappy 1 L — stokda cəmi 4 əd (0 qt 4 əd) var");
@@ -138,7 +138,7 @@ TEST_F(CartBoxes, TheSaleAndTheFiscalReceiptAgreeOnABoxLine) {
     const std::string pid = su({{"box_qty", 3}, {"box_price", 10}});
     ASSERT_TRUE(till()._add_to_cart(pid, "box"));
     ASSERT_TRUE(till()._mk_set(0, "box", 2));
-    auto [items, totals] = build_sale_items(window->cart, Record());
+    auto [items, totals] = build_sale_items(to_record(window->cart.lines), Record());
     ASSERT_EQ(items.size(), 1u);
     const Record& item = items[0];
     EXPECT_DOUBLE_EQ(totals["total"].get<double>(), 20.0);
@@ -154,16 +154,16 @@ TEST_F(CartBoxes, AProductChangedElsewhereKeepsTheLinesOwnPriceAndName) {
     const std::string pid = su({{"box_qty", 3}, {"box_price", 10}});
     ASSERT_TRUE(till()._add_to_cart(pid, "box"));
     ASSERT_TRUE(till()._add_to_cart(milk));
-    window->cart[1]["product"]["price"] = 2.0;
-    window->cart[1]["ws"] = "manual";
-    window->cart[1]["retail"] = 2.35;
+    window->cart.lines[1].product.price = 2.0;
+    window->cart.lines[1].rest["ws"] = "manual";
+    window->cart.lines[1].rest["retail"] = 2.35;
     store().update_product(pid, Record{{"name", "Su Sirab"}, {"price", 1.5}});
     store().update_product(milk, Record{{"price", 2.5}});
     till()._pos_apply_fresh();
     EXPECT_EQ(line_at(0)["product"]["name"], "Su (1 qutu)");
     EXPECT_DOUBLE_EQ(line_at(0)["product"]["price"].get<double>(), 10.0 / 3);
     EXPECT_DOUBLE_EQ(line_at(1)["product"]["price"].get<double>(), 2.0);
-    auto [items, totals] = build_sale_items(window->cart, Record());
+    auto [items, totals] = build_sale_items(to_record(window->cart.lines), Record());
     EXPECT_DOUBLE_EQ(items[0]["fiscal"]["price"].get<double>() * items[0]["fiscal"]["qty"].get<double>(),
                      money(items[0]["price"].get<double>() * items[0]["quantity"].get<double>()));
 }

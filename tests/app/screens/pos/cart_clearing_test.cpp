@@ -36,7 +36,7 @@ TEST_F(CartClearing, TheFocusGoesBackToTheSearchWhateverTheAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"role_name", "Admin"}});
-        window->cart = Record::array();
+        window->cart.lines.clear();
         till()._refresh_cart();
         if (c.lines > 0) {
             ASSERT_TRUE(till()._add_to_cart(plov));
@@ -64,7 +64,7 @@ TEST_F(CartClearing, ClearingDropsTheWholeSaleAndTheTabForgetsIt) {
     for (const std::string& g : goods) ASSERT_TRUE(till()._add_to_cart(g, 2));
     varokan::testing::insert_customer(db(), "c1", "Aysel Məmmədova", Record::object());
     till().cart_customer = store().get_customer("c1");
-    window->cart_discount = Record{{"type", "percent"}, {"value", 5}, {"coupon", "AD123456"}};
+    window->cart.discount = discount_rule_of(Record{{"type", "percent"}, {"value", 5}, {"coupon", "AD123456"}});
     till().cart_bonus = 1.0;
     till()._pos_new_tab();
     till().held_sales()._pos_switch_tab(0);
@@ -76,7 +76,7 @@ TEST_F(CartClearing, ClearingDropsTheWholeSaleAndTheTabForgetsIt) {
               "Səbətdən silmə|Səbət təmizlənir (5 mal)\n\nAdmin kodunu yazın və ya Admin kartını oxudun:|");
     ASSERT_EQ(audit_rows("Səbətdən silmə (kodla)").size(), 1u);
     EXPECT_EQ(audit_rows("Səbətdən silmə (kodla)")[0]["details"], "Səbət təmizlənir (5 mal) • kassir1");
-    EXPECT_TRUE(window->cart_discount.is_null());
+    EXPECT_TRUE(!window->cart.discount);
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_EQ(till().cart_bonus, 0.0);
     EXPECT_EQ(till().held_sales()._pos_tabs->size(), 2u) << "the tab stays";
@@ -101,7 +101,7 @@ TEST_F(CartClearing, ARefusedRemovalLeavesTheLineAndThePanel) {
 TEST_F(CartClearing, RemovingAProductNotInTheCartOnlyRedraws) {
     ASSERT_TRUE(till()._add_to_cart(plov));
     cashier_with_code();
-    const Record lines = window->cart;
+    const SaleCart lines = window->cart;
     window->scheduled.clear();
     till()._remove_from_cart(tea);
     EXPECT_TRUE(dialogs->prompts.empty());

@@ -60,7 +60,7 @@ class CartColumn : public PosTest {
     static std::string tk_text(ui::Widget* w) { return ui::Tk::get().call({w->path(), "cget", "-text"}); }
     // Three lines in an empty cart (a rebuilt page keeps the cart it had).
     void three_lines() {
-        window->cart = Record::array();
+        window->cart.lines.clear();
         ASSERT_TRUE(till()._add_to_cart(plov, 2));
         ASSERT_TRUE(till()._add_to_cart(milk));
         ASSERT_TRUE(till()._add_to_cart(tea));
@@ -161,7 +161,7 @@ TEST_F(CartColumn, CartWidthSetsTheColumnMinimumAndTheNameWrap) {
         ui::Widget* name = cart_rows()[0]->name;
         EXPECT_EQ(std::stol(ui::Tk::get().call({name->path(), "cget", "-wraplength"})),
                   std::lround(std::max(90, c.width - 150) * name->scaling()));
-        window->cart = Record::array();
+        window->cart.lines.clear();
     }
 }
 
@@ -301,15 +301,15 @@ TEST_F(CartColumn, AddingRaisesTheLineOfAProductAndRefusesWhatIsNoGood) {
     EXPECT_TRUE(till()._add_to_cart(plov));
     EXPECT_TRUE(till()._add_to_cart(plov, 1.5));
     ASSERT_EQ(window->cart.size(), 1u);
-    EXPECT_DOUBLE_EQ(window->cart[0]["quantity"].get<double>(), 2.5);
-    EXPECT_EQ(varokan::text_of(window->cart[0]["product"]["id"]), plov);
+    EXPECT_DOUBLE_EQ(to_record(window->cart.lines[0])["quantity"].get<double>(), 2.5);
+    EXPECT_EQ(varokan::text_of(window->cart.lines[0].product.record["id"]), plov);
     for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(till()._add_to_cart(milk, bad)) << bad;
     EXPECT_FALSE(till()._add_to_cart("no-such-product"));
     EXPECT_FALSE(till()._add_to_cart(""));
     EXPECT_FALSE(till()._add_to_cart(plov, MAX_QUANTITY));  // the line would pass the bound
     EXPECT_EQ(window->cart.size(), 1u);
-    EXPECT_DOUBLE_EQ(window->cart[0]["quantity"].get<double>(), 2.5);
+    EXPECT_DOUBLE_EQ(to_record(window->cart.lines[0])["quantity"].get<double>(), 2.5);
 }
 
 // A name is shown as it is written, brackets and dollar signs too.
@@ -376,7 +376,7 @@ TEST_F(CartColumn, TheToolsRowShowsTheChosenSeller) {
 TEST_F(CartColumn, TheCartLinesRecordAsASale) {
     build("");
     three_lines();
-    auto [items, totals] = build_sale_items(window->cart, Record());
+    auto [items, totals] = build_sale_items(to_record(window->cart.lines), Record());
     EXPECT_DOUBLE_EQ(totals["total"].get<double>(), 7.85);
     const Record sale = store().add_sale(items, totals["total"], "Nəğd", "Aysel Quliyeva", "admin1");
     EXPECT_FALSE(sale.is_null());
@@ -413,7 +413,7 @@ TEST_F(CartColumn, RefreshWritesCountTotalsRowsAndButtonStates) {
             EXPECT_EQ(text_of(p.pos_big_info), "3 mal");
         }
 
-        window->cart = Record::array();
+        window->cart.lines.clear();
         till()._refresh_cart();
         EXPECT_EQ(text_of(p.cart_count_label), "0");
         EXPECT_EQ(text_of(p.cart_total_label), "0.00 ₼");
@@ -430,10 +430,10 @@ TEST_F(CartColumn, DiscountAndBonusLinesOfEachLayout) {
         SCOPED_TRACE("layout '" + layout + "'");
         build(layout);
         three_lines();
-        window->cart_discount = rule;
+        window->cart.discount = discount_rule_of(rule);
         till().cart_bonus = 1.0;
         till()._refresh_cart();
-        const CartTotals t = cart_totals(cart_of(window->cart), discount_rule_of(rule), 1.0);
+        const CartTotals t = cart_totals(window->cart.lines, discount_rule_of(rule), 1.0);
         PosPage& p = *page();
         EXPECT_EQ(text_of(p.cart_discount_label), "−" + fmt_money(t.discount) + "  (10%)");
         EXPECT_EQ(p.cart_discount_label->cget("text_color"), Record(COLOR_RED));
@@ -463,7 +463,7 @@ TEST_F(CartColumn, DiscountAndBonusLinesOfEachLayout) {
         if (classic) {
             EXPECT_EQ(text_of(p.cart_c_info), "endirim −" + fmt_money(t.discount));
         }
-        window->cart_discount = nullptr;
+        window->cart.discount.reset();
         till()._refresh_cart();
         if (classic) {
             EXPECT_EQ(p.cart_c_info->manager(), "");
@@ -475,11 +475,11 @@ TEST_F(CartColumn, DiscountAndBonusLinesOfEachLayout) {
 TEST_F(CartColumn, AnEmptiedCartDropsItsDiscountAndBonus) {
     build("col");
     three_lines();
-    window->cart_discount = Record{{"type", "amount"}, {"value", 1}};
+    window->cart.discount = discount_rule_of(Record{{"type", "amount"}, {"value", 1}});
     till().cart_bonus = 2.0;
-    window->cart = Record::array();
+    window->cart.lines.clear();
     till()._refresh_cart();
-    EXPECT_TRUE(window->cart_discount.is_null());
+    EXPECT_TRUE(!window->cart.discount);
     EXPECT_EQ(till().cart_bonus, 0.0);
     EXPECT_EQ(page()->cart_bonus_row->manager(), "");
 }
@@ -601,7 +601,7 @@ TEST_F(CartColumn, QuantityKeyOpensTheDialogOfTheLineAddedLast) {
     EXPECT_EQ(till()._line_dlg.kind, "qty");
     EXPECT_EQ(till()._line_dlg.pid, milk);
     confirm_quantity(till(), "4");
-    EXPECT_DOUBLE_EQ(window->cart[1]["quantity"].get<double>(), 4.0);
+    EXPECT_DOUBLE_EQ(to_record(window->cart.lines[1])["quantity"].get<double>(), 4.0);
     EXPECT_EQ(till()._line_dialog_win(), nullptr);
 }
 
@@ -614,12 +614,12 @@ TEST_F(CartColumn, LoweringAQuantityNeedsTheCartDeletePermission) {
     till()._pos_qty_last();
     loop::settle();
     confirm_quantity(till(), "1");
-    EXPECT_DOUBLE_EQ(window->cart[0]["quantity"].get<double>(), 3.0);
+    EXPECT_DOUBLE_EQ(to_record(window->cart.lines[0])["quantity"].get<double>(), 3.0);
     till()._line_dialog_close();
     till()._pos_qty_last();  // raising needs no code
     loop::settle();
     confirm_quantity(till(), "5");
-    EXPECT_DOUBLE_EQ(window->cart[0]["quantity"].get<double>(), 5.0);
+    EXPECT_DOUBLE_EQ(to_record(window->cart.lines[0])["quantity"].get<double>(), 5.0);
 }
 
 TEST_F(CartColumn, CartDiscountOnAnEmptyCartOnlyFlashes) {
@@ -641,13 +641,13 @@ TEST_F(CartColumnPictures, ThreeLinesInEveryLayoutLightAndDark) {
             ui::set_appearance_mode(mode);
             build(layout);
             three_lines();
-            window->cart_discount = Record{{"type", "percent"}, {"value", 5}};
+            window->cart.discount = discount_rule_of(Record{{"type", "percent"}, {"value", 5}});
             till().cart_bonus = 0.5;
             till()._refresh_cart();
             loop::wait(250);
             picture(std::string("cart_") + (*layout ? layout : "classic") + "_" + mode);
-            window->cart = Record::array();
-            window->cart_discount = nullptr;
+            window->cart.lines.clear();
+            window->cart.discount.reset();
             till().cart_bonus = 0.0;
         }
     ui::set_appearance_mode("light");
@@ -662,7 +662,7 @@ TEST_F(CartColumnPictures, ACartThemeInLightAndDark) {
         three_lines();
         loop::wait(250);
         picture(std::string("cart_theme_a_col_") + mode);
-        window->cart = Record::array();
+        window->cart.lines.clear();
     }
     ui::set_appearance_mode("light");
 }

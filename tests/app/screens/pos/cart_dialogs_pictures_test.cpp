@@ -31,7 +31,7 @@ TEST_F(CartDialogsPictures, EachDialogInLightAndDark) {
         ui::set_appearance_mode(mode);
         window->_invalidate_views();
         open_pos();
-        window->cart = Record::array();
+        window->cart.lines.clear();
         put_line(cheese, 1.25);
         put_line(juice, 2);
         till()._ws_flags.reset();
@@ -66,7 +66,7 @@ TEST_F(CartDialogsPictures, TheToolsRowAndTheCustomerLabel) {
         window->_invalidate_views();
         set_layout("");
         open_pos();
-        window->cart = Record::array();
+        window->cart.lines.clear();
         put_line(milk, 2);
         till().cart_customer = Record{{"id", "x"}, {"name", "Nar Topdan MMC"}, {"bonus", 12.5}, {"wholesale", 1}};
         till()._refresh_cart();

@@ -60,7 +60,7 @@ TEST_F(CartDiscounts, NothingOpensWithoutTheLineOrTheCart) {
 }
 
 TEST_F(CartDiscounts, CartDialogTakesItsBaseAfterTheLineDiscounts) {
-    put_line(meat, 1)["disc"] = rule("amount", 10);
+    put_line(meat, 1).disc = discount_rule_of(rule("amount", 10));
     till()._open_cart_discount();
     ASSERT_NE(dd(), nullptr);
     EXPECT_EQ(text_of(dd()->heading), "Səbət endirimi");
@@ -68,7 +68,7 @@ TEST_F(CartDiscounts, CartDialogTakesItsBaseAfterTheLineDiscounts) {
     key_in("10");
     EXPECT_EQ(preview(), "Endirim: −9.00 ₼   →   81.00 ₼");
     press_in_entry("Return");
-    EXPECT_EQ(window->cart_discount, rule("percent", 10));
+    EXPECT_EQ(to_record(window->cart.discount), rule("percent", 10));
     EXPECT_EQ(till()._cart_totals().total, 81.0);
     EXPECT_EQ(text_of(page()->cart_discount_label), "−19.00 ₼  (10%)");
 }
@@ -76,7 +76,7 @@ TEST_F(CartDiscounts, CartDialogTakesItsBaseAfterTheLineDiscounts) {
 TEST_F(CartDiscounts, ARuleOverTheLimitIsRefusedAndTheOldOneStays) {
     kassir();
     put_line(meat, 1);
-    window->cart_discount = rule("percent", 10);
+    window->cart.discount = discount_rule_of(rule("percent", 10));
     till()._refresh_cart();
     // 10 % on the cart and 1.00 on the line make 10.9 % of the subtotal.
     till()._open_line_discount(meat);
@@ -86,29 +86,29 @@ TEST_F(CartDiscounts, ARuleOverTheLimitIsRefusedAndTheOldOneStays) {
     press_in_entry("Return");
     ASSERT_NE(dd(), nullptr);
     EXPECT_EQ(error(), KASSIR_10_9);
-    EXPECT_FALSE(window->cart[0].contains("disc") && !window->cart[0]["disc"].is_null());
-    EXPECT_EQ(window->cart_discount, rule("percent", 10));
+    EXPECT_FALSE(to_record(window->cart.lines[0]).contains("disc") && !to_record(window->cart.lines[0])["disc"].is_null());
+    EXPECT_EQ(to_record(window->cart.discount), rule("percent", 10));
     dd()->close();
 
     // The cart discount in its turn is refused for the line discount in force.
-    window->cart_discount = nullptr;
-    window->cart[0]["disc"] = rule("amount", 1);
+    window->cart.discount.reset();
+    window->cart.lines[0].disc = discount_rule_of(rule("amount", 1));
     till()._open_cart_discount();
     key_in("10");
     press_in_entry("Return");
     ASSERT_NE(dd(), nullptr);
     EXPECT_EQ(error(), KASSIR_10_9);
-    EXPECT_TRUE(window->cart_discount.is_null());
+    EXPECT_TRUE(!window->cart.discount);
     key_in("9");
     press_in_entry("Return");
     EXPECT_EQ(dd(), nullptr);
-    EXPECT_EQ(window->cart_discount, rule("percent", 9));
+    EXPECT_EQ(to_record(window->cart.discount), rule("percent", 9));
 }
 
 TEST_F(CartDiscounts, RemovingIsMeasuredTooButTheRemoveButtonAlwaysCloses) {
-    put_line(meat, 1)["disc"] = rule("percent", 5);
+    put_line(meat, 1).disc = discount_rule_of(rule("percent", 5));
     put_line(milk, 1);
-    window->cart_discount = rule("percent", 8);
+    window->cart.discount = discount_rule_of(rule("percent", 8));
     kassir();
     store().set_meta("disc_limits", R"({"Kassir": 5})");  // lowered while the sale was open
     till()._open_line_discount(meat);
@@ -127,7 +127,7 @@ TEST_F(CartDiscounts, TheLineLeftTheCartWhileTheDialogWasOpen) {
     put_line(milk, 1);
     put_line(tea, 1);
     till()._open_line_discount(tea);
-    window->cart.erase(1);
+    window->cart.lines.erase(window->cart.lines.begin() + 1);
     key_in("10");
     press_in_entry("Return");
     EXPECT_EQ(dd(), nullptr);
@@ -191,13 +191,13 @@ TEST_F(CartDiscounts, LimitTestOfTheSale) {
          "istəyin."},
     };
     for (const Case& c : cases) {
-        window->cart[0]["disc"] = c.line_rule;
-        window->cart_discount = c.cart_rule;
+        window->cart.lines[0].disc = discount_rule_of(c.line_rule);
+        window->cart.discount = discount_rule_of(c.cart_rule);
         EXPECT_EQ(till()._discount_limit_error(), c.error)
             << c.line_rule.dump() << " " << c.cart_rule.dump();
     }
-    window->cart = Record::array();
-    window->cart_discount = rule("percent", 50);
+    window->cart.lines.clear();
+    window->cart.discount = discount_rule_of(rule("percent", 50));
     EXPECT_EQ(till()._discount_limit_error(), std::nullopt);  // an empty cart gives nothing away
 }
 

@@ -22,7 +22,7 @@ class CartTest : public PosTest {
         set_layout(layout);
         open_pos();
         ASSERT_NE(page(), nullptr);
-        window->cart = Record::array();
+        window->cart.lines.clear();
         till()._refresh_cart();
     }
     // A product with `stock` and the members of `more`.
@@ -36,7 +36,7 @@ class CartTest : public PosTest {
     void clear_flash() { page()->scan_msg->configure(Record{{"text", ""}}); }
     // The cart line of `pid`; null when none.
     Record line(const std::string& pid) {
-        for (const Record& l : window->cart)
+        for (const Record& l : to_record(window->cart.lines))
             if (varokan::text_of(l["product"]["id"]) == pid) return l;
         return nullptr;
     }

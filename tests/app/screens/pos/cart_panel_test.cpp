@@ -44,11 +44,11 @@ class CartPanel : public CartTest {
 TEST_F(CartPanel, AnEmptiedSaleDropsItsDiscountBonusAndGiftCard) {
     ASSERT_TRUE(till()._add_to_cart(plov, 2));
     till()._cart_gift_take(Record{{"code", "G-1"}, {"balance", 5.0}});
-    window->cart_discount = Record{{"type", "percent"}, {"value", 5}};
+    window->cart.discount = discount_rule_of(Record{{"type", "percent"}, {"value", 5}});
     till().cart_bonus = 0.5;
-    window->cart = Record::array();
+    window->cart.lines.clear();
     till()._refresh_cart();
-    EXPECT_TRUE(window->cart_discount.is_null());
+    EXPECT_TRUE(!window->cart.discount);
     EXPECT_EQ(till().cart_bonus, 0.0);
     EXPECT_TRUE(till().till_state().cart_gift.is_null());
     // The next sale does not pay from the last customer's card.
@@ -112,7 +112,7 @@ TEST_F(CartPanel, AnEditablePriceCarriesThePencil) {
     ASSERT_TRUE(till()._add_to_cart(plov));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        window->cart[0]["ws"] = c.ws;
+        window->cart.lines[0].rest["ws"] = c.ws;
         till()._price_edit = c.editable;
         // The rows alone: the price sync of a full redraw reads the switch from the shop.
         till().cart_panel()._refresh_cart_impl();
@@ -120,7 +120,7 @@ TEST_F(CartPanel, AnEditablePriceCarriesThePencil) {
         EXPECT_EQ(tk_opt(row(plov).calc, "-fg"), c.blue ? std::string(COLOR_BLUE) : till().ctx().look()._muted());
     }
     store().set_meta("pos_price_edit", "1");
-    window->cart[0]["ws"] = "";
+    window->cart.lines[0].rest["ws"] = "";
     till()._refresh_cart();  // the shop's switch turned on refills the row
     EXPECT_EQ(tk_text(row(plov).calc), " × 0.80 ₼  ✎");
 }
@@ -137,7 +137,7 @@ TEST_F(CartPanel, TheCustomerDisplayFollowsTheCartOnlyWhenItChanged) {
     EXPECT_EQ(shown().drawn.size(), 1u);
     till()._cd_push(true);
     EXPECT_EQ(shown().drawn.size(), 2u);
-    window->cart_discount = Record{{"type", "percent"}, {"value", 10}};
+    window->cart.discount = discount_rule_of(Record{{"type", "percent"}, {"value", 10}});
     till()._refresh_cart();
     ASSERT_EQ(shown().drawn.size(), 3u);
     EXPECT_EQ(shown().drawn.back()["discount"], 0.16);
@@ -168,7 +168,7 @@ TEST_F(CartPanel, AFailingRedrawGivesThePaletteBackAndServesTheDisplayFirst) {
     shown().drawn.clear();
     // The subtotal label is gone under the panel's feet: the pass fails there.
     ui::Tk::get().call({"destroy", page()->cart_subtotal_label->path()});
-    window->cart[0]["quantity"] = 3;
+    window->cart.lines[0].quantity = 3;
     EXPECT_ANY_THROW(till()._refresh_cart());
     EXPECT_EQ(till().host().palette(), before);
     EXPECT_EQ(shown().drawn.size(), 1u);
@@ -196,8 +196,8 @@ TEST_F(CartPanelPictures, DiscountAndBonusRowsLightAndDark) {
             ASSERT_TRUE(till()._add_to_cart(plov, 3));
             ASSERT_TRUE(till()._add_to_cart(milk));
             ASSERT_TRUE(till()._add_to_cart(tea, 2));
-            window->cart[1]["disc"] = Record{{"type", "percent"}, {"value", 10}};
-            window->cart_discount = Record{{"type", "amount"}, {"value", 1}};
+            window->cart.lines[1].disc = discount_rule_of(Record{{"type", "percent"}, {"value", 10}});
+            window->cart.discount = discount_rule_of(Record{{"type", "amount"}, {"value", 1}});
             varokan::testing::insert_customer(db(), std::string("c-") + mode + layout, "Aysel Məmmədova",
                                               Record{{"bonus", 4}});
             till().cart_customer = store().get_customer(std::string("c-") + mode + layout);

@@ -27,7 +27,7 @@ TEST_F(CartSteps, WhoMayLowerWithoutACode) {
         store().set_pos_code("cartdel", c.code_set ? "4321" : "");
         store().set_meta("cartdel_qty", c.cartdel_qty ? c.cartdel_qty : "");
         varokan::testing::set_user_field(*window, "role", c.who == std::string("admin") ? "Admin" : "Kassir");
-        window->cart = Record::array();
+        window->cart.lines.clear();
         ASSERT_TRUE(till()._add_to_cart(plov, c.from));
         dialogs->prompts.clear();
         dialogs->values = {"4321"};
@@ -105,7 +105,7 @@ TEST_F(CartSteps, TheStockTestOfAStep) {
 
     // Stock sold elsewhere: the line stands above what is left, and a lower quantity
     // still above it is refused as well.
-    window->cart[0]["quantity"] = 5;
+    window->cart.lines[0].quantity = 5;
     clear_flash();
     till()._update_cart_qty(su, -1);
     EXPECT_EQ(flash(), "✗ Stokda bu qədər yoxdur");
@@ -119,7 +119,7 @@ TEST_F(CartSteps, TheStockTestOfAStep) {
 TEST_F(CartSteps, AStepOfAnotherProductOnlyTidiesTheCart) {
     ASSERT_TRUE(till()._add_to_cart(plov));
     ASSERT_TRUE(till()._add_to_cart(milk));
-    window->cart[1]["quantity"] = 0;
+    window->cart.lines[1].quantity = 0;
     till()._update_cart_qty("no-such-product", 1);
     ASSERT_EQ(window->cart.size(), 1u);
     EXPECT_DOUBLE_EQ(qty(plov), 1);

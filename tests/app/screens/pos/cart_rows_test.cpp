@@ -39,7 +39,7 @@ TEST_F(CartRows, WhatARowShows) {
     EXPECT_FALSE(placed(row(plov).code));
 
     // A discount shows its own line above the controls.
-    window->cart[0]["disc"] = Record{{"type", "percent"}, {"value", 10}, {"promo", true}};
+    window->cart.lines[0].disc = discount_rule_of(Record{{"type", "percent"}, {"value", 10}, {"promo", true}});
     till()._refresh_cart();
     EXPECT_EQ(tk_text(row(plov).disc), "％ −0.16 ₼ (10% aksiya)");
 }
@@ -62,9 +62,9 @@ TEST_F(CartRows, TheLineTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->cart = Record::array();
+        window->cart.lines.clear();
         ASSERT_TRUE(till()._add_to_cart(rice));
-        for (auto it = c.change.begin(); it != c.change.end(); ++it) window->cart[0][it.key()] = it.value();
+        for (auto it = c.change.begin(); it != c.change.end(); ++it) window->cart.lines[0].rest[it.key()] = it.value();
         till()._ws_flags = std::make_pair(c.cost, c.wholesale);
         // The rows alone: the price sync of a full redraw would take the price sources set
         // by hand here back to retail, as there is no wholesale buyer.
@@ -90,11 +90,11 @@ TEST_F(CartRows, ABoxLineAndAShortLine) {
     EXPECT_EQ(tk_text(row(su).name), "Su (2 qutu)");
 
     // The line holds more than is left to sell (sold elsewhere meanwhile).
-    window->cart[0]["product"]["stock"] = 11.0;
+    window->cart.lines[0].product.record["stock"] = 11.0;
     till()._refresh_cart();
     EXPECT_EQ(tk_text(row(su).stock), "stok 11 ⚠");
     EXPECT_EQ(tk_opt(row(su).stock, "-fg"), COLOR_RED);
-    window->cart[0]["product"]["stock"] = 12.0 - 1e-10;
+    window->cart.lines[0].product.record["stock"] = 12.0 - 1e-10;
     till()._refresh_cart();
     EXPECT_EQ(tk_text(row(su).stock).find("⚠"), std::string::npos);
 }
@@ -159,9 +159,9 @@ TEST_F(CartRows, ARowTakenUpAgainCarriesNoFlash) {
     ASSERT_TRUE(till()._add_to_cart(plov));
     till()._remove_from_cart(plov);
     loop::wait(1600);
-    window->cart = Record::array({Record{{"product", till()._mk_live(Record{{"product", {{"id", milk}}}})},
+    window->cart.lines = cart_of(Record::array({Record{{"product", till()._mk_live(cart_line_of(Record{{"product", {{"id", milk}}}}))},
                                          {"quantity", 1},
-                                         {"disc", nullptr}}});
+                                         {"disc", nullptr}}}));
     till()._refresh_cart();
     EXPECT_EQ(tk_opt(row(milk).frame, "-bg"), row(milk).bg);
     EXPECT_EQ(tk_opt(row(milk).name, "-bg"), row(milk).bg);
@@ -197,7 +197,7 @@ TEST_F(CartRows, TheScrollFollowsTheRows) {
     till()._update_cart_qty(goods[3], 1);
     loop::wait(100);
     EXPECT_NEAR(scroll()->view().first, top, 1e-6) << "a changed quantity keeps the place";
-    window->cart = Record::array();
+    window->cart.lines.clear();
     till()._refresh_cart();
     loop::wait(100);
     EXPECT_EQ(scroll()->view().first, 0.0) << "an emptied cart shows the top";
@@ -225,10 +225,10 @@ TEST_F(CartRowsPictures, RowsBoxLinesAndDiscountsLightAndDark) {
             ASSERT_TRUE(till()._add_to_cart(su, "box"));
             const std::string few = good("Qatıq Atena 500 q", 1.45, 1);
             ASSERT_TRUE(till()._add_to_cart(few));
-            window->cart[3]["product"]["stock"] = 0.0;  // sold elsewhere meanwhile
-            window->cart[1]["ws"] = "son";
-            window->cart[1]["retail"] = 2.35;
-            window->cart[1]["product"]["price"] = 2.1;
+            window->cart.lines[3].product.record["stock"] = 0.0;  // sold elsewhere meanwhile
+            window->cart.lines[1].rest["ws"] = "son";
+            window->cart.lines[1].rest["retail"] = 2.35;
+            window->cart.lines[1].product.price = 2.1;
             till()._ws_flags = std::make_pair(true, true);
             till()._refresh_cart();
             loop::wait(1700);  // past the flash

@@ -21,7 +21,7 @@ TEST_F(CategoryRuleTill, TheNextLineGetsTheNewDiscountAtOnce) {
     ASSERT_NE(page(), nullptr);
     scan("4760001000028");
     ASSERT_EQ(window->cart.size(), 1u);
-    EXPECT_EQ(fmt_money(line_net(window->cart[0])), fmt_money(2.35));
+    EXPECT_EQ(fmt_money(line_net(to_record(window->cart.lines[0]))), fmt_money(2.35));
 
     product_windows().category_rule("Süd");
     loop::wait(CategoryRuleDialog::GRAB_MS + 30);
@@ -32,10 +32,10 @@ TEST_F(CategoryRuleTill, TheNextLineGetsTheNewDiscountAtOnce) {
     loop::settle();
     ASSERT_EQ(open_category_rule_dialog(*window), nullptr);
 
-    window->cart = Record::array();
+    window->cart.lines.clear();
     scan("4760001000028");
     ASSERT_EQ(window->cart.size(), 1u);
-    EXPECT_EQ(fmt_money(line_net(window->cart[0])), fmt_money(1.88));
+    EXPECT_EQ(fmt_money(line_net(to_record(window->cart.lines[0]))), fmt_money(1.88));
 }
 
 }  // namespace

@@ -14,8 +14,11 @@ Record line(const std::string& id, double price, double qty, const Record& more 
     return Record{{"product", product}, {"quantity", qty}, {"disc", nullptr}};
 }
 
-// One line of 100.00.
-Record hundred() { return Record::array({line("a", 100.0, 1)}); }
+// A cart of `lines` under the cart rule `rule`.
+SaleCart sale_cart(const Record& lines, const Record& rule = nullptr) { return {cart_of(lines), discount_rule_of(rule)}; }
+
+// One line of 100.00, under `rule`.
+SaleCart hundred(const Record& rule = nullptr) { return sale_cart(Record::array({line("a", 100.0, 1)}), rule); }
 
 TEST(CheckoutSums, BonusMostAndDueAfterDepositsAndGiftCards) {
     struct Case {
@@ -38,11 +41,11 @@ TEST(CheckoutSums, BonusMostAndDueAfterDepositsAndGiftCards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Record customer{{"id", "c1"}, {"bonus", c.balance}};
-        EXPECT_DOUBLE_EQ(bonus_limit(hundred(), c.rule, customer, c.dep, c.gift), c.most);
-        EXPECT_DOUBLE_EQ(due_with_bonus(hundred(), c.rule, c.bonus, c.dep, c.gift), c.due);
+        EXPECT_DOUBLE_EQ(bonus_limit(hundred(c.rule), customer, c.dep, c.gift), c.most);
+        EXPECT_DOUBLE_EQ(due_with_bonus(hundred(c.rule), c.bonus, c.dep, c.gift), c.due);
     }
-    EXPECT_DOUBLE_EQ(bonus_limit(hundred(), nullptr, nullptr, 0, 0), 0.0) << "no customer";
-    EXPECT_DOUBLE_EQ(bonus_limit(hundred(), nullptr, Record{{"bonus", ""}}, 0, 0), 0.0);
+    EXPECT_DOUBLE_EQ(bonus_limit(hundred(), nullptr, 0, 0), 0.0) << "no customer";
+    EXPECT_DOUBLE_EQ(bonus_limit(hundred(), Record{{"bonus", ""}}, 0, 0), 0.0);
 }
 
 TEST(CheckoutSums, DepositsSplitIntoThePartThatPaysAndTheExcess) {
@@ -58,16 +61,16 @@ TEST(CheckoutSums, DepositsSplitIntoThePartThatPaysAndTheExcess) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dep);
-        const CheckoutSums s = checkout_sums(hundred(), nullptr, c.bonus, c.dep, 0.0, Record::array());
+        const CheckoutSums s = checkout_sums(hundred(), c.bonus, c.dep, 0.0, Record::array());
         EXPECT_DOUBLE_EQ(s.dep_part, c.dep_part);
         EXPECT_DOUBLE_EQ(s.res_excess, c.excess);
         EXPECT_DOUBLE_EQ(s.due, c.due);
     }
     // A gift card pays after the deposit, at most what is left.
-    const CheckoutSums g = checkout_sums(hundred(), nullptr, 0.0, 30.0, 50.0, Record::array());
+    const CheckoutSums g = checkout_sums(hundred(), 0.0, 30.0, 50.0, Record::array());
     EXPECT_DOUBLE_EQ(g.gift_part, 50.0);
     EXPECT_DOUBLE_EQ(g.due, 20.0);
-    const CheckoutSums rich = checkout_sums(hundred(), nullptr, 0.0, 30.0, 500.0, Record::array());
+    const CheckoutSums rich = checkout_sums(hundred(), 0.0, 30.0, 500.0, Record::array());
     EXPECT_DOUBLE_EQ(rich.gift_part, 70.0);
     EXPECT_DOUBLE_EQ(rich.due, 0.0);
 }
@@ -81,21 +84,22 @@ TEST(CheckoutSums, DepositSumCountsEachActiveReservationOnceInCartOrder) {
     cart[1]["res"] = Record::array({"r2", "r1", "r2"});
     cart[2]["res"] = Record::array({"gone"});
     Record ids;
-    EXPECT_DOUBLE_EQ(deposit_sum(cart, by_id, ids), 7.75);
+    EXPECT_DOUBLE_EQ(deposit_sum(cart_of(cart), by_id, ids), 7.75);
     EXPECT_EQ(ids, Record::array({"r3", "r2", "r1"}));
-    EXPECT_DOUBLE_EQ(deposit_sum(Record::array({line("p1", 1.0, 1)}), by_id, ids), 0.0);
+    EXPECT_DOUBLE_EQ(deposit_sum(cart_of(Record::array({line("p1", 1.0, 1)})), by_id, ids), 0.0);
     EXPECT_TRUE(ids.empty());
 }
 
 TEST(CheckoutSums, TheEligibleNetSumLeavesOutGoodsWithoutBonus) {
-    const Record cart = Record::array({line("a", 10.0, 1, Record{{"bonus_eligible", 0}}),
-                                       line("b", 5.0, 2), line("c", 1.25, 1, Record{{"bonus_eligible", 1}})});
-    const CheckoutSums s = checkout_sums(cart, Record{{"type", "amount"}, {"value", 2}}, 0.0, 0, 0, Record::array());
+    const SaleCart cart = sale_cart(Record::array({line("a", 10.0, 1, Record{{"bonus_eligible", 0}}), line("b", 5.0, 2),
+                                                   line("c", 1.25, 1, Record{{"bonus_eligible", 1}})}),
+                                    Record{{"type", "amount"}, {"value", 2}});
+    const CheckoutSums s = checkout_sums(cart, 0.0, 0, 0, Record::array());
     double expected = 0.0;
     for (size_t i = 1; i < s.items.size(); ++i) expected += number_of(s.items[i]["net"]);
     EXPECT_NEAR(s.base, expected, 0.005);
     EXPECT_LT(s.base, 11.25) << "the cart discount lowers the nets";
-    EXPECT_DOUBLE_EQ(eligible_net_sum(s.items, cart), s.base);
+    EXPECT_DOUBLE_EQ(eligible_net_sum(s.items, cart.lines), s.base);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ class Checkout : public PosTest {
     }
     // The cart line of `pid` takes reservation `rid`, as the reserved-goods warning does.
     void take_reservation(const std::string& pid, const std::string& rid) {
-        for (Record& line : till().cart())
-            if (line["product"]["id"] == pid) line["res"] = Record::array({rid});
+        for (CartLine& line : till().cart().lines)
+            if (line.product.id == pid) line.rest["res"] = Record::array({rid});
     }
 };
 
@@ -165,7 +165,7 @@ TEST_F(Checkout, RefusalsAndCancelRecordNothingAndKeepTheCart) {
          [&] {
              sign_in_cashier();
              store().open_shift("kassir1", "Leyla Məmmədova", 0.0);
-             till().cart_discount() = Record{{"type", "percent"}, {"value", 50}};
+             till().cart().discount = discount_rule_of(Record{{"type", "percent"}, {"value", 50}});
          },
          0, "warning|Endirim limiti|"},
         {"shift closed", [&] { run_sql(db(), "UPDATE shifts SET status = 'closed'"); }, 0,
@@ -174,22 +174,22 @@ TEST_F(Checkout, RefusalsAndCancelRecordNothingAndKeepTheCart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         milk_and_tea();
-        const Record before = till().cart();
+        const Cart before = till().cart().lines;
         pay().requests.clear();
         dialogs->messages.clear();
         c.arrange();
         till()._checkout();
         EXPECT_EQ(count_rows(db(), "sales"), 0);
         EXPECT_EQ(pay().requests.size(), c.dialogs_opened);
-        EXPECT_EQ(till().cart(), before);
+        EXPECT_EQ(till().cart().lines, before);
         if (c.message.empty()) {
             EXPECT_TRUE(dialogs->messages.empty());
         } else {
             ASSERT_EQ(dialogs->messages.size(), 1u);
             EXPECT_EQ(dialogs->messages[0].rfind(c.message, 0), 0u) << dialogs->messages[0];
         }
-        till().cart() = Record::array();
-        till().cart_discount() = nullptr;
+        till().cart().lines.clear();
+        till().cart().discount.reset();
     }
 }
 
@@ -351,7 +351,7 @@ TEST_F(Checkout, AGiftCardPaysAndItsBalanceIsShownAfterTheSale) {
 
 TEST_F(Checkout, ACouponsCodeGoesWithTheSale) {
     milk_and_tea();
-    till().cart_discount() = Record{{"type", "percent"}, {"value", 5}, {"coupon", "AD-123"}};
+    till().cart().discount = discount_rule_of(Record{{"type", "percent"}, {"value", 5}, {"coupon", "AD-123"}});
     const CheckoutSums sums = till().checkout()._checkout_sums(0.0);
     const Record extra = till().checkout()._checkout_extra(sums, payment_of("Nəğd", sums.due, 0.0));
     EXPECT_EQ(extra["coupon"], "AD-123");
@@ -443,7 +443,7 @@ TEST_F(CheckoutPictures, MarkedMethodButtons) {
             set_layout(layout);
             window->_invalidate_views();
             open_pos();
-            till().cart() = Record::array();
+            till().cart().lines.clear();
             milk_and_tea();
             till().checkout()._set_payment("Kart");
             loop::wait(150);
@@ -527,12 +527,12 @@ TEST_F(Checkout, CreditIsNotOfferedWhenTheStoreCannotAnswerForIt) {
 }
 
 TEST_F(Checkout, BonusLinesReadTheFlagAndCategoryOfEachProduct) {
-    till().cart() = Record::array(
+    till().cart().lines = cart_of(Record::array(
         {Record{{"product", Record{{"id", "a"}, {"price", 2.0}, {"name", "A"}, {"category", "Süd"},
                                    {"bonus_eligible", 0}}},
                 {"quantity", 2}},
-         Record{{"product", Record{{"id", "b"}, {"price", 1.5}, {"name", "B"}}}, {"quantity", 1}}});
-    const auto [items, totals] = build_sale_items(till().cart(), nullptr, 0.0);
+         Record{{"product", Record{{"id", "b"}, {"price", 1.5}, {"name", "B"}}}, {"quantity", 1}}}));
+    const auto [items, totals] = build_sale_items(to_record(till().cart().lines), nullptr, 0.0);
     const Records lines = till()._bonus_lines(items);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], (Record{{"pid", "a"}, {"net", 4.0}, {"qty", 2.0}, {"cat", "Süd"}, {"elig", 0}}));
@@ -561,7 +561,7 @@ TEST_F(Checkout, TheCartsBonusPromptPutsABonusOnAndTakesItOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         run_sql(db(), "DELETE FROM customers");
-        till().cart() = Record::array();
+        till().cart().lines.clear();
         milk_and_tea();
         till().cart_customer = customer("c1", c.balance);
         till().cart_bonus = c.bonus_before;

@@ -48,7 +48,7 @@ TEST_F(ClothingTill, AVariantScannedByItsBarcodeIsSoldFromItsOwnStock) {
     till().scan()._on_search_enter();
     loop::settle();
     ASSERT_EQ(till().cart().size(), 1u);
-    EXPECT_EQ(till().cart()[0]["product"]["id"], black_l["product_id"]);
+    EXPECT_EQ(till().cart().lines[0].product.record["id"], black_l["product_id"]);
     loop::screenshot("clothing_till_cart");
     till()._checkout();
     loop::settle();

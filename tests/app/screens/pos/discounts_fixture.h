@@ -55,7 +55,7 @@ class DiscountTest : public LineDialogTest {
     std::string error_color() { return dd()->err_lbl->cget("text_color").get<std::string>(); }
     std::string mode() { return dd()->mode->get(); }
     // The rule a line of the cart holds.
-    Record line_rule(size_t i) { return window->cart[i].value("disc", Record()); }
+    Record line_rule(size_t i) { return to_record(window->cart.lines[i]).value("disc", Record()); }
     // A picture of the open discount dialog.
     std::string discount_picture(const std::string& name) {
         loop::wait(200);

@@ -19,8 +19,8 @@ TEST_F(DiscountsPictures, TheDialogInLightAndDark) {
         ui::set_appearance_mode(mode);
         window->_invalidate_views();
         open_pos();
-        window->cart = Record::array();
-        put_line(meat, 1)["disc"] = Record{{"type", "amount"}, {"value", 2.5}};
+        window->cart.lines.clear();
+        put_line(meat, 1).disc = discount_rule_of(Record{{"type", "amount"}, {"value", 2.5}});
         put_line(milk, 2);
         till()._refresh_cart();
         const std::string m = mode;
@@ -45,9 +45,9 @@ TEST_F(DiscountsPictures, TheAppliedDiscountInEachLayout) {
         set_layout(lay);
         window->_invalidate_views();
         open_pos();
-        window->cart = Record::array();
+        window->cart.lines.clear();
         put_line(tea, 3);
-        put_line(milk, 1)["disc"] = Record{{"type", "amount"}, {"value", 0.35}};
+        put_line(milk, 1).disc = discount_rule_of(Record{{"type", "amount"}, {"value", 0.35}});
         till()._refresh_cart();
         till()._open_cart_discount();
         dd()->presets[0]->invoke();

@@ -129,7 +129,7 @@ TEST_F(FiscalSale, TheTillScansWhileTheRegisterIsSlow) {
     const auto started = std::chrono::steady_clock::now();
     scan("4760001000028");
     ASSERT_TRUE(run_until([&] { return till().cart().size() == 1; }, 1000, 5));
-    EXPECT_EQ(till().cart()[0]["product"]["id"], milk);
+    EXPECT_EQ(till().cart().lines[0].product.record["id"], milk);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     // Registered, its answer still on its way (the worker may reach the register only now).
     ASSERT_TRUE(run_until([&] { return reg.documents_held() == 1u; }, 4000, 5));

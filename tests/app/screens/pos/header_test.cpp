@@ -327,7 +327,7 @@ TEST_F(PosHeader, ABarcodeResolvesToItsProduct) {
 TEST_F(PosHeader, AKnownBarcodeGoesIntoTheCartAndTheEntryEmpties) {
     open_pos();
     ASSERT_TRUE(till()._add_to_cart(plov));
-    till().cart() = Record::array();
+    till().cart().lines.clear();
     scan("  4760001000028 ");
     EXPECT_FALSE(till().scan()._scan_error_on);
     EXPECT_EQ(page()->search_var->get(), "");

@@ -26,14 +26,14 @@ class HeldTabs : public PosTest {
         PosTest::TearDown();
         pos_test_till = nullptr;
     }
-    Record line(const std::string& pid, double qty) {
-        return Record{{"product", *db().product_by_id(pid)}, {"quantity", qty}, {"disc", nullptr}};
+    CartLine line(const std::string& pid, double qty) {
+        return cart_line_of(Record{{"product", *db().product_by_id(pid)}, {"quantity", qty}, {"disc", nullptr}});
     }
     // A cart of `n` lines, the goods in turn, each line with a quantity of 2 or more (so a
     // count of lines is told apart from a sum of quantities).
-    Record cart_of(size_t n) {
+    Cart cart_of(size_t n) {
         const std::string goods[] = {plov, milk, tea};
-        Record cart = Record::array();
+        Cart cart;
         for (size_t k = 0; k < n; ++k) cart.push_back(line(goods[k % 3], 2.0 + static_cast<double>(k)));
         return cart;
     }
@@ -41,7 +41,7 @@ class HeldTabs : public PosTest {
     void make_tabs(const Lines& lines, int current) {
         for (size_t k = 0; k < lines.size(); ++k) {
             if (k) till()._pos_new_tab();
-            till().cart() = cart_of(lines[k]);
+            till().cart().lines = cart_of(lines[k]);
         }
         till().held_sales()._pos_switch_tab(current);
     }
@@ -128,7 +128,7 @@ TEST_F(HeldTabs, OpeningSwitchingClosingAndPayingFollowTheRulesOfTheTabs) {
 }
 
 TEST_F(HeldTabs, F8HoldsTheSaleFromAnywhereOnTheSaleScreen) {
-    till().cart() = cart_of(2);
+    till().cart().lines = cart_of(2);
     loop::give_focus(page()->search_entry->path());
     ui::Tk::get().call({"event", "generate", page()->search_entry->path(), "<KeyPress-F8>"});
     loop::settle();
@@ -139,35 +139,35 @@ TEST_F(HeldTabs, F8HoldsTheSaleFromAnywhereOnTheSaleScreen) {
 
 TEST_F(HeldTabs, TheTabsLeftOfAClosedOneKeepTheirSalesAndTheRightOnesMoveLeft) {
     make_tabs({1, 2, 3}, 1);
-    const Record third = till().held_sales()._pos_tabs->at(2).cart;
+    const Cart third = till().held_sales()._pos_tabs->at(2).cart.lines;
     till().held_sales()._pos_close_tab();
     ASSERT_EQ(till().held_sales()._pos_tabs->size(), 2u);
     EXPECT_EQ(till().held_sales()._pos_tab_idx, 0);
-    EXPECT_EQ(till().cart(), cart_of(1));
-    EXPECT_EQ(till().held_sales()._pos_tabs->at(1).cart, third);
+    EXPECT_EQ(till().cart().lines, cart_of(1));
+    EXPECT_EQ(till().held_sales()._pos_tabs->at(1).cart.lines, third);
 }
 
 TEST_F(HeldTabs, SwitchingAwayAndBackRestoresTheCustomerDiscountBonusAndGiftCard) {
     const Record aysel = customer("Aysel Məmmədova", 5);
     const Record rule = {{"type", "percent"}, {"value", 10}};
     const auto card_code = [&] { return varokan::text_of(member(till()._cart_gift_active(), "code")); };
-    till().cart() = cart_of(2);
-    till().cart_discount() = rule;
+    till().cart().lines = cart_of(2);
+    till().cart().discount = discount_rule_of(rule);
     till().cart_customer = aysel;
     till().cart_bonus = 1.5;
     till()._cart_gift_take(Record{{"code", "G1"}, {"balance", 5.0}});
     till()._pos_new_tab();
     EXPECT_TRUE(till().cart().empty());
-    EXPECT_TRUE(till().cart_discount().is_null());
+    EXPECT_TRUE(!till().cart().discount);
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_EQ(till().cart_bonus, 0.0);
     EXPECT_TRUE(till().till_state().cart_gift.is_null()) << "the empty sale opened starts without it";
     // The new sale takes a card of its own.
-    till().cart() = cart_of(1);
+    till().cart().lines = cart_of(1);
     till()._cart_gift_take(Record{{"code", "G2"}, {"balance", 3.0}});
     till().held_sales()._pos_switch_tab(0);
-    EXPECT_EQ(till().cart(), cart_of(2));
-    EXPECT_EQ(till().cart_discount(), rule);
+    EXPECT_EQ(till().cart().lines, cart_of(2));
+    EXPECT_EQ(to_record(till().cart().discount), rule);
     EXPECT_EQ(till().cart_customer, aysel);
     EXPECT_EQ(till().cart_bonus, 1.5);
     EXPECT_EQ(card_code(), "G1") << "the held sale's card comes back with it";
@@ -175,13 +175,13 @@ TEST_F(HeldTabs, SwitchingAwayAndBackRestoresTheCustomerDiscountBonusAndGiftCard
     EXPECT_EQ(card_code(), "G2");
     // The paid sale's tab goes, and the held one is taken up with its card.
     till()._after_sale();
-    EXPECT_EQ(till().cart(), cart_of(2));
+    EXPECT_EQ(till().cart().lines, cart_of(2));
     EXPECT_EQ(card_code(), "G1");
 }
 
 TEST_F(HeldTabs, ClickingTheCurrentTabStoresNothing) {
     make_tabs({1, 2}, 0);
-    till().cart() = cart_of(3);
+    till().cart().lines = cart_of(3);
     till().held_sales()._pos_switch_tab(0);
     EXPECT_EQ(till().held_sales()._pos_tabs->at(0).cart.size(), 1u);  // the record is as it was
     EXPECT_EQ(till().cart().size(), 3u);
@@ -191,28 +191,28 @@ TEST_F(HeldTabs, ARebuiltScreenContinuesEveryTabAsItStood) {
     make_tabs({3, 2}, 1);
     till().held_sales()._pos_switch_tab(0);
     // Tab 1 loses a line (a new list in the live cart), tab 2 keeps its record.
-    Record fewer = till().cart();
+    Cart fewer = till().cart().lines;
     fewer.erase(fewer.begin() + 1);
-    till().cart() = fewer;
+    till().cart().lines = fewer;
     window->_invalidate_views();
     open_pos();
     EXPECT_EQ(till().held_sales()._pos_tab_idx, 0);
-    EXPECT_EQ(till().cart(), fewer);
+    EXPECT_EQ(till().cart().lines, fewer);
     EXPECT_EQ(tab_lines(), (Lines{2, 2}));
     // A line added after the rebuild and a cleared customer survive the next one as well.
-    till().cart().push_back(line(tea, 1));
+    till().cart().lines.push_back(line(tea, 1));
     till().cart_customer = nullptr;
     window->_invalidate_views();
     open_pos();
     EXPECT_EQ(tab_lines(), (Lines{3, 2}));
     till().held_sales()._pos_switch_tab(1);
     EXPECT_EQ(tab_lines(), (Lines{3, 2}));
-    EXPECT_EQ(till().held_sales()._pos_tabs->at(0).cart.back(), line(tea, 1));
+    EXPECT_EQ(till().held_sales()._pos_tabs->at(0).cart.lines.back(), line(tea, 1));
 }
 
 TEST_F(HeldTabs, WithoutAShiftTheRebuildKeepsTheSaleToo) {
     make_tabs({2, 1}, 1);
-    till().cart() = Record::array();  // the cart cleared
+    till().cart().lines.clear();  // the cart cleared
     varokan::testing::run_sql(db(), "UPDATE shifts SET status = 'closed'");
     window->_invalidate_views();
     open_pos();
@@ -244,7 +244,7 @@ TEST_F(HeldTabs, TheStripNamesEveryTabAndOffersHoldingUpToSix) {
     set_layout("col");
     open_pos();
     EXPECT_EQ(strip_texts(), (Texts{"🛒 Satış", "＋ Gözlət F8"}));  // one sale: nothing to close
-    till().cart() = cart_of(2);
+    till().cart().lines = cart_of(2);
     till().cart_customer = customer("Aysel Məmmədova");
     EXPECT_EQ(strip_texts(), (Texts{"🛒 Satış · 2", "＋ Gözlət F8"}));
     till()._pos_new_tab();
@@ -274,8 +274,8 @@ TEST_F(HeldTabs, ThePlainCheckoutRecordsTheCartAndStartsTheNextSale) {
     EXPECT_TRUE(dialogs->messages.empty());
 
     const Record aysel = customer("Aysel Məmmədova", 5);
-    till().cart() = cart_of(2);  // 2 × 0.80 + 3 × 2.35 = 8.65
-    till().cart_discount() = Record{{"type", "amount"}, {"value", 0.65}};
+    till().cart().lines = cart_of(2);  // 2 × 0.80 + 3 × 2.35 = 8.65
+    till().cart().discount = discount_rule_of(Record{{"type", "amount"}, {"value", 0.65}});
     till().cart_customer = aysel;
     till().cart_bonus = 1.0;
     till().pos_seller_var = "Əli";
@@ -297,7 +297,7 @@ TEST_F(HeldTabs, ThePlainCheckoutRecordsTheCartAndStartsTheNextSale) {
     EXPECT_EQ(number_of(store().get_customer(aysel["id"])["bonus"]), 4.0);
     // The next sale starts empty, with no seller and an empty search.
     EXPECT_TRUE(till().cart().empty());
-    EXPECT_TRUE(till().cart_discount().is_null());
+    EXPECT_TRUE(!till().cart().discount);
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_EQ(till().cart_bonus, 0.0);
     EXPECT_EQ(till().pos_seller_var, "Satıcı seçilməyib");
@@ -308,12 +308,12 @@ TEST_F(HeldTabs, ThePlainCheckoutRecordsTheCartAndStartsTheNextSale) {
 }
 
 TEST_F(HeldTabs, ARefusedSaleKeepsTheCart) {
-    till().cart() = cart_of(2);
+    till().cart().lines = cart_of(2);
     till().checkout()._checkout_with(std::string("Nisyə"));  // credit without a customer
     EXPECT_EQ(varokan::testing::count_rows(db(), "sales"), 0);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0], "error|Satış|Nisyə üçün müştəri seçilməlidir");
-    EXPECT_EQ(till().cart(), cart_of(2));
+    EXPECT_EQ(till().cart().lines, cart_of(2));
 
     dialogs->messages.clear();
     varokan::testing::run_sql(db(), "UPDATE shifts SET status = 'closed'");
@@ -321,7 +321,7 @@ TEST_F(HeldTabs, ARefusedSaleKeepsTheCart) {
     EXPECT_EQ(varokan::testing::count_rows(db(), "sales"), 0);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].rfind("warning|Növbə bağlıdır|", 0), 0u);
-    EXPECT_EQ(till().cart(), cart_of(2));
+    EXPECT_EQ(till().cart().lines, cart_of(2));
 }
 
 TEST_F(HeldTabs, TheExitQuestionCountsTheGoodsOfEveryCart) {
@@ -349,7 +349,7 @@ TEST_F(HeldTabs, TheExitQuestionCountsTheGoodsOfEveryCart) {
         EXPECT_EQ(warned ? items[0] : "", c.warning);
     }
     // The live cart counts, not the record stored at the last change of tab.
-    till().cart().push_back(line(plov, 1));
+    till().cart().lines.push_back(line(plov, 1));
     EXPECT_EQ(window->closing().closing_items()[0], "🛒 3 səbətdə cəmi 4 mal var, çek vurulmayıb — çıxsanız itəcək.");
 }
 

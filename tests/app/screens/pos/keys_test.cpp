@@ -124,7 +124,7 @@ class TillKeysTest : public PosTest {
     }
     std::string focus() { return tk({"focus"}); }
     double quantity_in_cart(const std::string& pid) {
-        for (const Record& line : window->cart)
+        for (const Record& line : to_record(window->cart.lines))
             if (varokan::text_of(line["product"]["id"]) == pid) return line["quantity"].get<double>();
         return 0;
     }
@@ -142,8 +142,8 @@ class TillKeysTest : public PosTest {
         return total;
     }
     void add_line() {
-        till().cart().push_back(
-            Record{{"id", plov}, {"name", "Çörək"}, {"qty", 1}, {"price", 0.8}});
+        till().cart().lines.push_back(
+            cart_line_of(Record{{"id", plov}, {"name", "Çörək"}, {"qty", 1}, {"price", 0.8}}));
     }
     // Presses `keysym` (with the modifier bits `state`) in the widget `path`, the focus
     // there; true when the key went on past every binding of the program.
@@ -324,7 +324,7 @@ TEST_F(TillKeysTest, TheSpaceBarPaysOnlyWhenItIsThePayKeyAndNoTextWantsIt) {
     };
     for (const auto& c : cases) {
         window->settings["pos_pay_key"] = c.pay_key;
-        till().cart() = Record::array();
+        till().cart().lines.clear();
         if (c.goods) add_line();
         page()->search_var->set(c.before);
         tk({search_field(), "selection", "clear"});

@@ -32,9 +32,10 @@ class LineDialogTest : public PosTest {
         return Record::object();
     }
     // A line of `qty` of product `pid` at the end of the cart, as adding leaves it.
-    Record& put_line(const std::string& pid, double qty) {
-        window->cart.push_back(Record{{"product", product(pid)}, {"quantity", qty}, {"disc", nullptr}});
-        return window->cart.back();
+    CartLine& put_line(const std::string& pid, double qty) {
+        window->cart.lines.push_back(
+            cart_line_of(Record{{"product", product(pid)}, {"quantity", qty}, {"disc", nullptr}}));
+        return window->cart.lines.back();
     }
     SaleTill::LineDialog& dlg() { return till()._line_dlg; }
     bool open() { return till()._line_dialog_win() != nullptr; }
@@ -56,7 +57,7 @@ class LineDialogTest : public PosTest {
     std::string hint() { return open() ? text_of(dlg().hint) : std::string("(closed)"); }
     std::string hint_color() { return dlg().hint->cget("text_color").get<std::string>(); }
     static std::string tk(const ui::Words& words) { return ui::Tk::get().call(words); }
-    double qty(size_t i = 0) { return window->cart[i]["quantity"].get<double>(); }
+    double qty(size_t i = 0) { return to_record(window->cart.lines[i])["quantity"].get<double>(); }
     // The audit rows with `action`, their details in order.
     std::vector<std::string> audit(const std::string& action) {
         std::vector<std::string> out;

@@ -152,7 +152,7 @@ TEST_F(PosBanners, TheWayHomeAsksOnlyWhenTheCartHoldsGoods) {
     EXPECT_EQ(window->current_view, "blank");
 
     open_pos();
-    till().cart() = Record::array({Record{{"product", {{"id", milk}, {"price", 2.35}}}, {"quantity", 1}}});
+    till().cart().lines = cart_of(Record::array({Record{{"product", {{"id", milk}, {"price", 2.35}}}, {"quantity", 1}}}));
     dialogs->answers = {false, true};
     till()._pos_go_home();
     loop::settle();

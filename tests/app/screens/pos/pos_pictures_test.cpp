@@ -14,7 +14,7 @@ class PosPictures : public PosTest {
         window->_invalidate_views();
         set_layout(layout);
         open_pos();
-        window->cart = Record::array();  // a rebuilt page keeps its cart: start each empty
+        window->cart.lines.clear();  // a rebuilt page keeps its cart: start each empty
         till()._add_to_cart(plov, 2);
         till()._add_to_cart(milk);
         till()._add_to_cart(tea);

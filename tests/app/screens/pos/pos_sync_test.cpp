@@ -47,7 +47,7 @@ TEST(CartFreshProducts, WhatALineTakesAndWhatItKeeps) {
          2.1, "Süd 1 L (2 qutu)"},
     };
     for (const Case& c : cases) {
-        const Record fresh = fresh_product_of(c.line, now);
+        const Record fresh = fresh_product_of(cart_line_of(c.line), now);
         EXPECT_EQ(fresh["price"], c.price) << c.what;
         EXPECT_EQ(fresh["name"], c.name) << c.what;
         EXPECT_EQ(fresh["stock"], 14) << c.what;  // the rest is the catalogue's
@@ -59,8 +59,7 @@ TEST(CartFreshProducts, LinesChangeInPlaceOnlyWhenTheirRecordDiffers) {
     now["stock"] = 3;
     const Records list{now, Record{{"id", "t1"}, {"name", "Çay"}, {"price", 3.9}}};
     Record gone{{"id", "x9"}, {"name", "Arxivdə"}, {"price", 1.0}};
-    Record lines = Record::array({line_with(MILK), line_with(list[1]), line_with(gone),
-                                  Record{{"quantity", 1}}});
+    Cart lines = cart_of(Record::array({line_with(MILK), line_with(list[1]), line_with(gone), Record{{"quantity", 1}}}));
     std::unordered_set<std::string> ids;
     add_line_ids(lines, ids);
     EXPECT_EQ(ids, (std::unordered_set<std::string>{"m1", "t1", "x9"}));
@@ -68,13 +67,13 @@ TEST(CartFreshProducts, LinesChangeInPlaceOnlyWhenTheirRecordDiffers) {
     EXPECT_EQ(index.size(), 2u);  // x9 is no longer among the active goods
     EXPECT_TRUE(index_products(list, {}).empty());
     EXPECT_TRUE(put_fresh_products(lines, index));
-    EXPECT_EQ(lines[0]["product"]["stock"], 3);
-    EXPECT_EQ(lines[0]["quantity"], 2);  // the line's own fields stay
-    EXPECT_EQ(lines[1]["product"], list[1]);
-    EXPECT_EQ(lines[2]["product"], gone);  // no longer active: the line keeps what it has
+    EXPECT_EQ(lines[0].product.record["stock"], 3);
+    EXPECT_EQ(lines[0].quantity, 2);  // the line's own fields stay
+    EXPECT_EQ(to_record(lines[1].product), list[1]);
+    EXPECT_EQ(to_record(lines[2].product), gone);  // no longer active: the line keeps what it has
     // Nothing differs any more: no change is reported.
     EXPECT_FALSE(put_fresh_products(lines, index));
-    Record none = Record::array();
+    Cart none;
     EXPECT_FALSE(put_fresh_products(none, index));
 }
 
@@ -91,7 +90,7 @@ class PosSync : public PosTest {
         other->update_product(pid, patch);
         other->close();
     }
-    double price_in(const Record& lines, size_t i) { return number_of(lines[i]["product"]["price"]); }
+    double price_in(const SaleCart& cart, size_t i) { return cart.lines[i].product.price; }
 };
 
 TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
@@ -99,11 +98,11 @@ TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
     open_pos();
     Record hand = product(tea);
     hand["price"] = 3.5;
-    till().cart() = Record::array({line_with(product(milk)),
-                                   line_with(hand, {{"ws", "manual"}, {"retail", 3.9}})});
+    till().cart().lines = cart_of(Record::array({line_with(product(milk)),
+                                   line_with(hand, {{"ws", "manual"}, {"retail", 3.9}})}));
     till().held_sales()._pos_store_tab();
     HeldSale with_milk;
-    with_milk.cart = Record::array({line_with(product(milk))});
+    with_milk.cart.lines = cart_of(Record::array({line_with(product(milk))}));
     till().held_sales()._pos_tabs->push_back(with_milk);
     till().held_sales()._pos_tabs->push_back(HeldSale{});  // a held sale without lines
     change_elsewhere(milk, {{"price", 2.55}});
@@ -116,12 +115,13 @@ TEST_F(PosSync, APriceChangedElsewhereReachesTheCartAndTheHeldSales) {
     EXPECT_EQ(till()._pos_seen_pver, store().products_ver());
     EXPECT_DOUBLE_EQ(price_in(till().cart(), 0), 2.55);
     EXPECT_DOUBLE_EQ(price_in(till().cart(), 1), 3.5);  // typed at the till: the line's own
-    EXPECT_EQ(till().cart()[1]["ws"], "manual");
+    EXPECT_EQ(to_record(till().cart().lines[1])["ws"], "manual");
     EXPECT_DOUBLE_EQ(price_in((*till().held_sales()._pos_tabs)[1].cart, 0), 2.55);
     EXPECT_TRUE((*till().held_sales()._pos_tabs)[2].cart.empty());
     // The line holds a copy, not the store's record.
-    Record& line = till().cart()[0];
-    line["product"]["name"] = "Dəyişdi";
+    CartLine& line = till().cart().lines[0];
+    line.product.name = "Dəyişdi";
+    line.product.record["name"] = "Dəyişdi";
     EXPECT_EQ(product(milk)["name"], "Süd 1 L");
 }
 
@@ -193,7 +193,7 @@ class PosSyncLan : public PosSync {
 TEST_F(PosSyncLan, TheServerIsAskedOffTheWindowThreadAndItsGoodsTakenOverAfter) {
     open_shift();
     open_pos();
-    till().cart() = Record::array({line_with(product(milk))});
+    till().cart().lines = cart_of(Record::array({line_with(product(milk))}));
     Records next = *store().products();
     for (Record& p : next)
         if (varokan::text_of(p["id"]) == milk) p["price"] = 2.55;

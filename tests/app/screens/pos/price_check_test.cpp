@@ -49,7 +49,7 @@ class PriceCheck : public PosTest {
     }
     bool add_enabled() { return pc()->add_btn->cget("state") == "normal"; }
     double cart_qty(const std::string& pid) {
-        for (const Record& line : window->cart)
+        for (const Record& line : to_record(window->cart.lines))
             if (varokan::text_of(line["product"]["id"]) == pid) return line["quantity"].get<double>();
         return 0;
     }
@@ -155,10 +155,10 @@ TEST_F(PriceCheck, ThePriceIsWhatTheCartCharges) {
         else
             EXPECT_TRUE(shows(c.tag)) << c.name << " " << c.promo;
         // The same product added to the cart costs the shown price.
-        window->cart = Record::array();
+        window->cart.lines.clear();
         pc()->add_btn->invoke();
         ASSERT_EQ(window->cart.size(), 1u);
-        EXPECT_EQ(fmt_money(line_net(window->cart[0])), c.price) << c.name;
+        EXPECT_EQ(fmt_money(line_net(to_record(window->cart.lines[0]))), c.price) << c.name;
     }
     (void)ten;
     (void)odd;

@@ -24,7 +24,7 @@ class PriceDialog : public LineDialogTest {
         store().set_meta("pos_price_edit", on ? "1" : "0");
         till()._ws_flags.reset();
     }
-    Record& line(size_t i = 0) { return window->cart[i]; }
+    Record line(size_t i = 0) { return to_record(window->cart.lines[i]); }
     double price(size_t i = 0) { return line(i)["product"]["price"].get<double>(); }
     std::string oil;
 };
@@ -80,7 +80,7 @@ TEST_F(PriceDialog, TypedPricesAreCheckedAndTakenToMoney) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.typed + "'");
-        window->cart = Record::array();
+        window->cart.lines.clear();
         put_line(oil, 1);
         till()._price_dialog(0);
         enter(c.typed);
@@ -119,10 +119,10 @@ TEST_F(PriceDialog, AChangedPriceBelongsToTheLineAndTheSalePriceGivesItBack) {
 }
 
 TEST_F(PriceDialog, AWholesaleLineTakesTheHandPriceAndKeepsItsRetailPrice) {
-    Record& l = put_line(oil, 1);
-    l["retail"] = 10.0;
-    l["ws"] = "topdan";
-    l["product"]["price"] = 9.5;
+    CartLine& l = put_line(oil, 1);
+    l.rest["retail"] = 10.0;
+    l.rest["ws"] = "topdan";
+    l.product.price = 9.5;
     till()._price_dialog(0);
     EXPECT_EQ(dlg().entry->get(), "9.5");
     enter("9.2");
@@ -171,8 +171,8 @@ TEST_F(PriceDialog, BelowCostAsksFirst) {
 }
 
 TEST_F(PriceDialog, ALongPriceStartsInFullSoConfirmingItChangesNothing) {
-    Record& l = put_line(oil, 1);
-    l["product"]["price"] = 12345.67;
+    CartLine& l = put_line(oil, 1);
+    l.product.price = 12345.67;
     till()._price_dialog(0);
     EXPECT_EQ(dlg().entry->get(), "12345.67");
     press("KP_Enter");
@@ -181,11 +181,11 @@ TEST_F(PriceDialog, ALongPriceStartsInFullSoConfirmingItChangesNothing) {
 }
 
 TEST_F(PriceDialog, ABoxLineKeepsItsBoxPrice) {
-    Record& l = put_line(oil, 12);
-    l["mk_box"] = 1;
-    l["mk_price"] = 10.0;
-    l["mk_name"] = "Yağ";
-    l["fiscal"] = Record{{"qty", 1}, {"price", 100.0}};
+    CartLine& l = put_line(oil, 12);
+    l.rest["mk_box"] = 1;
+    l.rest["mk_price"] = 10.0;
+    l.rest["mk_name"] = "Yağ";
+    l.fiscal = Record{{"qty", 1}, {"price", 100.0}};
     till()._price_dialog(0);
     EXPECT_FALSE(open());
     EXPECT_EQ(text_of(page()->scan_msg), "Qutu ilə satılan malın qiyməti burada dəyişmir");

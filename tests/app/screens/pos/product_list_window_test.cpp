@@ -53,7 +53,7 @@ class ProductList : public PosTest {
     }
     std::string status() { return text_of(pl()->status); }
     double cart_qty(const std::string& pid) {
-        for (const Record& line : window->cart)
+        for (const Record& line : to_record(window->cart.lines))
             if (varokan::text_of(line["product"]["id"]) == pid) return line["quantity"].get<double>();
         return 0;
     }

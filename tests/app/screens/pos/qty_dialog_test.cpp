@@ -60,7 +60,7 @@ TEST_F(QtyDialog, TypedQuantitiesAreCheckedBeforeTheLineChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pid_name + " '" + c.typed + "'");
-        window->cart = Record::array();
+        window->cart.lines.clear();
         put_line(c.pid_name == "milk" ? milk : cheese, 1);
         till()._qty_dialog(0);
         enter(c.typed);
@@ -94,7 +94,7 @@ TEST_F(QtyDialog, KeypadEnterAndTheButtonConfirmToo) {
 TEST_F(QtyDialog, EscapeAndTheCloseBoxChangeNothingAndGiveTheFocusBack) {
     for (const char* how : {"Escape", "close box"}) {
         SCOPED_TRACE(how);
-        window->cart = Record::array();
+        window->cart.lines.clear();
         put_line(milk, 2);
         till()._qty_dialog(0);
         type("9");
@@ -171,7 +171,7 @@ TEST_F(QtyDialog, LoweringAsksThePermissionAndZeroAsksItAsADeletion) {
     ASSERT_EQ(dialogs->prompts.size(), 1u);
     EXPECT_EQ(dialogs->prompts[0].rfind("Səbətdən silmə|Azalt: Süd 1 L  2 → 0\n", 0), 0u);
     ASSERT_EQ(window->cart.size(), 1u);  // the line left the cart, the other stays
-    EXPECT_EQ(varokan::text_of(window->cart[0]["product"]["id"]), plov);
+    EXPECT_EQ(varokan::text_of(window->cart.lines[0].product.record["id"]), plov);
 }
 
 TEST_F(QtyDialog, TheSameQuantityAsksNothingAndIsKept) {
@@ -203,7 +203,7 @@ TEST_F(QtyDialog, NothingOpensForALineThatIsNotThere) {
 TEST_F(QtyDialog, ALineGoneWhileTheDialogWasOpenIsNotWrittenBack) {
     put_line(milk, 2);
     till()._qty_dialog(0);
-    window->cart = Record::array();
+    window->cart.lines.clear();
     put_line(plov, 1);
     enter("5");
     EXPECT_FALSE(open());

@@ -167,7 +167,7 @@ TEST_F(ReturnRecording, TheDiscountChosenInTheDialogIsSpreadOverTheLines) {
 
 TEST_F(ReturnRecording, TheCartsOwnDiscountsStandAndTheDialogsChoiceIsIgnored) {
     shirt_and_cap();
-    till().cart()[0]["disc"] = percent(50);  // the shirt at 6.00
+    till().cart().lines[0].disc = discount_rule_of(percent(50));  // the shirt at 6.00
     answer(payment_of("Nəğd", 14.0, 0.0), percent(20));
     till()._return_cart();
     EXPECT_FALSE(pay().requests.at(0).return_disc);
@@ -250,7 +250,7 @@ TEST_F(ReturnRecording, NothingIsWrittenWhenAPaymentOrTheSellerIsCancelled) {
     varokan::testing::insert_customer(db(), "c1", "Aysel Məmmədova", Record{{"bonus", 5.0}});
     open_pos();
     shirt_and_cap();
-    till().cart_discount() = percent(10);
+    till().cart().discount = discount_rule_of(percent(10));
     till().cart_customer = store().get_customer("c1");
     till().cart_bonus = 1.0;
     const double stock_before = stock_of(db(), shirt);
@@ -268,7 +268,7 @@ TEST_F(ReturnRecording, NothingIsWrittenWhenAPaymentOrTheSellerIsCancelled) {
     EXPECT_TRUE(audit_rows(AUDIT).empty());
     EXPECT_DOUBLE_EQ(stock_of(db(), shirt), stock_before);
     EXPECT_EQ(till().cart().size(), 2u);
-    EXPECT_EQ(till().cart_discount(), percent(10));
+    EXPECT_EQ(to_record(till().cart().discount), percent(10));
     EXPECT_EQ(till().cart_customer["id"], "c1");
     EXPECT_DOUBLE_EQ(till().cart_bonus, 1.0);
     EXPECT_TRUE(desk.receipts_shown.empty());
@@ -291,7 +291,7 @@ TEST_F(ReturnRecording, ACustomerOnTheCartIsNeitherWrittenNorKeptAndNoBonusMoves
     EXPECT_DOUBLE_EQ(varokan::testing::bonus_of(db(), "c1"), 5.0);
     EXPECT_TRUE(till().cart_customer.is_null());
     EXPECT_DOUBLE_EQ(till().cart_bonus, 0.0);
-    EXPECT_TRUE(till().cart_discount().is_null());
+    EXPECT_TRUE(!till().cart().discount);
 }
 
 TEST_F(ReturnRecording, WeighedGoodsComeBackByTheirExactQuantityAndCostsFollowTheProduct) {
@@ -300,8 +300,8 @@ TEST_F(ReturnRecording, WeighedGoodsComeBackByTheirExactQuantityAndCostsFollowTh
         Record{{"stock", 3}, {"cost", 6.0}});
     ASSERT_TRUE(till()._add_to_cart(cheese, Record(1.25)));
     ASSERT_TRUE(till()._add_to_cart(shirt));
-    till().cart()[1]["product"].erase("cost");  // a record that carries no cost
-    till().cart()[0]["product"]["cost"] = 6.5;  // the cart's record names its own
+    till().cart().lines[1].product.record.erase("cost");  // a record that carries no cost
+    till().cart().lines[0].product.record["cost"] = 6.5;  // the cart's record names its own
     answer(payment_of("Nəğd", 24.5, 0.0));
     till()._return_cart();
     const Records lines = lines_of(the_return());

@@ -247,8 +247,8 @@ TEST_F(ReturnStart, TheDiscountChoiceIsOfferedOnlyWhenTheCartCarriesNoDiscount) 
     pos_with_goods();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        till().cart_discount() = c.cart_rule;
-        till().cart()[0]["disc"] = c.first_line_rule;
+        till().cart().discount = discount_rule_of(c.cart_rule);
+        till().cart().lines[0].disc = discount_rule_of(c.first_line_rule);
         pay().requests.clear();
         till()._return_cart();
         ASSERT_EQ(pay().requests.size(), 1u);

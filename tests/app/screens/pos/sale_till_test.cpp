@@ -119,11 +119,11 @@ TEST_F(SaleTillEntry, TheShiftClosedElsewhereDropsTheCachedPages) {
 TEST_F(SaleTillEntry, ARebuiltPageKeepsTheLinesOfTheSaleInProgress) {
     open_shift();
     open_pos();
-    till().cart() = Record::array({Record{{"product", {{"id", milk}, {"price", 2.35}}}, {"quantity", 3}}});
+    till().cart().lines = cart_of(Record::array({Record{{"product", {{"id", milk}, {"price", 2.35}}}, {"quantity", 3}}}));
     window->_invalidate_views();  // a settings or theme change drops the cached pages
     open_pos();
     ASSERT_EQ(till().cart().size(), 1u);
-    EXPECT_EQ(till().cart()[0]["quantity"], 3);
+    EXPECT_EQ(to_record(till().cart().lines[0])["quantity"], 3);
     ASSERT_TRUE(till().held_sales()._pos_tabs);
     EXPECT_EQ((*till().held_sales()._pos_tabs)[till().held_sales()._pos_tab_idx].cart, till().cart());
 }

@@ -63,7 +63,7 @@ class ScanEntry : public PosTest {
     // The cart as (product id, quantity) pairs.
     std::vector<std::pair<std::string, double>> lines() {
         std::vector<std::pair<std::string, double>> out;
-        for (const Record& l : till().cart())
+        for (const Record& l : to_record(till().cart().lines))
             out.emplace_back(varokan::text_of(l["product"]["id"]), number_of(l["quantity"]));
         return out;
     }
@@ -173,7 +173,7 @@ TEST_F(ScanEntry, EnterChainCases) {
         {"0000000000035", nullptr, 0, true},       // 13 digits that no code carries whole
     };
     for (const Case& c : cases) {
-        till().cart() = Record::array();
+        till().cart().lines.clear();
         till()._clear_scan_error();
         scan(c.code);
         const auto got = lines();
@@ -217,7 +217,7 @@ TEST_F(ScanEntry, ATruncatedScanRingsUpNothingWhileTypedDigitsStillFindTheirProd
     scan("476000100001");  // typed: the start of the bread's barcode only
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].first, plov);
-    till().cart() = Record::array();
+    till().cart().lines.clear();
     scanner("476000100001");  // the same digits from the scanner: a code cut short
     EXPECT_TRUE(lines().empty());
     EXPECT_TRUE(till().scan()._scan_error_on);
@@ -238,14 +238,14 @@ TEST_F(ScanEntry, CouponsGoToTheCouponStep) {
     std::string small = code;
     small[0] = 'g', small[1] = 'd';
     scan(small);  // small letters: applied with capital ones
-    EXPECT_EQ(till().cart_discount()["coupon"], code);
-    EXPECT_EQ(till().cart_discount()["value"], 10);
+    EXPECT_EQ(till().cart().discount->record["coupon"], code);
+    EXPECT_EQ(till().cart().discount->record["value"], 10);
     EXPECT_EQ(text_of(page()->scan_msg), "🎁 Geri dönüş endirimi 10% — Leyla Məmmədova");
     EXPECT_EQ(search(), "");
     // An unknown coupon is a scan error and the discount stays.
     scan("AD000000");
     EXPECT_TRUE(till().scan()._scan_error_on);
-    EXPECT_EQ(till().cart_discount()["coupon"], code);
+    EXPECT_EQ(till().cart().discount->record["coupon"], code);
     // Five or seven digits, or other letters, are looked up as codes.
     for (const char* not_coupon : {"AD12345", "AD1234567", "AB123456"}) {
         till()._clear_scan_error();
@@ -299,7 +299,7 @@ TEST_F(ScanEntry, TheNotFoundCardAndTheRepeatedCodeEndAtEnter) {
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].first, plov);
     EXPECT_EQ(search(), "");
-    till().cart() = Record::array();
+    till().cart().lines.clear();
     // The code just reported, entered again over its error, is only dismissed.
     scan("9999999");
     ASSERT_TRUE(till().scan()._scan_error_on);
@@ -335,7 +335,7 @@ TEST_F(ScanEntry, TheScanAfterANotFoundCardIsNeverLost) {
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.second) + (c.enter_in_entry ? " in the entry" : " elsewhere");
-        till().cart() = Record::array();
+        till().cart().lines.clear();
         till()._clear_scan_error();
         scanner("4760009999999");
         ASSERT_NE(page()->_scan_popup, nullptr) << what;
@@ -476,7 +476,7 @@ TEST_F(ScanEntryPictures, NameMatchesAndAWeighedLine) {
             set_layout(layout);
             open_pos();
             till().pos_cat_filter = "Hamısı";
-            till().cart() = Record::array();
+            till().cart().lines.clear();
             loop::wait(200);
             const std::string name = std::string("scan_") + (*layout ? layout : "classic") + "_" + mode;
             scan("süd");

@@ -163,7 +163,7 @@ TEST_F(ScanFeedback, AClickOnTheCardEndsTheWholeError) {
 // meanwhile; Enter dismisses it and takes the code that came, so that no scan is lost.
 TEST_F(ScanFeedback, EnterElsewhereDismissesTheCardAndTakesWhatCameEscapeDropsIt) {
     for (const char* key : {"Return", "KP_Enter", "Escape"}) {
-        till().cart() = Record::array();
+        till().cart().lines.clear();
         till()._scan_error("✗ Tapılmadı: 111", true);
         page()->search_var->set("4760001000028");
         const std::string tiles = page()->product_area->path();
@@ -202,7 +202,7 @@ TEST_F(ScanFeedback, AfterARebuildTheNextEnterIsLookedUpNotTakenForTheCard) {
     loop::settle();
     EXPECT_FALSE(till().scan()._scan_error_on);
     ASSERT_EQ(till().cart().size(), 1u);
-    EXPECT_EQ(till().cart()[0]["product"]["id"], Record(milk));
+    EXPECT_EQ(till().cart().lines[0].product.record["id"], Record(milk));
 }
 
 TEST_F(ScanFeedback, WithoutASoundDeviceTheWindowsBellRings) {

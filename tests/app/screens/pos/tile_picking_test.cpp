@@ -50,7 +50,7 @@ class TilePicking : public PosTest {
     }
     double qty_of(const std::string& pid) {
         double q = 0;
-        for (const Record& line : window->cart)
+        for (const Record& line : to_record(window->cart.lines))
             if (varokan::text_of(line["product"]["id"]) == pid) q += number_of(line["quantity"]);
         return q;
     }
@@ -159,7 +159,7 @@ TEST_F(TilePicking, APickKeepsTheSearchTextSelectedAndGivesTheKeyboardBack) {
     ui::Entry* entry = page()->search_entry;
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.text + "'");
-        window->cart = Record::array();
+        window->cart.lines.clear();
         page()->search_var->set(c.text);
         loop::give_focus(window->path());
         loop::settle();

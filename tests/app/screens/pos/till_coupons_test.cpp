@@ -63,11 +63,11 @@ TEST_F(TillCoupons, APresentLeavesTheCartAndItsDiscountAsTheyWere) {
     scan("4760001000011");
     scan("4760001000028");
     const Record manual = {{"type", "amount"}, {"value", 0.5}};
-    till().cart_discount() = manual;
-    const Record cart = till().cart();
+    till().cart().discount = discount_rule_of(manual);
+    const SaleCart cart = till().cart();
     scan(coupon("gift", 0));
     EXPECT_EQ(till().cart(), cart);
-    EXPECT_EQ(till().cart_discount(), manual);
+    EXPECT_EQ(to_record(till().cart().discount), manual);
 }
 
 TEST_F(TillCoupons, APercentCouponNeedsGoodsInTheCartFirst) {
@@ -75,7 +75,7 @@ TEST_F(TillCoupons, APercentCouponNeedsGoodsInTheCartFirst) {
     scan(code);
     EXPECT_EQ(message(), "Əvvəlcə malları səbətə vurun, sonra kuponu");
     EXPECT_EQ(message_color(), COLOR_AMBER);
-    EXPECT_TRUE(till().cart_discount().is_null());
+    EXPECT_TRUE(!till().cart().discount);
     EXPECT_EQ(used(code), "");
     EXPECT_TRUE(dialogs->questions.empty());
 }
@@ -99,7 +99,7 @@ TEST_F(TillCoupons, APercentCouponBecomesTheCartDiscountAndNamesItsKind) {
         typed[0] = char(typed[0] + 32), typed[1] = char(typed[1] + 32);  // small letters
         scan(typed);
         // The second coupon's rule replaces the first: only it closes with the sale.
-        EXPECT_EQ(till().cart_discount(),
+        EXPECT_EQ(to_record(till().cart().discount),
                   (Record{{"type", "percent"}, {"value", c.pct}, {"coupon", code}}));
         EXPECT_EQ(message(), c.shown);
         EXPECT_EQ(message_color(), COLOR_EMERALD);
@@ -112,10 +112,10 @@ TEST_F(TillCoupons, OverTheCashiersLimitTheManualDiscountComesBack) {
     sign_in_cashier();  // a cashier may give 10 %
     scan("4760001000011");
     const Record manual = {{"type", "percent"}, {"value", 5}};
-    till().cart_discount() = manual;
+    till().cart().discount = discount_rule_of(manual);
     const std::string code = coupon("winback", 15, 30, "GD");
     scan(code);
-    EXPECT_EQ(till().cart_discount(), manual);
+    EXPECT_EQ(to_record(till().cart().discount), manual);
     EXPECT_TRUE(till().scan()._scan_error_on);
     EXPECT_EQ(message(),
               "✗ Sizin endirim limitiniz ara cəmin 10%-dir.\nBu endirim 15.0% edir. Admindən "
@@ -125,7 +125,7 @@ TEST_F(TillCoupons, OverTheCashiersLimitTheManualDiscountComesBack) {
     till()._clear_scan_error();
     const std::string within = coupon("discount", 10);
     scan(within);
-    EXPECT_EQ(till().cart_discount()["coupon"], within);
+    EXPECT_EQ(till().cart().discount->record["coupon"], within);
 }
 
 TEST_F(TillCoupons, TheStoresRefusalStaysOnTheMessageLine) {
@@ -150,7 +150,7 @@ TEST_F(TillCoupons, TheStoresRefusalStaysOnTheMessageLine) {
         EXPECT_EQ(message(), "✗ Kupon " + c.code + ": " + c.why + "   (Enter — davam)");
         EXPECT_EQ(message_color(), COLOR_RED);
         EXPECT_EQ(page()->_scan_popup, nullptr);  // the line alone, with its sound
-        EXPECT_TRUE(till().cart_discount().is_null());
+        EXPECT_TRUE(!till().cart().discount);
         EXPECT_EQ(page()->search_var->get(), "");
     }
 }

@@ -24,7 +24,7 @@ class TillTotalFit : public PosTest {
             db(), Record{{"name", "Televizor " + fmt_money(price)}, {"price", price}, {"category", "Texnika"}},
             Record{{"stock", 5}});
         db().reload_products();
-        window->cart = Record::array();
+        window->cart.lines.clear();
         till()._add_to_cart(pid);
         till()._refresh_cart();
         loop::wait(150);

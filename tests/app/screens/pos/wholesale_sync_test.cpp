@@ -29,11 +29,11 @@ class WholesaleSync : public LineDialogTest {
     // A completed sale of `qty` of `pid` at `price` to customer `c`, `bonus` of it paid
     // with the customer's bonus, made by the till as the cashier would.
     void sold(const Record& c, const std::string& pid, double price, double qty, double bonus = 0) {
-        const Record kept_cart = window->cart;
+        const SaleCart kept_cart = window->cart;
         const Record kept_customer = till().cart_customer;
-        window->cart = Record::array();
-        Record& l = put_line(pid, qty);
-        l["product"]["price"] = price;
+        window->cart.lines.clear();
+        CartLine& l = put_line(pid, qty);
+        l.product.price = price;
         if (bonus > 0) store().set_customer_bonus(c["id"], bonus);
         till().cart_customer = c;
         till().cart_bonus = bonus;
@@ -43,7 +43,7 @@ class WholesaleSync : public LineDialogTest {
         till().cart_bonus = 0;
     }
     void choose(const Record& c) { till().cart_customer = c; }
-    Record& line(size_t i) { return window->cart[i]; }
+    Record line(size_t i) { return to_record(window->cart.lines[i]); }
     double price(size_t i) { return line(i)["product"]["price"].get<double>(); }
     std::string ws(size_t i) { return line(i).contains("ws") ? line(i)["ws"].get<std::string>() : "(none)"; }
     std::string rice, salt;
@@ -84,7 +84,7 @@ TEST_F(WholesaleSync, ABuyerPaysTheLastPriceElseTheWholesaleElseTheRetailPrice) 
             store().set_meta("ws_last_price", c.last_price);
         }
         till()._ws_flags.reset();
-        window->cart = Record::array();
+        window->cart.lines.clear();
         put_line(rice, 2);
         put_line(salt, 1);
         choose(buyer);
@@ -104,7 +104,7 @@ TEST_F(WholesaleSync, ABuyerPaysTheLastPriceElseTheWholesaleElseTheRetailPrice) 
 TEST_F(WholesaleSync, TheRetailPricesComeBackWhenTheBuyerGoes) {
     for (const Record& gone : {Record(nullptr), retail}) {
         SCOPED_TRACE(gone.dump());
-        window->cart = Record::array();
+        window->cart.lines.clear();
         put_line(rice, 2);
         choose(buyer);
         till()._ws_sync();
@@ -128,7 +128,7 @@ TEST_F(WholesaleSync, AnotherBuyerKeepsTheFirstRetailPriceAndTakesTheirOwnLastPr
     EXPECT_DOUBLE_EQ(price(0), 2.2);
     EXPECT_EQ(ws(0), "son");
     EXPECT_EQ(line(0)["retail"], 3.0);
-    const Record before = window->cart;
+    const SaleCart before = window->cart;
     till()._ws_sync();  // the same buyer again: nothing moves
     EXPECT_EQ(window->cart, before);
     choose(nullptr);
@@ -137,17 +137,17 @@ TEST_F(WholesaleSync, AnotherBuyerKeepsTheFirstRetailPriceAndTakesTheirOwnLastPr
 }
 
 TEST_F(WholesaleSync, AHandSetPriceAndABoxLineAreNeverTouched) {
-    Record& hand = put_line(rice, 1);
-    hand["product"]["price"] = 2.9;
-    hand["retail"] = 3.0;
-    hand["ws"] = "manual";
-    Record& box = put_line(rice, 12);
-    box["mk_box"] = 1;
-    box["mk_price"] = 3.0;
-    box["mk_name"] = "Düyü";
-    box["fiscal"] = Record{{"qty", 1}, {"price", 33.0}};
-    box["product"]["price"] = 2.75;
-    const Record before = window->cart;
+    CartLine& hand = put_line(rice, 1);
+    hand.product.price = 2.9;
+    hand.rest["retail"] = 3.0;
+    hand.rest["ws"] = "manual";
+    CartLine& box = put_line(rice, 12);
+    box.rest["mk_box"] = 1;
+    box.rest["mk_price"] = 3.0;
+    box.rest["mk_name"] = "Düyü";
+    box.fiscal = Record{{"qty", 1}, {"price", 33.0}};
+    box.product.price = 2.75;
+    const SaleCart before = window->cart;
     choose(buyer);
     till()._ws_sync();
     EXPECT_EQ(window->cart, before);
@@ -203,8 +203,8 @@ TEST_F(WholesaleSync, TheBuyersLastPricesAreReadOncePerBuyer) {
 }
 
 TEST_F(WholesaleSync, AProductPriceThatIsNoNumberStopsTheSync) {
-    Record& l = put_line(rice, 1);
-    l["product"]["wholesale_price"] = "iki";
+    CartLine& l = put_line(rice, 1);
+    l.product.record["wholesale_price"] = "iki";
     choose(buyer);
     EXPECT_THROW(till()._ws_sync(), std::runtime_error);
 }
