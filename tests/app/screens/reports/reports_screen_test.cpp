@@ -494,9 +494,10 @@ TEST_F(ReportsScreenTest, OnALanClientTheServerRefusesACashiersReports) {
     EXPECT_TRUE(s.rep_body->children().empty());
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_EQ(dialogs->messages.back().rfind("warning|İcazə yoxdur|", 0), 0u) << dialogs->messages.back();
+    // The shop's own store back first: the dashboard reads its figures as it opens.
+    window->replace_store(std::move(own));
     window->_navigate("dashboard");
     loop::settle();
-    window->replace_store(std::move(own));
 }
 
 class ReportsPictures : public ReportsScreenTest {};
