@@ -13,6 +13,7 @@
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/look/tk_font.h"
 #include "app/look/window_look.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/cart_palette_scope.h"
@@ -35,19 +36,6 @@
 #include "ui/window.h"
 
 namespace varokan::app {
-
-namespace {
-
-// A plain Tk font description as one Tcl list.
-ui::Arg font_list(const Record& d) {
-    std::vector<std::string> parts;
-    for (const Record& e : d) parts.push_back(e.is_string() ? e.get<std::string>() : e.dump());
-    return ui::Arg(parts);
-}
-
-
-
-}  // namespace
 
 // ===== The refresh =====
 
@@ -179,7 +167,7 @@ bool CartPanel::_cart_rows_sync(PosPage& p, const Cart& lines) {
     if (!p.cart_empty_label) {
         p.cart_empty_label = scroll->make<ui::TkWidget>(
             "label", ui::Words{"-text", "Səbət boşdur\n\nBarkodu oxudun və ya\nməhsula klikləyin", "-font",
-                               font_list(look._tkfont(13)), "-fg", look._muted(), "-bg", look._card(), "-bd", 0});
+                               tk_font_arg(look._tkfont(13)), "-fg", look._muted(), "-bg", look._card(), "-bd", 0});
     }
     if (empty) {
         ui::Tk::get().call({"pack", p.cart_empty_label->path(), "-pady", scroll->px(40)});

@@ -8,6 +8,7 @@
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/look/tk_font.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/cart_panel.h"
 #include "app/screens/pos/pos_page.h"
@@ -23,13 +24,6 @@ namespace {
 using ui::Tk;
 using ui::Words;
 
-// A plain Tk font description as one Tcl list.
-ui::Arg font_arg(const Record& d) {
-    std::vector<std::string> parts;
-    for (const Record& e : d) parts.push_back(e.is_string() ? e.get<std::string>() : e.dump());
-    return ui::Arg(parts);
-}
-
 // The colours a row is built in, and the scaling it is built at.
 struct RowLook {
     std::string card, text, muted, border, bg;
@@ -37,7 +31,7 @@ struct RowLook {
     Look* look = nullptr;
     // `v` logical pixels at the row's scaling, a half going to the even neighbour.
     long px(double v) const { return std::lround(std::nearbyint(v * f)); }
-    ui::Arg font(int size, bool bold = false) const { return font_arg(look->_tkfont(size, bold)); }
+    ui::Arg font(int size, bool bold = false) const { return tk_font_arg(look->_tkfont(size, bold)); }
 };
 
 ui::Widget* tk_frame(ui::Widget* parent, const std::string& bg) {
