@@ -1,6 +1,8 @@
 // The dashboard's content card and key-figure card.
 #include "app/screens/dashboard/dash_card.h"
 
+#include <algorithm>
+
 #include "app/look/look.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -11,6 +13,10 @@ namespace {
 
 constexpr int KPI_GAP = 14;  // between two key-figure cards; none before the first
 constexpr std::size_t KPI_LINES = 2;
+// The card's paddings beside the icon, the figure and the lines (14 + 10, 14 + 14), and the
+// narrowest the lines are ever wrapped to.
+constexpr int KPI_PADDING = 52;
+constexpr int KPI_MIN_LINE_WIDTH = 60;
 
 // The hand cursor and a left press running `command` on each widget; a widget that takes no
 // cursor still takes the press.
@@ -29,6 +35,25 @@ void make_pressable(const std::vector<ui::Widget*>& widgets, const ui::Callback&
             },
             true);
     }
+}
+
+// The figure keeps its width: the lines at the right wrap into what the icon and the figure
+// leave of the card's width, so that a narrow card (a small window) cuts no line short.
+void wrap_lines_in_room(ui::Widget* card, const std::vector<ui::Widget*>& left,
+                        const std::vector<ui::Widget*>& lines) {
+    if (lines.empty()) return;
+    card->bind(
+        "<Configure>",
+        [card, left, lines](const ui::Event&) {
+            int used = 0;
+            for (ui::Widget* w : left) used += w->req_width();
+            const double scale = card->scaling() > 0 ? card->scaling() : 1.0;
+            const int room_px = card->width() - used - card->px(KPI_PADDING);
+            const int room = std::max(KPI_MIN_LINE_WIDTH, static_cast<int>(room_px / scale));
+            for (ui::Widget* l : lines) l->configure(Record{{"wraplength", room}});
+            return ui::Flow::Go;
+        },
+        true);
 }
 
 std::vector<std::string> shown_lines(const std::vector<std::string>& lines) {
@@ -96,15 +121,19 @@ void _kpi_mini(Look& look, ui::Widget* parent, int col, const std::string& icon,
     auto* right = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     right->pack(Record{{"side", "right"}, {"padx", 14}, {"pady", 8}});
     std::vector<ui::Widget*> parts = {card, square, middle, caption, figure, right};
+    std::vector<ui::Widget*> line_labels;
     for (const std::string& line : shown_lines(lines)) {
         auto* label = right->make<ui::Label>(Record{{"text", line},
                                                     {"font", small_font(12)},
                                                     {"text_color", look._muted()},
                                                     {"height", 17},
-                                                    {"anchor", "e"}});
+                                                    {"anchor", "e"},
+                                                    {"justify", "right"}});
         label->pack(Record{{"anchor", "e"}});
         parts.push_back(label);
+        line_labels.push_back(label);
     }
+    wrap_lines_in_room(card, {square, middle}, line_labels);
     if (command) make_pressable(parts, command);
 }
 
