@@ -25,6 +25,7 @@ namespace {
 constexpr int COMP_SERVER_PASS_MS = 5000;
 constexpr int COMP_PHONE_PASS_MS = 15000;
 constexpr int COMP_SIDE = 18;
+constexpr int COMP_MIN_NOTE_WIDTH = 120;  // the narrowest the notes are wrapped to
 const char* const COMP_ON = "●";
 const char* const COMP_OFF = "○";
 const char* const COMP_UNREAD = "Bugünkü çeklər oxunmadı — saylar göstərilmir";
@@ -197,13 +198,15 @@ void CompBox::draw_line(const CompLine& line) {
                                              {"anchor", "w"},
                                              {"font", Record{{"size", 13}}},
                                              {"text_color", look._text()}});
-    name->pack(Record{{"side", "left"}, {"pady", 8}});
     const bool opens = !line.error_till.is_null();
     auto* value = row->make<ui::Label>(
         Record{{"text", line.value + (opens ? "  ›" : "")},
                {"font", Record{{"size", 13}, {"weight", "bold"}}},
                {"text_color", comp_value_red(line) ? COLOR_RED : look._text()}});
+    // The value is packed first: in a narrow card it keeps its width and the name gives
+    // way at its end.
     value->pack(Record{{"side", "right"}});
+    name->pack(Record{{"side", "left"}, {"pady", 8}, {"fill", "x"}, {"expand", true}});
     if (!opens) return;
     value->configure(Record{{"cursor", "hand2"}});
     value->bind("<Button-1>", [this, till = line.error_till](const ui::Event&) {
@@ -212,7 +215,22 @@ void CompBox::draw_line(const CompLine& line) {
     });
 }
 
+// The notes under the lines wrap at the box's width, so that a narrow card cuts none short.
+void CompBox::wrap_notes(const std::vector<ui::Widget*>& notes) {
+    if (notes.empty()) {
+        unbind("<Configure>");  // the notes of an earlier drawing ended with it
+        return;
+    }
+    bind("<Configure>", [this, notes](const ui::Event&) {
+        const double scale = scaling() > 0 ? scaling() : 1.0;
+        const int room = std::max(COMP_MIN_NOTE_WIDTH, static_cast<int>(width() / scale) - 2 * COMP_SIDE);
+        for (ui::Widget* n : notes) n->configure(Record{{"wraplength", room}, {"justify", "left"}});
+        return ui::Flow::Go;
+    });
+}
+
 void CompBox::draw(const std::vector<CompLine>& lines, bool note) {
+    std::vector<ui::Widget*> notes;
     for (const CompLine& line : lines) draw_line(line);
     if (note) {
         auto* label = make<ui::Label>(
@@ -220,13 +238,16 @@ void CompBox::draw(const std::vector<CompLine>& lines, bool note) {
                    {"font", Record{{"size", 11}}},
                    {"text_color", ctx_.look()._muted()}});
         label->pack(Record{{"anchor", "w"}, {"padx", COMP_SIDE}, {"pady", Record::array({6, 0})}});
+        notes.push_back(label);
     }
     if (!counted_) {
         auto* unread = make<ui::Label>(Record{{"text", COMP_UNREAD},
                                               {"font", Record{{"size", 11}}},
                                               {"text_color", ctx_.look()._muted()}});
         unread->pack(Record{{"anchor", "w"}, {"padx", COMP_SIDE}, {"pady", Record::array({6, 0})}});
+        notes.push_back(unread);
     }
+    wrap_notes(notes);
     auto* spacer = make<ui::Frame>(
         Record{{"height", 8}, {"fg_color", "transparent"}, {"corner_radius", 0}});
     spacer->pack();
