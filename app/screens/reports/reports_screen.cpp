@@ -74,10 +74,14 @@ void ReportsScreen::build_header(ui::Widget* page) {
     Look& look = ctx_.look();
     auto* card = page->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 12}});
     card->pack(Record{{"fill", "x"}, {"pady", rep_pad(0, 10)}});
+    // The title and the export on a line of their own, the period controls under them: on
+    // one line a window of common width pushed the calendar and "Göstər" out of sight.
+    auto* title_row = card->make<ui::Frame>(transparent());
+    title_row->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", rep_pad(8, 0)}});
     auto* row = card->make<ui::Frame>(transparent());
     row->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", 8}});
 
-    excel_button = row->make<ui::Button>(Record{{"text", "📥  Excel"},
+    excel_button = title_row->make<ui::Button>(Record{{"text", "📥  Excel"},
                                                 {"width", 100},
                                                 {"height", REP_CONTROL_H},
                                                 {"corner_radius", 10},
@@ -91,7 +95,8 @@ void ReportsScreen::build_header(ui::Widget* page) {
         row->make<ui::Label>(Record{{"text", text}, {"font", font_spec(size, bold)}, {"text_color", color}})
             ->pack(Record{{"side", "left"}, {"padx", rep_pad(0, 8)}});
     };
-    label("📊  Hesabatlar", 20, true, look._text());
+    title_row->make<ui::Label>(Record{{"text", "📊  Hesabatlar"}, {"font", font_spec(20, true)}, {"text_color", look._text()}})
+        ->pack(Record{{"side", "left"}});
     label("Dövr:", 13, false, look._muted());
     rep_period_var = std::make_unique<ui::Variable>("Bu ay");
     period_menu = row->make<ui::OptionMenu>(Record{{"values", REPORT_PERIODS()},
