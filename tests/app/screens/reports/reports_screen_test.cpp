@@ -17,7 +17,9 @@
 #include "app/list_tables/table_tree.h"
 #include "app/main_window.h"
 #include "app/periods/range_calendar.h"
+#include "app/screens/product_ledger/product_ledger_window.h"
 #include "app/screens/reports/report_cards.h"
+#include "app/screens/reports/supplier_goods_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/money.h"
@@ -497,6 +499,37 @@ TEST_F(ReportsScreenTest, OnALanClientTheServerRefusesACashiersReports) {
     // The shop's own store back first: the dashboard reads its figures as it opens.
     window->replace_store(std::move(own));
     window->_navigate("dashboard");
+    loop::settle();
+}
+
+// Enter on a row of the suppliers table opens that supplier's goods of the period, and on
+// a row of the goods table that product's movements.
+TEST_F(ReportsScreenTest, RowsOfTheSuppliersAndGoodsTablesOpenTheirWindows) {
+    ReportsScreen& s = open();
+    const auto enter_on = [&](const std::string& iid) {
+        s.tree->select_only(iid);
+        ASSERT_TRUE(loop::give_focus(s.tree->path()));
+        tk({"event", "generate", s.tree->path(), "<KeyPress>", "-keysym", "Return"});
+        loop::settle();
+    };
+    click_segment(s.tab_bar, "Firmalar");
+    enter_on(table(s)[1].first);
+    auto sup = SupplierGoodsWindow::open_now();
+    ASSERT_NE(sup, nullptr);
+    EXPECT_EQ(sup->win->title(), "Firma göstərilməyib — satılan mallar");
+    sup->close();
+    loop::settle();
+
+    click_segment(s.tab_bar, "Məhsullar");
+    std::string tea_row;
+    for (const auto& [iid, cells] : table(s))
+        if (cells.size() > 1 && cells[1] == "Çay Azərçay") tea_row = iid;
+    ASSERT_FALSE(tea_row.empty());
+    enter_on(tea_row);
+    auto ledger = ProductLedgerWindow::open_now();
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_NE(ledger->win->title().find("Çay Azərçay"), std::string::npos) << ledger->win->title();
+    ledger->close();
     loop::settle();
 }
 
