@@ -60,7 +60,7 @@ class InstantPayTill : public app::SaleTill {
     using SaleTill::SaleTill;
     std::optional<app::PaymentResult> _pay_dialog(const app::PaymentRequest& request) override {
         app::PaymentResult paid;
-        paid.method = "Nəğd";
+        paid.method = PaymentMethod::Cash;
         paid.cash = request.total;
         return paid;
     }

@@ -117,7 +117,7 @@ void Checkout::_checkout_with(const std::optional<std::string>& method) {
             throw std::runtime_error("Ödəniş məbləği (" + fmt_money(paid_amount(*paid)) +
                                      ") ödəniləcək məbləğə (" + fmt_money(sums.due) + ") uyğun deyil");
         sale = _checkout_write(shift, sums, *paid);
-        _set_payment(paid->method);
+        _set_payment(payment_method_text(paid->method));
     } catch (const std::exception& e) {
         // Nothing was recorded: the cart stays as it is, so the cashier can put it right.
         ctx_.dialogs().error("Satış", e.what());
@@ -211,7 +211,7 @@ Record Checkout::_checkout_write(const Record& shift, const CheckoutSums& sums, 
         Record{{"items", items}, {"total", sums.total}, {"customer", member(extra, "customer_id")}});
     const Record& user = ctx_.signed_in_user();
     const Record& name = member(user, "full_name");
-    Record sale = host_.store().add_sale(items, sums.total, paid.method,
+    Record sale = host_.store().add_sale(items, sums.total, payment_method_text(paid.method),
                                    text_of(name).empty() ? member(user, "username") : name,
                                    member(user, "username"), member(shift, "id"), extra, id);
     // The cash handed over and the change are not stored; the receipt shows them.
@@ -260,9 +260,11 @@ void Checkout::_checkout_notices(const CheckoutSums& sums, const Record& sale) {
 void Checkout::_record_sale(const Record& shift, const std::optional<std::string>& method) {
     _checkout_begin();
     const CheckoutSums sums = _checkout_sums(host_.live_sale().bonus);
-    PaymentResult paid =
-        payment_result(method && sums.due > TOLERANCE ? *method : cash_text(), 0.0, 0.0);
-    (is_card_text(paid.method) ? paid.card : paid.cash) = sums.due;
+    const PaymentMethod chosen = method && sums.due > TOLERANCE
+                                     ? payment_method_of(*method).value_or(PaymentMethod::Cash)
+                                     : PaymentMethod::Cash;
+    PaymentResult paid = payment_result(chosen, 0.0, 0.0);
+    (is_card(paid.method) ? paid.card : paid.cash) = sums.due;
     _checkout_write(shift, sums, paid);
 }
 

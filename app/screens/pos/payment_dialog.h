@@ -45,7 +45,7 @@ struct BonusContext {
 
 // The dialog's answer.
 struct PaymentResult {
-    std::string method;            // the stored word of its method (store/payment_methods.h)
+    PaymentMethod method = PaymentMethod::Cash;
     double cash = 0.0;
     double card = 0.0;
     std::optional<double> given;   // cash handed over, when typed
@@ -57,15 +57,12 @@ struct PaymentResult {
 };
 
 // A payment by `method` of `cash` and `card`, nothing else set.
-inline PaymentResult payment_result(const std::string& method, double cash, double card) {
+inline PaymentResult payment_result(PaymentMethod method, double cash, double card) {
     PaymentResult paid;
     paid.method = method;
     paid.cash = cash;
     paid.card = card;
     return paid;
-}
-inline PaymentResult payment_result(PaymentMethod method, double cash, double card) {
-    return payment_result(payment_method_text(method), cash, card);
 }
 
 // One opening of the dialog.

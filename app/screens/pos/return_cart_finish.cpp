@@ -84,7 +84,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const std::optional<Disc
     const std::string id = _return_sale_id(Record{{"items", lines}, {"total", -amount}});
     Record sale;
     try {
-        sale = store().add_sale(lines, -amount, paid->method,
+        sale = store().add_sale(lines, -amount, payment_method_text(paid->method),
                                 text_of(name).empty() ? member(user, "username") : name,
                                 member(user, "username"), member(shift, "id"), extra, id);
     } catch (const ValidationError& e) {
@@ -96,7 +96,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const std::optional<Disc
 
     try {
         store().audit("Qaytarma (çeksiz)",
-                      return_audit_text(goods.size(), amount, paid->method,
+                      return_audit_text(goods.size(), amount, payment_method_text(paid->method),
                                         money(totals["discount"]), *seller, bonus));
     } catch (const std::exception&) {
         // The return is recorded: the till must still be emptied for the next customer.
@@ -106,7 +106,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const std::optional<Disc
     cart_bonus = 0.0;
     till_.cart_gift = nullptr;
     if (text_of(member(host_.shop_settings(), "cash_drawer")) == "1" &&
-        is_method_text(paid->method, PaymentMethod::Cash))
+        paid->method == PaymentMethod::Cash)
         ctx_.desk()._open_drawer();
     _pos_reset_search();
     held_sales_._pos_store_tab();

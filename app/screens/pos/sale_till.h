@@ -22,7 +22,8 @@
 //   pos_tabs.cpp          held sales in tabs, the part HeldSales (held_sales.h)
 //   till_part_hosts.cpp   what each part asks of the till
 // the parts it holds, each with its own header:
-//   tile_grid.h           the tile grid: pages, tiles, sizes, pictures, picking (TileGrid)
+//   tile_grid.h           the tile grid: pages, tiles, sizes, pictures, picking and the
+//                         tile menu (TileGrid)
 //   scan_entry.h          the scan and search entry, its message line and code lookup
 //                         (ScanEntry)
 // and the till services the screen calls, until their own modules replace them:
@@ -30,7 +31,6 @@
 //   alert_sound.cpp       the not-found sound and the bell menu
 //   stock_figures.cpp     the sellable quantity, warehouse mode and stock texts
 //   quick_pick.cpp        the quick-pick list and its order
-//   tile_menu.cpp         the tile's right-click menu
 //   tile_grid_host.cpp    what the till answers its tile grid: a pick and a stock text
 //   qty_dialog.cpp        the quantity dialog of a cart line
 //   price_dialog.cpp      the price dialog of a cart line
@@ -350,20 +350,14 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
 
     // ===== Quick-pick list =====
     std::vector<std::string> _quick_order() override;
-    std::vector<std::string> _quick_ids();
-    // `where`: a position from 0 as digits, "left" or "right".
-    void _quick_move(const std::string& pid, const std::string& where);
+    std::vector<std::string> _quick_ids() override;
+    void _quick_move(const std::string& pid, const std::string& where) override;
     void _pos_toggle_quick(const std::string& pid) override;
-    // The tile menu of product `pid`, at the pointer of `e`.
-    void _tile_menu(const ui::Event& e, const std::string& pid) override;
 
-    // ===== Picking: chips, tile menu, pictures and the cart divider =====
+    // ===== Picking: chips, pictures and the cart divider =====
     // Selects the chip `vid`: the grid from its first page, the chips restyled in place,
     // the grid redrawn and the keyboard back in the search entry.
     void _pos_filter_type(const std::string& vid);
-    // The tile menu's "Yerini yaz…": asks for the place of `pid` (named `name`) among `n`
-    // goods, `cur` its place now, and moves it there.
-    void _tile_menu_to_pos(const std::string& pid, const std::string& name, int n, int cur);
     // The cart column width this computer keeps (its network file's `pos_cart_w2`),
     // limited to 300..640; 450 when it is not a whole number. A computer that keeps none
     // starts from the shop's `pos_cart_w2` (where the width was kept before), else 450.

@@ -60,13 +60,14 @@ class TileGridHost {
     // The quantity of `p` the till may sell, and a tile's stock text for it.
     virtual double _sell_qty(const Record& p) = 0;
     virtual std::string grid_stock_text(double sq, const std::string& prefix) = 0;
-    // The shop's quick-pick order (product ids).
+    // The shop's quick-pick order (product ids), the starred goods in that order, and a
+    // starred product moved to `where` (a position from 0 as digits, "left" or "right").
     virtual std::vector<std::string> _quick_order() = 0;
-    // What the tile's parts do: the product picked, the star's quick-pick switch and the
-    // tile menu at the pointer of `e`.
+    virtual std::vector<std::string> _quick_ids() = 0;
+    virtual void _quick_move(const std::string& pid, const std::string& where) = 0;
+    // What the tile's parts do: the product picked and the star's quick-pick switch.
     virtual void _pos_pick(const std::string& pid) = 0;
     virtual void _pos_toggle_quick(const std::string& pid) = 0;
-    virtual void _tile_menu(const ui::Event& e, const std::string& pid) = 0;
 };
 
 class TileGrid {
@@ -106,6 +107,12 @@ class TileGrid {
     // The colour of a tile's stock text for the sellable quantity `sq` of `p`: red when
     // sold out, amber at or below its minimum stock, else the muted colour in force.
     std::string _stock_color(double sq, const Record& p);
+
+    // ----- The tile menu (tile_menu.cpp) -----
+    // The right-click menu of product `pid` at the pointer of `e`; its "Yerini yaz…" asks
+    // for the place of `pid` (named `name`) among `n` goods, `cur` its place now.
+    void _tile_menu(const ui::Event& e, const std::string& pid);
+    void _tile_menu_to_pos(const std::string& pid, const std::string& name, int n, int cur);
 
     // ----- Tile sizes -----
     // This computer's tile size: the network file's `tile_size` read once and kept by the

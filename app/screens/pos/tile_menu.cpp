@@ -12,9 +12,12 @@
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/fixed_tables/tables.h"
 #include "app/kits/popup_menu.h"
 #include "app/kits/window_kits.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/pos_page.h"
+#include "app/screens/pos/tile_grid.h"
+#include "app/screens/pos/till_host.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/variable.h"
@@ -66,23 +69,23 @@ bool only_digits(const std::string& s) {
 
 }  // namespace
 
-void SaleTill::_tile_menu(const ui::Event& e, const std::string& pid) {
-    PosPage* page = live_page();
+void TileGrid::_tile_menu(const ui::Event& e, const std::string& pid) {
+    PosPage* page = host_.live_page();
     const std::string query = page && page->search_var ? trim(page->search_var->get()) : "";
     const std::optional<Record> product = product_of(store(), pid);
-    if (!product || pos_cat_filter != QUICK_TAB || !query.empty() ||
+    if (!product || host_.grid_chip() != QUICK_TAB || !query.empty() ||
         !truth_of(product->value("quick", Record(false)))) {
-        _pos_toggle_quick(pid);
+        host_._pos_toggle_quick(pid);
         return;
     }
-    const std::vector<std::string> ids = _quick_ids();
+    const std::vector<std::string> ids = host_._quick_ids();
     const int n = static_cast<int>(ids.size());
     const auto at = std::find(ids.begin(), ids.end(), pid);
     const int cur = at == ids.end() ? 0 : static_cast<int>(at - ids.begin()) + 1;
     const std::string name = text_of(product->value("name", Record("")));
 
     const auto move = [this, pid](std::string where) {
-        return [this, pid, where] { _quick_move(pid, where); };
+        return [this, pid, where] { host_._quick_move(pid, where); };
     };
     std::vector<std::optional<PopupItem>> items;
     items.push_back(PopupItem{cut_chars(name, HEADER_NAME_CHARS) + "  —  " + std::to_string(cur) +
@@ -96,12 +99,12 @@ void SaleTill::_tile_menu(const ui::Event& e, const std::string& pid) {
     items.push_back(PopupItem{"🔢  Yerini yaz…",
                               [this, pid, name, n, cur] { _tile_menu_to_pos(pid, name, n, cur); }, ""});
     items.push_back(std::nullopt);
-    items.push_back(PopupItem{"☆  Tez seçimdən çıxar", [this, pid] { _pos_toggle_quick(pid); }, ""});
-    ui::Toplevel* win = ctx_.kits().popups()._popup_menu(&host_.till_window(), items, TILE_MENU_WIDTH);
+    items.push_back(PopupItem{"☆  Tez seçimdən çıxar", [this, pid] { host_._pos_toggle_quick(pid); }, ""});
+    ui::Toplevel* win = ctx_.kits().popups()._popup_menu(&till_host_.till_window(), items, TILE_MENU_WIDTH);
     place_at_pointer(win, e.x_root, e.y_root);
 }
 
-void SaleTill::_tile_menu_to_pos(const std::string& pid, const std::string& name, int n, int cur) {
+void TileGrid::_tile_menu_to_pos(const std::string& pid, const std::string& name, int n, int cur) {
     const std::optional<std::string> typed = ctx_.dialogs().ask_secret(
         "Yeri",
         "«" + cut_chars(name, QUESTION_NAME_CHARS) + "» neçənci yerdə olsun? (1–" + std::to_string(n) +
@@ -109,12 +112,12 @@ void SaleTill::_tile_menu_to_pos(const std::string& pid, const std::string& name
         "", std::to_string(cur));
     const std::string digits = typed ? trim(*typed) : "";
     if (!only_digits(digits)) {
-        _focus_search();
+        host_._focus_search();
         return;
     }
     // A long run of digits names a place past the end: the move puts it last.
     const std::string place = digits.size() > 9 ? std::to_string(n) : std::to_string(std::stoll(digits) - 1);
-    _quick_move(pid, place);
+    host_._quick_move(pid, place);
 }
 
 }  // namespace varokan::app

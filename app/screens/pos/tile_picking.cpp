@@ -40,7 +40,7 @@ void TileGrid::_bind_tile(ui::Widget* widget, const std::string& pid) {
 void TileGrid::_bind_rc(ui::Widget* widget, const std::string& pid) {
     bind_walk(widget, [this, pid](ui::Widget* w) {
         w->bind("<Button-3>", [this, pid](const ui::Event& e) {
-            host_._tile_menu(e, pid);
+            _tile_menu(e, pid);
             return ui::Flow::Break;
         });
     });

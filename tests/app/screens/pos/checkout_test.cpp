@@ -91,7 +91,7 @@ TEST_F(Checkout, EachWayOfPayingIsRecordedWithItsParts) {
         answer(c.paid);
         till()._checkout();
         const Record sale = the_sale();
-        EXPECT_EQ(sale["payment_method"], c.paid.method);
+        EXPECT_EQ(sale["payment_method"], payment_method_text(c.paid.method));
         EXPECT_DOUBLE_EQ(number_of(sale["total"]), 6.25);
         EXPECT_DOUBLE_EQ(number_of(sale["cash_part"]), c.cash);
         EXPECT_DOUBLE_EQ(number_of(sale["card_part"]), c.card);
@@ -99,7 +99,7 @@ TEST_F(Checkout, EachWayOfPayingIsRecordedWithItsParts) {
         EXPECT_EQ(sale["customer_id"], c.with_customer ? Record("c1") : Record());
         EXPECT_EQ(sale["items"].size(), 2u);
         EXPECT_TRUE(till().cart().empty());
-        EXPECT_EQ(till().checkout().payment_var, c.paid.method);
+        EXPECT_EQ(till().checkout().payment_var, payment_method_text(c.paid.method));
     }
     EXPECT_DOUBLE_EQ(store().customer_debt("c1"), 4.25);
 }

@@ -230,14 +230,14 @@ TEST_F(PaymentDialogKeys, EnterConfirmsFromAnywhereAndF7EndsThere) {
     press("KP_Enter");
     ASSERT_FALSE(d->alive());
     ASSERT_TRUE(d->answer());
-    EXPECT_EQ(d->answer()->method, "Nəğd");
+    EXPECT_EQ(payment_method_text(d->answer()->method), "Nəğd");
     EXPECT_EQ(d->answer()->given, 30.0);
 
     open_dialog(sale(25.40));
     press("k");
     press("Return", d->win->path());
     ASSERT_TRUE(d->answer());
-    EXPECT_EQ(d->answer()->method, "Kart");
+    EXPECT_EQ(payment_method_text(d->answer()->method), "Kart");
     EXPECT_DOUBLE_EQ(d->answer()->card, 25.40);
 
     // F7 outside credit: nothing, and no other handler of the program sees it.
@@ -315,7 +315,7 @@ TEST_F(PaymentDialogAmounts, CashGivesChangeAndRefusesTooLittleWithTheBell) {
     press("Return");
     ASSERT_TRUE(d->answer());
     const PaymentResult& r = *d->answer();
-    EXPECT_EQ(r.method, "Nəğd");
+    EXPECT_EQ(r.method, PaymentMethod::Cash);
     EXPECT_DOUBLE_EQ(r.cash, 25.40);
     EXPECT_EQ(r.given, 25.4);
     EXPECT_EQ(r.change, 0.0);
@@ -367,7 +367,7 @@ TEST_F(PaymentDialogAmounts, MixedSplitsTheTotalOrFallsBackToOneMethod) {
             EXPECT_EQ(d->bells(), 1);
             continue;
         }
-        EXPECT_EQ(d->answer()->method, *c.method);
+        EXPECT_EQ(payment_method_text(d->answer()->method), *c.method);
         EXPECT_DOUBLE_EQ(d->answer()->cash, c.cash);
         EXPECT_DOUBLE_EQ(d->answer()->card, c.card);
         EXPECT_FALSE(d->answer()->given);
@@ -400,7 +400,7 @@ TEST_F(PaymentDialogAmounts, CreditWithoutACustomerOffersThePicker) {
     type("30");
     press("Return");
     ASSERT_TRUE(d->answer());
-    EXPECT_EQ(d->answer()->method, "Nisyə");
+    EXPECT_EQ(payment_method_text(d->answer()->method), "Nisyə");
     EXPECT_DOUBLE_EQ(d->answer()->cash, 30);
     EXPECT_EQ(d->answer()->credit, 50.0);
     EXPECT_FALSE(d->answer()->force);
@@ -518,7 +518,7 @@ TEST_F(PaymentDialogAmounts, RunWaitsForTheWindowAndAnswers) {
     });
     const std::optional<PaymentResult> paid = run_payment_dialog(*host, sale(25.40));
     ASSERT_TRUE(paid);
-    EXPECT_EQ(paid->method, "Nəğd");
+    EXPECT_EQ(paid->method, PaymentMethod::Cash);
     EXPECT_EQ(paid->given, 30.0);
     EXPECT_EQ(paid->change, 4.6);
     EXPECT_EQ(payment_window("Satış"), nullptr);

@@ -38,7 +38,7 @@ TEST_F(ReturnDiscount, TenPercentPaysBackNinetyAndGoesWithTheAnswer) {
     EXPECT_EQ(dinfo(), "tam qiymət 100.00 ₼  −  endirim 10% (10.00 ₼)");
     press("Return", d->win->path());
     ASSERT_TRUE(d->answer());
-    EXPECT_EQ(d->answer()->method, "Nəğd");
+    EXPECT_EQ(payment_method_text(d->answer()->method), "Nəğd");
     EXPECT_DOUBLE_EQ(d->answer()->cash, 90.0);
     EXPECT_EQ(d->answer()->disc_rule, (Record{{"type", "percent"}, {"value", 10.0}}));
     EXPECT_FALSE(d->answer()->given);
@@ -61,7 +61,7 @@ TEST_F(ReturnDiscount, SuccessiveChoicesNeverCompound) {
     press("k", d->win->path());
     press("Return", d->win->path());
     ASSERT_TRUE(d->answer());
-    EXPECT_EQ(d->answer()->method, "Kart");
+    EXPECT_EQ(payment_method_text(d->answer()->method), "Kart");
     EXPECT_DOUBLE_EQ(d->answer()->card, 100.0);
     EXPECT_TRUE(d->answer()->disc_rule.is_null());
 }

@@ -236,7 +236,7 @@ TEST(PaymentRules, ConfirmingAnswersThePaymentOrRefuses) {
         ASSERT_EQ(check.result.has_value(), c.method.has_value());
         if (!check.result) continue;
         const PaymentResult& r = *check.result;
-        EXPECT_EQ(r.method, *c.method);
+        EXPECT_EQ(payment_method_text(r.method), *c.method);
         EXPECT_DOUBLE_EQ(r.cash, c.cash);
         EXPECT_DOUBLE_EQ(r.card, c.card);
         EXPECT_EQ(r.given, c.given);

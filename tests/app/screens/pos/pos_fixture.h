@@ -49,9 +49,11 @@ inline Edition pos_test_edition() {
     return edition;
 }
 
-// The dialog's answer `method` with its cash and card parts.
+// The dialog's answer paid by the method of stored word `method`, with its cash and card parts.
 inline PaymentResult payment_of(const std::string& method, double cash, double card) {
-    return payment_result(method, cash, card);
+    const std::optional<PaymentMethod> m = payment_method_of(method);
+    if (!m) ADD_FAILURE() << "no payment method " << method;
+    return payment_result(m.value_or(PaymentMethod::Cash), cash, card);
 }
 
 // A sale till whose payment dialog answers at once: through `answer` when a test set it
@@ -67,9 +69,9 @@ class ScriptedPayTill : public SaleTill {
     }
     static PaymentResult paid_in_full(const PaymentRequest& request) {
         PaymentResult paid = payment_of(request.initial.value_or("Nəğd"), 0.0, 0.0);
-        if (paid.method == "Kart" || paid.method == "Kartdan karta")
+        if (is_card(paid.method))
             paid.card = request.total;
-        else if (paid.method == "Nisyə")
+        else if (paid.method == PaymentMethod::Credit)
             paid.credit = request.total;
         else
             paid.cash = request.total;

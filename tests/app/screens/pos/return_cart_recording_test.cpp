@@ -206,7 +206,7 @@ TEST_F(ReturnRecording, ACardReturnPaysNothingFromTheDrawerAndCashOpensItOnlyWhe
         answer(c.paid);
         till()._return_cart();
         const Record r = the_return();
-        EXPECT_EQ(r["payment_method"], c.paid.method);
+        EXPECT_EQ(r["payment_method"], payment_method_text(c.paid.method));
         EXPECT_DOUBLE_EQ(number_of(r["cash_part"]), c.cash);
         EXPECT_DOUBLE_EQ(number_of(r["card_part"]), c.card);
         EXPECT_EQ(desk.drawer_openings.size(), c.drawer ? 1u : 0u);

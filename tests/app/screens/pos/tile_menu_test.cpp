@@ -51,7 +51,7 @@ class TileMenu : public PosTest {
         ui::Event e;
         e.x_root = x;
         e.y_root = y;
-        till()._tile_menu(e, pid);
+        till().grid()._tile_menu(e, pid);
         loop::settle();
     }
     std::vector<ui::Button*> rows() { return menu() ? all<ui::Button>(menu()) : std::vector<ui::Button*>{}; }
