@@ -17,6 +17,7 @@
 #include "store/data_store.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/lan_client_calls.h"
+#include "tests/app/lan_server_window.h"
 #include "tests/app/message_box_watch.h"
 #include "tests/app/window_fixture.h"
 
@@ -30,40 +31,7 @@ std::string lan_net_log_text() {
     return text.str();
 }
 
-class LanServerStart : public testing::WindowFixture<MainWindow> {
-  protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        auto services = std::make_unique<LanServerServices>(*window);
-        lan = services.get();
-        window->set_net_services(std::move(services));
-    }
-    void TearDown() override {
-        window->net_services()._stop_server();
-        WindowFixture::TearDown();
-    }
-    // This computer is the server at `port`; its store opens as the program's start does.
-    void open_as_server(int port) {
-        net::save_config(Record{{"role", "server"}, {"port", port}});
-        window->replace_store(window->_open_store("market"));
-    }
-    // Opens the store as the server at a port free just now and waits for its server.
-    int serve_on_free_port() {
-        const int port = testing::free_tcp_port();
-        open_as_server(port);
-        run_until([&] { return lan->server() != nullptr; });
-        return port;
-    }
-    std::string join_code() { return text_of(window->shop_store()->get_meta("net_token", "")); }
-    // Pumps the window's events until `future` holds its answer.
-    template <class F>
-    auto answer_of(F& future) {
-        run_until([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                  20000);
-        return future.get();
-    }
-    LanServerServices* lan = nullptr;
-};
+using LanServerStart = testing::LanServerWindow;
 
 TEST_F(LanServerStart, ServerRoleServesTheWindowsStoreToAPairedClient) {
     testing::FakeDialogs& dialogs = testing::install_fake_dialogs(*window);

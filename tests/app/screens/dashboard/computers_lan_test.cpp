@@ -13,30 +13,18 @@
 #include "store/clock.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/lan_client_calls.h"
+#include "tests/app/lan_server_window.h"
 #include "tests/app/window_fixture.h"
 #include "ui/frame.h"
 
 namespace varokan::app {
 namespace {
 
-class ComputersLan : public testing::WindowFixture<MainWindow> {
+class ComputersLan : public testing::LanServerWindow {
   protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        auto services = std::make_unique<LanServerServices>(*window);
-        lan = services.get();
-        window->set_net_services(std::move(services));
-    }
     void TearDown() override {
         set_fake_now(std::nullopt);
-        window->net_services()._stop_server();
-        WindowFixture::TearDown();
-    }
-    template <class F>
-    auto answer_of(F& future) {
-        run_until([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                  20000);
-        return future.get();
+        LanServerWindow::TearDown();
     }
     // Pairs the computer `machine` and returns its device token.
     std::string pair(const std::string& machine) {
@@ -53,7 +41,6 @@ class ComputersLan : public testing::WindowFixture<MainWindow> {
         });
         return answer_of(sent).status;
     }
-    LanServerServices* lan = nullptr;
     int port = 0;
     std::string code, pin;
 };
@@ -61,8 +48,7 @@ class ComputersLan : public testing::WindowFixture<MainWindow> {
 TEST_F(ComputersLan, RealHellosFeedThePanelWithAnOfflineTillsRefusedOperations) {
     EXPECT_FALSE(window->_lan_terminals().has_value());  // no server yet
     port = testing::free_tcp_port();
-    net::save_config(Record{{"role", "server"}, {"port", port}});
-    window->replace_store(window->_open_store("market"));
+    open_as_server(port);
     ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
     code = text_of(window->shop_store()->get_meta("net_token", ""));
     pin = lan->server()->fingerprint();

@@ -14,37 +14,26 @@
 #include "net/remote_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/lan_client_calls.h"
+#include "tests/app/lan_server_window.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::app {
 namespace {
 
-class DashboardLan : public testing::WindowFixture<MainWindow> {
+class DashboardLan : public testing::LanServerWindow {
   protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        auto services = std::make_unique<LanServerServices>(*window);
-        lan = services.get();
-        window->set_net_services(std::move(services));
-    }
-    void TearDown() override {
-        window->net_services()._stop_server();
-        WindowFixture::TearDown();
-    }
     ui::Widget* page() { return window->pages()._cached_page("dashboard"); }
-    LanServerServices* lan = nullptr;
 };
 
 TEST_F(DashboardLan, ASaleOfAClientTillRebuildsThePageWithinFiveSeconds) {
     const int port = testing::free_tcp_port();
-    net::save_config(Record{{"role", "server"}, {"port", port}});
-    window->replace_store(window->_open_store("market"));
+    open_as_server(port);
     ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; }));
     StoreInterface& own = *window->shop_store();
     own.set_meta("dash_auto", "1");
     const std::string tea = own.add_product(testing::product("Çay", 2.0));
-    const std::string code = text_of(own.get_meta("net_token", ""));
+    const std::string code = join_code();
     window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
     window->_build_layout();
     window->_navigate("dashboard");

@@ -24,6 +24,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
+#include "tests/app/option_menu_choice.h"
 #include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
@@ -158,21 +159,8 @@ class HistoryScreenTest : public varokan::testing::ShellFixture<HistoryWindow> {
         menu.call("invoke", {label});
         loop::settle();
     }
-    // Chooses `value` in an option menu as the user does: open it, arrow down, Enter.
-    void choose(ui::OptionMenu* m, const std::string& value) {
-        const auto& values = m->values();
-        const int from = static_cast<int>(std::find(values.begin(), values.end(), m->get()) - values.begin());
-        const int to = static_cast<int>(std::find(values.begin(), values.end(), value) - values.begin());
-        ASSERT_NE(from, to) << value << " is chosen already";
-        m->open();
-        loop::settle();
-        const std::string list = m->dropdown().path();
-        loop::give_focus(list);
-        for (int i = from; i != to; i += to > from ? 1 : -1)
-            tk({"event", "generate", list, "<KeyPress>", "-keysym", to > from ? "Down" : "Up"});
-        tk({"event", "generate", list, "<KeyPress>", "-keysym", "Return"});
-        loop::settle();
-    }
+    // Chooses `value` in an option menu as the user does.
+    void choose(ui::OptionMenu* m, const std::string& value) { varokan::testing::choose_in_menu(m, value); }
     void select_row(HistoryScreen& s, const std::string& iid) {
         s.hist_tree->select_only(iid);
         loop::settle();

@@ -24,10 +24,11 @@
 #include "store/data_store.h"
 #include "store/money.h"
 #include "net/remote_store.h"
-#include "tests/app/loopback_shop.h"
 #include "tests/app/days.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/loopback_shop.h"
+#include "tests/app/option_menu_choice.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
@@ -140,21 +141,8 @@ class ReportsScreenTest : public varokan::testing::ShellFixture<MainWindow> {
             if (all.find(t) != std::string::npos) out.push_back(t);
         return out;
     }
-    // Chooses `value` in an option menu as the user does: open it, arrow down, Enter.
-    void choose(ui::OptionMenu* m, const std::string& value) {
-        const auto& values = m->values();
-        const int from = static_cast<int>(std::find(values.begin(), values.end(), m->get()) - values.begin());
-        const int to = static_cast<int>(std::find(values.begin(), values.end(), value) - values.begin());
-        ASSERT_NE(from, to) << value << " is chosen already";
-        m->open();
-        loop::settle();
-        const std::string list = m->dropdown().path();
-        loop::give_focus(list);
-        for (int i = from; i != to; i += to > from ? 1 : -1)
-            tk({"event", "generate", list, "<KeyPress>", "-keysym", to > from ? "Down" : "Up"});
-        tk({"event", "generate", list, "<KeyPress>", "-keysym", "Return"});
-        loop::settle();
-    }
+    // Chooses `value` in an option menu as the user does.
+    void choose(ui::OptionMenu* m, const std::string& value) { varokan::testing::choose_in_menu(m, value); }
     // A click on the segment `value` of a segmented button.
     void click_segment(ui::SegmentedButton* b, const std::string& value) {
         const auto& values = b->values();
