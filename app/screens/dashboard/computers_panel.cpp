@@ -2,13 +2,13 @@
 // counts, the LAN server's till records and the paired phones, and their drawing.
 #include "app/screens/dashboard/computers_panel.h"
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <sstream>
 
 #include "app/app_context.h"
 #include "app/fixed_tables/tables.h"
+#include "app/kits/wrap_to_room.h"
 #include "app/lifecycle/error_log.h"
 #include "app/lifecycle/known_servers.h"
 #include "app/look/colors.h"
@@ -215,20 +215,6 @@ void CompBox::draw_line(const CompLine& line) {
     });
 }
 
-// The notes under the lines wrap at the box's width, so that a narrow card cuts none short.
-void CompBox::wrap_notes(const std::vector<ui::Widget*>& notes) {
-    if (notes.empty()) {
-        unbind("<Configure>");  // the notes of an earlier drawing ended with it
-        return;
-    }
-    bind("<Configure>", [this, notes](const ui::Event&) {
-        const double scale = scaling() > 0 ? scaling() : 1.0;
-        const int room = std::max(COMP_MIN_NOTE_WIDTH, static_cast<int>(width() / scale) - 2 * COMP_SIDE);
-        for (ui::Widget* n : notes) n->configure(Record{{"wraplength", room}, {"justify", "left"}});
-        return ui::Flow::Go;
-    });
-}
-
 void CompBox::draw(const std::vector<CompLine>& lines, bool note) {
     std::vector<ui::Widget*> notes;
     for (const CompLine& line : lines) draw_line(line);
@@ -236,6 +222,7 @@ void CompBox::draw(const std::vector<CompLine>& lines, bool note) {
         auto* label = make<ui::Label>(
             Record{{"text", "Şəbəkədə server deyil — digər kassalar burada görünmür"},
                    {"font", Record{{"size", 11}}},
+                   {"justify", "left"},
                    {"text_color", ctx_.look()._muted()}});
         label->pack(Record{{"anchor", "w"}, {"padx", COMP_SIDE}, {"pady", Record::array({6, 0})}});
         notes.push_back(label);
@@ -243,11 +230,13 @@ void CompBox::draw(const std::vector<CompLine>& lines, bool note) {
     if (!counted_) {
         auto* unread = make<ui::Label>(Record{{"text", COMP_UNREAD},
                                               {"font", Record{{"size", 11}}},
+                                              {"justify", "left"},
                                               {"text_color", ctx_.look()._muted()}});
         unread->pack(Record{{"anchor", "w"}, {"padx", COMP_SIDE}, {"pady", Record::array({6, 0})}});
         notes.push_back(unread);
     }
-    wrap_notes(notes);
+    // The notes wrap at the box's width, so that a narrow card cuts none short.
+    wrap_to_room(this, notes, [this] { return px(2 * COMP_SIDE); }, COMP_MIN_NOTE_WIDTH);
     auto* spacer = make<ui::Frame>(
         Record{{"height", 8}, {"fg_color", "transparent"}, {"corner_radius", 0}});
     spacer->pack();

@@ -98,7 +98,6 @@ class CompBox : public ui::Frame {
   private:
     CompInputs inputs() const;
     void draw(const std::vector<CompLine>& lines, bool note);
-    void wrap_notes(const std::vector<ui::Widget*>& notes);
     void draw_line(const CompLine& line);
     void arm(int ms);
 

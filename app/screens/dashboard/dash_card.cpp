@@ -1,8 +1,8 @@
 // The dashboard's content card and key-figure card.
 #include "app/screens/dashboard/dash_card.h"
 
-#include <algorithm>
 
+#include "app/kits/wrap_to_room.h"
 #include "app/look/look.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -35,25 +35,6 @@ void make_pressable(const std::vector<ui::Widget*>& widgets, const ui::Callback&
             },
             true);
     }
-}
-
-// The figure keeps its width: the lines at the right wrap into what the icon and the figure
-// leave of the card's width, so that a narrow card (a small window) cuts no line short.
-void wrap_lines_in_room(ui::Widget* card, const std::vector<ui::Widget*>& left,
-                        const std::vector<ui::Widget*>& lines) {
-    if (lines.empty()) return;
-    card->bind(
-        "<Configure>",
-        [card, left, lines](const ui::Event&) {
-            int used = 0;
-            for (ui::Widget* w : left) used += w->req_width();
-            const double scale = card->scaling() > 0 ? card->scaling() : 1.0;
-            const int room_px = card->width() - used - card->px(KPI_PADDING);
-            const int room = std::max(KPI_MIN_LINE_WIDTH, static_cast<int>(room_px / scale));
-            for (ui::Widget* l : lines) l->configure(Record{{"wraplength", room}});
-            return ui::Flow::Go;
-        },
-        true);
 }
 
 std::vector<std::string> shown_lines(const std::vector<std::string>& lines) {
@@ -133,7 +114,11 @@ void _kpi_mini(Look& look, ui::Widget* parent, int col, const std::string& icon,
         parts.push_back(label);
         line_labels.push_back(label);
     }
-    wrap_lines_in_room(card, {square, middle}, line_labels);
+    // The figure keeps its width: the lines wrap into what the icon and the figure leave.
+    wrap_to_room(
+        card, line_labels,
+        [card, square, middle] { return square->req_width() + middle->req_width() + card->px(KPI_PADDING); },
+        KPI_MIN_LINE_WIDTH);
     if (command) make_pressable(parts, command);
 }
 
