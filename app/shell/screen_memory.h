@@ -1,5 +1,5 @@
-// What the receiving, stock-document, warehouse-move, stock, goods, dashboard and reports
-// screens keep between their builds (a screen object ends when another view opens): the receipt
+// What the receiving, stock-document, warehouse-move, stock, goods, dashboard, reports and
+// home screens keep between their builds (a screen object ends when another view opens): the receipt
 // being entered, the stock document being prepared, the last choices of their forms. The
 // main window owns it for its whole life and hands it to the screens through their
 // context (`memory()`).
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/screens/dashboard/dashboard_memory.h"
+#include "app/screens/home/home_cache.h"
 #include "app/screens/products/supplier_map_cache.h"
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/stockdocs/sd_state.h"
@@ -34,6 +35,8 @@ struct ScreenMemory {
     SupplierMapCache supplier_map;
     // The dashboard's kept page and its cards' choices.
     DashboardMemory dash;
+    // The home screens' weather and rates cache and whether a fetch of them runs.
+    HomeMemory home;
     // The reports screen: the tab and the period name chosen last, while the window lives.
     std::optional<std::string> rep_tab_last;
     std::optional<std::string> rep_period_last;
