@@ -42,6 +42,7 @@
 //   tile_page.cpp         the goods of the chip and the search, and one page of them
 //   checkout.cpp          checkout, the part Checkout (checkout.h)
 //   pay_keys.cpp          its pay key and payment methods
+//   payment_customer.cpp  its credit offer and bonus lines for the payment dialog
 //   payment_till_host.cpp the payment dialog over this till (payment_dialog.h; the
 //                         dialog itself in payment_dialog.cpp, payment_amounts.cpp and
 //                         payment_return_discount.cpp)
@@ -635,14 +636,8 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // After a recorded sale: the live sale emptied and its tab dropped when others are
     // open, the seller back to none, the cart, the tiles and the sub line redrawn.
     void _after_sale();
-    bool _pos_credit() override;
+    bool _pos_credit() override { return checkout_._pos_credit(); }
     ui::Flow _pay_key_hit(const std::string& key) override;
-    // The credit context of the payment dialog for customer `cust`; none: no credit.
-    std::optional<CreditContext> _credit_ctx(const Record& cust);
-    // One bonus line per sale item (the items follow the cart's lines one to one).
-    Records _bonus_lines(const Records& items);
-    // The cart-level prompt that puts a bonus payment on the cart, or takes it off.
-    void _toggle_bonus_payment();
 
     // ===== The payment dialog over this till (payment_till_host.cpp) =====
     // Opens the payment dialog and waits for its answer (none: cancelled).

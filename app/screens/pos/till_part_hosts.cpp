@@ -39,9 +39,7 @@ class TillCheckoutHost final : public CheckoutHost {
     Record reservations() override { return till_._res_map(true); }
     std::optional<std::string> discount_refusal() override { return till_._discount_limit_error(); }
     std::optional<std::string> seller() const override { return till_.pos_seller_var; }
-    bool credit_on() override { return till_._pos_credit(); }
-    std::optional<CreditContext> credit_for(const Record& customer) override { return till_._credit_ctx(customer); }
-    Records bonus_lines(const Records& items) override { return till_._bonus_lines(items); }
+    void refresh_cart() override { till_._refresh_cart(); }
     std::optional<PaymentResult> pay(const PaymentRequest& request) override { return till_._pay_dialog(request); }
     void after_sale() override { till_._after_sale(); }
     void notice(const std::string& text, const std::string& color) override {
