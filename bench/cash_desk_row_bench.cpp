@@ -37,11 +37,15 @@ void fill_sales(DataStore& store) {
             const int kind = i % 3;
             const double cash = kind == 0 ? total : kind == 1 ? 0 : total / 2;
             store.conn().run(
-                "INSERT INTO sales(id, created_at, total, status, payment_method, terminal, cash_part, card_part, "
+                "INSERT INTO sales(id, created_at, total, status, payment_method, terminal, "
+                "cash_part, card_part, "
                 "refunded_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 {uid(), at, total, i % 10 == 9 ? "refunded" : "completed",
-                 kind == 0 ? "Nəğd" : kind == 1 ? "Kart" : "Qarışıq", "Kassa " + std::to_string(i % DESKS + 1), cash,
-                 total - cash, i % 10 == 9 ? Record(at) : Record(nullptr)});
+                 kind == 0   ? "Nəğd"
+                 : kind == 1 ? "Kart"
+                             : "Qarışıq",
+                 "Kassa " + std::to_string(i % DESKS + 1), cash, total - cash,
+                 i % 10 == 9 ? Record(at) : Record(nullptr)});
         }
     });
 }
@@ -106,7 +110,8 @@ void BM_PlainTkCards(benchmark::State& state) {
             }
             for (int l = 0; l < card_labels; ++l)
                 lines[l % lines.size()]
-                    ->make<ui::TkWidget>("label", ui::Words{"-text", "1 234.50", "-font", font, "-background", "#ffffff"})
+                    ->make<ui::TkWidget>("label", ui::Words{"-text", "1 234.50", "-font", font,
+                                                            "-background", "#ffffff"})
                     ->pack(Record{{"side", l % 2 ? "right" : "left"}});
         }
     });
@@ -114,15 +119,19 @@ void BM_PlainTkCards(benchmark::State& state) {
 
 // The row's figures alone: every desk's cash, card, receipts and returns and the day's total.
 void BM_DeskFigures(benchmark::State& state) {
-    const app::ReturnCounts returns = app::returns_by_desk(g_bench->window->memory().dash.page.today_returns);
-    for (auto _ : state) benchmark::DoNotOptimize(app::desk_section(g_bench->today, returns, "Kassa 1", app::ROW_DESKS));
+    const app::ReturnCounts returns =
+        app::returns_by_desk(g_bench->window->memory().dash.page.today_returns);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            app::desk_section(g_bench->today, returns, "Kassa 1", app::ROW_DESKS));
 }
 
 // Its floor: one bare pass adding up the totals of the same lines by desk.
 void BM_BareLoop(benchmark::State& state) {
     for (auto _ : state) {
         std::map<std::string, double> sums;
-        for (const Record& s : g_bench->today) sums[s.at("terminal").get<std::string>()] += s.at("total").get<double>();
+        for (const Record& s : g_bench->today)
+            sums[s.at("terminal").get<std::string>()] += s.at("total").get<double>();
         benchmark::DoNotOptimize(sums);
     }
 }

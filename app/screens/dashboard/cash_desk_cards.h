@@ -30,7 +30,7 @@ using HeadFigures = std::vector<std::pair<std::string, std::string>>;
 // Draws the card in row 0 of `parent`'s grid from column `col` over four columns: a box
 // for each desk of `terms` in its order (a desk without lines gets zeros), from the lines
 // of `today_sales`, and the heading strip of `head` (none when it is empty).
-void _kassa_card(AppContext& ctx, ui::Widget* parent, int col, const Texts& terms, const Record& today_sales,
-                 const HeadFigures& head);
+void _kassa_card(AppContext& ctx, ui::Widget* parent, int col, const Texts& terms,
+                 const Record& today_sales, const HeadFigures& head);
 
 }  // namespace varokan::app

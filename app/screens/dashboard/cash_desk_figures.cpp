@@ -96,7 +96,8 @@ DeskSection desk_section(const Record& today_sales, const ReturnCounts& returns,
     for (const auto& [desk, n] : returns)
         if (!seen.count(desk)) total.returns += n;
     s.takings = total.takings();
-    s.desks.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(shown, all.size())));
+    s.desks.assign(all.begin(),
+                   all.begin() + static_cast<std::ptrdiff_t>(std::min(shown, all.size())));
     if (s.desks.size() > 1) s.total = total;
     return s;
 }

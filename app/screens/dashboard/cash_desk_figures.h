@@ -45,7 +45,7 @@ struct DeskFigures {
     int64_t cash_receipts = 0;  // lines with a cash share above the tolerance
     int64_t card_receipts = 0;  // lines with a card share above the tolerance
     int64_t returns = 0;
-    bool total = false;         // a total card, cell or box
+    bool total = false;  // a total card, cell or box
 
     double takings() const { return cash + card; }
     // Adds every figure of `o` but its name.

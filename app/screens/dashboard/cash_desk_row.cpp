@@ -31,28 +31,33 @@ struct RowCard {
 void row_header(Look& look, ui::Widget* card, const DeskFigures& d) {
     auto* head = desk_frame(card);
     head->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", desk_pads(8, 0)}});
-    desk_text(head, d.name, 14, true, look._text(), Record{{"height", 20}})->pack(Record{{"side", "left"}});
+    desk_text(head, d.name, 14, true, look._text(), Record{{"height", 20}})
+        ->pack(Record{{"side", "left"}});
     if (d.returns != 0)
-        desk_text(head, "  · " + std::to_string(d.returns) + " qayt.", 12, false, COLOR_RED, Record{{"height", 20}})
+        desk_text(head, "  · " + std::to_string(d.returns) + " qayt.", 12, false, COLOR_RED,
+                  Record{{"height", 20}})
             ->pack(Record{{"side", "right"}});
-    desk_text(head, std::to_string(d.receipts) + " çek", 12, false, look._muted(), Record{{"height", 20}})
+    desk_text(head, std::to_string(d.receipts) + " çek", 12, false, look._muted(),
+              Record{{"height", 20}})
         ->pack(Record{{"side", "right"}});
 }
 
 void row_change_label(Look& look, ui::Widget* line, std::optional<double> chg, double yest,
-                  const std::string& accent) {
+                      const std::string& accent) {
     if (chg)
-        desk_text(line, row_change_text(*chg), 12, true, *chg >= 0 ? accent : COLOR_RED)->pack(Record{{"side", "right"}});
+        desk_text(line, row_change_text(*chg), 12, true, *chg >= 0 ? accent : COLOR_RED)
+            ->pack(Record{{"side", "right"}});
     else if (yest != 0)
-        desk_text(line, "dünən " + fmt_money(yest), 11, false, look._muted())->pack(Record{{"side", "right"}});
+        desk_text(line, "dünən " + fmt_money(yest), 11, false, look._muted())
+            ->pack(Record{{"side", "right"}});
 }
 
-void row_amount_line(Look& look, ui::Widget* card, const RowCard& c, std::optional<double> chg, double yest,
-                 const std::string& accent) {
+void row_amount_line(Look& look, ui::Widget* card, const RowCard& c, std::optional<double> chg,
+                     double yest, const std::string& accent) {
     auto* line = desk_frame(card);
     line->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", desk_pads(4, 6)}});
-    desk_text(line, fmt_money(c.figures->takings()), 23, true, c.figures->total ? accent : look._text(),
-         Record{{"anchor", "w"}})
+    desk_text(line, fmt_money(c.figures->takings()), 23, true,
+              c.figures->total ? accent : look._text(), Record{{"anchor", "w"}})
         ->pack(Record{{"side", "left"}});
     if (c.changes) row_change_label(look, line, chg, yest, accent);
 }
@@ -60,18 +65,24 @@ void row_amount_line(Look& look, ui::Widget* card, const RowCard& c, std::option
 void row_pay_line(Look& look, ui::Widget* card, const std::string& caption, double amount) {
     auto* line = desk_frame(card);
     line->pack(Record{{"fill", "x"}, {"padx", 16}});
-    desk_text(line, caption, 13, false, look._muted(), Record{{"height", 20}})->pack(Record{{"side", "left"}});
-    desk_text(line, spaced_money(amount), 13, false, look._text(), Record{{"height", 20}})->pack(Record{{"side", "right"}});
+    desk_text(line, caption, 13, false, look._muted(), Record{{"height", 20}})
+        ->pack(Record{{"side", "left"}});
+    desk_text(line, spaced_money(amount), 13, false, look._text(), Record{{"height", 20}})
+        ->pack(Record{{"side", "right"}});
 }
 
-void row_card(Look& look, ui::Widget* row, int col, const RowCard& c, std::optional<double> chg, double yest,
-               const std::string& accent) {
+void row_card(Look& look, ui::Widget* row, int col, const RowCard& c, std::optional<double> chg,
+              double yest, const std::string& accent) {
     const bool total = c.figures->total;
-    auto* card = row->make<ui::Frame>(Record{{"fg_color", total ? look._tint(accent, 0.07) : look._card()},
-                                             {"corner_radius", 16},
-                                             {"border_width", 1},
-                                             {"border_color", total ? look._tint(accent, 0.45) : look._border()}});
-    card->grid(Record{{"row", 0}, {"column", col}, {"sticky", "nsew"}, {"padx", desk_pads(col == 0 ? 0 : ROW_GAP, 0)}});
+    auto* card = row->make<ui::Frame>(
+        Record{{"fg_color", total ? look._tint(accent, 0.07) : look._card()},
+               {"corner_radius", 16},
+               {"border_width", 1},
+               {"border_color", total ? look._tint(accent, 0.45) : look._border()}});
+    card->grid(Record{{"row", 0},
+                      {"column", col},
+                      {"sticky", "nsew"},
+                      {"padx", desk_pads(col == 0 ? 0 : ROW_GAP, 0)}});
     card->make<ui::Frame>(Record{{"height", 4}, {"corner_radius", 2}, {"fg_color", c.color}})
         ->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", desk_pads(8, 0)}});
     row_header(look, card, *c.figures);
@@ -90,8 +101,8 @@ void row_card(Look& look, ui::Widget* row, int col, const RowCard& c, std::optio
 
 std::string row_change_text(double chg) { return change_arrow_text(chg, 0); }
 
-void _kassa_row(AppContext& ctx, ui::Widget* container, const Record& today_sales, std::optional<double> chg,
-                double yest) {
+void _kassa_row(AppContext& ctx, ui::Widget* container, const Record& today_sales,
+                std::optional<double> chg, double yest) {
     Look& look = ctx.look();
     const std::string accent = look._accent();
     const DeskSection s = today_desk_section(ctx, today_sales, ROW_DESKS);
@@ -104,7 +115,8 @@ void _kassa_row(AppContext& ctx, ui::Widget* container, const Record& today_sale
     auto* row = desk_frame(container);
     row->pack(Record{{"fill", "x"}, {"pady", desk_pads(0, 14)}});
     const int columns = std::max<int>(ROW_MIN_COLUMNS, static_cast<int>(cards.size()));
-    for (int c = 0; c < columns; ++c) row->columnconfigure(c, Record{{"weight", 1}, {"uniform", "kr"}});
+    for (int c = 0; c < columns; ++c)
+        row->columnconfigure(c, Record{{"weight", 1}, {"uniform", "kr"}});
     for (std::size_t i = 0; i < cards.size(); ++i)
         row_card(look, row, static_cast<int>(i), cards[i], chg, yest, accent);
 }

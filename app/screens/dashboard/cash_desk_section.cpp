@@ -13,7 +13,8 @@ ReturnCounts today_return_counts(AppContext& ctx) {
 
 DeskSection today_desk_section(AppContext& ctx, const Record& today_sales, std::size_t shown) {
     const bool no_lines = !today_sales.is_array() || today_sales.empty();
-    const std::string own = no_lines ? KnownServers::_terminal_name(ctx.shop_store(), ctx.signed_in_user()) : "";
+    const std::string own =
+        no_lines ? KnownServers::_terminal_name(ctx.shop_store(), ctx.signed_in_user()) : "";
     return desk_section(today_sales, today_return_counts(ctx), own, shown);
 }
 

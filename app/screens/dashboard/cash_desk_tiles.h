@@ -32,7 +32,7 @@ inline constexpr std::size_t TILE_DESKS = 4;
 // column). `rev` is today's revenue as the dashboard data gives it (shown as it is),
 // `chg` its change against yesterday in percent (none without a yesterday) and `yest`
 // yesterday's revenue.
-void _kassa_tile(AppContext& ctx, ui::Widget* parent, int col, const Record& today_sales, double rev,
-                 std::optional<double> chg, double yest);
+void _kassa_tile(AppContext& ctx, ui::Widget* parent, int col, const Record& today_sales,
+                 double rev, std::optional<double> chg, double yest);
 
 }  // namespace varokan::app

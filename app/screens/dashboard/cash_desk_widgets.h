@@ -27,7 +27,7 @@ inline ui::Frame* desk_frame(ui::Widget* parent, const Record& more = Record::ob
 
 // A label of `text` in `size` (bold or not) and `color`, not placed; `more` adds options.
 inline ui::Label* desk_text(ui::Widget* parent, const std::string& text, int size, bool bold,
-                       const std::string& color, const Record& more = Record::object()) {
+                            const std::string& color, const Record& more = Record::object()) {
     Record o{{"text", text}, {"font", desk_font(size, bold)}, {"text_color", color}};
     o.update(more);
     return parent->make<ui::Label>(o);
@@ -35,13 +35,15 @@ inline ui::Label* desk_text(ui::Widget* parent, const std::string& text, int siz
 
 // A 10 × 10 round dot in `color`, packed at the left 8 px before what follows.
 inline void desk_dot(ui::Widget* row, const std::string& color) {
-    row->make<ui::Frame>(Record{{"width", 10}, {"height", 10}, {"corner_radius", 5}, {"fg_color", color}})
+    row->make<ui::Frame>(
+           Record{{"width", 10}, {"height", 10}, {"corner_radius", 5}, {"fg_color", color}})
         ->pack(Record{{"side", "left"}, {"padx", desk_pads(0, 8)}});
 }
 
 // A 1 px high line in `color`, not placed.
 inline ui::Frame* desk_rule(ui::Widget* parent, const std::string& color) {
-    return parent->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", color}});
+    return parent->make<ui::Frame>(
+        Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", color}});
 }
 
 }  // namespace varokan::app

@@ -23,7 +23,8 @@ class Look;
 double payment_fill(double pct);
 
 // Draws the card in row 0, column `col` of `parent` (10 px on its left unless `col` is 0).
-void _payment_card(Look& look, ui::Widget* parent, int col, const std::string& title, const std::string& value,
-                   const std::string& subtitle, const std::string& pct_text, const std::string& color, double pct);
+void _payment_card(Look& look, ui::Widget* parent, int col, const std::string& title,
+                   const std::string& value, const std::string& subtitle,
+                   const std::string& pct_text, const std::string& color, double pct);
 
 }  // namespace varokan::app

@@ -31,7 +31,8 @@ struct SplitPart {
 // Draws the card in row 0, column `col` of `parent` (10 px on its left unless `col` is 0):
 // every part in its order, none dropped. A non-empty `icon` stands at the right end of the
 // heading in the card's colour.
-void _split_card(Look& look, ui::Widget* parent, int col, const std::string& title, const std::string& icon,
-                 const std::string& color, const std::vector<SplitPart>& parts);
+void _split_card(Look& look, ui::Widget* parent, int col, const std::string& title,
+                 const std::string& icon, const std::string& color,
+                 const std::vector<SplitPart>& parts);
 
 }  // namespace varokan::app

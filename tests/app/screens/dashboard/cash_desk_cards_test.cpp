@@ -14,7 +14,10 @@ namespace {
 using loop::settle;
 
 Record card_sale(const Record& terminal, double cash, double card, bool refund = false) {
-    Record s{{"total", cash + card}, {"payment_method", "Qarışıq"}, {"cash_part", cash}, {"card_part", card}};
+    Record s{{"total", cash + card},
+             {"payment_method", "Qarışıq"},
+             {"cash_part", cash},
+             {"card_part", card}};
     if (!terminal.is_null()) s["terminal"] = terminal;
     if (refund) s["refund"] = true;
     return s;
@@ -35,20 +38,22 @@ class CashDeskCard : public kit_testing::CashDeskPage {
 
 TEST_F(CashDeskCard, ListedDesksAndTheOverallBoxOfThoseDesksOnly) {
     returns(Record{{"Kassa 1", 2}, {"Kassa 9", 4}});
-    const Record sales = Record::array({card_sale("Kassa 1", 1234.5, 0), card_sale(nullptr, 30, 70),
-                                        card_sale("", 0, -20, true), card_sale("Kassa 2", 0.004, 0.005),
-                                        card_sale("Kassa 9", 500, 0)});
+    const Record sales = Record::array(
+        {card_sale("Kassa 1", 1234.5, 0), card_sale(nullptr, 30, 70), card_sale("", 0, -20, true),
+         card_sale("Kassa 2", 0.004, 0.005), card_sale("Kassa 9", 500, 0)});
     draw({"Kassa 1", "Kassa 2"}, sales);
     ASSERT_EQ(body()->children().size(), 3u);
-    EXPECT_EQ(texts(box(0)), (std::vector<std::string>{"Kassa 1", "Nağd", "2 satış", "1,264.50 ₼", "Kart",
-                                                        "1 satış", "50.00 ₼", "Yekun", "1,314.50 ₼", "2 satış",
-                                                        "2 qaytarma"}));
-    EXPECT_EQ(texts(box(1)), (std::vector<std::string>{"Kassa 2", "Nağd", "0 satış", "0.00 ₼", "Kart", "1 satış",
-                                                        "0.01 ₼", "Yekun", "0.01 ₼", "1 satış", "0 qaytarma"}));
+    EXPECT_EQ(texts(box(0)), (std::vector<std::string>{"Kassa 1", "Nağd", "2 satış", "1,264.50 ₼",
+                                                       "Kart", "1 satış", "50.00 ₼", "Yekun",
+                                                       "1,314.50 ₼", "2 satış", "2 qaytarma"}));
+    EXPECT_EQ(texts(box(1)),
+              (std::vector<std::string>{"Kassa 2", "Nağd", "0 satış", "0.00 ₼", "Kart", "1 satış",
+                                        "0.01 ₼", "Yekun", "0.01 ₼", "1 satış", "0 qaytarma"}));
     // Kassa 9 is not listed: neither its sale nor its returns are in the overall box.
-    EXPECT_EQ(texts(box(2)), (std::vector<std::string>{"Ümumi satış", "Nağd", "2 satış", "1,264.50 ₼", "Kart",
-                                                        "2 satış", "50.01 ₼", "Yekun", "1,314.51 ₼", "3 satış",
-                                                        "2 qaytarma"}));
+    EXPECT_EQ(texts(box(2)),
+              (std::vector<std::string>{"Ümumi satış", "Nağd", "2 satış", "1,264.50 ₼", "Kart",
+                                        "2 satış", "50.01 ₼", "Yekun", "1,314.51 ₼", "3 satış",
+                                        "2 qaytarma"}));
     EXPECT_EQ(color_of(label(box(1), "0 satış")), look._muted());
     EXPECT_EQ(color_of(label(box(1), "0 qaytarma")), look._muted());
     EXPECT_EQ(color_of(label(box(0), "2 qaytarma")), COLOR_RED);
@@ -66,23 +71,26 @@ TEST_F(CashDeskCard, NoListedDeskLeavesTheOverallBoxAloneAndNoStrip) {
     returns(Record{{"Kassa 1", 2}});
     draw({}, Record::array({card_sale("Kassa 1", 10, 0)}));
     ASSERT_EQ(body()->children().size(), 1u);
-    EXPECT_EQ(texts(box(0)), (std::vector<std::string>{"Ümumi satış", "Nağd", "0 satış", "0.00 ₼", "Kart", "0 satış",
-                                                        "0.00 ₼", "Yekun", "0.00 ₼", "0 satış", "0 qaytarma"}));
+    EXPECT_EQ(texts(box(0)), (std::vector<std::string>{"Ümumi satış", "Nağd", "0 satış", "0.00 ₼",
+                                                       "Kart", "0 satış", "0.00 ₼", "Yekun",
+                                                       "0.00 ₼", "0 satış", "0 qaytarma"}));
     // The title row, then the body: no heading strip.
     EXPECT_EQ(card()->children().size(), 2u);
 }
 
 TEST_F(CashDeskCard, TheHeadingStripShowsTheFirstTwoValuesLarger) {
-    draw({"Kassa 1"}, Record::array(), {{"Bu gün", "92.00 ₼"}, {"Çek", "4"}, {"Orta çek", "23.00 ₼"}});
+    draw({"Kassa 1"}, Record::array(),
+         {{"Bu gün", "92.00 ₼"}, {"Çek", "4"}, {"Orta çek", "23.00 ₼"}});
     ASSERT_EQ(card()->children().size(), 3u);
     ui::Widget* strip = child(card(), 1);
-    EXPECT_EQ(texts(strip),
-              (std::vector<std::string>{"Bu gün", "  92.00 ₼", "Çek", "  4", "Orta çek", "  23.00 ₼"}));
+    EXPECT_EQ(texts(strip), (std::vector<std::string>{"Bu gün", "  92.00 ₼", "Çek", "  4",
+                                                      "Orta çek", "  23.00 ₼"}));
     EXPECT_EQ(font_of(label(strip, "  92.00 ₼")), std::make_pair(15, true));
     EXPECT_EQ(color_of(label(strip, "  4")), COLOR_EMERALD);
     EXPECT_EQ(font_of(label(strip, "  23.00 ₼")), std::make_pair(13, true));
     EXPECT_EQ(color_of(label(strip, "  23.00 ₼")), look._text());
-    EXPECT_EQ(child(strip, 1)->root_x() - (child(strip, 0)->root_x() + child(strip, 0)->width()), 22);
+    EXPECT_EQ(child(strip, 1)->root_x() - (child(strip, 0)->root_x() + child(strip, 0)->width()),
+              22);
     EXPECT_EQ(texts(child(card(), 0)), (std::vector<std::string>{"Bugünkü satış — kassalar üzrə"}));
 }
 
@@ -91,7 +99,8 @@ TEST_F(CashDeskCard, TenDesksGiveElevenEqualBoxesInOneRow) {
     for (int i = 1; i <= 10; ++i) terms.push_back("Kassa " + std::to_string(i));
     draw(terms, Record::array());
     ASSERT_EQ(body()->children().size(), 11u);
-    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(cell_of(box(i)), std::make_pair(0, static_cast<int>(i)));
+    for (std::size_t i = 0; i < 11; ++i)
+        EXPECT_EQ(cell_of(box(i)), std::make_pair(0, static_cast<int>(i)));
 }
 
 TEST_F(CashDeskCard, TheTintsFollowTheAppearance) {
@@ -103,7 +112,8 @@ TEST_F(CashDeskCard, TheTintsFollowTheAppearance) {
         SCOPED_TRACE(c.mode);
         open(c.mode);
         returns(Record{{"Kassa 2", 1}});
-        draw({"Kassa 1", "Kassa 2"}, Record::array({card_sale("Kassa 1", 120, 35.5), card_sale("Kassa 2", 0, 64)}),
+        draw({"Kassa 1", "Kassa 2"},
+             Record::array({card_sale("Kassa 1", 120, 35.5), card_sale("Kassa 2", 0, 64)}),
              {{"Bu gün", "219.50 ₼"}, {"Çek", "2"}});
         EXPECT_EQ(fill_of(card()), tint(c.card));
         EXPECT_EQ(text_of(card()->cget("border_color")), tint(c.border));

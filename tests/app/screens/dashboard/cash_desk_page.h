@@ -67,11 +67,14 @@ class CashDeskPage : public SettingsPage {
     // The font size and weight of a label: ("size", bold).
     static std::pair<int, bool> font_of(ui::Widget* w) {
         const Record f = w->cget("font");
-        return {static_cast<int>(number_of(member(f, "size"))), text_of(member(f, "weight")) == "bold"};
+        return {static_cast<int>(number_of(member(f, "size"))),
+                text_of(member(f, "weight")) == "bold"};
     }
     static ui::Widget* child(ui::Widget* w, std::size_t i) { return w->children().at(i).get(); }
     // Whether `a` lies left of `b` on the screen.
-    static bool left_of(ui::Widget* a, ui::Widget* b) { return a->root_x() + a->width() <= b->root_x(); }
+    static bool left_of(ui::Widget* a, ui::Widget* b) {
+        return a->root_x() + a->width() <= b->root_x();
+    }
     // The grid cell of `w` in its master: {row, column}.
     std::pair<int, int> cell_of(ui::Widget* w) {
         const std::string info = tk({"grid", "info", w->path()});

@@ -17,8 +17,11 @@ namespace {
 using loop::settle;
 
 Record row_sale(const std::string& terminal, double cash, double card, bool refund = false) {
-    Record s{{"terminal", terminal}, {"total", cash + card}, {"payment_method", card != 0 && cash == 0 ? "Kart" : "Nəğd"},
-             {"cash_part", cash}, {"card_part", card}};
+    Record s{{"terminal", terminal},
+             {"total", cash + card},
+             {"payment_method", card != 0 && cash == 0 ? "Kart" : "Nəğd"},
+             {"cash_part", cash},
+             {"card_part", card}};
     if (refund) s["refund"] = true;
     return s;
 }
@@ -33,13 +36,16 @@ class CashDeskRow : public kit_testing::CashDeskPage {
     ui::Widget* row() { return child(holder, 0); }
     ui::Widget* card(std::size_t i) { return child(row(), i); }
     std::size_t cards() { return row()->children().size(); }
-    ui::ProgressBar* bar(std::size_t i) { return dynamic_cast<ui::ProgressBar*>(card(i)->children().back().get()); }
+    ui::ProgressBar* bar(std::size_t i) {
+        return dynamic_cast<ui::ProgressBar*>(card(i)->children().back().get());
+    }
     ui::Widget* stripe(std::size_t i) { return child(card(i), 0); }
     int columns() { return std::stoi(tk({"lindex", tk({"grid", "size", row()->path()}), "0"})); }
 
     // Kassa 1: a mixed sale and an older card receipt refunded today; Kassa 2: 1 234.50 in cash.
     Record two_desks() {
-        return Record::array({row_sale("Kassa 2", 1234.5, 0), row_sale("", 10, 60), row_sale("Kassa 1", 0, -5, true)});
+        return Record::array({row_sale("Kassa 2", 1234.5, 0), row_sale("", 10, 60),
+                              row_sale("Kassa 1", 0, -5, true)});
     }
 };
 
@@ -48,21 +54,25 @@ TEST_F(CashDeskRow, TwoDesksAndTheirTotalStandInFourEqualColumns) {
     draw(two_desks(), 12.4, 1100);
     ASSERT_EQ(cards(), 3u);
     EXPECT_EQ(columns(), 4);
-    for (int c = 0; c < 4; ++c) EXPECT_EQ(tk({"grid", "columnconfigure", row()->path(), c, "-uniform"}), "kr");
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(tk({"grid", "columnconfigure", row()->path(), c, "-uniform"}), "kr");
     // Equal cells: the first card has no gap before it, the others 14 px.
     EXPECT_EQ(card(1)->width(), card(2)->width());
     EXPECT_EQ(card(0)->width(), card(1)->width() + 14);
     EXPECT_EQ(card(0)->root_x(), row()->root_x());
     EXPECT_EQ(card(1)->root_x() - (card(0)->root_x() + card(0)->width()), 14);
     // The fourth column stays empty: the total card ends about a quarter before the row does.
-    EXPECT_GE(row()->root_x() + row()->width() - (card(2)->root_x() + card(2)->width()), card(0)->width());
+    EXPECT_GE(row()->root_x() + row()->width() - (card(2)->root_x() + card(2)->width()),
+              card(0)->width());
 
-    EXPECT_EQ(texts(card(0)), (std::vector<std::string>{"Kassa 1", "  · 2 qayt.", "1 çek", "65.00 ₼", "💵  Nağd",
-                                                         "10.00", "💳  Kart", "55.00"}));
-    EXPECT_EQ(texts(card(1)), (std::vector<std::string>{"Kassa 2", "1 çek", "1,234.50 ₼", "💵  Nağd", "1 234.50",
-                                                         "💳  Kart", "0.00"}));
-    EXPECT_EQ(texts(card(2)), (std::vector<std::string>{"Cəmi", "  · 2 qayt.", "2 çek", "1,299.50 ₼", "▲ 12%",
-                                                         "💵  Nağd", "1 244.50", "💳  Kart", "55.00"}));
+    EXPECT_EQ(texts(card(0)),
+              (std::vector<std::string>{"Kassa 1", "  · 2 qayt.", "1 çek", "65.00 ₼", "💵  Nağd",
+                                        "10.00", "💳  Kart", "55.00"}));
+    EXPECT_EQ(texts(card(1)), (std::vector<std::string>{"Kassa 2", "1 çek", "1,234.50 ₼",
+                                                        "💵  Nağd", "1 234.50", "💳  Kart", "0.00"}));
+    EXPECT_EQ(texts(card(2)),
+              (std::vector<std::string>{"Cəmi", "  · 2 qayt.", "2 çek", "1,299.50 ₼", "▲ 12%",
+                                        "💵  Nağd", "1 244.50", "💳  Kart", "55.00"}));
     // The receipts stand left of the returns, at the right of the name.
     EXPECT_TRUE(left_of(label(card(0), "1 çek"), label(card(0), "  · 2 qayt.")));
     EXPECT_EQ(color_of(label(card(0), "  · 2 qayt.")), COLOR_RED);
@@ -99,8 +109,9 @@ TEST_F(CashDeskRow, SevenDesksShowFiveAndTheTotalCountsAllSeven) {
         EXPECT_FALSE(has(card(i), "Kassa 6"));
         EXPECT_FALSE(has(card(i), "Kassa 7"));
     }
-    EXPECT_EQ(texts(card(5)), (std::vector<std::string>{"Cəmi", "  · 2 qayt.", "7 çek", "700.00 ₼", "▼ 3%",
-                                                         "💵  Nağd", "700.00", "💳  Kart", "0.00"}));
+    EXPECT_EQ(texts(card(5)),
+              (std::vector<std::string>{"Cəmi", "  · 2 qayt.", "7 çek", "700.00 ₼", "▼ 3%",
+                                        "💵  Nağd", "700.00", "💳  Kart", "0.00"}));
     EXPECT_EQ(color_of(label(card(5), "▼ 3%")), COLOR_RED);
     EXPECT_DOUBLE_EQ(bar(0)->get(), 100.0 / 700);
     EXPECT_EQ(fill_of(stripe(4)), "#0EA5E9");
@@ -145,8 +156,9 @@ TEST_F(CashDeskRow, ADayWithoutSalesShowsThisComputersDeskAndItsReturns) {
     returns(Record{{"Zal kassası", 1}});
     draw(Record::array(), std::nullopt, 0);
     ASSERT_EQ(cards(), 1u);
-    EXPECT_EQ(texts(card(0)), (std::vector<std::string>{"Zal kassası", "  · 1 qayt.", "0 çek", "0.00 ₼", "💵  Nağd",
-                                                         "0.00", "💳  Kart", "0.00"}));
+    EXPECT_EQ(texts(card(0)),
+              (std::vector<std::string>{"Zal kassası", "  · 1 qayt.", "0 çek", "0.00 ₼",
+                                        "💵  Nağd", "0.00", "💳  Kart", "0.00"}));
     EXPECT_DOUBLE_EQ(bar(0)->get(), 0.0);
     EXPECT_LT(card(0)->width() * 3, row()->width());
 }
@@ -155,7 +167,8 @@ TEST_F(CashDeskRow, BeforeTheFirstBuildThereAreNoReturns) {
     ASSERT_TRUE(ctx.memory().dash.page.today_returns.is_null());
     draw(two_desks(), std::nullopt, 0);
     for (std::size_t i = 0; i < cards(); ++i)
-        for (const std::string& t : texts(card(i))) EXPECT_EQ(t.find("qayt."), std::string::npos) << t;
+        for (const std::string& t : texts(card(i)))
+            EXPECT_EQ(t.find("qayt."), std::string::npos) << t;
 }
 
 TEST_F(CashDeskRow, BothThemesPaintFromTheLookOfTheMoment) {

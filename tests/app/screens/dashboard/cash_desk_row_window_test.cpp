@@ -28,7 +28,9 @@ namespace {
 class DeskRowWindow : public MainWindow {
   public:
     explicit DeskRowWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return {"dashboard", "pos", "inventory"}; }
+    std::vector<std::string> _allowed_views() const override {
+        return {"dashboard", "pos", "inventory"};
+    }
 };
 
 class CashDeskRowWindow : public varokan::testing::ScriptedShellFixture<DeskRowWindow> {
@@ -44,14 +46,16 @@ class CashDeskRowWindow : public varokan::testing::ScriptedShellFixture<DeskRowW
     // A sale of `total` on `terminal` ("" for none), paid in `method` with the parts given
     // (none: the store's own), made at `at` (now when null).
     Record sell(const std::string& terminal, double total, const std::string& method,
-                const Record& cash = nullptr, const Record& card = nullptr, const Record& at = nullptr) {
+                const Record& cash = nullptr, const Record& card = nullptr,
+                const Record& at = nullptr) {
         Record extra = Record::object();
         if (!terminal.empty()) extra["terminal"] = terminal;
         if (!cash.is_null()) extra["cash_part"] = cash;
         if (!card.is_null()) extra["card_part"] = card;
         const Record items = Record::array(
             {Record{{"product_id", bread}, {"name", "Çörək"}, {"price", total}, {"quantity", 1}}});
-        return db().add_sale(items, total, method, "Aysel Quliyeva", "admin1", nullptr, extra, nullptr, at);
+        return db().add_sale(items, total, method, "Aysel Quliyeva", "admin1", nullptr, extra,
+                             nullptr, at);
     }
     void open() {
         window->_navigate("dashboard");
@@ -59,7 +63,8 @@ class CashDeskRowWindow : public varokan::testing::ScriptedShellFixture<DeskRowW
     }
     static ui::Widget* find_label(ui::Widget* w, const std::string& text) {
         for (const auto& c : w->children()) {
-            if (dynamic_cast<ui::Label*>(c.get()) && text_of(c->cget("text")) == text) return c.get();
+            if (dynamic_cast<ui::Label*>(c.get()) && text_of(c->cget("text")) == text)
+                return c.get();
             if (ui::Widget* found = find_label(c.get(), text)) return found;
         }
         return nullptr;
@@ -81,7 +86,8 @@ class CashDeskRowWindow : public varokan::testing::ScriptedShellFixture<DeskRowW
         EXPECT_NE(name, nullptr);
         if (!name) return {};
         std::vector<ui::Widget*> cards;
-        for (const auto& c : name->parent()->parent()->parent()->children()) cards.push_back(c.get());
+        for (const auto& c : name->parent()->parent()->parent()->children())
+            cards.push_back(c.get());
         return cards;
     }
     // The store's own figures of today.
@@ -91,9 +97,11 @@ class CashDeskRowWindow : public varokan::testing::ScriptedShellFixture<DeskRowW
     }
     // What the total card must show beside its amount, from the store's revenue figures.
     std::string expected_change(const Record& data) {
-        const auto chg = revenue_change(number_of(data["today_revenue"]), number_of(data["yest_revenue"]));
+        const auto chg =
+            revenue_change(number_of(data["today_revenue"]), number_of(data["yest_revenue"]));
         if (chg) return row_change_text(*chg);
-        return number_of(data["yest_revenue"]) != 0 ? "dünən " + fmt_money(data["yest_revenue"]) : "";
+        return number_of(data["yest_revenue"]) != 0 ? "dünən " + fmt_money(data["yest_revenue"])
+                                                    : "";
     }
     void picture(const std::string& name) {
         loop::run_for(400);
@@ -118,12 +126,14 @@ TEST_F(CashDeskRowWindow, ThreeTillsAndAnOlderReceiptRefundedTodayAddUpToTheStor
 
     const std::vector<ui::Widget*> cards = row_cards();
     ASSERT_EQ(cards.size(), 4u);
-    EXPECT_EQ(texts(cards[0]), (std::vector<std::string>{"Kassa 1", "2 çek", "20.00 ₼", "💵  Nağd", "20.00",
-                                                          "💳  Kart", "0.00"}));
-    EXPECT_EQ(texts(cards[1]), (std::vector<std::string>{"Kassa 2", "  · 1 qayt.", "1 çek", "22.00 ₼", "💵  Nağd",
-                                                          "0.00", "💳  Kart", "22.00"}));
-    EXPECT_EQ(texts(cards[2]), (std::vector<std::string>{"Kassa 3", "  · 1 qayt.", "1 çek", "50.00 ₼", "💵  Nağd",
-                                                          "20.00", "💳  Kart", "30.00"}));
+    EXPECT_EQ(texts(cards[0]), (std::vector<std::string>{"Kassa 1", "2 çek", "20.00 ₼", "💵  Nağd",
+                                                         "20.00", "💳  Kart", "0.00"}));
+    EXPECT_EQ(texts(cards[1]),
+              (std::vector<std::string>{"Kassa 2", "  · 1 qayt.", "1 çek", "22.00 ₼", "💵  Nağd",
+                                        "0.00", "💳  Kart", "22.00"}));
+    EXPECT_EQ(texts(cards[2]),
+              (std::vector<std::string>{"Kassa 3", "  · 1 qayt.", "1 çek", "50.00 ₼", "💵  Nağd",
+                                        "20.00", "💳  Kart", "30.00"}));
 
     // The total card against the store's own figures of the day.
     const Record data = db().dashboard_data();
@@ -144,7 +154,8 @@ TEST_F(CashDeskRowWindow, SevenDesksShowTheFirstFiveAndTheTotalOfAllSeven) {
     open();
     const std::vector<ui::Widget*> cards = row_cards();
     ASSERT_EQ(cards.size(), 6u);
-    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(texts(cards[i]).front(), "Kassa " + std::to_string(i + 1));
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(texts(cards[i]).front(), "Kassa " + std::to_string(i + 1));
     for (ui::Widget* card : cards) {
         EXPECT_EQ(find_label(card, "Kassa 6"), nullptr);
         EXPECT_EQ(find_label(card, "Kassa 7"), nullptr);

@@ -15,15 +15,19 @@ namespace {
 using loop::settle;
 
 Record tile_sale(const std::string& terminal, double cash, double card, bool refund = false) {
-    Record s{{"terminal", terminal}, {"total", cash + card}, {"payment_method", "Qarışıq"},
-             {"cash_part", cash}, {"card_part", card}};
+    Record s{{"terminal", terminal},
+             {"total", cash + card},
+             {"payment_method", "Qarışıq"},
+             {"cash_part", cash},
+             {"card_part", card}};
     if (refund) s["refund"] = true;
     return s;
 }
 
 class CashDeskTile : public kit_testing::CashDeskPage {
   protected:
-    void draw(const Record& sales, double rev, std::optional<double> chg, double yest, int col = 0) {
+    void draw(const Record& sales, double rev, std::optional<double> chg, double yest,
+              int col = 0) {
         holder->columnconfigure(col, Record{{"weight", 1}});
         _kassa_tile(ctx, holder, col, sales, rev, chg, yest);
         settle();
@@ -39,19 +43,24 @@ TEST_F(CashDeskTile, DesksInNameOrderThenTheTotal) {
     returns(Record{{"Kassa 1", 1}});
     // Kassa 2 first appears first; a mixed sale counts in both kinds; an older receipt
     // refunded today lowers the cash and counts in no receipt.
-    const Record sales = Record::array({tile_sale("Kassa 2", 1234.5, 0), tile_sale("Kassa 1", 10, 5),
-                                        tile_sale("", 0.004, 0.005), tile_sale("Kassa 1", -20, 0, true)});
+    const Record sales =
+        Record::array({tile_sale("Kassa 2", 1234.5, 0), tile_sale("Kassa 1", 10, 5),
+                       tile_sale("", 0.004, 0.005), tile_sale("Kassa 1", -20, 0, true)});
     draw(sales, 1229.51, 12.46, 1000);
     EXPECT_EQ(texts(heading()), (std::vector<std::string>{"💰", "Bugünkü satış — kassalar üzrə"}));
     EXPECT_EQ(fill_of(child(heading(), 0)), look._tint(look._accent(), 0.18));
-    EXPECT_EQ(texts(value_row()), (std::vector<std::string>{"1,229.51 ₼", "  ▲ 12.5%", "  dünənə nisbətən"}));
+    EXPECT_EQ(texts(value_row()),
+              (std::vector<std::string>{"1,229.51 ₼", "  ▲ 12.5%", "  dünənə nisbətən"}));
     ASSERT_EQ(cells()->children().size(), 3u);
-    EXPECT_EQ(texts(cell(0)), (std::vector<std::string>{"● Kassa 1", "-4.99 ₼", "Nağd · 1", "-10.00", "Kart · 2",
-                                                         "5.01", "2 çek", "1 qaytarma"}));
-    EXPECT_EQ(texts(cell(1)), (std::vector<std::string>{"● Kassa 2", "1,234.50 ₼", "Nağd · 1", "1 234.50",
-                                                         "Kart · 0", "0.00", "1 çek", "0 qaytarma"}));
-    EXPECT_EQ(texts(cell(2)), (std::vector<std::string>{"Cəmi", "1,229.51 ₼", "Nağd · 2", "1 224.50", "Kart · 2",
-                                                         "5.01", "3 çek", "1 qaytarma"}));
+    EXPECT_EQ(texts(cell(0)),
+              (std::vector<std::string>{"● Kassa 1", "-4.99 ₼", "Nağd · 1", "-10.00", "Kart · 2",
+                                        "5.01", "2 çek", "1 qaytarma"}));
+    EXPECT_EQ(texts(cell(1)),
+              (std::vector<std::string>{"● Kassa 2", "1,234.50 ₼", "Nağd · 1", "1 234.50",
+                                        "Kart · 0", "0.00", "1 çek", "0 qaytarma"}));
+    EXPECT_EQ(texts(cell(2)),
+              (std::vector<std::string>{"Cəmi", "1,229.51 ₼", "Nağd · 2", "1 224.50", "Kart · 2",
+                                        "5.01", "3 çek", "1 qaytarma"}));
     EXPECT_EQ(color_of(label(cell(0), "1 qaytarma")), COLOR_RED);
     EXPECT_EQ(color_of(label(cell(1), "0 qaytarma")), look._muted());
     EXPECT_EQ(color_of(label(cell(2), "Cəmi")), look._accent());
@@ -70,8 +79,9 @@ TEST_F(CashDeskTile, SixDesksShowFourAndTheTotalCoversAllSix) {
     ASSERT_EQ(cells()->children().size(), 5u);
     EXPECT_EQ(texts(cell(3)).front(), "● Kassa 4");
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(label(cell(i), "● Kassa 5"), nullptr);
-    EXPECT_EQ(texts(cell(4)), (std::vector<std::string>{"Cəmi", "60.00 ₼", "Nağd · 6", "60.00", "Kart · 0", "0.00",
-                                                         "6 çek", "2 qaytarma"}));
+    EXPECT_EQ(texts(cell(4)),
+              (std::vector<std::string>{"Cəmi", "60.00 ₼", "Nağd · 6", "60.00", "Kart · 0",
+                                        "0.00", "6 çek", "2 qaytarma"}));
 }
 
 TEST_F(CashDeskTile, TheChangeHasOneDecimalOrYesterdayIsShown) {
@@ -104,8 +114,9 @@ TEST_F(CashDeskTile, ADayWithoutSalesShowsThisComputersDeskAndTheTileKeepsItsGap
     net::save_config(Record{{"role", "client"}});
     draw(Record::array(), 0, std::nullopt, 0);
     ASSERT_EQ(cells()->children().size(), 1u);
-    EXPECT_EQ(texts(cell(0)), (std::vector<std::string>{"● Kassa 2", "0.00 ₼", "Nağd · 0", "0.00", "Kart · 0",
-                                                         "0.00", "0 çek", "0 qaytarma"}));
+    EXPECT_EQ(texts(cell(0)),
+              (std::vector<std::string>{"● Kassa 2", "0.00 ₼", "Nağd · 0", "0.00", "Kart · 0",
+                                        "0.00", "0 çek", "0 qaytarma"}));
     EXPECT_EQ(tile()->root_x() - holder->root_x(), 14);
     // The one cell fills the cell row.
     EXPECT_GE(cell(0)->width(), cells()->width() - 8);
