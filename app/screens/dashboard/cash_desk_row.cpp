@@ -63,12 +63,8 @@ void row_amount_line(Look& look, ui::Widget* card, const RowCard& c, std::option
 }
 
 void row_pay_line(Look& look, ui::Widget* card, const std::string& caption, double amount) {
-    auto* line = desk_frame(card);
-    line->pack(Record{{"fill", "x"}, {"padx", 16}});
-    desk_text(line, caption, 13, false, look._muted(), Record{{"height", 20}})
-        ->pack(Record{{"side", "left"}});
-    desk_text(line, spaced_money(amount), 13, false, look._text(), Record{{"height", 20}})
-        ->pack(Record{{"side", "right"}});
+    desk_pair(card, caption, look._muted(), spaced_money(amount), look._text(), 13, 20)
+        ->pack(Record{{"fill", "x"}, {"padx", 16}});
 }
 
 void row_card(Look& look, ui::Widget* row, int col, const RowCard& c, std::optional<double> chg,

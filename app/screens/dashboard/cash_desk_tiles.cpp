@@ -45,18 +45,6 @@ void ktile_value_row(Look& look, ui::Widget* tile, double rev, std::optional<dou
     }
 }
 
-// A line of a caption at the left and a figure at the right, `size` high `height`.
-ui::Frame* ktile_line(ui::Widget* cell, const std::string& left, const std::string& left_color,
-                      const std::string& right, const std::string& right_color, int size,
-                      int height) {
-    auto* line = desk_frame(cell);
-    desk_text(line, left, size, false, left_color, Record{{"height", height}})
-        ->pack(Record{{"side", "left"}});
-    desk_text(line, right, size, false, right_color, Record{{"height", height}})
-        ->pack(Record{{"side", "right"}});
-    return line;
-}
-
 void ktile_cell(Look& look, ui::Widget* cells, int i, const DeskFigures& d,
                 const std::string& accent) {
     cells->columnconfigure(i, Record{{"weight", 1}, {"uniform", "kt"}});
@@ -71,15 +59,15 @@ void ktile_cell(Look& look, ui::Widget* cells, int i, const DeskFigures& d,
         ->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", desk_pads(8, 0)}});
     desk_text(cell, fmt_money(d.takings()), 17, true, strong, Record{{"anchor", "w"}})
         ->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", desk_pads(2, 4)}});
-    ktile_line(cell, "Nağd · " + std::to_string(d.cash_receipts), look._muted(),
-               spaced_money(d.cash), look._text(), 11, 16)
+    desk_pair(cell, "Nağd · " + std::to_string(d.cash_receipts), look._muted(),
+              spaced_money(d.cash), look._text(), 11, 16)
         ->pack(Record{{"fill", "x"}, {"padx", 10}});
-    ktile_line(cell, "Kart · " + std::to_string(d.card_receipts), look._muted(),
-               spaced_money(d.card), look._text(), 11, 16)
+    desk_pair(cell, "Kart · " + std::to_string(d.card_receipts), look._muted(),
+              spaced_money(d.card), look._text(), 11, 16)
         ->pack(Record{{"fill", "x"}, {"padx", 10}});
-    ktile_line(cell, std::to_string(d.receipts) + " çek", look._muted(),
-               std::to_string(d.returns) + " qaytarma", d.returns != 0 ? COLOR_RED : look._muted(),
-               10, 14)
+    desk_pair(cell, std::to_string(d.receipts) + " çek", look._muted(),
+              std::to_string(d.returns) + " qaytarma", d.returns != 0 ? COLOR_RED : look._muted(),
+              10, 14)
         ->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", desk_pads(4, 8)}});
 }
 

@@ -46,4 +46,19 @@ inline ui::Frame* desk_rule(ui::Widget* parent, const std::string& color) {
         Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", color}});
 }
 
+// A line, not placed, of a caption at the left and a figure at the right, both in `size` and
+// `height` high. The figure is packed first: a line too narrow for both cuts the end of the
+// caption, never the figure.
+inline ui::Frame* desk_pair(ui::Widget* parent, const std::string& left,
+                            const std::string& left_color, const std::string& right,
+                            const std::string& right_color, int size, int height) {
+    auto* line = desk_frame(parent);
+    auto* caption =
+        desk_text(line, left, size, false, left_color, Record{{"height", height}, {"anchor", "w"}});
+    desk_text(line, right, size, false, right_color, Record{{"height", height}})
+        ->pack(Record{{"side", "right"}});
+    caption->pack(Record{{"side", "left"}});
+    return line;
+}
+
 }  // namespace varokan::app

@@ -166,6 +166,7 @@ TEST_F(CashDeskRowWindow, SevenDesksShowTheFirstFiveAndTheTotalOfAllSeven) {
     EXPECT_EQ(total[1], std::to_string(_ncheck(data["today_sales"])) + " çek");
     EXPECT_EQ(total[2], fmt_money(data["today_revenue"]));
     EXPECT_EQ(total[2], "280.00 ₼");
+    picture("cash_desk_row_window_seven");
 }
 
 class DarkCashDeskRowWindow : public CashDeskRowWindow {
