@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 
 #include "app/app_context.h"
@@ -24,6 +25,15 @@ constexpr int TERM_PASS_MS = 5000;
 constexpr double CHIP_TINT = 0.16;
 const char* const TERM_TITLE = "🖧  Kompüterlər:";
 const char* const TERM_NONE = "hələ qoşulan kassa yoxdur (kassalar v2.19+ olmalıdır)";
+
+// The room around the title and around each chip (logical pixels): left, right, top, bottom.
+struct Gap {
+    int left, right, top, bottom;
+};
+constexpr Gap TITLE_GAP{14, 6, 10, 10};
+constexpr Gap CHIP_GAP{4, 4, 8, 8};
+// A line after the first begins under the title's left edge.
+constexpr int NEXT_LINE_X = TITLE_GAP.left - CHIP_GAP.left;
 
 // What one till shows, read once from its record. A `last` that cannot be read counts as
 // offline with no time, so one odd record never stops the strip.
@@ -107,8 +117,37 @@ std::vector<TermChip> term_chips(const std::vector<const Record*>& tills, TimePo
 }
 
 TermStrip::TermStrip(ui::Widget* parent, AppContext& ctx)
-    : ui::Frame(parent, Record{{"fg_color", "transparent"}, {"corner_radius", 0}}), ctx_(ctx) {
+    : ui::Frame(parent, Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"height", 1}}),
+      ctx_(ctx) {
     on_errors = [&ctx](const Record& t) { TermErrorsWindow::_term_errors(ctx, t); };
+    bind("<Configure>", [this](const ui::Event&) {
+        if (width() != flowed_width_) flow();
+        return ui::Flow::Go;
+    });
+}
+
+void TermStrip::flow() {
+    const double f = scaling() > 0 ? scaling() : 1.0;
+    flowed_width_ = width();
+    // Before the strip has its width every part goes on the first line.
+    const int room = flowed_width_ > 1 ? flowed_width_ : std::numeric_limits<int>::max();
+    int x = 0, y = 0, line = 0;
+    bool title = true;
+    for (const auto& part : children()) {
+        const Gap& gap = title ? TITLE_GAP : CHIP_GAP;
+        title = false;
+        const int w = part->req_width() + px(gap.left + gap.right);
+        const int h = part->req_height() + px(gap.top + gap.bottom);
+        if (x > px(NEXT_LINE_X) && x + w > room) {
+            x = px(NEXT_LINE_X);
+            y += line;
+            line = 0;
+        }
+        part->place(Record{{"x", (x + px(gap.left)) / f}, {"y", (y + px(gap.top)) / f}});
+        x += w;
+        line = std::max(line, h);
+    }
+    configure(Record{{"height", std::max(1.0, (y + line) / f)}});
 }
 
 void TermStrip::fill(TimePoint at, const std::map<std::string, Record>& terminals) {
@@ -122,17 +161,12 @@ void TermStrip::fill(TimePoint at, const std::map<std::string, Record>& terminal
 
 void TermStrip::draw(const std::vector<TermChip>& chips) {
     Look& look = ctx_.look();
-    auto* title = make<ui::Label>(Record{{"text", TERM_TITLE},
-                                         {"font", font_spec(13, true)},
-                                         {"text_color", look._text()}});
-    title->pack(Record{{"side", "left"}, {"padx", Record::array({14, 6})}, {"pady", 10}});
-    if (chips.empty()) {
-        auto* none = make<ui::Label>(
-            Record{{"text", TERM_NONE}, {"font", font_spec(12)}, {"text_color", look._muted()}});
-        none->pack(Record{{"side", "left"}, {"pady", 10}});
-        return;
-    }
+    make<ui::Label>(Record{{"text", TERM_TITLE}, {"font", font_spec(13, true)}, {"text_color", look._text()}});
+    if (chips.empty())
+        make<ui::Label>(Record{{"text", TERM_NONE}, {"font", font_spec(12)}, {"text_color", look._muted()}});
     for (const TermChip& chip : chips) draw_chip(chip);
+    // The parts are measured once Tk has laid out their insides.
+    after_idle([this] { flow(); });
 }
 
 void TermStrip::draw_chip(const TermChip& chip) {
@@ -140,7 +174,6 @@ void TermStrip::draw_chip(const TermChip& chip) {
     const std::string& color = chip.online ? COLOR_EMERALD : COLOR_RED;
     auto* frame = make<ui::Frame>(
         Record{{"fg_color", look._tint(color, CHIP_TINT)}, {"corner_radius", 10}});
-    frame->pack(Record{{"side", "left"}, {"padx", 4}, {"pady", 8}});
     auto* label = frame->make<ui::Label>(
         Record{{"text", chip.text}, {"font", font_spec(12, true)}, {"text_color", color}});
     label->pack(Record{{"padx", 10}, {"pady", 4}});

@@ -1,4 +1,4 @@
-// The terminal strip of a server computer: one line "🖧  Kompüterlər:" with a chip per
+// The terminal strip of a server computer: a line "🖧  Kompüterlər:" with a chip per
 // client till that has reported to this computer's LAN server, green while the till is
 // online and red once it is not, saying who works there, how many offline sales it is still
 // sending and how many of its sends failed. A click on the chip of a till with failed
@@ -6,8 +6,9 @@
 //
 // A host makes the strip with `term_strip_show` and places it; the strip then follows the
 // tills by itself every 5 s while it exists, and redraws its chips only when what they show
-// has changed. Its pending pass is kept in `DashboardMemory::term_after`, the same handle the
-// dashboard's computers panel keeps its own in, so starting either cancels the other's.
+// has changed; chips that do not fit on the strip's line go on to further lines. Its pending
+// pass is kept in `DashboardMemory::term_after`, the same handle the dashboard's computers
+// panel keeps its own in, so starting either cancels the other's.
 //
 // The chips are worked out by `term_chips` from the till records alone, so that every rule
 // can be checked without a window.
@@ -76,9 +77,14 @@ class TermStrip : public ui::Frame {
     void fill(TimePoint at, const std::map<std::string, Record>& terminals);
     void draw(const std::vector<TermChip>& chips);
     void draw_chip(const TermChip& chip);
+    // Places the title and the chips from the left, line after line: a chip that does not
+    // fit in what is left of its line begins the next, so that a narrow strip cuts no till
+    // off; the strip takes the height of its lines.
+    void flow();
 
     AppContext& ctx_;
     std::optional<TermSignature> sig_;
+    int flowed_width_ = -1;
     std::shared_ptr<bool> life_ = std::make_shared<bool>(true);
 };
 

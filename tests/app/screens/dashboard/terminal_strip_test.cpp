@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <set>
 
 #include "app/screens/dashboard/computers_panel.h"
 #include "app/screens/dashboard/terminal_strip.h"
@@ -192,9 +194,9 @@ TEST_F(TermStripTest, ChipsShowEachTillAndOpenOnlyFailedOperations) {
         EXPECT_EQ(got[i].fill, want[i].fill);
         EXPECT_EQ(got[i].cursor, want[i].cursor);
     }
-    // The chips stand left to right after the title.
-    EXPECT_LT(kids[0]->root_x(), kids[1]->root_x());
-    EXPECT_LT(kids[1]->root_x(), kids[2]->root_x());
+    // The first chip stands right of the title, on its line.
+    EXPECT_GT(kids[1]->root_x(), kids[0]->root_x() + kids[0]->width());
+    EXPECT_LT(std::abs(kids[1]->root_y() + kids[1]->height() / 2 - kids[0]->root_y() - kids[0]->height() / 2), 3);
 
     std::vector<Record> opened;
     strip->on_errors = [&](const Record& t) { opened.push_back(t); };
@@ -205,6 +207,36 @@ TEST_F(TermStripTest, ChipsShowEachTillAndOpenOnlyFailedOperations) {
     EXPECT_EQ(opened[0]["name"], "Kassa 3");
     EXPECT_EQ(opened[0]["errors"][0]["error"], "ValueError: x");
     screenshot("terminal_strip_light");
+}
+
+TEST_F(TermStripTest, ChipsThatDoNotFitGoOnTheNextLineAndComeBackWhenThereIsRoom) {
+    for (int i = 1; i <= 6; ++i)
+        hello("pc-" + std::to_string(i), STRIP_T0 - seconds(i),
+              Record{{"name", "Kassa " + std::to_string(i)}, {"user", "Kassir " + std::to_string(i)}, {"pending", i}});
+    serve_at(STRIP_T0);
+    show();
+    // Every part lies wholly inside the strip, and the strip is as tall as its lines.
+    auto lines = [&] {
+        std::set<int> tops;
+        const int left = strip->root_x(), right = left + strip->width();
+        for (const auto& part : strip->children()) {
+            EXPECT_GE(part->root_x(), left);
+            EXPECT_LE(part->root_x() + part->width(), right);
+            EXPECT_LE(part->root_y() + part->height(), strip->root_y() + strip->height());
+            tops.insert(part->root_y() - strip->root_y());
+        }
+        return tops.size();
+    };
+    const size_t narrow = lines();
+    EXPECT_GE(narrow, 3u);
+    EXPECT_EQ(chips().size(), 6u);
+    screenshot("terminal_strip_lines");
+    // Wider, the same chips take fewer lines, without being drawn again.
+    const std::vector<std::string> drawn = paths();
+    window->geometry("1600x600+0+0");
+    wait(100);
+    EXPECT_LT(lines(), narrow);
+    EXPECT_EQ(paths(), drawn);
 }
 
 TEST_F(TermStripTest, WithoutAServerOrTillsTheStripSaysSo) {
