@@ -32,6 +32,7 @@ struct Gap {
 };
 constexpr Gap TITLE_GAP{14, 6, 10, 10};
 constexpr Gap CHIP_GAP{4, 4, 8, 8};
+constexpr Gap NOTE_GAP{0, 0, 10, 10};
 // A line after the first begins under the title's left edge.
 constexpr int NEXT_LINE_X = TITLE_GAP.left - CHIP_GAP.left;
 
@@ -132,10 +133,10 @@ void TermStrip::flow() {
     // Before the strip has its width every part goes on the first line.
     const int room = flowed_width_ > 1 ? flowed_width_ : std::numeric_limits<int>::max();
     int x = 0, y = 0, line = 0;
-    bool title = true;
-    for (const auto& part : children()) {
-        const Gap& gap = title ? TITLE_GAP : CHIP_GAP;
-        title = false;
+    const bool note = sig_ && sig_->empty();  // no tills: the title and the note
+    for (size_t i = 0; i < children().size(); ++i) {
+        ui::Widget* part = children()[i].get();
+        const Gap& gap = i == 0 ? TITLE_GAP : note ? NOTE_GAP : CHIP_GAP;
         const int w = part->req_width() + px(gap.left + gap.right);
         const int h = part->req_height() + px(gap.top + gap.bottom);
         if (x > px(NEXT_LINE_X) && x + w > room) {

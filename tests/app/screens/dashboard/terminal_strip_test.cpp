@@ -245,6 +245,11 @@ TEST_F(TermStripTest, WithoutAServerOrTillsTheStripSaysSo) {
     EXPECT_EQ(strip->children()[1]->cget("text"),
               Record("hələ qoşulan kassa yoxdur (kassalar v2.19+ olmalıdır)"));
     EXPECT_EQ(strip->children()[1]->cget("text_color"), Record(look._muted()));
+    // Beside the title, on its line.
+    ui::Widget* title = strip->children()[0].get();
+    ui::Widget* note = strip->children()[1].get();
+    EXPECT_EQ(note->root_x(), title->root_x() + title->width() + 6);
+    EXPECT_LT(std::abs(note->root_y() + note->height() / 2 - title->root_y() - title->height() / 2), 3);
     EXPECT_FALSE(pending().empty());  // it keeps looking for tills
 
     // The server's first till appears at the next pass.
