@@ -9,6 +9,8 @@
 #include "app/screens/home/home_fetch.h"
 #include "store/editions.h"
 #include "tests/app/screens/home/home_web_fixture.h"
+#include "app/screens/home/home_info_text.h"
+#include "ui/frame.h"
 #include "ui/label.h"
 
 namespace varokan::app::home_testing {
@@ -255,6 +257,40 @@ TEST_F(HomeFetch, AChipsHostIsRebuiltInsteadOfWritten) {
     _home_info_set(*ctx, HomeInfoTarget{WidgetRef{holder, holder->path()}, [] { throw std::runtime_error("x"); },
                                         {}, nullptr});
     EXPECT_EQ(text(holder), "çiplər");
+}
+
+}  // namespace
+}  // namespace varokan::app::home_testing
+
+namespace varokan::app::home_testing {
+namespace {
+
+// The weather label and its rates label after a fetch, and the one-line form, in the light
+// and the dark look.
+class HomeFetchPictures : public HomeWebTest {};
+
+TEST_F(HomeFetchPictures, TheLineInLightAndDark) {
+    for (const std::string mode : {"light", "dark"}) {
+        ui::set_appearance_mode(mode);
+        home() = HomeMemory{};
+        window->configure(Record{{"fg_color", look._bg()}});
+        window->geometry("900x200+0+0");
+        auto card = window->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 12}});
+        card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", 16}});
+        auto w = card->make<ui::Label>(Record{{"font", Record{{"size", 15}}}, {"text_color", look._text()}});
+        auto r = card->make<ui::Label>(Record{{"font", Record{{"size", 13}}}, {"text_color", look._muted()}});
+        auto one = card->make<ui::Label>(Record{{"font", Record{{"size", 12}}}, {"text_color", look._text()}});
+        for (ui::Widget* l : {static_cast<ui::Widget*>(w), static_cast<ui::Widget*>(r), static_cast<ui::Widget*>(one)})
+            l->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", 6}});
+        _home_info_load(*ctx, HomeInfoTarget{WidgetRef{w, w->path()}, nullptr, WidgetRef{r, r->path()},
+                                             [] { return HOME_CURRS; }});
+        ASSERT_TRUE(fetch_ended());
+        one->configure(Record{{"text", _home_info_text(*ctx, HOME_CURRS).line()}});
+        EXPECT_EQ(text_of(w->cget("text")), BAKU_LINE);
+        loop::screenshot("home_info_line_" + mode);
+        card->destroy();
+    }
+    ui::set_appearance_mode("light");
 }
 
 }  // namespace
