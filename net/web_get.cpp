@@ -43,7 +43,8 @@ std::optional<WebAddress> web_address_of(const std::string& url) {
     a.path = slash == std::string::npos ? "/" : rest.substr(slash);
     if (a.path[0] != '/') a.path = "/" + a.path;
     if (const std::size_t hash = a.path.find('#'); hash != std::string::npos) a.path.resize(hash);
-    if (authority.empty() || authority.find_first_of("@[] \t\r\n") != std::string::npos) return std::nullopt;
+    if (authority.empty() || authority.find_first_of("@[] \t\r\n") != std::string::npos)
+        return std::nullopt;
     a.port = a.tls ? 443 : 80;
     if (const std::size_t colon = authority.find(':'); colon != std::string::npos) {
         const std::string port = authority.substr(colon + 1);
@@ -57,7 +58,9 @@ std::optional<WebAddress> web_address_of(const std::string& url) {
     return a;
 }
 
-bool web_loopback(const std::string& host) { return host == "localhost" || host.rfind("127.", 0) == 0; }
+bool web_loopback(const std::string& host) {
+    return host == "localhost" || host.rfind("127.", 0) == 0;
+}
 
 bool web_allowed(const WebAddress& a) { return a.tls || web_loopback(a.host); }
 
@@ -147,7 +150,8 @@ WebReply web_get_once(const WebAddress& a, const WebGet& req, WebClock::time_poi
                 return true;
             });
         web_watchdog.disarm();
-        if (too_big) return web_failed("reply larger than " + std::to_string(req.max_bytes) + " bytes");
+        if (too_big)
+            return web_failed("reply larger than " + std::to_string(req.max_bytes) + " bytes");
         if (web_watchdog.fired()) return web_failed("time limit");
         if (!res) return web_failed(httplib::to_string(res.error()));
         WebReply r;
@@ -192,11 +196,13 @@ WebReply web_get(const WebGet& req) {
         if (!web_allowed(*a)) return web_failed("plain http outside this computer: " + url);
         if (WebClock::now() >= deadline) return web_failed("time limit");
         WebReply r = web_get_once(*a, req, deadline);
-        if (r.outcome != WebReply::Outcome::Status || !web_redirection(r.status) || r.why.empty()) return r;
+        if (r.outcome != WebReply::Outcome::Status || !web_redirection(r.status) || r.why.empty())
+            return r;
         if (hop == MAX_REDIRECTS) return web_failed("too many redirections");
         url = web_resolve(*a, r.why);
         // A redirection never leads from HTTPS (or from this computer) to plain HTTP.
-        if (url.rfind("https://", 0) != 0) return web_failed("redirection to a plain address: " + url);
+        if (url.rfind("https://", 0) != 0)
+            return web_failed("redirection to a plain address: " + url);
     }
 }
 

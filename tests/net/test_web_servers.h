@@ -35,7 +35,8 @@ inline void check(bool ok, const char* what) {
 
 // A certificate for `key`, with the subject `cn`, signed by `issuer_key` under the name
 // `issuer` (itself when null); for a server, valid for 127.0.0.1 and localhost.
-inline X509* make_cert(EVP_PKEY* key, const char* cn, EVP_PKEY* issuer_key, X509* issuer, bool ca, long serial) {
+inline X509* make_cert(EVP_PKEY* key, const char* cn, EVP_PKEY* issuer_key, X509* issuer, bool ca,
+                       long serial) {
     X509* cert = X509_new();
     check(cert, "X509_new");
     X509_set_version(cert, 2);
@@ -44,7 +45,8 @@ inline X509* make_cert(EVP_PKEY* key, const char* cn, EVP_PKEY* issuer_key, X509
     X509_gmtime_adj(X509_getm_notAfter(cert), 24L * 3600 * 365);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
@@ -129,8 +131,9 @@ class TestWebServer {
         } else {
             const TestCa& ca = test_ca();
             const bool own = kind == "tls";
-            server_ = std::make_unique<httplib::SSLServer>((own ? ca.server_cert : ca.stranger_cert).c_str(),
-                                                           (own ? ca.server_key : ca.stranger_key).c_str());
+            server_ = std::make_unique<httplib::SSLServer>(
+                (own ? ca.server_cert : ca.stranger_cert).c_str(),
+                (own ? ca.server_key : ca.stranger_key).c_str());
             tls_ = true;
         }
         server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
@@ -141,8 +144,10 @@ class TestWebServer {
                 last_agent_ = req.get_header_value("User-Agent");
                 if (auto it = handlers_.find(req.path); it != handlers_.end()) h = it->second;
             }
-            if (h) h(req, res);
-            else res.status = 404;
+            if (h)
+                h(req, res);
+            else
+                res.status = 404;
         });
         port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("no port for the test web server");
@@ -157,14 +162,18 @@ class TestWebServer {
 
     // The address of `path` on this server.
     std::string url(const std::string& path = "") const {
-        return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+        return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) +
+               path;
     }
     void on(const std::string& path, Handler h) {
         std::lock_guard<std::mutex> lock(m_);
         handlers_[path] = std::move(h);
     }
-    void serve(const std::string& path, const std::string& body, const std::string& type = "text/xml") {
-        on(path, [body, type](const httplib::Request&, httplib::Response& res) { res.set_content(body, type); });
+    void serve(const std::string& path, const std::string& body,
+               const std::string& type = "text/xml") {
+        on(path, [body, type](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body, type);
+        });
     }
     void status(const std::string& path, int code) {
         on(path, [code](const httplib::Request&, httplib::Response& res) { res.status = code; });
@@ -195,11 +204,12 @@ class TestWebServer {
     // One byte every `every`, forever: each wait for data is short, the body never ends.
     void trickle(const std::string& path, std::chrono::milliseconds every) {
         on(path, [this, every](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/xml", [this, every](size_t, httplib::DataSink& sink) {
-                if (stopping_) return false;
-                std::this_thread::sleep_for(every);
-                return sink.write(" ", 1);
-            });
+            res.set_chunked_content_provider("text/xml",
+                                             [this, every](size_t, httplib::DataSink& sink) {
+                                                 if (stopping_) return false;
+                                                 std::this_thread::sleep_for(every);
+                                                 return sink.write(" ", 1);
+                                             });
         });
     }
     int hits(const std::string& path) const {

@@ -1,11 +1,12 @@
 // Files from web services: HTTPS with the certificate checked, plain HTTP only on this
 // computer, redirections only to HTTPS, one time limit for a whole call and a size limit on
 // the reply, against test servers on 127.0.0.1.
+#include "net/web_get.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "net/web_get.h"
 #include "tests/net/test_web_servers.h"
 
 namespace varokan::net {
@@ -40,8 +41,10 @@ TEST(WebGet, AnswersStatusesAndCertificates) {
         // A certificate no trusted authority signed: no answer to go by.
         {stranger.url("/f.xml"), Outcome::Failed, 0, ""},
         // Plain HTTP to this computer by name works; HTTPS to a plain server does not.
-        {"http://localhost:" + plain.url().substr(plain.url().rfind(':') + 1) + "/f.xml", Outcome::Body, 200, "<a/>"},
-        {"https://127.0.0.1:" + plain.url().substr(plain.url().rfind(':') + 1) + "/f.xml", Outcome::Failed, 0, ""},
+        {"http://localhost:" + plain.url().substr(plain.url().rfind(':') + 1) + "/f.xml",
+         Outcome::Body, 200, "<a/>"},
+        {"https://127.0.0.1:" + plain.url().substr(plain.url().rfind(':') + 1) + "/f.xml",
+         Outcome::Failed, 0, ""},
     };
     for (const Case& c : cases) {
         const WebReply r = get(c.url);
@@ -54,9 +57,10 @@ TEST(WebGet, AnswersStatusesAndCertificates) {
 }
 
 TEST(WebGet, RefusesAddressesWithoutAsking) {
-    for (const char* bad : {"http://example.com/x.xml", "http://10.0.0.5/x.xml", "file:///etc/passwd",
-                            "ftp://127.0.0.1/x", "127.0.0.1/rates.xml", "http://", "https://:443/",
-                            "https://user@127.0.0.1/x", "https://127.0.0.1:99999/x", "https://127.0.0.1:8a/x", ""}) {
+    for (const char* bad :
+         {"http://example.com/x.xml", "http://10.0.0.5/x.xml", "file:///etc/passwd",
+          "ftp://127.0.0.1/x", "127.0.0.1/rates.xml", "http://", "https://:443/",
+          "https://user@127.0.0.1/x", "https://127.0.0.1:99999/x", "https://127.0.0.1:8a/x", ""}) {
         EXPECT_FALSE(web_address_allowed(bad)) << bad;
         EXPECT_EQ(get(bad).outcome, Outcome::Failed) << bad;
     }

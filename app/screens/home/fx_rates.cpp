@@ -1,8 +1,7 @@
 #include "app/screens/home/fx_rates.h"
 
-#include <pugixml.hpp>
-
 #include <memory>
+#include <pugixml.hpp>
 
 #include "app/app_context.h"
 #include "app/background/background_work.h"
@@ -39,7 +38,8 @@ std::optional<double> cached_rate(AppContext& ctx, const std::string& code) {
     const auto& rates = ctx.memory().home.cache.rates;
     if (!rates) return std::nullopt;
     const auto it = rates->rates.find(code);
-    if (it == rates->rates.end() || !(it->second > 0)) return std::nullopt;  // a cached 0 is no rate
+    if (it == rates->rates.end() || !(it->second > 0))
+        return std::nullopt;  // a cached 0 is no rate
     return it->second;
 }
 
@@ -49,7 +49,8 @@ std::optional<double> fx_rate_from_files(const std::string& pattern, const std::
                                          const std::string& code, Day today) {
     for (int back = 0; back <= FX_DAYS_BACK; ++back) {
         const net::WebReply r =
-            net::web_get({fx_rates_address(pattern, day_text(add_days(today, -back))), user_agent, FX_RATE_LIMIT});
+            net::web_get({fx_rates_address(pattern, day_text(add_days(today, -back))), user_agent,
+                          FX_RATE_LIMIT});
         if (r.outcome != net::WebReply::Outcome::Body) continue;
         pugi::xml_document doc;
         if (!read_rates_file(r.body, doc)) continue;
@@ -74,11 +75,11 @@ void _fx_rate(AppContext& ctx, const std::string& code, FxRateDone done) {
     q->life = ctx.memory().home.life;
     q->rate = std::make_shared<std::optional<double>>();
     q->done = std::move(done);
-    q->job = std::make_shared<BackgroundJob>(
-        [pattern, ua = home_user_agent(ctx), code, today = local_today(), rate = q->rate]() -> Record {
-            *rate = fx_rate_from_files(pattern, ua, code, today);
-            return Record{{"ok", true}};
-        });
+    q->job = std::make_shared<BackgroundJob>([pattern, ua = home_user_agent(ctx), code,
+                                              today = local_today(), rate = q->rate]() -> Record {
+        *rate = fx_rate_from_files(pattern, ua, code, today);
+        return Record{{"ok", true}};
+    });
     poll_rate(q);
 }
 

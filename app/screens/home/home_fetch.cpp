@@ -64,9 +64,11 @@ void _home_info_set(AppContext& ctx, const HomeInfoTarget& target) {
             target.rebuild_chips();
             return;
         }
-        const HomeInfoText parts = _home_info_text(ctx, target.currs ? target.currs() : std::vector<std::string>{});
+        const HomeInfoText parts =
+            _home_info_text(ctx, target.currs ? target.currs() : std::vector<std::string>{});
         host->configure(Record{{"text", parts.weather}});
-        if (ui::Widget* rates = live_home_widget(target.rates)) rates->configure(Record{{"text", parts.rates}});
+        if (ui::Widget* rates = live_home_widget(target.rates))
+            rates->configure(Record{{"text", parts.rates}});
     } catch (...) {
         // The host keeps what it showed; the next repaint tries again.
     }
@@ -93,8 +95,8 @@ void _home_info_load(AppContext& ctx, HomeInfoTarget target) {
     const double now_s = home_now_s();
     const City& city = home_city_of(text_of(ctx._get_meta("home_city", "")));
     const HomeCache& cache = home.cache;
-    const bool need_weather =
-        !cache.weather || cache.weather->city != city.name || now_s - cache.weather->ts > WEATHER_FRESH_S;
+    const bool need_weather = !cache.weather || cache.weather->city != city.name ||
+                              now_s - cache.weather->ts > WEATHER_FRESH_S;
     const std::string today = day_text(local_today());
     const bool need_rates = !cache.rates || cache.rates->date != today;
     if (home.fetching || (!need_weather && !need_rates)) return;

@@ -1,10 +1,9 @@
 #include "app/screens/home/home_fetch_work.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <pugixml.hpp>
 #include <set>
 #include <stdexcept>
 
@@ -23,7 +22,9 @@ const std::set<std::string> NOT_CURRENCIES = {"XAU", "XAG", "XPT", "XPD", "SDR"}
 constexpr int RATE_DAYS_BACK = 4;
 constexpr int PREV_DAYS_BACK = 5;
 
-double fetch_seconds_now() { return std::chrono::duration<double>(now().time_since_epoch()).count(); }
+double fetch_seconds_now() {
+    return std::chrono::duration<double>(now().time_since_epoch()).count();
+}
 
 std::string shortest_decimal(double v) {
     char buf[40];
@@ -59,7 +60,9 @@ int reply_code(const Record& v) {
     return static_cast<int>(*d);
 }
 
-std::optional<double> reply_sent(const Record& v) { return v.is_number() ? reply_number(v) : std::nullopt; }
+std::optional<double> reply_sent(const Record& v) {
+    return v.is_number() ? reply_number(v) : std::nullopt;
+}
 
 Record reply_value(const Record& obj, const char* key) {
     if (!obj.is_object()) return nullptr;
@@ -102,12 +105,13 @@ std::string valute_name(const pugi::xml_node& valute, const std::string& code) {
 }
 
 net::WebReply get_rates_file(const HomeFetchInputs& in, Day day) {
-    return net::web_get({fx_rates_address(in.rates_pattern, day_text(day)), in.user_agent, FX_RATE_LIMIT});
+    return net::web_get(
+        {fx_rates_address(in.rates_pattern, day_text(day)), in.user_agent, FX_RATE_LIMIT});
 }
 
 std::shared_ptr<const HomeWeather> fetch_home_weather(const HomeFetchInputs& in) {
-    const net::WebReply r =
-        net::web_get({in.weather_url + forecast_path(in.lat, in.lon), in.user_agent, WEATHER_LIMIT});
+    const net::WebReply r = net::web_get(
+        {in.weather_url + forecast_path(in.lat, in.lon), in.user_agent, WEATHER_LIMIT});
     if (r.outcome != net::WebReply::Outcome::Body) return nullptr;
     const Record reply = Record::parse(r.body, nullptr, false);
     if (reply.is_discarded()) return nullptr;
@@ -116,12 +120,14 @@ std::shared_ptr<const HomeWeather> fetch_home_weather(const HomeFetchInputs& in)
 }
 
 // The previous rates: the nearest file before the day `base` that lists a rate.
-std::optional<std::map<std::string, double>> previous_home_rates(const HomeFetchInputs& in, Day base) {
+std::optional<std::map<std::string, double>> previous_home_rates(const HomeFetchInputs& in,
+                                                                 Day base) {
     for (int back = 1; back <= PREV_DAYS_BACK; ++back) {
         const net::WebReply r = get_rates_file(in, add_days(base, -back));
         if (r.outcome == net::WebReply::Outcome::Status) continue;
         pugi::xml_document doc;
-        if (r.outcome != net::WebReply::Outcome::Body || !read_rates_file(r.body, doc)) return std::nullopt;
+        if (r.outcome != net::WebReply::Outcome::Body || !read_rates_file(r.body, doc))
+            return std::nullopt;
         std::map<std::string, double> prev = prev_of_file(doc);
         if (!prev.empty()) return prev;
     }
@@ -135,7 +141,8 @@ std::shared_ptr<const HomeRates> fetch_home_rates(const HomeFetchInputs& in) {
     for (int back = 0; back <= RATE_DAYS_BACK && !found; ++back) {
         const net::WebReply r = get_rates_file(in, add_days(d, -back));
         if (r.outcome == net::WebReply::Outcome::Status) continue;  // no file for that day
-        if (r.outcome != net::WebReply::Outcome::Body || !read_rates_file(r.body, doc)) return nullptr;
+        if (r.outcome != net::WebReply::Outcome::Body || !read_rates_file(r.body, doc))
+            return nullptr;
         found = valute_flags(doc);
     }
     if (!found) return nullptr;
@@ -149,10 +156,12 @@ std::shared_ptr<const HomeRates> fetch_home_rates(const HomeFetchInputs& in) {
 }  // namespace
 
 std::string forecast_path(double lat, double lon) {
-    return "/v1/forecast?latitude=" + shortest_decimal(lat) + "&longitude=" + shortest_decimal(lon) +
+    return "/v1/forecast?latitude=" + shortest_decimal(lat) +
+           "&longitude=" + shortest_decimal(lon) +
            "&current=temperature_2m,weather_code,apparent_temperature,relative_humidity_2m,"
            "wind_speed_10m,precipitation,is_day"
-           "&daily=weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_max,"
+           "&daily=weather_code,temperature_2m_max,temperature_2m_min,precipitation_probability_"
+           "max,"
            "wind_speed_10m_max,sunrise,sunset&timezone=Asia%2FBaku&forecast_days=7";
 }
 
@@ -170,7 +179,8 @@ std::string clock_text(const Record& v) {
     return t.size() > 11 ? t.substr(11, 5) : "";
 }
 
-std::optional<HomeWeather> weather_of_reply(const Record& reply, const std::string& city, double ts) {
+std::optional<HomeWeather> weather_of_reply(const Record& reply, const std::string& city,
+                                            double ts) {
     const Record& cur = reply_member(reply, "current");
     const Record& dl = reply_member(reply, "daily");
     const std::optional<double> t = reply_number(reply_value(cur, "temperature_2m"));
@@ -180,7 +190,8 @@ std::optional<HomeWeather> weather_of_reply(const Record& reply, const std::stri
     w.ts = ts;
     w.t = *t;
     w.days = forecast_days(dl);
-    w.code = rain_corrected_code(reply_code(reply_value(cur, "weather_code")),
+    w.code =
+        rain_corrected_code(reply_code(reply_value(cur, "weather_code")),
                             reply_number(reply_value(cur, "precipitation")).value_or(0), w.days);
     const Record is_day = reply_value(cur, "is_day");
     w.night = is_day.is_number() && is_day.get<double>() == 0;

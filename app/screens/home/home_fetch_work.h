@@ -22,7 +22,7 @@ namespace varokan::app {
 
 // Fixed for the worker's whole run; taken on the window thread.
 struct HomeFetchInputs {
-    std::string city;   // a HOME_CITIES name
+    std::string city;  // a HOME_CITIES name
     double lat = 0, lon = 0;
     std::string today;  // the local day when the fetch started, dd.mm.yyyy
     bool need_weather = false;
@@ -53,7 +53,8 @@ std::string clock_text(const Record& v);
 
 // The weather record of a forecast reply for `city`, stamped `ts`; none when the reply has
 // no current temperature that reads as a number.
-std::optional<HomeWeather> weather_of_reply(const Record& reply, const std::string& city, double ts);
+std::optional<HomeWeather> weather_of_reply(const Record& reply, const std::string& city,
+                                            double ts);
 
 // The rates record of a daily file read on the day `today`: every currency with a rate
 // (metals and SDR left out; a later entry of a code replaces an earlier one) and its name;

@@ -15,7 +15,8 @@ constexpr const char* LINE_GAP = "      \u00b7      ";
 std::string home_weather_part(const HomeWeather& w) {
     const WmoRow row = wmo(w.code);
     std::string out = row.symbol + "  " + w.city + ": " + signed_degrees(w.t) + "°";
-    if (w.min && w.max) out += "  (" + signed_degrees(*w.min) + "° / " + signed_degrees(*w.max) + "°)";
+    if (w.min && w.max)
+        out += "  (" + signed_degrees(*w.min) + "° / " + signed_degrees(*w.max) + "°)";
     if (!row.text.empty()) out += ", " + row.text;
     return out;
 }
@@ -55,8 +56,10 @@ std::string rate_text(double rate) {
 HomeInfoText home_info_parts(const HomeCache& cache, const std::string& city,
                              const std::vector<std::string>& currs) {
     HomeInfoText out;
-    if (cache.weather && cache.weather->city == city) out.weather = home_weather_part(*cache.weather);
-    if (cache.rates && !cache.rates->rates.empty()) out.rates = home_rates_part(*cache.rates, currs);
+    if (cache.weather && cache.weather->city == city)
+        out.weather = home_weather_part(*cache.weather);
+    if (cache.rates && !cache.rates->rates.empty())
+        out.rates = home_rates_part(*cache.rates, currs);
     return out;
 }
 

@@ -1,9 +1,8 @@
 #include "app/screens/home/rates_file.h"
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <cstdlib>
+#include <pugixml.hpp>
 
 namespace varokan::app {
 
@@ -22,14 +21,16 @@ std::string trimmed_rates_text(const std::string& s) {
 std::string fx_rates_address(const std::string& pattern, const std::string& date) {
     std::string out = pattern;
     const std::string mark = "{date}";
-    for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + date.size()))
+    for (std::size_t at = out.find(mark); at != std::string::npos;
+         at = out.find(mark, at + date.size()))
         out.replace(at, mark.size(), date);
     return out;
 }
 
 std::optional<double> file_number(const std::string& text) {
     std::string t = trimmed_rates_text(text);
-    if (t.empty() || t.find_first_not_of("0123456789.,+-eE") != std::string::npos) return std::nullopt;
+    if (t.empty() || t.find_first_not_of("0123456789.,+-eE") != std::string::npos)
+        return std::nullopt;
     for (char& c : t)
         if (c == ',') c = '.';
     char* end = nullptr;

@@ -1,8 +1,9 @@
 // The rate of one currency for the currency tools: from the home cache at once, else from the
 // bank's files in the background, handed back on the window thread.
+#include "app/screens/home/fx_rates.h"
+
 #include <gtest/gtest.h>
 
-#include "app/screens/home/fx_rates.h"
 #include "tests/app/screens/home/home_web_fixture.h"
 
 namespace varokan::app::home_testing {
@@ -56,7 +57,9 @@ TEST_F(FxRate, TheManatAndCachedRatesAnswerAtOnce) {
 }
 
 TEST_F(FxRate, TheFilesOfFiveDaysAtMost) {
-    bank->serve(file("10.03.2026"), R"(<ValCurs><Valute Code="GEL"><Nominal>1</Nominal><Value>0,6312</Value></Valute></ValCurs>)");
+    bank->serve(
+        file("10.03.2026"),
+        R"(<ValCurs><Valute Code="GEL"><Nominal>1</Nominal><Value>0,6312</Value></Valute></ValCurs>)");
     bank->serve(file("09.03.2026"), "not xml");
     struct Case {
         const char* code;
@@ -64,10 +67,10 @@ TEST_F(FxRate, TheFilesOfFiveDaysAtMost) {
         int requests;
     } cases[] = {
         {"RUB", 0.018512, 2},
-        {"XAU", 4400.1, 2},           // the cache never holds metals: always the files
-        {"GEL", 0.6312, 4},           // the first file that lists it, an older day's
-        {"usd", std::nullopt, 5},     // codes match exactly
-        {"KZT", std::nullopt, 5},     // listed without a value: no rate, never 0
+        {"XAU", 4400.1, 2},        // the cache never holds metals: always the files
+        {"GEL", 0.6312, 4},        // the first file that lists it, an older day's
+        {"usd", std::nullopt, 5},  // codes match exactly
+        {"KZT", std::nullopt, 5},  // listed without a value: no rate, never 0
         {"GBP", std::nullopt, 5},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,16 @@
 // The home fetch under a real window against the test servers: the host painted at once
 // and again when the fetch ends, what is asked when, the back-off after a failure, a
 // stalled server that never holds up the window, and hosts and windows that end mid-fetch.
+#include "app/screens/home/home_fetch.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 
-#include "app/screens/home/home_fetch.h"
+#include "app/screens/home/home_info_text.h"
 #include "store/editions.h"
 #include "tests/app/screens/home/home_web_fixture.h"
-#include "app/screens/home/home_info_text.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -30,7 +31,8 @@ class HomeFetch : public HomeWebTest {
         rates_label->pack();
     }
     HomeInfoTarget text_target() {
-        return HomeInfoTarget{WidgetRef{label, label->path()}, nullptr, WidgetRef{rates_label, rates_label->path()},
+        return HomeInfoTarget{WidgetRef{label, label->path()}, nullptr,
+                              WidgetRef{rates_label, rates_label->path()},
                               [] { return HOME_CURRS; }};
     }
     void load() { _home_info_load(*ctx, text_target()); }
@@ -57,7 +59,8 @@ TEST_F(HomeFetch, PaintsAtOnceThenFillsTheCacheFromBothServices) {
     EXPECT_EQ(cache.weather->ts, home_now_s());
     EXPECT_EQ(cache.weather->days.size(), 3u);
     EXPECT_EQ(cache.weather->rise, "06:52");
-    // Today's file is missing: yesterday's rates, dated today, and the day before's as the previous.
+    // Today's file is missing: yesterday's rates, dated today, and the day before's as the
+    // previous.
     EXPECT_EQ(cache.rates->date, "13.03.2026");
     EXPECT_EQ(cache.rates->names.at("RUB"), "Rusiya rublu");
     EXPECT_FALSE(cache.rates->rates.count("XAU"));
@@ -80,7 +83,8 @@ TEST_F(HomeFetch, AsksOnlyForWhatIsMissingOrStale) {
     struct Step {
         double later_s;
         bool fetches;
-    } steps[] = {{0, false}, {29 * 60, false}, {60, false} /* exactly 1800 s: still fresh */, {1, true}};
+    } steps[] = {
+        {0, false}, {29 * 60, false}, {60, false} /* exactly 1800 s: still fresh */, {1, true}};
     for (const Step& s : steps) {
         later(s.later_s);
         const int before = weather->hits("/v1/forecast");
@@ -162,7 +166,8 @@ TEST_F(HomeFetch, HalvesFailApartOnBadReplies) {
         bool weather_kept, rates_kept;
     } cases[] = {
         {"an endless forecast", [this] { weather->endless("/v1/forecast"); }, false, true},
-        {"a forecast that is not JSON", [this] { weather->serve("/v1/forecast", "<html>", "text/html"); }, false, true},
+        {"a forecast that is not JSON",
+         [this] { weather->serve("/v1/forecast", "<html>", "text/html"); }, false, true},
         {"a rates file that is not XML: earlier days are not tried",
          [this] { bank->serve(file("13.03.2026"), "{\"USD\": 1.7}"); }, true, false},
         {"an endless rates file", [this] { bank->endless(file("13.03.2026")); }, true, false},
@@ -221,10 +226,12 @@ TEST_F(HomeFetch, HostsAndWindowsThatEndMidFetch) {
     ASSERT_TRUE(fetch_ended());
     EXPECT_EQ(text(label), BAKU_LINE);  // the rates label is skipped
 
-    const HomeInfoTarget gone{WidgetRef{label, label->path()}, nullptr, {}, [] { return HOME_CURRS; }};
+    const HomeInfoTarget gone{
+        WidgetRef{label, label->path()}, nullptr, {}, [] { return HOME_CURRS; }};
     label->destroy();
     home() = HomeMemory{};
-    _home_info_load(*ctx, gone);  // the host is gone already: nothing painted, the cache still filled
+    _home_info_load(*ctx,
+                    gone);  // the host is gone already: nothing painted, the cache still filled
     ASSERT_TRUE(fetch_ended());
     EXPECT_TRUE(home().cache.weather);
 
@@ -244,18 +251,22 @@ TEST_F(HomeFetch, HostsAndWindowsThatEndMidFetch) {
 TEST_F(HomeFetch, AChipsHostIsRebuiltInsteadOfWritten) {
     auto holder = window->make<ui::Label>(Record{{"text", "çiplər"}});
     int rebuilt = 0;
-    _home_info_load(*ctx, HomeInfoTarget{WidgetRef{holder, holder->path()}, [&] {
+    _home_info_load(*ctx, HomeInfoTarget{WidgetRef{holder, holder->path()},
+                                         [&] {
                                              ++rebuilt;
                                              EXPECT_EQ(bool(home().cache.rates), rebuilt > 1);
                                          },
-                                         {}, nullptr});
+                                         {},
+                                         nullptr});
     EXPECT_EQ(rebuilt, 1);  // at once, from the empty cache
     ASSERT_TRUE(fetch_ended());
     EXPECT_EQ(rebuilt, 2);
     EXPECT_EQ(text(holder), "çiplər");
     // A repaint that raises leaves the host as it was and reaches nobody.
-    _home_info_set(*ctx, HomeInfoTarget{WidgetRef{holder, holder->path()}, [] { throw std::runtime_error("x"); },
-                                        {}, nullptr});
+    _home_info_set(
+        *ctx,
+        HomeInfoTarget{
+            WidgetRef{holder, holder->path()}, [] { throw std::runtime_error("x"); }, {}, nullptr});
     EXPECT_EQ(text(holder), "çiplər");
 }
 
@@ -275,15 +286,20 @@ TEST_F(HomeFetchPictures, TheLineInLightAndDark) {
         home() = HomeMemory{};
         window->configure(Record{{"fg_color", look._bg()}});
         window->geometry("900x200+0+0");
-        auto card = window->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 12}});
+        auto card =
+            window->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 12}});
         card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", 16}});
-        auto w = card->make<ui::Label>(Record{{"font", Record{{"size", 15}}}, {"text_color", look._text()}});
-        auto r = card->make<ui::Label>(Record{{"font", Record{{"size", 13}}}, {"text_color", look._muted()}});
-        auto one = card->make<ui::Label>(Record{{"font", Record{{"size", 12}}}, {"text_color", look._text()}});
-        for (ui::Widget* l : {static_cast<ui::Widget*>(w), static_cast<ui::Widget*>(r), static_cast<ui::Widget*>(one)})
+        auto w = card->make<ui::Label>(
+            Record{{"font", Record{{"size", 15}}}, {"text_color", look._text()}});
+        auto r = card->make<ui::Label>(
+            Record{{"font", Record{{"size", 13}}}, {"text_color", look._muted()}});
+        auto one = card->make<ui::Label>(
+            Record{{"font", Record{{"size", 12}}}, {"text_color", look._text()}});
+        for (ui::Widget* l : {static_cast<ui::Widget*>(w), static_cast<ui::Widget*>(r),
+                              static_cast<ui::Widget*>(one)})
             l->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", 6}});
-        _home_info_load(*ctx, HomeInfoTarget{WidgetRef{w, w->path()}, nullptr, WidgetRef{r, r->path()},
-                                             [] { return HOME_CURRS; }});
+        _home_info_load(*ctx, HomeInfoTarget{WidgetRef{w, w->path()}, nullptr,
+                                             WidgetRef{r, r->path()}, [] { return HOME_CURRS; }});
         ASSERT_TRUE(fetch_ended());
         one->configure(Record{{"text", _home_info_text(*ctx, HOME_CURRS).line()}});
         EXPECT_EQ(text_of(w->cget("text")), BAKU_LINE);

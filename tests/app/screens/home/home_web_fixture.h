@@ -39,17 +39,23 @@ inline const char* const RATES_11_03 = R"(<ValCurs Date="11.03.2026"><ValType>
 // The forecast of a city: 12.4° and clear now, 8.1° to 15.2° today.
 inline std::string forecast_json(double t = 12.4) {
     Record r = {{"latitude", 40.41},
-                {"current", {{"temperature_2m", t}, {"weather_code", 0}, {"apparent_temperature", 10.9},
-                             {"relative_humidity_2m", 62}, {"wind_speed_10m", 14.8}, {"precipitation", 0},
-                             {"is_day", 1}}},
-                {"daily", {{"time", {"2026-03-13", "2026-03-14", "2026-03-15"}},
-                           {"weather_code", {0, 61, 3}},
-                           {"temperature_2m_max", {15.2, 13, 11.5}},
-                           {"temperature_2m_min", {8.1, 7.6, 6}},
-                           {"precipitation_probability_max", {5, 90, 40}},
-                           {"wind_speed_10m_max", {22.1, 30, 18}},
-                           {"sunrise", {"2026-03-13T06:52", "2026-03-14T06:50", "2026-03-15T06:49"}},
-                           {"sunset", {"2026-03-13T18:41", "2026-03-14T18:42", "2026-03-15T18:43"}}}}};
+                {"current",
+                 {{"temperature_2m", t},
+                  {"weather_code", 0},
+                  {"apparent_temperature", 10.9},
+                  {"relative_humidity_2m", 62},
+                  {"wind_speed_10m", 14.8},
+                  {"precipitation", 0},
+                  {"is_day", 1}}},
+                {"daily",
+                 {{"time", {"2026-03-13", "2026-03-14", "2026-03-15"}},
+                  {"weather_code", {0, 61, 3}},
+                  {"temperature_2m_max", {15.2, 13, 11.5}},
+                  {"temperature_2m_min", {8.1, 7.6, 6}},
+                  {"precipitation_probability_max", {5, 90, 40}},
+                  {"wind_speed_10m_max", {22.1, 30, 18}},
+                  {"sunrise", {"2026-03-13T06:52", "2026-03-14T06:50", "2026-03-15T06:49"}},
+                  {"sunset", {"2026-03-13T18:41", "2026-03-14T18:42", "2026-03-15T18:43"}}}}};
     return r.dump();
 }
 
