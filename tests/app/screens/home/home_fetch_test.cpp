@@ -171,6 +171,11 @@ TEST_F(HomeFetch, HalvesFailApartOnBadReplies) {
         {"a rates file that is not XML: earlier days are not tried",
          [this] { bank->serve(file("13.03.2026"), "{\"USD\": 1.7}"); }, true, false},
         {"an endless rates file", [this] { bank->endless(file("13.03.2026")); }, true, false},
+        {"today's file moved to a plain address",
+         [this] { bank->redirect(file("13.03.2026"), "http://127.0.0.1:9/13.03.2026.xml"); }, true,
+         false},
+        {"today's file moved on the same site",
+         [this] { bank->redirect(file("13.03.2026"), file("12.03.2026")); }, true, true},
     };
     for (const Case& c : cases) {
         home() = HomeMemory{};
@@ -182,7 +187,7 @@ TEST_F(HomeFetch, HalvesFailApartOnBadReplies) {
         ASSERT_TRUE(fetch_ended()) << c.what;
         EXPECT_EQ(bool(home().cache.weather), c.weather_kept) << c.what;
         EXPECT_EQ(bool(home().cache.rates), c.rates_kept) << c.what;
-        EXPECT_TRUE(home().cache.fail_ts) << c.what;
+        EXPECT_EQ(bool(home().cache.fail_ts), !(c.weather_kept && c.rates_kept)) << c.what;
         if (!c.rates_kept) EXPECT_EQ(bank->hits(file("12.03.2026")), yesterday) << c.what;
     }
 }
