@@ -60,6 +60,10 @@ struct HomeCache {
 struct HomeMemory {
     HomeCache cache;
     bool fetching = false;
+    // ----- The fetch's hand-off (home_fetch.h)
+    // Ends with the window: a fetch or rate lookup that ends after the window closed finds it
+    // expired and touches nothing.
+    std::shared_ptr<int> life = std::make_shared<int>(0);
 };
 
 }  // namespace varokan::app
