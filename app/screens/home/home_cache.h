@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/kits/widget_ref.h"
+
 namespace varokan::app {
 
 // One forecast day, today first.
@@ -60,6 +62,11 @@ struct HomeCache {
 struct HomeMemory {
     HomeCache cache;
     bool fetching = false;
+
+    // ----- The shop's notes -----
+    // The blank start screen's notes card, set when that screen builds it; a change of a
+    // note anywhere refills the card while it still exists (app/screens/home/notes_list.h).
+    WidgetRef notes_box;
 };
 
 }  // namespace varokan::app
