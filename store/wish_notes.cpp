@@ -189,7 +189,9 @@ Record DataStore::note_save(const Record& note) {
                     {"due", cut_chars(text_of(member(note, "due")), NOTE_DUE_CHARS)},
                     {"done", done},
                     {"created", first_text({member(old, "created"), at})},
-                    {"user", first_text({member(old, "user"), member(note, "user")})}};
+                    // The signed-in user acting (over the LAN: the caller's session), not a
+                    // name the caller claims; the given name only where nobody acts.
+                    {"user", first_text({member(old, "user"), actor_full_name(), member(note, "user")})}};
     if (done && !truth_of(member(old, "done")))
         saved["done_at"] = at;
     else if (done && !text_of(member(old, "done_at")).empty())

@@ -211,6 +211,14 @@ TEST_F(WishNotesNotes, SavingKeepsCreatedAndAuthorAndMovesTheNoteLast) {
     EXPECT_EQ(save({{"id", "n2"}, {"text", "iki"}, {"user", "Nigar"}})["user"], "Nigar");
 }
 
+TEST_F(WishNotesNotes, TheAuthorIsTheUserActingNotTheNameTheCallerGives) {
+    store->set_actor("kassir1", "Nigar Məmmədova");
+    EXPECT_EQ(save({{"id", "n1"}, {"text", "bir"}, {"user", "Direktor"}})["user"], "Nigar Məmmədova");
+    // Kept on later saves by anyone.
+    store->set_actor("admin1", "Aysel Quliyeva");
+    EXPECT_EQ(save({{"id", "n1"}, {"text", "bir, düzəldilib"}})["user"], "Nigar Məmmədova");
+}
+
 TEST_F(WishNotesNotes, DoneTimeIsSetOnceAndDroppedWhenReopened) {
     save({{"id", "n1"}, {"text", "bir"}});
     at(2025, 3, 15, 11);

@@ -93,10 +93,13 @@ TEST_F(NoteDialogTest, ANewNoteIsWrittenWithEachKindOfDate) {
 }
 
 TEST_F(NoteDialogTest, EditingStartsFromTheNoteAndKeepsItsIdAuthorAndDoneState) {
+    // Written by a cashier, edited by the administrator.
+    act_as("kassir1", "Nigar Məmmədova");
     const std::string today = note("Bu günkü", day_iso(0));
     const std::string tomorrow = note("Sabahkı", day_iso(1));
     const std::string later = note("Sonrakı", day_iso(3));
     const std::string done = note("Bitmiş", "", true);
+    act_as("admin1", "Aysel Quliyeva");
     build_card();
     struct Start {
         std::string id;
@@ -128,7 +131,7 @@ TEST_F(NoteDialogTest, EditingStartsFromTheNoteAndKeepsItsIdAuthorAndDoneState) 
     EXPECT_EQ(edited["text"], "Bu günkü, düzəldilib");
     EXPECT_EQ(edited["due"], "2027-01-07");
     EXPECT_EQ(edited["created"], "2026-12-30T10:00:00");
-    EXPECT_EQ(edited["user"], "Aysel");
+    EXPECT_EQ(edited["user"], "Nigar Məmmədova");
     EXPECT_EQ(stored().size(), 4u);
     EXPECT_EQ(row_texts(card), (std::vector<std::string>{"Sabahkı", "Sonrakı", "Bu günkü, düzəldilib"}));
 

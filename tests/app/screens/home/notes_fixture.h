@@ -67,6 +67,7 @@ class NotesTest : public varokan::testing::ShellFixture<MainWindow> {
         at(10, 0);
         dialogs = &varokan::testing::install_fake_dialogs(*window);
         open_own_store();
+        act_as("admin1", "Aysel Quliyeva");
         window->configure(Record{{"fg_color", window->look()._bg()}});
         host = window->make<ui::Frame>(Record{{"fg_color", window->look()._bg()}, {"corner_radius", 0}});
         host->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 24}, {"pady", 24}});
@@ -86,6 +87,10 @@ class NotesTest : public varokan::testing::ShellFixture<MainWindow> {
     static std::string day_iso(int days) { return iso_text(add_days(NOTES_TODAY, days)); }
 
     StoreInterface& store() { return *window->shop_store(); }
+    // The store acts for this user, as entering the program makes it.
+    void act_as(const std::string& username, const std::string& full_name) {
+        store().set_actor(username, full_name);
+    }
     // The store replaced by one that fails when told.
     NotesFailingStore& failing_store() {
         const std::string path = dynamic_cast<DataStore&>(store()).db_path();
@@ -93,11 +98,13 @@ class NotesTest : public varokan::testing::ShellFixture<MainWindow> {
         auto made = std::make_unique<NotesFailingStore>("market", path);
         NotesFailingStore& kept = *made;
         window->replace_store(std::move(made));
+        act_as("admin1", "Aysel Quliyeva");
         return kept;
     }
     // Stores a note as the program does; its id.
     std::string note(const std::string& text, const std::string& due = "", bool done = false) {
-        return text_of(store().note_save(Record{{"text", text}, {"due", due}, {"done", done}, {"user", "Aysel"}})["id"]);
+        return text_of(
+            store().note_save(Record{{"text", text}, {"due", due}, {"done", done}, {"user", "Aysel Quliyeva"}})["id"]);
     }
     // The notes as `notes_json` holds them.
     Record stored() { return json_or(text_of(store().get_meta("notes_json", "")), Record::array()); }
