@@ -123,6 +123,7 @@ class NotesTest : public varokan::testing::ShellFixture<MainWindow> {
     }
 
     static std::string shown(ui::Widget* w) { return text_of(w->cget("text")); }
+    int tk_int(const ui::Words& words) { return std::stoi(tk(words)); }
     static std::string color_of(ui::Widget* w) { return text_of(w->cget("text_color")); }
     // The note rows among the children of `parent`: frames whose first child is the done box.
     static std::vector<ui::Widget*> row_frames(ui::Widget* parent) {

@@ -96,6 +96,22 @@ TEST_F(NotesTest, RowsShowTheirReminderAndDoneNotesStruckThrough) {
     EXPECT_EQ(d.due, "");
 }
 
+TEST_F(NotesTest, ALongTextNeverPushesTheReminderAndDeleteButtonOutOfItsRow) {
+    std::string text;
+    while (text.size() < 500) text += "Firmaya zəng et, sifarişi yoxla, ";
+    note(text, day_iso(1));
+    build_card();
+    ui::Widget* row = row_frames(card).at(0);
+    EXPECT_EQ(shown_row(row).text, cut_chars(trim(text), 500));  // whole, as stored
+    const int row_w = tk_int({"winfo", "width", row->path()});
+    for (ui::Widget* end : {row->children()[1].get(), row->children()[2].get()}) {
+        SCOPED_TRACE(shown(end));
+        EXPECT_EQ(tk({"winfo", "ismapped", end->path()}), "1");
+        EXPECT_GT(tk_int({"winfo", "width", end->path()}), 20);
+        EXPECT_LE(tk_int({"winfo", "x", end->path()}) + tk_int({"winfo", "width", end->path()}), row_w);
+    }
+}
+
 TEST_F(NotesTest, TickingStoresTheFlipAndRefreshesTheCardAndTheCaller) {
     const std::string id = note("Südü sifariş et", day_iso(0));
     build_card();
