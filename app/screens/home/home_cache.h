@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/kits/widget_ref.h"
+
 namespace varokan::app {
 
 // One forecast day, today first.
@@ -64,6 +66,11 @@ struct HomeMemory {
     // Ends with the window: a fetch or rate lookup that ends after the window closed finds it
     // expired and touches nothing.
     std::shared_ptr<int> life = std::make_shared<int>(0);
+
+    // ----- The shop's notes -----
+    // The blank start screen's notes card, set when that screen builds it; a change of a
+    // note anywhere refills the card while it still exists (app/screens/home/notes_list.h).
+    WidgetRef notes_box;
 };
 
 }  // namespace varokan::app
