@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/home/weather_icons.h"
+
 namespace varokan::app {
 
 // One forecast day, today first.
@@ -60,6 +62,8 @@ struct HomeCache {
 struct HomeMemory {
     HomeCache cache;
     bool fetching = false;
+    // The weather icons painted so far (app/screens/home/weather_icons.h).
+    WeatherIconCache wx_img_cache;
 };
 
 }  // namespace varokan::app
