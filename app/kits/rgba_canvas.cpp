@@ -155,20 +155,25 @@ ui::Pixels lanczos_resize(const ui::Pixels& src, int width, int height) {
     for (int y = 0; y < src.height; ++y)
         for (int x = 0; x < width; ++x) {
             const auto& [lo, w] = wx[x];
-            double* out = &rows[(static_cast<size_t>(y) * width + x) * 4];
             const double* in = &pre[(static_cast<size_t>(y) * src.width + lo) * 4];
+            double v[4] = {0, 0, 0, 0};
             for (size_t k = 0; k < w.size(); ++k, in += 4)
-                for (int ch = 0; ch < 4; ++ch) out[ch] += w[k] * in[ch];
+                for (int ch = 0; ch < 4; ++ch) v[ch] += w[k] * in[ch];
+            std::copy(v, v + 4, &rows[(static_cast<size_t>(y) * width + x) * 4]);
         }
+    // Then down, one output row at a time, adding whole source rows.
     ui::Pixels out(width, height);
+    std::vector<double> acc(static_cast<size_t>(width) * 4);
     for (int y = 0; y < height; ++y) {
         const auto& [lo, w] = wy[y];
+        std::fill(acc.begin(), acc.end(), 0.0);
+        for (size_t k = 0; k < w.size(); ++k) {
+            const double* in = &rows[static_cast<size_t>(lo + k) * width * 4];
+            const double wk = w[k];
+            for (size_t i = 0; i < acc.size(); ++i) acc[i] += wk * in[i];
+        }
         for (int x = 0; x < width; ++x) {
-            double v[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < w.size(); ++k) {
-                const double* in = &rows[(static_cast<size_t>(lo + k) * width + x) * 4];
-                for (int ch = 0; ch < 4; ++ch) v[ch] += w[k] * in[ch];
-            }
+            const double* v = &acc[static_cast<size_t>(x) * 4];
             const double alpha = std::clamp(v[3], 0.0, 255.0);
             const uint8_t a = to_channel(alpha);
             if (a == 0) continue;  // fully transparent stays (0, 0, 0, 0)
