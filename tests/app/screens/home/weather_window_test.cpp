@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/look/colors.h"
+#include "app/main_window.h"
 #include "app/screens/home/weather_icons.h"
 #include "app/shell/screen_memory.h"
 #include "store/data_store.h"
@@ -115,6 +116,7 @@ TEST_F(WeatherWindow, TodaysCardShowsTheEntry) {
     ctx.screen_memory.home.cache.weather = filled_entry();
     open();
     EXPECT_EQ(win->title(), "Hava proqnozu");
+    EXPECT_EQ(win->geometry().substr(0, 8), "960x540+");  // the first opening's size
     EXPECT_EQ(texts_under(today()),
               (Texts{"", "+2°", "  Yağış", "   hiss olunur -0°",
                      "Bakı   ·   💧 64%   ·   💨 13 km/s   ·   🌅 07:52 – 17:31", "📍  Bakı  ▾"}));
@@ -274,6 +276,22 @@ TEST_F(WeatherWindow, TheCityButtonNamesTheChosenCityAndClosesTheWindowBeforeThe
     EXPECT_EQ(picked[0], host);
     EXPECT_EQ(window_there_at_pick, "0");
     EXPECT_EQ(tk.call({"winfo", "exists", win_path}), "0");
+}
+
+// On the retail window: over the main window, where the user left it last.
+class WeatherOnTheWindow : public varokan::testing::ShellFixture<MainWindow> {
+  protected:
+    WeatherOnTheWindow() : ShellFixture("1200x750") {}
+};
+
+TEST_F(WeatherOnTheWindow, OpensOverTheMainWindowAtItsRememberedPlace) {
+    window->_ui_state()["win"]["weather2"] = "700x400+30+40";
+    window->memory().home.cache.weather = filled_entry();
+    ui::Toplevel* win = _home_weather_window(*window, nullptr, {});
+    settle();
+    EXPECT_EQ(tk({"wm", "transient", win->path()}), ".");
+    EXPECT_EQ(win->geometry(), "700x400+30+40");
+    EXPECT_EQ(win->children().at(1)->children().size(), 7u);
 }
 
 class WeatherWindowPictures : public WeatherWindow {};
