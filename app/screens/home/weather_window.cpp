@@ -22,6 +22,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/progress_bar.h"
+#include "ui/widget.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -87,10 +88,24 @@ ui::Toplevel* open_window(AppContext& ctx, ui::Widget* host) {
     return win;
 }
 
+// The chips the window was opened for while they still live; null once they have ended (the
+// page was left meanwhile), so that the picker never repaints a widget that is gone.
+ui::Widget* live_host(ui::Widget& main, ui::Widget* host, const std::string& path) {
+    return host && ui::find_live_widget(main, path) == host ? host : nullptr;
+}
+
 void city_button(AppContext& ctx, ui::Widget* card, ui::Toplevel* win, ui::Widget* host,
                  CityPick city_pick, const WxColors& col) {
     const std::string city = home_city_of(text_of(ctx._get_meta("home_city", ""))).name;
     Look& look = ctx.look();
+    ui::Widget* main = win->parent();
+    const std::string host_path = host ? host->path() : "";
+    // The button's command is copied before it runs, so what it holds outlives the window.
+    auto pick = [win, main, host, host_path, city_pick = std::move(city_pick)] {
+        ui::Widget* chips = live_host(*main, host, host_path);
+        win->destroy();
+        if (city_pick) city_pick(chips);
+    };
     auto* button = card->make<ui::Button>(Record{{"text", "📍  " + city + "  ▾"},
                                                  {"width", 150},
                                                  {"height", 34},
@@ -100,12 +115,7 @@ void city_button(AppContext& ctx, ui::Widget* card, ui::Toplevel* win, ui::Widge
                                                  {"text_color", col.text},
                                                  {"border_width", 1},
                                                  {"border_color", col.accent}},
-                                          [win, host, pick = std::move(city_pick)] {
-                                              const CityPick run =
-                                                  pick;  // the window and this button end here
-                                              win->destroy();
-                                              if (run) run(host);
-                                          });
+                                          pick);
     button->pack(Record{{"side", "right"}, {"padx", Record::array({0, 16})}});
 }
 

@@ -23,7 +23,7 @@ namespace varokan::app {
 class AppContext;
 
 // Opens the city picker for the home chips `host` (which stores the city and loads the
-// weather for it again).
+// weather for it again); `host` is null when those chips have ended meanwhile.
 using CityPick = std::function<void(ui::Widget* host)>;
 
 // A new weather window over the main window each call, sized and placed as the user left it

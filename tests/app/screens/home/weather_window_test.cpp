@@ -278,6 +278,17 @@ TEST_F(WeatherWindow, TheCityButtonNamesTheChosenCityAndClosesTheWindowBeforeThe
     EXPECT_EQ(tk.call({"winfo", "exists", win_path}), "0");
 }
 
+TEST_F(WeatherWindow, ChipsThatEndedWhileTheWindowWasOpenAreNotHandedToThePicker) {
+    open();
+    host->destroy();  // the start page was left meanwhile
+    host = nullptr;
+    widgets_under<ui::Button>(today()).at(0)->invoke();
+    settle();
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0], nullptr);
+    EXPECT_EQ(ui::Tk::get().call({"winfo", "exists", win_path}), "0");
+}
+
 // On the retail window: over the main window, where the user left it last.
 class WeatherOnTheWindow : public varokan::testing::ShellFixture<MainWindow> {
   protected:
