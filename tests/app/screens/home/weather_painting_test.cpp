@@ -236,7 +236,8 @@ TEST(WeatherPainting, FogBarsCloudBaseAndBoltFollowTheirCanvasBoxes) {
 }
 
 TEST(WeatherPainting, NightPicturesAndCodesWithoutAKind) {
-    const ui::Pixels& cloud_day = weather_icon_canvas(3).pixels();
+    const RgbaCanvas cloud_canvas = weather_icon_canvas(3);
+    const ui::Pixels& cloud_day = cloud_canvas.pixels();
     for (std::optional<int> code :
          {std::optional<int>(4), std::optional<int>(100), std::optional<int>()})
         EXPECT_EQ(weather_icon_canvas(code).pixels().rgba, cloud_day.rgba);
