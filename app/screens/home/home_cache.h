@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/kits/widget_ref.h"
+#include "app/screens/home/weather_icons.h"
 
 namespace varokan::app {
 
@@ -71,6 +72,8 @@ struct HomeMemory {
     // The blank start screen's notes card, set when that screen builds it; a change of a
     // note anywhere refills the card while it still exists (app/screens/home/notes_list.h).
     WidgetRef notes_box;
+    // The weather icons painted so far (app/screens/home/weather_icons.h).
+    WeatherIconCache wx_img_cache;
 };
 
 }  // namespace varokan::app
