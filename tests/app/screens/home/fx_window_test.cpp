@@ -318,6 +318,19 @@ TEST_F(Converter, ACardWithoutAUsableRateIsNeverWritten) {
     EXPECT_EQ(meta("fx_cards"), "AZN,KGS,USD,CHF,SEK");
 }
 
+TEST_F(Converter, ARepeatedCodeHasOneCard) {
+    window->_set_meta("fx_cards", "AZN,USD,USD,EUR");
+    open();
+    EXPECT_EQ(codes_shown(), (Texts{"AZN", "USD", "EUR"}));
+    EXPECT_EQ(cell("EUR"), "1,0");  // the repeat keeps its place empty
+    type("USD", "10");
+    EXPECT_EQ(shown(), (Texts{"AZN 17", "USD 10", "EUR 8.5"}));
+    // Its ✕ takes out the first of the two; the other still has the card.
+    click(card("USD").remove);
+    EXPECT_EQ(meta("fx_cards"), "AZN,USD,EUR");
+    EXPECT_EQ(shown(), (Texts{"AZN 17", "USD 10", "EUR 8.5"}));
+}
+
 TEST_F(Converter, AddingStoresTheWholeListAndShowsTheKeptAmount) {
     open();
     type("USD", "100");
