@@ -123,7 +123,7 @@ void FxWindow::make_window() {
     win_->transient(main);
     win_->bind("<Destroy>", [this, path = win_->path()](const ui::Event& e) {
         if (e.widget == path) {
-            win_ = nullptr;
+            forget_widgets();
             std::shared_ptr<FxWindow> keep = std::move(self_);
         }
         return ui::Flow::Go;
@@ -210,6 +210,7 @@ void FxWindow::make_header() {
 }
 
 void FxWindow::build() {
+    if (!win_) return;
     while (!grid_->children().empty()) grid_->children().back()->destroy();
     ents_.clear();
     cards_.clear();
@@ -319,6 +320,7 @@ void FxWindow::fill() {
 }
 
 void FxWindow::recalc(const std::string& src_code) {
+    if (!win_) return;
     if (busy_) return;
     ui::Entry* src = field(src_code);
     if (!src) return;
@@ -337,6 +339,7 @@ void FxWindow::recalc(const std::string& src_code) {
 void FxWindow::save(const Texts& lst) { ctx_._set_meta(FX_CARDS_KEY, codes_joined(lst)); }
 
 void FxWindow::add() {
+    if (!win_) return;
     const FxPick pick = fx_pick(pick_->get(), codes_, names_);
     if (!pick.code) {
         if (pick.matches.empty()) return;
@@ -361,6 +364,7 @@ void FxWindow::add() {
 }
 
 void FxWindow::remove(const std::string& code) {
+    if (!win_) return;
     Texts lst = _fx_cards(ctx_);
     auto it = std::find(lst.begin(), lst.end(), code);
     if (it == lst.end()) return;
@@ -370,6 +374,7 @@ void FxWindow::remove(const std::string& code) {
 }
 
 void FxWindow::toggle_home(const std::string& code) {
+    if (!win_) return;
     Texts cur = hooks_.home_currs ? hooks_.home_currs() : Texts{};
     if (auto it = std::find(cur.begin(), cur.end(), code); it != cur.end()) {
         cur.erase(it);
@@ -388,15 +393,19 @@ void FxWindow::repaint_home() {
     if (!label_path_.empty() && hooks_.repaint && ui::window_exists(label_path_)) hooks_.repaint();
 }
 
-void FxWindow::close() {
-    ui::Toplevel* w = win_;
-    if (!w) return;
+void FxWindow::forget_widgets() {
     win_ = nullptr;
     pick_ = nullptr;
     plus_ = nullptr;
     grid_ = nullptr;
     ents_.clear();
     cards_.clear();
+}
+
+void FxWindow::close() {
+    ui::Toplevel* w = win_;
+    if (!w) return;
+    forget_widgets();
     std::shared_ptr<FxWindow> keep = std::move(self_);
     w->release_and_destroy();
 }

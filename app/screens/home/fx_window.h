@@ -95,7 +95,8 @@ class FxWindow {
     void toggle_home(const std::string& code);
     // Stores the card list `lst` in `fx_cards`.
     void save(const Texts& lst);
-    // Destroys the window (and so this object, once its last holder lets go).
+    // Destroys the window (and so this object, once its last holder lets go). Once the window
+    // has gone, however it went, the operations above do nothing.
     void close();
 
     ui::Toplevel* window() const { return win_; }
@@ -118,6 +119,8 @@ class FxWindow {
     void make_card(int place, const std::string& code, bool starred);
     void fill();
     void repaint_home();
+    // Drops every widget pointer once the window is going (however it goes).
+    void forget_widgets();
     std::string name_of(const std::string& code) const;
 
     AppContext& ctx_;

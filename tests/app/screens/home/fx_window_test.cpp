@@ -467,6 +467,22 @@ TEST_F(Converter, EscapeClosesFromAnyFieldAndSavesNothing) {
     EXPECT_FALSE(stored("home_currs"));
 }
 
+TEST_F(Converter, AWindowDestroyedFromOutsideLeavesNothingToActOn) {
+    open();
+    tk({"destroy", fx->window()->path()});
+    loop::settle();
+    EXPECT_EQ(fx->window(), nullptr);
+    EXPECT_TRUE(fx->cards().empty());
+    fx->recalc("AZN");
+    fx->add();
+    fx->remove("USD");
+    fx->toggle_home("USD");
+    fx->build();
+    EXPECT_FALSE(stored("fx_cards"));
+    EXPECT_FALSE(stored("home_currs"));
+    EXPECT_EQ(repaints, 0);
+}
+
 // ----- Pictures -----
 
 class ConverterPictures : public Converter {};
