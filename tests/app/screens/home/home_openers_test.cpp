@@ -12,8 +12,11 @@
 #include "app/screens/inventory/expiry_split_window.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/shell/screen_memory.h"
+#include "store/data_store.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_context.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/store/store_fixture.h"
 #include "ui/label.h"
 
 namespace varokan::app {
@@ -108,6 +111,22 @@ TEST_F(HomeOpenersTest, AScreenTheUserMayNotOpenGetsTheWindowsRefusal) {
     loop::settle();
     EXPECT_EQ(window->view_now(), "dashboard");
     EXPECT_EQ(dialogs->messages, Texts{"warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur."});
+}
+
+// Without a main window the expiry window cannot be made: what it raised is shown as it is
+// and nothing else happens.
+TEST(HomeReminderFailure, AFailureToOpenIsShownInTheRemindersBox) {
+    varokan::testing::init_store_module(true);
+    varokan::testing::TempDir dir;
+    DataStore store("market", dir.file("shop.db"));
+    varokan::testing::FakeContext ctx;
+    ctx.store = &store;
+    _home_reminder_open(ctx, Record{{"key", "expiry"}, {"level", "red"}});
+    EXPECT_EQ(ctx.fake_dialogs.messages, Texts{"error|Xatırlatma|no table kit without a window"});
+    EXPECT_TRUE(ctx.navigated.empty());
+    _home_reminder_open(ctx, Record{{"key", "sup_late"}});
+    EXPECT_EQ(ctx.navigated, Texts{"suppliers"});
+    EXPECT_EQ(ctx.fake_dialogs.messages.size(), 1u);
 }
 
 }  // namespace
