@@ -1,8 +1,8 @@
 // The tile home page's live figures over a busy shop (50,000 goods, 200,000 sales of three
 // lines over 13 months, a tenth of the goods under their minimum), in the real retail window:
-// `_home_info` whole (the dashboard record from the store's cache, the user count and the
+// `_home_info` whole (the dashboard record from the store's warm cache, the user count and the
 // open shift asked of the store, the low-stock walk over the in-memory list), its goods
-// figure alone, and beside them their floor, a bare loop over the same product list
+// figure alone, the store's own reading of the dashboard record, and beside them their floor, a bare loop over the same product list
 // counting the low goods.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
@@ -39,6 +39,9 @@ struct HomeShop {
                                           {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}});
         window->shop_store()->open_shift("admin1", "Aysel Quliyeva", 0.0);
         ui::Tk::get().update();
+        // The page is built again and again on a shop whose dashboard record the store has
+        // made once: the first reading, over the whole year of sales, stays out of the timing.
+        app::_home_info(*window);
     }
     ~HomeShop() {
         window.reset();
@@ -52,6 +55,11 @@ void BM_HomeInfo(benchmark::State& state) {
     size_t figures = 0;
     for (auto _ : state) figures = app::_home_info(*g_home->window).figures.size();
     state.counters["figures"] = static_cast<double>(figures);
+}
+
+// What the store itself takes for the dashboard record the figures start from.
+void BM_DashboardRecord(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(g_home->window->shop_store()->dashboard_data());
 }
 
 void BM_HomeGoodsFigure(benchmark::State& state) {
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
     return run_window_benchmarks<HomeShop>(
         argc, argv, g_home, [] { return new HomeShop(); },
         {{"home_info_50000_goods", BM_HomeInfo, benchmark::kMicrosecond},
+         {"store_dashboard_record_200000_sales", BM_DashboardRecord, benchmark::kMicrosecond},
          {"home_goods_figure_50000_goods", BM_HomeGoodsFigure, benchmark::kMicrosecond},
          {"bare_loop_50000_goods", BM_BareLoop, benchmark::kMicrosecond}},
         {{"home_info_50000_goods", "bare_loop_50000_goods"},

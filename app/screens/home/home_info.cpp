@@ -70,8 +70,10 @@ HomeInfo _home_info(AppContext& ctx) {
     if (!store) return out;
     dashboard_group(*store, out);
     try {
+        // The store's list itself, never a copy of its 50,000 records.
+        static const Records none;
         const ProductList products = store->products();
-        out.figures["products"] = home_products_figure(products ? *products : Records{});
+        out.figures["products"] = home_products_figure(products ? *products : none);
     } catch (const std::exception&) {
     }
     shift_group(ctx, out);
