@@ -55,6 +55,7 @@ ui::Toplevel* _home_city_pick(AppContext& ctx, ui::Widget* label, std::function<
     win->title("Hava — şəhər");
     win->geometry("420x460");
     win->transient(main);
+    win->protocol_close([win] { win->release_and_destroy(); });
     win->after(GRAB_MS, [win] {
         try {
             win->grab_set();

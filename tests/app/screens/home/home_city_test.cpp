@@ -4,6 +4,7 @@
 // closes and the caller's reload runs, and the pick highlighted on the next opening.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,13 @@ TEST_F(CityDialogTest, EighteenCitiesInSixRowsWithTheCurrentOneLit) {
     EXPECT_EQ(accented(win), Texts{"Bakı"});
     EXPECT_EQ(text_of(button(win, "Bakı")->cget("text_color")), "white");
     EXPECT_EQ(text_of(button(win, "Şəki")->cget("text_color")), window->look()._text());
-    // The window's close box stores nothing.
-    win->release_and_destroy();
+    // The window's close box stores nothing and leaves nothing behind.
+    const size_t before = window->children().size();
+    const std::string path = win->path();
+    ui::Tk::get().eval_script(tk({"wm", "protocol", path, "WM_DELETE_WINDOW"}));
     loop::settle();
+    EXPECT_EQ(tk({"winfo", "exists", path}), "0");
+    EXPECT_EQ(window->children().size(), before - 1);
     EXPECT_EQ(stored(), "(none)");
     EXPECT_EQ(reloads, 0);
 }
@@ -144,6 +149,29 @@ TEST_F(CityDialogTest, APickIsStoredThenTheDialogClosesAndTheLineReloads) {
     click(button(win, "Şəki"));
     EXPECT_EQ(stored(), "Şəki");
     EXPECT_EQ(reloads, 2);
+}
+
+// A store that refuses to keep the city.
+class CityRefusingStore : public DataStore {
+  public:
+    using DataStore::DataStore;
+    void set_meta(const std::string& key, const Record& value) override {
+        if (key == "home_city") throw std::runtime_error("disk I/O error");
+        DataStore::set_meta(key, value);
+    }
+};
+
+TEST_F(CityDialogTest, ARefusedCityLeavesTheDialogOpenAndNothingReloads) {
+    const std::string db_path = dynamic_cast<DataStore&>(*window->shop_store()).db_path();
+    window->replace_store(nullptr);
+    window->replace_store(std::make_unique<CityRefusingStore>("market", db_path));
+    ui::Toplevel* win = open();
+    click(button(win, "Quba"));
+    EXPECT_EQ(tk({"winfo", "exists", win->path()}), "1");
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(stored(), "(none)");
+    win->release_and_destroy();
+    loop::settle();
 }
 
 class CityDialogPictures : public CityDialogTest {};
