@@ -2,8 +2,8 @@
 // lines over 13 months, a tenth of the goods under their minimum), in the real retail window:
 // `_home_info` whole (the dashboard record from the store's warm cache, the user count and the
 // open shift asked of the store, the low-stock walk over the in-memory list), its goods
-// figure alone, the store's own reading of the dashboard record, and beside them their floor, a bare loop over the same product list
-// counting the low goods.
+// figure alone, the store's own reading of the dashboard record, and beside them their floor, a
+// bare loop over the same product list counting the low goods.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
@@ -35,8 +35,10 @@ struct HomeShop {
         app::apply_design("");
         window = std::make_unique<app::MainWindow>("market");
         window->replace_store(window->open_local_store("market"));
-        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"},
-                                          {"role_name", "Admin"}, {"full_name", "Aysel Quliyeva"}});
+        window->set_signed_in_user(Record{{"username", "admin1"},
+                                          {"role", "Admin"},
+                                          {"role_name", "Admin"},
+                                          {"full_name", "Aysel Quliyeva"}});
         window->shop_store()->open_shift("admin1", "Aysel Quliyeva", 0.0);
         ui::Tk::get().update();
         // The page is built again and again on a shop whose dashboard record the store has

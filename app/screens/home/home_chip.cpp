@@ -22,7 +22,8 @@ std::string given_or(const std::optional<std::string>& color, const std::string&
 
 ui::Frame* _home_chip(Look& look, ui::Widget* parent, const std::vector<ChipPart>& parts,
                       std::function<void()> command, const ui::ThemedImage& image,
-                      const std::optional<std::string>& border, const std::optional<std::string>& fill) {
+                      const std::optional<std::string>& border,
+                      const std::optional<std::string>& fill) {
     auto* chip = parent->make<ui::Frame>(Record{{"corner_radius", 12},
                                                 {"border_width", 1},
                                                 {"fg_color", given_or(fill, look._card())},

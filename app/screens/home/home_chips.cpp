@@ -48,7 +48,8 @@ ChipSpec currency_chip(const std::string& code, double v, const std::map<std::st
         if (it != prev->end() && it->second != 0) {
             const double d = v - it->second;
             if (std::fabs(d) > RATE_STEADY)
-                chip.parts.push_back(d > 0 ? ChipPart{"▲", COLOR_EMERALD, false} : ChipPart{"▼", COLOR_RED, false});
+                chip.parts.push_back(d > 0 ? ChipPart{"▲", COLOR_EMERALD, false}
+                                           : ChipPart{"▼", COLOR_RED, false});
         }
     }
     return chip;
@@ -65,23 +66,29 @@ std::vector<ChipSpec> home_chip_specs(const HomeCache& cache, const std::string&
     const std::shared_ptr<const HomeRates> rates = cache.rates;
     if (weather && weather->city == city) chips.push_back(weather_chip(*weather, look, wx));
     if (!rates) return chips;
-    const std::map<std::string, double>* prev = rates->prev && !rates->prev->empty() ? &*rates->prev : nullptr;
+    const std::map<std::string, double>* prev =
+        rates->prev && !rates->prev->empty() ? &*rates->prev : nullptr;
     for (size_t i = 0; i < currs.size() && i < CURRENCY_CHIPS; ++i) {
         const auto it = rates->rates.find(currs[i]);
-        if (it != rates->rates.end()) chips.push_back(currency_chip(currs[i], it->second, prev, look));
+        if (it != rates->rates.end())
+            chips.push_back(currency_chip(currs[i], it->second, prev, look));
     }
     return chips;
 }
 
-void _home_chips(AppContext& ctx, ui::Widget* host, const HomeChipOpeners& open, const ChipWeatherLook& wx) {
+void _home_chips(AppContext& ctx, ui::Widget* host, const HomeChipOpeners& open,
+                 const ChipWeatherLook& wx) {
     while (!host->children().empty()) host->children().back()->destroy();
     const std::vector<ChipSpec> chips =
         home_chip_specs(ctx.memory().home.cache, _home_city(ctx), _home_currs(ctx), ctx.look(), wx);
     for (const ChipSpec& chip : chips) {
         const std::function<void(ui::Widget*)>& opener = chip.weather ? open.weather : open.fx;
-        _home_chip(ctx.look(), host, chip.parts, [opener, host] {
-            if (opener) opener(host);
-        }, chip.image, chip.border, chip.fill);
+        _home_chip(
+            ctx.look(), host, chip.parts,
+            [opener, host] {
+                if (opener) opener(host);
+            },
+            chip.image, chip.border, chip.fill);
     }
 }
 

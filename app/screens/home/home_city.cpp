@@ -37,7 +37,8 @@ std::vector<std::string> home_currs_of(const std::string& stored) {
     size_t from = 0;
     while (from <= text.size() && codes.size() < HOME_CURRS_MAX) {
         const size_t comma = text.find(',', from);
-        const std::string code = trim(text.substr(from, comma == std::string::npos ? comma : comma - from));
+        const std::string code =
+            trim(text.substr(from, comma == std::string::npos ? comma : comma - from));
         if (!code.empty()) codes.push_back(pyupper(code));
         if (comma == std::string::npos) break;
         from = comma + 1;
@@ -45,9 +46,12 @@ std::vector<std::string> home_currs_of(const std::string& stored) {
     return codes;
 }
 
-std::vector<std::string> _home_currs(AppContext& ctx) { return home_currs_of(stored_text(ctx, "home_currs")); }
+std::vector<std::string> _home_currs(AppContext& ctx) {
+    return home_currs_of(stored_text(ctx, "home_currs"));
+}
 
-ui::Toplevel* _home_city_pick(AppContext& ctx, ui::Widget* label, std::function<void()> after_pick) {
+ui::Toplevel* _home_city_pick(AppContext& ctx, ui::Widget* label,
+                              std::function<void()> after_pick) {
     (void)label;  // the caller's reload in `after_pick` repaints it
     Look& look = ctx.look();
     ui::Widget& main = ctx.tables().root();
@@ -68,7 +72,8 @@ ui::Toplevel* _home_city_pick(AppContext& ctx, ui::Widget* label, std::function<
                                 {"text_color", look._text()}})
         ->pack(Record{{"pady", Record::array({16, 8})}});
     auto* grid = win->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-    grid->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", Record::array({0, 16})}});
+    grid->pack(
+        Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", Record::array({0, 16})}});
     for (int c = 0; c < CITY_COLUMNS; ++c) grid->columnconfigure(c, Record{{"weight", 1}});
     const std::string current = _home_city(ctx);
     AppContext* c = &ctx;
@@ -77,12 +82,13 @@ ui::Toplevel* _home_city_pick(AppContext& ctx, ui::Widget* label, std::function<
     for (size_t i = 0; i < cities.size(); ++i) {
         const std::string name = cities[i].name;
         const bool chosen = name == current;
-        auto* button = grid->make<ui::Button>(Record{{"text", name},
-                                                     {"height", 34},
-                                                     {"corner_radius", 8},
-                                                     {"fg_color", chosen ? look._accent() : look._card()},
-                                                     {"text_color", chosen ? std::string("white") : look._text()},
-                                                     {"hover_color", look._border()}});
+        auto* button = grid->make<ui::Button>(
+            Record{{"text", name},
+                   {"height", 34},
+                   {"corner_radius", 8},
+                   {"fg_color", chosen ? look._accent() : look._card()},
+                   {"text_color", chosen ? std::string("white") : look._text()},
+                   {"hover_color", look._border()}});
         button->grid(Record{{"row", static_cast<int>(i) / CITY_COLUMNS},
                             {"column", static_cast<int>(i) % CITY_COLUMNS},
                             {"sticky", "ew"},

@@ -26,7 +26,8 @@ void dashboard_group(StoreInterface& store, HomeInfo& out) {
         // A takings figure that is not a number is no figure: the tile shows none.
         if (!revenue.is_number()) throw std::runtime_error("today_revenue");
         out.figures["dashboard"] = "bu gün " + fmt_money(revenue.get<double>());
-        out.figures["history"] = "bu gün " + std::to_string(_ncheck(dd.value("today_sales", Record()))) + " çek";
+        out.figures["history"] =
+            "bu gün " + std::to_string(_ncheck(dd.value("today_sales", Record()))) + " çek";
         out._home_dd = std::move(dd);
     } catch (const std::exception&) {
         out._home_dd = nullptr;

@@ -24,7 +24,8 @@ void _home_open_stock(AppContext& ctx, const std::string& flt);
 // `key`: "expiry" the expiry window for 7 days (whatever its level), "cust_late" the
 // customers, "sup_late" the suppliers and "shift_open" the shifts screen. Any other key,
 // or none, does nothing; so does "br_tr" (branch transfers waiting) until there is a
-// branches window to open on its transfers. A failure to open is shown in an error box titled "Xatırlatma".
+// branches window to open on its transfers. A failure to open is shown in an error box titled
+// "Xatırlatma".
 void _home_reminder_open(AppContext& ctx, const Record& r);
 
 }  // namespace varokan::app

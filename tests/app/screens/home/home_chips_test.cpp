@@ -1,6 +1,8 @@
 // The home chips: what each chip of a filled home cache shows (golden texts, colours and
 // arrows), the row drawn into its host and drawn again, the presses that open the weather
 // window and the converter with the host, the chip's spacing, and pictures of the row.
+#include "app/screens/home/home_chips.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 
 #include "app/look/colors.h"
 #include "app/screens/home/home_chip.h"
-#include "app/screens/home/home_chips.h"
 #include "app/shell/screen_memory.h"
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
@@ -41,8 +42,9 @@ std::shared_ptr<const HomeWeather> weather(const std::string& city, double t, in
     return w;
 }
 
-std::shared_ptr<const HomeRates> rates(std::map<std::string, double> now,
-                                       std::optional<std::map<std::string, double>> prev = std::nullopt) {
+std::shared_ptr<const HomeRates> rates(
+    std::map<std::string, double> now,
+    std::optional<std::map<std::string, double>> prev = std::nullopt) {
     auto r = std::make_shared<HomeRates>();
     r->date = "30.12.2026";
     r->rates = std::move(now);
@@ -69,8 +71,9 @@ ChipWeatherLook test_wx(bool icons) {
     ChipWeatherLook wx;
     wx.tint = [](int code) {
         const bool dark = ui::is_dark();
-        return code == 0 ? std::pair<std::string, std::string>{"#F5A524", dark ? "#2A2310" : "#FFF5DC"}
-                         : std::pair<std::string, std::string>{"#64748B", dark ? "#1E2530" : "#EEF2F7"};
+        return code == 0
+                   ? std::pair<std::string, std::string>{"#F5A524", dark ? "#2A2310" : "#FFF5DC"}
+                   : std::pair<std::string, std::string>{"#64748B", dark ? "#1E2530" : "#EEF2F7"};
     };
     wx.tcolor = [](double t) { return t < 0.05 ? std::string("#60A5FA") : std::string("#34D399"); };
     if (icons)
@@ -86,7 +89,8 @@ const Texts HOME = {"USD", "EUR", "RUB", "TRY"};
 
 class HomeChipSpecs : public varokan::testing::BareWindowFixture {
   protected:
-    std::vector<ChipSpec> specs(const Texts& currs = HOME, const std::string& city = "Bakı", bool icons = false) {
+    std::vector<ChipSpec> specs(const Texts& currs = HOME, const std::string& city = "Bakı",
+                                bool icons = false) {
         return home_chip_specs(cache, city, currs, look, test_wx(icons));
     }
     HomeCache cache;
@@ -100,15 +104,36 @@ TEST_F(HomeChipSpecs, WeatherChipTexts) {
         Texts chips;
     };
     const std::vector<Case> cases = {
-        {"range and emoji", weather("Bakı", 5, 0, 5, 12), false, {"\u2600\uFE0F +5° Bakı · +5°/+12°"}},
-        {"icon in place of the emoji", weather("Bakı", 5, 0, 5, 12), true, {"[icon] +5° Bakı · +5°/+12°"}},
+        {"range and emoji",
+         weather("Bakı", 5, 0, 5, 12),
+         false,
+         {"\u2600\uFE0F +5° Bakı · +5°/+12°"}},
+        {"icon in place of the emoji",
+         weather("Bakı", 5, 0, 5, 12),
+         true,
+         {"[icon] +5° Bakı · +5°/+12°"}},
         {"zero is +0", weather("Bakı", 0.4, 2, 0, 11), false, {"⛅ +0° Bakı · +0°/+11°"}},
         {"below zero", weather("Şəki", -3.2, 71, -3, 4), false, {"🌨 -3° Şəki · -3°/+4°"}},
-        {"just below zero is -0", weather("Şəki", -0.3, 3, -0.5, 2.5), false, {"\u2601\uFE0F -0° Şəki · -0°/+2°"}},
-        {"halves to even", weather("Şəki", 3.5, 3, -1.5, 2.5), false, {"\u2601\uFE0F +4° Şəki · -2°/+2°"}},
-        {"no minimum: the bare city", weather("Bakı", 12.4, 61, std::nullopt, 15), false, {"🌧 +12° Bakı"}},
-        {"no maximum either", weather("Bakı", 12.4, 61, 8, std::nullopt), false, {"🌧 +12° Bakı"}},
-        {"a code the table lacks", weather("Bakı", 12, 4, 8, 15), false, {"🌡 +12° Bakı · +8°/+15°"}},
+        {"just below zero is -0",
+         weather("Şəki", -0.3, 3, -0.5, 2.5),
+         false,
+         {"\u2601\uFE0F -0° Şəki · -0°/+2°"}},
+        {"halves to even",
+         weather("Şəki", 3.5, 3, -1.5, 2.5),
+         false,
+         {"\u2601\uFE0F +4° Şəki · -2°/+2°"}},
+        {"no minimum: the bare city",
+         weather("Bakı", 12.4, 61, std::nullopt, 15),
+         false,
+         {"🌧 +12° Bakı"}},
+        {"no maximum either",
+         weather("Bakı", 12.4, 61, 8, std::nullopt),
+         false,
+         {"🌧 +12° Bakı"}},
+        {"a code the table lacks",
+         weather("Bakı", 12, 4, 8, 15),
+         false,
+         {"🌡 +12° Bakı · +8°/+15°"}},
     };
     for (const Case& c : cases) {
         cache.weather = c.w;
@@ -153,22 +178,55 @@ TEST_F(HomeChipSpecs, CurrencyChipTexts) {
     };
     const std::vector<Case> cases = {
         {"empty cache", {}, std::nullopt, HOME, {}},
-        {"four decimals", {{"USD", 1.7}, {"EUR", 1.95675}}, std::nullopt, HOME, {"$ USD 1.7000", "€ EUR 1.9567"}},
+        {"four decimals",
+         {{"USD", 1.7}, {"EUR", 1.95675}},
+         std::nullopt,
+         HOME,
+         {"$ USD 1.7000", "€ EUR 1.9567"}},
         {"only the first four codes; a gap is not filled",
          {{"USD", 1.7}, {"RUB", 0.0191}, {"TRY", 0.0489}, {"GBP", 2.2}},
          std::nullopt,
          {"USD", "EUR", "RUB", "TRY", "GBP"},
          {"$ USD 1.7000", "₽ RUB 0.0191", "₺ TRY 0.0489"}},
-        {"in the order of the home list", {{"USD", 1.7}, {"EUR", 1.8}}, std::nullopt, {"EUR", "USD"},
+        {"in the order of the home list",
+         {{"USD", 1.7}, {"EUR", 1.8}},
+         std::nullopt,
+         {"EUR", "USD"},
          {"€ EUR 1.8000", "$ USD 1.7000"}},
-        {"a code without a sign stands alone", {{"XYZ", 0.5}}, std::nullopt, {"XYZ"}, {"XYZ 0.5000"}},
-        {"a rise", {{"USD", 1.7001}}, std::map<std::string, double>{{"USD", 1.7}}, HOME, {"$ USD 1.7001 ▲"}},
-        {"a fall", {{"RUB", 0.0191}}, std::map<std::string, double>{{"RUB", 0.0193}}, HOME, {"₽ RUB 0.0191 ▼"}},
-        {"equal rates", {{"USD", 1.7}}, std::map<std::string, double>{{"USD", 1.7}}, HOME, {"$ USD 1.7000"}},
-        {"a change of 1e-9 or less", {{"USD", 1.7000000005}}, std::map<std::string, double>{{"USD", 1.7}}, HOME,
+        {"a code without a sign stands alone",
+         {{"XYZ", 0.5}},
+         std::nullopt,
+         {"XYZ"},
+         {"XYZ 0.5000"}},
+        {"a rise",
+         {{"USD", 1.7001}},
+         std::map<std::string, double>{{"USD", 1.7}},
+         HOME,
+         {"$ USD 1.7001 ▲"}},
+        {"a fall",
+         {{"RUB", 0.0191}},
+         std::map<std::string, double>{{"RUB", 0.0193}},
+         HOME,
+         {"₽ RUB 0.0191 ▼"}},
+        {"equal rates",
+         {{"USD", 1.7}},
+         std::map<std::string, double>{{"USD", 1.7}},
+         HOME,
          {"$ USD 1.7000"}},
-        {"a previous rate of 0", {{"USD", 1.7}}, std::map<std::string, double>{{"USD", 0}}, HOME, {"$ USD 1.7000"}},
-        {"no previous rate for the code", {{"USD", 1.7}}, std::map<std::string, double>{{"EUR", 1.9}}, HOME,
+        {"a change of 1e-9 or less",
+         {{"USD", 1.7000000005}},
+         std::map<std::string, double>{{"USD", 1.7}},
+         HOME,
+         {"$ USD 1.7000"}},
+        {"a previous rate of 0",
+         {{"USD", 1.7}},
+         std::map<std::string, double>{{"USD", 0}},
+         HOME,
+         {"$ USD 1.7000"}},
+        {"no previous rate for the code",
+         {{"USD", 1.7}},
+         std::map<std::string, double>{{"EUR", 1.9}},
+         HOME,
          {"$ USD 1.7000"}},
         {"no home currency", {{"USD", 1.7}}, std::nullopt, {}, {}},
     };
@@ -176,7 +234,8 @@ TEST_F(HomeChipSpecs, CurrencyChipTexts) {
         cache.rates = c.now.empty() ? nullptr : rates(c.now, c.prev);
         EXPECT_EQ(lines(specs(c.currs)), c.chips) << c.what;
     }
-    cache.rates = rates({{"USD", 1.7001}, {"RUB", 0.0191}}, std::map<std::string, double>{{"USD", 1.7}, {"RUB", 0.02}});
+    cache.rates = rates({{"USD", 1.7001}, {"RUB", 0.0191}},
+                        std::map<std::string, double>{{"USD", 1.7}, {"RUB", 0.02}});
     const std::vector<ChipSpec> chips = specs();
     ASSERT_EQ(chips.size(), 2u);
     EXPECT_EQ(chips[0].parts[0].color.value_or(""), look._muted());
@@ -199,8 +258,9 @@ class HomeChipsRow : public varokan::testing::BareWindowFixture {
         new_host();
         HomeCache& cache = ctx.memory().home.cache;
         cache.weather = weather("Bakı", 5.2, 2, 5, 12);
-        cache.rates = rates({{"USD", 1.7}, {"EUR", 1.9567}, {"RUB", 0.0191}, {"TRY", 0.0489}},
-                            std::map<std::string, double>{{"USD", 1.7}, {"EUR", 1.95}, {"RUB", 0.0193}});
+        cache.rates =
+            rates({{"USD", 1.7}, {"EUR", 1.9567}, {"RUB", 0.0191}, {"TRY", 0.0489}},
+                  std::map<std::string, double>{{"USD", 1.7}, {"EUR", 1.95}, {"RUB", 0.0193}});
         open.weather = [this](ui::Widget* h) { opened.push_back("weather " + h->path()); };
         open.fx = [this](ui::Widget* h) { opened.push_back("fx " + h->path()); };
     }
@@ -235,8 +295,8 @@ class HomeChipsRow : public varokan::testing::BareWindowFixture {
 TEST_F(HomeChipsRow, TheRowShowsTheCacheAndIsDrawnAnewEachTime) {
     draw();
     EXPECT_EQ(varokan::testing::texts_under(host),
-              (Texts{"⛅", "+5°", "Bakı · +5°/+12°", "$ USD", "1.7000", "€ EUR", "1.9567", "▲", "₽ RUB", "0.0191",
-                     "▼", "₺ TRY", "0.0489"}));
+              (Texts{"⛅", "+5°", "Bakı · +5°/+12°", "$ USD", "1.7000", "€ EUR", "1.9567", "▲",
+                     "₽ RUB", "0.0191", "▼", "₺ TRY", "0.0489"}));
     EXPECT_EQ(chips().size(), 5u);
     EXPECT_EQ(text_of(chips()[0]->cget("border_color")), "#64748B");
     // The shop's choices are read at each drawing: another city hides the weather, a
@@ -254,17 +314,21 @@ TEST_F(HomeChipsRow, APressAnywhereOnAChipOpensItsWindowOnce) {
     draw(true);
     const std::vector<ui::Frame*> row = chips();
     ASSERT_EQ(row.size(), 5u);
-    const std::vector<ui::Label*> weather_parts = varokan::testing::widgets_under<ui::Label>(row[0]);
+    const std::vector<ui::Label*> weather_parts =
+        varokan::testing::widgets_under<ui::Label>(row[0]);
     ASSERT_EQ(weather_parts.size(), 3u);  // the icon and two texts
-    for (ui::Widget* w : {static_cast<ui::Widget*>(row[0]), static_cast<ui::Widget*>(weather_parts[0]),
-                          static_cast<ui::Widget*>(weather_parts[2])})
+    for (ui::Widget* w :
+         {static_cast<ui::Widget*>(row[0]), static_cast<ui::Widget*>(weather_parts[0]),
+          static_cast<ui::Widget*>(weather_parts[2])})
         press(w);
     press(varokan::testing::widgets_under<ui::Label>(row[2])[2]);  // the arrow
     press(row[4]);
     const std::string h = host->path();
-    EXPECT_EQ(opened, (Texts{"weather " + h, "weather " + h, "weather " + h, "fx " + h, "fx " + h}));
+    EXPECT_EQ(opened,
+              (Texts{"weather " + h, "weather " + h, "weather " + h, "fx " + h, "fx " + h}));
     // A release alone runs nothing: the chips act on the press.
-    ui::Tk::get().call({"event", "generate", row[1]->path(), "<ButtonRelease-1>", "-x", 3, "-y", 3});
+    ui::Tk::get().call(
+        {"event", "generate", row[1]->path(), "<ButtonRelease-1>", "-x", 3, "-y", 3});
     loop::settle();
     EXPECT_EQ(opened.size(), 5u);
     EXPECT_EQ(text_of(row[1]->cget("cursor")), "hand2");
@@ -299,11 +363,14 @@ TEST_F(HomeChipsRow, AChipSpacesItsIconAndTexts) {
     const ui::ThemedImage icon = ui::ThemedImage::from_pixels(px, 24, 24);
     for (const Case& c : cases) {
         std::vector<ChipPart> parts;
-        for (size_t i = 0; i < c.parts; ++i) parts.push_back({"p" + std::to_string(i), std::nullopt, i == 1});
-        ui::Frame* chip = _home_chip(look, host, parts, run, c.icon ? icon : ui::ThemedImage{}, "", std::nullopt);
+        for (size_t i = 0; i < c.parts; ++i)
+            parts.push_back({"p" + std::to_string(i), std::nullopt, i == 1});
+        ui::Frame* chip =
+            _home_chip(look, host, parts, run, c.icon ? icon : ui::ThemedImage{}, "", std::nullopt);
         loop::settle();
         Texts pads;
-        for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(chip)) pads.push_back(padx(l));
+        for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(chip))
+            pads.push_back(padx(l));
         EXPECT_EQ(pads, c.pads) << c.what;
         EXPECT_EQ(padx(chip), "5") << c.what;
         EXPECT_EQ(text_of(chip->cget("fg_color")), look._card()) << c.what;

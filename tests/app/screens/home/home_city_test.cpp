@@ -2,6 +2,8 @@
 // in the retail window, clicked as the user clicks it: its 18 buttons in six rows of three,
 // the current city in the accent colour, a pick stored in `home_city` before the dialog
 // closes and the caller's reload runs, and the pick highlighted on the next opening.
+#include "app/screens/home/home_city.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,7 +12,6 @@
 
 #include "app/look/look.h"
 #include "app/main_window.h"
-#include "app/screens/home/home_city.h"
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_context.h"
@@ -40,7 +41,8 @@ TEST(HomeCurrs, StoredTextsRead) {
         {" gbp ,\tinr", {"GBP", "INR"}},  // codes are Latin: "inr" is not made Turkic "İNR"
         {",,,,,,,,,,usd", {"USD"}},
     };
-    for (const auto& [stored, codes] : cases) EXPECT_EQ(home_currs_of(stored), codes) << '"' << stored << '"';
+    for (const auto& [stored, codes] : cases)
+        EXPECT_EQ(home_currs_of(stored), codes) << '"' << stored << '"';
 }
 
 class HomeSettingsTest : public ::testing::Test {
@@ -79,7 +81,9 @@ class CityDialogTest : public varokan::testing::ScriptedShellFixture<MainWindow>
         loop::settle();
         return win;
     }
-    static std::vector<ui::Button*> buttons(ui::Toplevel* win) { return varokan::testing::widgets_under<ui::Button>(win); }
+    static std::vector<ui::Button*> buttons(ui::Toplevel* win) {
+        return varokan::testing::widgets_under<ui::Button>(win);
+    }
     static ui::Button* button(ui::Toplevel* win, const std::string& city) {
         for (ui::Button* b : buttons(win))
             if (text_of(b->cget("text")) == city) return b;
@@ -89,7 +93,8 @@ class CityDialogTest : public varokan::testing::ScriptedShellFixture<MainWindow>
     Texts accented(ui::Toplevel* win) {
         Texts out;
         for (ui::Button* b : buttons(win))
-            if (text_of(b->cget("fg_color")) == window->look()._accent()) out.push_back(text_of(b->cget("text")));
+            if (text_of(b->cget("fg_color")) == window->look()._accent())
+                out.push_back(text_of(b->cget("text")));
         return out;
     }
     void click(ui::Widget* w) {
@@ -97,7 +102,9 @@ class CityDialogTest : public varokan::testing::ScriptedShellFixture<MainWindow>
             tk({"event", "generate", w->path(), e, "-x", 5, "-y", 5});
         loop::settle();
     }
-    std::string stored() { return text_of(window->shop_store()->get_meta("home_city", Record("(none)"))); }
+    std::string stored() {
+        return text_of(window->shop_store()->get_meta("home_city", Record("(none)")));
+    }
     int reloads = 0;
 };
 
@@ -107,14 +114,18 @@ TEST_F(CityDialogTest, EighteenCitiesInSixRowsWithTheCurrentOneLit) {
     EXPECT_TRUE(varokan::testing::shows_text(win, "Hava hansı şəhər üçün göstərilsin?"));
     const std::vector<ui::Button*> all = buttons(win);
     ASSERT_EQ(all.size(), 18u);
-    const Texts first_row = {"Bakı", "Sumqayıt", "Xırdalan"}, last_row = {"Qusar", "Salyan", "Şabran"};
+    const Texts first_row = {"Bakı", "Sumqayıt", "Xırdalan"},
+                last_row = {"Qusar", "Salyan", "Şabran"};
     for (int i = 0; i < 3; ++i) {
-        const Texts at_first = ui::split_list(tk({"grid", "info", button(win, first_row[i])->path()}));
-        const Texts at_last = ui::split_list(tk({"grid", "info", button(win, last_row[i])->path()}));
+        const Texts at_first =
+            ui::split_list(tk({"grid", "info", button(win, first_row[i])->path()}));
+        const Texts at_last =
+            ui::split_list(tk({"grid", "info", button(win, last_row[i])->path()}));
         const auto cell = [](const Texts& info) {
             std::string out;
             for (size_t k = 0; k + 1 < info.size(); k += 2)
-                if (info[k] == "-row" || info[k] == "-column") out += info[k] + "=" + info[k + 1] + " ";
+                if (info[k] == "-row" || info[k] == "-column")
+                    out += info[k] + "=" + info[k + 1] + " ";
             return out;
         };
         EXPECT_EQ(cell(at_first), "-column=" + std::to_string(i) + " -row=0 ") << first_row[i];

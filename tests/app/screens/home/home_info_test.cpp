@@ -1,5 +1,7 @@
 // The tile figures of the home page: the texts of each tile, the low-stock rule, and a store
 // whose groups fail one at a time, each leaving only its own figures out.
+#include "app/screens/home/home_info.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/home/home_info.h"
 #include "store/data_store.h"
 #include "tests/app/fake_context.h"
 #include "tests/store/store_fixture.h"
@@ -35,12 +36,14 @@ class HomeFiguresStore : public DataStore {
         if (fail_users) throw std::runtime_error("disk I/O error");
         return users;
     }
-    Record dd{{"today_revenue", 1234.5},
-              {"today_sales", Record::array({Record{{"id", "a"}, {"total", 1000}},
-                                             Record{{"id", "b"}, {"total", 300}},
-                                             Record{{"id", "c"}, {"total", -65.5}, {"refund", true}}})}};
+    Record dd{
+        {"today_revenue", 1234.5},
+        {"today_sales",
+         Record::array({Record{{"id", "a"}, {"total", 1000}}, Record{{"id", "b"}, {"total", 300}},
+                        Record{{"id", "c"}, {"total", -65.5}, {"refund", true}}})}};
     Record shift{{"id", "s1"}};
-    Record users = Record::array({Record{{"username", "a"}, {"active", 1}}, Record{{"username", "b"}, {"active", 1}},
+    Record users = Record::array({Record{{"username", "a"}, {"active", 1}},
+                                  Record{{"username", "b"}, {"active", 1}},
                                   Record{{"username", "c"}, {"active", 0}}});
     bool fail_dashboard = false, fail_shift = false, fail_users = false;
     std::string asked_shift_of;
@@ -56,7 +59,8 @@ class HomeInfoTest : public ::testing::Test {
     }
     void add(const std::string& name, const Record& stock, const Record& min_stock) {
         const std::string id = store->add_product(Record{{"name", name}, {"price", 1}});
-        store->conn().run("UPDATE products SET stock = ?, min_stock = ? WHERE id = ?", {stock, min_stock, id});
+        store->conn().run("UPDATE products SET stock = ?, min_stock = ? WHERE id = ?",
+                          {stock, min_stock, id});
     }
     testing::TempDir dir;
     std::unique_ptr<HomeFiguresStore> store;
@@ -88,9 +92,21 @@ TEST_F(HomeInfoTest, EachFailingGroupLeavesOutOnlyItsOwnFigures) {
     };
     const std::vector<Case> cases = {
         {"dashboard", true, false, false, 1234.5, {"pos", "products", "shifts", "users"}, false},
-        {"takings not a number", false, false, false, "abc", {"pos", "products", "shifts", "users"}, false},
+        {"takings not a number",
+         false,
+         false,
+         false,
+         "abc",
+         {"pos", "products", "shifts", "users"},
+         false},
         {"shift", false, true, false, 1234.5, {"dashboard", "history", "products", "users"}, true},
-        {"users", false, false, true, 1234.5, {"dashboard", "history", "pos", "products", "shifts"}, true},
+        {"users",
+         false,
+         false,
+         true,
+         1234.5,
+         {"dashboard", "history", "pos", "products", "shifts"},
+         true},
         {"everything", true, true, true, 1234.5, {"products"}, false},
     };
     for (const Case& c : cases) {
@@ -103,7 +119,8 @@ TEST_F(HomeInfoTest, EachFailingGroupLeavesOutOnlyItsOwnFigures) {
         for (const auto& [k, v] : info.figures) keys.push_back(k);
         EXPECT_EQ(keys, c.keys) << c.what;
         EXPECT_EQ(!info._home_dd.is_null(), c.summary) << c.what;
-        EXPECT_EQ(info.figures.count("products") ? info.figures.at("products") : "", "0 mal") << c.what;
+        EXPECT_EQ(info.figures.count("products") ? info.figures.at("products") : "", "0 mal")
+            << c.what;
     }
 }
 

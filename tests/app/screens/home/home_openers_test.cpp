@@ -2,13 +2,14 @@
 // screen filtered, or the goods screen for a user without it, leaving no filter pending;
 // the reminder rows open their screens and the 7-day expiry window, whatever the level, and
 // a screen the user may not open gets the window's own refusal.
+#include "app/screens/home/home_openers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/screens/home/home_openers.h"
 #include "app/screens/inventory/expiry_split_window.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/shell/screen_memory.h"
@@ -26,7 +27,8 @@ class HomeWindow : public MainWindow {
   public:
     explicit HomeWindow(const std::string& mode) : MainWindow(mode) {}
     std::vector<std::string> _allowed_views() const override { return views; }
-    std::vector<std::string> views = {"dashboard", "products", "inventory", "customers", "suppliers", "shifts"};
+    std::vector<std::string> views = {"dashboard", "products",  "inventory",
+                                      "customers", "suppliers", "shifts"};
 };
 
 class HomeOpenersTest : public varokan::testing::ScriptedShellFixture<HomeWindow> {
@@ -84,7 +86,8 @@ TEST_F(HomeOpenersTest, RemindersOpenTheirScreens) {
     }
     // Keys outside the table, none at all, and a record that is not one do nothing.
     window->_navigate("dashboard");
-    for (const Record& r : {reminder("br_tr"), reminder("kassa"), reminder(nullptr), reminder(7), Record("x")}) {
+    for (const Record& r :
+         {reminder("br_tr"), reminder("kassa"), reminder(nullptr), reminder(7), Record("x")}) {
         _home_reminder_open(*window, r);
         loop::settle();
         EXPECT_EQ(window->view_now(), "dashboard") << r.dump();
@@ -99,7 +102,8 @@ TEST_F(HomeOpenersTest, ExpiryRemindersOpenTheSevenDayWindowWhateverTheirLevel) 
         loop::settle();
         auto w = ExpirySplitWindow::open_now();
         ASSERT_NE(w, nullptr) << level;
-        EXPECT_EQ(text_of(w->headings[0]->cget("text")), "⏳  7 gün içində bitənlər — 0 mal") << level;
+        EXPECT_EQ(text_of(w->headings[0]->cget("text")), "⏳  7 gün içində bitənlər — 0 mal")
+            << level;
         w->close();
         loop::settle();
     }
