@@ -5,7 +5,7 @@
 
 #include "app/app_context.h"
 #include "app/lifecycle/access_rules.h"
-#include "app/screens/dashboard/kpi_row.h"
+#include "app/screens/dashboard/receipt_shares.h"
 #include "store/money.h"
 #include "store/store_interface.h"
 
