@@ -7,7 +7,8 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/home/home_city.h"
-#include "app/screens/home/home_numbers.h"
+#include "app/screens/home/home_info_text.h"
+#include "app/screens/home/weather_icons.h"
 #include "app/shell/screen_memory.h"
 #include "store/text_fold.h"
 #include "ui/widget.h"
@@ -25,7 +26,7 @@ ChipSpec weather_chip(const HomeWeather& w, Look& look, const ChipWeatherLook& w
     ChipSpec chip;
     chip.weather = true;
     std::string sub = w.city;
-    if (w.min && w.max) sub += " · " + signed_deg(*w.min) + "°/" + signed_deg(*w.max) + "°";
+    if (w.min && w.max) sub += " · " + signed_degrees(*w.min) + "°/" + signed_degrees(*w.max) + "°";
     if (wx.img) chip.image = wx.img(w.code, CHIP_ICON_PX, w.night);
     if (wx.tint) {
         auto [acc, tint] = wx.tint(w.code);
@@ -33,7 +34,7 @@ ChipSpec weather_chip(const HomeWeather& w, Look& look, const ChipWeatherLook& w
         chip.fill = tint;
     }
     if (!chip.image) chip.parts.push_back({wmo(w.code).symbol, look._text(), false});
-    chip.parts.push_back({signed_deg(w.t) + "°", wx.tcolor ? wx.tcolor(w.t) : look._text(), true});
+    chip.parts.push_back({signed_degrees(w.t) + "°", wx.tcolor ? wx.tcolor(w.t) : look._text(), true});
     chip.parts.push_back({sub, look._muted(), false});
     return chip;
 }
@@ -76,11 +77,24 @@ std::vector<ChipSpec> home_chip_specs(const HomeCache& cache, const std::string&
     return chips;
 }
 
+namespace {
+
+// The window's weather icons, tints and temperature colours where `wx` gives none.
+ChipWeatherLook window_weather_look(AppContext& ctx, ChipWeatherLook wx) {
+    AppContext* c = &ctx;
+    if (!wx.img) wx.img = [c](int code, int size, bool night) { return _wx_img(*c, code, size, night); };
+    if (!wx.tint) wx.tint = [c](int code) { return _wx_tint(c->look(), code); };
+    if (!wx.tcolor) wx.tcolor = [](double t) { return _wx_tcolor(t); };
+    return wx;
+}
+
+}  // namespace
+
 void _home_chips(AppContext& ctx, ui::Widget* host, const HomeChipOpeners& open,
                  const ChipWeatherLook& wx) {
     while (!host->children().empty()) host->children().back()->destroy();
-    const std::vector<ChipSpec> chips =
-        home_chip_specs(ctx.memory().home.cache, _home_city(ctx), _home_currs(ctx), ctx.look(), wx);
+    const std::vector<ChipSpec> chips = home_chip_specs(ctx.memory().home.cache, _home_city(ctx),
+                                                        _home_currs(ctx), ctx.look(), window_weather_look(ctx, wx));
     for (const ChipSpec& chip : chips) {
         const std::function<void(ui::Widget*)>& opener = chip.weather ? open.weather : open.fx;
         _home_chip(

@@ -34,8 +34,10 @@ struct HomeChipOpeners {
 
 // How the weather chip is coloured: the colour icon of a code (empty when none can be
 // drawn: the code's emoji stands in), the (accent, card tint) pair of the weather, for the
-// chip's border and fill, and the colour a temperature is written in. A member left empty
-// gives no icon, the look's border and card colours and the look's text colour.
+// chip's border and fill, and the colour a temperature is written in. `_home_chips` fills
+// a member left empty with the window's own (`_wx_img`, `_wx_tint`, `_wx_tcolor`);
+// `home_chip_specs` takes it for no icon, the look's border and card colours and its text
+// colour.
 struct ChipWeatherLook {
     std::function<ui::ThemedImage(int code, int size, bool night)> img;
     std::function<std::pair<std::string, std::string>(int code)> tint;

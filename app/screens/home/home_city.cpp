@@ -19,7 +19,7 @@ namespace varokan::app {
 namespace {
 
 constexpr int CITY_COLUMNS = 3;
-constexpr int GRAB_MS = 100;
+constexpr int CITY_GRAB_MS = 100;
 
 std::string stored_text(AppContext& ctx, const std::string& key) {
     const Record v = ctx._get_meta(key, "");
@@ -60,7 +60,7 @@ ui::Toplevel* _home_city_pick(AppContext& ctx, ui::Widget* label,
     win->geometry("420x460");
     win->transient(main);
     win->protocol_close([win] { win->release_and_destroy(); });
-    win->after(GRAB_MS, [win] {
+    win->after(CITY_GRAB_MS, [win] {
         try {
             win->grab_set();
         } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // arrows), the row drawn into its host and drawn again, the presses that open the weather
 // window and the converter with the host, the chip's spacing, and pictures of the row.
 #include "app/screens/home/home_chips.h"
+#include "app/screens/home/weather_icons.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,13 @@ ChipWeatherLook test_wx(bool icons) {
                    : std::pair<std::string, std::string>{"#64748B", dark ? "#1E2530" : "#EEF2F7"};
     };
     wx.tcolor = [](double t) { return t < 0.05 ? std::string("#60A5FA") : std::string("#34D399"); };
-    if (icons)
-        wx.img = [](int, int size, bool) {
-            ui::Pixels px(size, size);
-            for (size_t i = 0; i < px.rgba.size(); i += 4) px.rgba[i] = px.rgba[i + 3] = 255;
-            return ui::ThemedImage::from_pixels(px, size, size);
-        };
+    // Without icons the drawer gives no picture, as when none can be painted.
+    wx.img = [icons](int, int size, bool) {
+        if (!icons) return ui::ThemedImage{};
+        ui::Pixels px(size, size);
+        for (size_t i = 0; i < px.rgba.size(); i += 4) px.rgba[i] = px.rgba[i + 3] = 255;
+        return ui::ThemedImage::from_pixels(px, size, size);
+    };
     return wx;
 }
 
@@ -378,6 +380,25 @@ TEST_F(HomeChipsRow, AChipSpacesItsIconAndTexts) {
     }
 }
 
+// Left to itself the row takes the window's weather icons, tints and temperature colours.
+TEST_F(HomeChipsRow, TheWindowsWeatherLookIsTheDefault) {
+    _home_chips(ctx, host, open);
+    loop::settle();
+    ASSERT_EQ(chips().size(), 5u);
+    const std::vector<ui::Label*> parts = varokan::testing::widgets_under<ui::Label>(chips()[0]);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_FALSE(parts[0]->cget("image").is_null());  // the painted icon in place of "⛅"
+    EXPECT_EQ(text_of(parts[1]->cget("text")), "+5°");
+    EXPECT_EQ(text_of(parts[1]->cget("text_color")), _wx_tcolor(5.2));
+    const auto [acc, tint] = _wx_tint(look, 2);
+    EXPECT_EQ(text_of(chips()[0]->cget("border_color")), acc);
+    EXPECT_EQ(text_of(chips()[0]->cget("fg_color")), tint);
+    // One picture per kind and size: a repaint reuses it.
+    const size_t icons = ctx.memory().home.wx_img_cache.entries.size();
+    _home_chips(ctx, host, open);
+    EXPECT_EQ(ctx.memory().home.wx_img_cache.entries.size(), icons);
+}
+
 class HomeChipsPictures : public HomeChipsRow {};
 
 TEST_F(HomeChipsPictures, LightAndDark) {
@@ -385,7 +406,7 @@ TEST_F(HomeChipsPictures, LightAndDark) {
     for (const char* mode : {"light", "dark"}) {
         ui::set_appearance_mode(mode);
         new_host();
-        draw(false);
+        _home_chips(ctx, host, open);
         loop::wait(300);
         loop::screenshot(std::string("home_chips_") + mode, window->path());
     }
