@@ -10,6 +10,7 @@
 
 #include "tests/restaurant/rs_window_fixture.h"
 #include "ui/check_box.h"
+#include "ui/theme.h"
 #include "ui/window.h"
 
 namespace varokan::restaurant {
@@ -80,6 +81,23 @@ TEST_F(RsRolesEditor, NoAdministratorNoWindowAndNothingStored) {
     open();
     EXPECT_EQ(editor, nullptr);
     EXPECT_EQ(window->shop_store()->all_roles(), Record::array({"Admin", "Operator", "Kassir"}));
+}
+
+// ----- Pictures -----
+
+class RsRolesEditorPictures : public RsRolesEditor {};
+
+TEST_F(RsRolesEditorPictures, LightAndDark) {
+    for (const char* mode : {"light", "dark"}) {
+        ui::set_appearance_mode(mode);
+        sign_in("Admin");
+        open();
+        ASSERT_NE(editor, nullptr);
+        app::loop::wait(200);
+        app::loop::screenshot(std::string("rs_roles_editor_") + mode, editor->window()->path());
+        editor->close();
+        editor.reset();
+    }
 }
 
 }  // namespace

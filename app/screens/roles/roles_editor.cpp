@@ -147,6 +147,12 @@ void RolesEditor::make_window() {
                             {"sticky", "nsew"},
                             {"padx", pad(0, 20)},
                             {"pady", pad(6, 10)}});
+    make_strip(card);
+}
+
+// The three buttons under the list and the panel, of equal width.
+void RolesEditor::make_strip(ui::Frame* card) {
+    Look& look = ctx_.look();
     auto* strip = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     strip->grid(Record{{"row", 2},
                        {"column", 0},

@@ -100,6 +100,7 @@ class RolesEditor {
         : ctx_(ctx), on_close_(std::move(on_close)) {}
     void make_window();
     void place_window();
+    void make_strip(ui::Frame* card);
     void make_name_and_base(const std::optional<std::string>& role);
     void make_sections(const Texts& ticked);
     void make_notes();
