@@ -13,6 +13,7 @@
 #include "ui/label.h"
 #include "ui/option_menu.h"
 #include "ui/option_records.h"
+#include "ui/tcl.h"
 #include "ui/window_exists.h"
 
 namespace varokan::app {
@@ -57,7 +58,9 @@ void AuditScreen::build(ui::Widget* parent) {
     build_header(page);
     build_filters(page);
     build_table(page);
-    _audit_refresh();
+    // A record that cannot be read is reported as a callback's error is, and the page stays,
+    // its table and line empty.
+    ui::Tk::get().run_guarded("audit", [this] { _audit_refresh(); });
 }
 
 void AuditScreen::build_header(ui::Widget* page) {

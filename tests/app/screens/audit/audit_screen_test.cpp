@@ -250,6 +250,18 @@ TEST_F(AuditScreenTest, ARecordThatCannotBeReadLeavesTheListAsItWas) {
     EXPECT_EQ(info(s), hint("2 qeyd"));
 }
 
+TEST_F(AuditScreenTest, ARecordThatCannotBeReadAtTheBuildLeavesThePageEmpty) {
+    record("2025-03-15Tbad", "admin1", "Aysel Quliyeva", "Satış", "");
+    const int64_t before = ui::Tk::get().errors_reported();
+    AuditScreen& s = open();
+    EXPECT_EQ(ui::Tk::get().errors_reported(), before + 1);
+    EXPECT_TRUE(rows(s).empty());
+    EXPECT_EQ(info(s), "");
+    // The other days still read.
+    choose(s.period_menu, "Dünən");
+    EXPECT_EQ(rows(s), Texts{"0"});
+}
+
 TEST_F(AuditScreenTest, AtMost5000NewestRecordsAreShown) {
     std::vector<Params> many;
     for (int i = 0; i < 5100; ++i) {
