@@ -211,6 +211,19 @@ TEST_F(AuditScreenTest, TheSearchRunsOnce300msAfterTheLastKey) {
     EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
 }
 
+TEST_F(AuditScreenTest, ALetterTypedInTheTableSearchesForIt) {
+    AuditScreen& s = open();
+    ASSERT_TRUE(loop::give_focus(s.aud_tree->path()));
+    tk({"event", "generate", s.aud_tree->path(), "<KeyPress>", "-keysym", "l"});
+    loop::settle();
+    EXPECT_EQ(s.aud_q->get(), "l");
+    EXPECT_EQ(focus_asked(), s.aud_q->entry_path());
+    // The key's release reaches the search field, which now has the focus.
+    tk({"event", "generate", s.aud_q->entry_path(), "<KeyRelease>", "-keysym", "l"});
+    loop::wait(330);
+    EXPECT_EQ(column(s, 2), Texts{"Mal silindi"}) << "kassir1's sale holds no l but in the login";
+}
+
 TEST_F(AuditScreenTest, EnterOnTheFocusedRowShowsTheWholeRecord) {
     AuditScreen& s = open();
     loop::give_focus(s.aud_tree->path());
