@@ -110,10 +110,18 @@ void AuditScreen::build_filters(ui::Widget* page) {
     _aud_days = audit_periods(local_today());
     Texts periods;
     for (const AuditPeriod& p : _aud_days) periods.push_back(p.label);
+    // A store that refuses a list (a server that does not let this user read the journal)
+    // is reported as a callback's error is; the page stands with the menus' first entries.
     Texts actions{AUDIT_ALL_ACTIONS};
-    if (store)
-        for (const Record& a : store->audit_actions()) actions.push_back(text_of(a));
-    _aud_users = audit_users(store ? store->list_users() : Record::array());
+    Record listed_users = Record::array();
+    if (store) {
+        ui::Tk& tk = ui::Tk::get();
+        tk.run_guarded("audit", [&] {
+            for (const Record& a : store->audit_actions()) actions.push_back(text_of(a));
+        });
+        tk.run_guarded("audit", [&] { listed_users = store->list_users(); });
+    }
+    _aud_users = audit_users(listed_users);
     Texts users;
     for (const AuditUser& u : _aud_users) users.push_back(u.label);
 

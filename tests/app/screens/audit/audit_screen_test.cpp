@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "store/clock.h"
 #include "store/data_store.h"
+#include "store/errors.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/option_menu_choice.h"
@@ -28,6 +29,17 @@ namespace varokan::app {
 namespace {
 
 using varokan::testing::FakeDialogs;
+
+// A store that refuses the journal, as a server does to a user who may not read it.
+class RefusingStore : public DataStore {
+  public:
+    using DataStore::DataStore;
+    Record list_audit(const Record&, const Record&, const Record&, const Record&, const Record&,
+                      const Record&) override {
+        throw PermissionError("İcazə yoxdur");
+    }
+    Record audit_actions() override { throw PermissionError("İcazə yoxdur"); }
+};
 
 class AuditScreenTest : public varokan::testing::ShellFixture<MainWindow> {
   protected:
@@ -273,6 +285,17 @@ TEST_F(AuditScreenTest, ARecordThatCannotBeReadAtTheBuildLeavesThePageEmpty) {
     // The other days still read.
     choose(s.period_menu, "Dünən");
     EXPECT_EQ(rows(s), Texts{"0"});
+}
+
+TEST_F(AuditScreenTest, AStoreThatRefusesTheJournalLeavesThePageStanding) {
+    window->replace_store(std::make_unique<RefusingStore>("market"));
+    const int64_t before = ui::Tk::get().errors_reported();
+    AuditScreen& s = open();
+    EXPECT_EQ(ui::Tk::get().errors_reported(), before + 2);
+    EXPECT_EQ(s.action_menu->values(), Texts{"Bütün əməliyyatlar"});
+    EXPECT_GE(s.user_menu->values().size(), 2u) << "the users still read";
+    EXPECT_TRUE(rows(s).empty());
+    EXPECT_EQ(info(s), "");
 }
 
 TEST_F(AuditScreenTest, AtMost5000NewestRecordsAreShown) {
