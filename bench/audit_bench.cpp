@@ -30,11 +30,13 @@ constexpr int RECORDS = 100000;
 const std::string KEY = "a";
 
 void fill_journal(DataStore& db) {
-    const char* actions[] = {"Satış",          "Mal silindi",     "Qiymət dəyişdi", "Giriş",
-                             "Satış qaytarıldı", "Mal qəbulu",     "Pul qutusu",     "Qaimə ləğvi",
-                             "Növbə açıldı",   "Nisyə kodu səhv"};
-    const char* users[][2] = {{"admin1", "Aysel Quliyeva"}, {"kassir1", "Leyla Məmmədova"},
-                              {"kassir2", "Rəşad Əliyev"},  {"anbar1", "Nigar Həsənova"}};
+    const char* actions[] = {
+        "Satış",      "Mal silindi", "Qiymət dəyişdi", "Giriş",        "Satış qaytarıldı",
+        "Mal qəbulu", "Pul qutusu",  "Qaimə ləğvi",    "Növbə açıldı", "Nisyə kodu səhv"};
+    const char* users[][2] = {{"admin1", "Aysel Quliyeva"},
+                              {"kassir1", "Leyla Məmmədova"},
+                              {"kassir2", "Rəşad Əliyev"},
+                              {"anbar1", "Nigar Həsənova"}};
     const Day today = local_today();
     std::vector<Params> rows;
     rows.reserve(RECORDS);
@@ -46,8 +48,9 @@ void fill_journal(DataStore& db) {
         std::snprintf(at, sizeof at, "%sT%02d:%02d:%02d", iso_text(d).c_str(), sec / 3600,
                       sec / 60 % 60, sec % 60);
         const auto& u = users[i % 4];
-        rows.push_back({std::string(at), u[0], u[1], actions[i % 10],
-                        "Məhsul " + std::to_string(i) + "\nbarkod 4760" + std::to_string(100000 + i)});
+        rows.push_back(
+            {std::string(at), u[0], u[1], actions[i % 10],
+             "Məhsul " + std::to_string(i) + "\nbarkod 4760" + std::to_string(100000 + i)});
     }
     db.conn().run_many(
         "INSERT INTO audit_log(created_at, username, user, action, details) VALUES (?,?,?,?,?)",
@@ -78,8 +81,9 @@ void BM_Plain(benchmark::State& state, const std::string& search) {
     ui::Tk& tk = ui::Tk::get();
     const PlainListWindow plain(*g_shop->window, "t u a d", 0);
     const std::string start = day_start_iso(add_days(local_today(), -6));
-    std::string sql = "SELECT created_at, username, user, action, details FROM audit_log "
-                      "WHERE created_at >= ?";
+    std::string sql =
+        "SELECT created_at, username, user, action, details FROM audit_log "
+        "WHERE created_at >= ?";
     Params params{start};
     if (!search.empty()) {
         sql += " AND (lower(details) LIKE ? OR lower(user) LIKE ? OR lower(action) LIKE ?)";
@@ -111,9 +115,9 @@ int main(int argc, char** argv) {
     in_ms("audit_search_key", BM_Page, KEY);
     in_ms("plain_search_key", BM_Plain, KEY);
     const MeanReporter& reporter = run.run();
-    print_beside_floors(reporter,
-                        {{"audit_all_days", "plain_all_days"}, {"audit_search_key", "plain_search_key"}},
-                        "plain SQL into a plain ttk::treeview", 18);
+    print_beside_floors(
+        reporter, {{"audit_all_days", "plain_all_days"}, {"audit_search_key", "plain_search_key"}},
+        "plain SQL into a plain ttk::treeview", 18);
     delete g_shop;
     return 0;
 }

@@ -18,8 +18,9 @@ TEST_F(RsWindowTest, TheAuditPageOpensInTheRestaurantsLook) {
     set_fake_now(local_time(2026, 3, 7, 12, 0));
     auto& conn = dynamic_cast<DataStore&>(*window->shop_store()).conn();
     conn.run("DELETE FROM audit_log");
-    conn.run("INSERT INTO audit_log(created_at, username, user, action, details) VALUES (?,?,?,?,?)",
-             {"2026-03-07T11:15:00", "u1", "Aysel Quliyeva", "Sifariş ləğv edildi", "Masa 4"});
+    conn.run(
+        "INSERT INTO audit_log(created_at, username, user, action, details) VALUES (?,?,?,?,?)",
+        {"2026-03-07T11:15:00", "u1", "Aysel Quliyeva", "Sifariş ləğv edildi", "Masa 4"});
     sign_in("Admin", "audit");
     auto* s = dynamic_cast<app::AuditScreen*>(window->current_screen());
     ASSERT_NE(s, nullptr);

@@ -42,7 +42,7 @@ std::vector<AuditUser> audit_users(const Record& users) {
 }
 
 bool audit_is_risky(const std::string& action) {
-    static const std::array<const char*, 6> words{"silindi", "ləğv",       "qaytarıldı",
+    static const std::array<const char*, 6> words{"silindi",   "ləğv",       "qaytarıldı",
                                                   "bloklandı", "Pul qutusu", "səhv"};
     for (const char* w : words)
         if (action.find(w) != std::string::npos) return true;
@@ -75,8 +75,8 @@ TableRow audit_row(const Record& rec, size_t pos, bool one_day) {
     const std::string action = field(rec, "action");
     TableRow row;
     row.iid = std::to_string(pos);
-    row.values = Record::array({one_day ? clock_text(*t) : dm_hm_text(*t), who, action,
-                                one_line(field(rec, "details"))});
+    row.values = Record::array(
+        {one_day ? clock_text(*t) : dm_hm_text(*t), who, action, one_line(field(rec, "details"))});
     if (audit_is_risky(action)) row.tags.push_back("red");
     return row;
 }

@@ -31,8 +31,11 @@ const ColumnDefs& audit_columns() {
 }
 
 Record menu_options(const Texts& values, const std::string& var, int width) {
-    return Record{{"values", values}, {"variable", var}, {"width", width},
-                  {"height", 40},     {"corner_radius", 12}};
+    return Record{{"values", values},
+                  {"variable", var},
+                  {"width", width},
+                  {"height", 40},
+                  {"corner_radius", 12}};
 }
 
 }  // namespace
@@ -66,7 +69,8 @@ void AuditScreen::build(ui::Widget* parent) {
 void AuditScreen::build_header(ui::Widget* page) {
     Look& look = ctx_.look();
     auto* head = page->make<ui::Frame>(transparent());
-    head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 8})}});
+    head->grid(
+        Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 8})}});
     head->make<ui::Label>(Record{{"text", "Hərəkət jurnalı"},
                                  {"font", font_spec(22, true)},
                                  {"text_color", look._text()}})
@@ -82,17 +86,17 @@ ui::OptionMenu* AuditScreen::filter_menu(ui::Widget* bar, std::unique_ptr<ui::Va
                                          const Texts& values, int width) {
     var = std::make_unique<ui::Variable>(values.front());
     // A choice refreshes the list at once; the value chosen is read back from the variable.
-    return bar->make<ui::OptionMenu>(
-        menu_options(values, var->name(), width),
-        [refresh = while_alive([](AuditScreen& s) { s._audit_refresh(); })](const std::string&) {
-            refresh();
-        });
+    return bar->make<ui::OptionMenu>(menu_options(values, var->name(), width),
+                                     [refresh = while_alive([](AuditScreen& s) {
+                                          s._audit_refresh();
+                                      })](const std::string&) { refresh(); });
 }
 
 void AuditScreen::build_filters(ui::Widget* page) {
     Look& look = ctx_.look();
     auto* bar = page->make<ui::Frame>(transparent());
-    bar->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
+    bar->grid(
+        Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 10})}});
 
     aud_q = bar->make<ui::Entry>(Record{{"placeholder_text", "Axtar (məhsul, çek №, ad)..."},
                                         {"height", 40},
@@ -157,10 +161,8 @@ void AuditScreen::build_table(ui::Widget* page) {
     tree->bind("<Double-Button-1>", detail);
     tree->bind("<Return>", detail);
 
-    aud_info = card->make<ui::Label>(Record{{"text", ""},
-                                            {"font", font_spec(12)},
-                                            {"text_color", look._muted()},
-                                            {"anchor", "w"}});
+    aud_info = card->make<ui::Label>(Record{
+        {"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"}});
     aud_info->grid(Record{{"row", 1},
                           {"column", 0},
                           {"sticky", "w"},

@@ -46,9 +46,9 @@ TEST(AuditRange, ADayToTheNextMidnightOrSixDaysBackWithNoEnd) {
 
 TEST(AuditRisky, SixWordsCaseSensitive) {
     const std::pair<const char*, bool> cases[] = {
-        {"Mal silindi", true},         {"Satış qaytarıldı", true}, {"Qaimə ləğvi", true},
-        {"Pul qutusu", true},          {"Nisyə kodu səhv", true},  {"İstifadəçi bloklandı", true},
-        {"Silindi", false},            {"PUL QUTUSU", false},      {"Giriş", false},
+        {"Mal silindi", true}, {"Satış qaytarıldı", true}, {"Qaimə ləğvi", true},
+        {"Pul qutusu", true},  {"Nisyə kodu səhv", true},  {"İstifadəçi bloklandı", true},
+        {"Silindi", false},    {"PUL QUTUSU", false},      {"Giriş", false},
         {"Satış", false},
     };
     for (const auto& [action, red] : cases) EXPECT_EQ(audit_is_risky(action), red) << action;
@@ -62,15 +62,30 @@ TEST(AuditRow, ShowsTheRecordOnOneLine) {
         Texts tags;
     };
     const Case cases[] = {
-        {{{"created_at", "2025-03-15T09:05:37"}, {"username", "admin1"}, {"user", "Aysel Quliyeva"},
-          {"action", "Mal silindi"}, {"details", "Çörək\nbarkod 123\n"}},
-         true, {"09:05:37", "Aysel Quliyeva", "Mal silindi", "Çörək barkod 123 "}, {"red"}},
-        {{{"created_at", "2025-03-14T18:30:00"}, {"username", "kassir1"}, {"user", ""},
-          {"action", "Satış"}, {"details", nullptr}},
-         false, {"14.03 18:30", "kassir1", "Satış", ""}, {}},
-        {{{"created_at", "2025-03-09T00:00:00"}, {"username", nullptr}, {"user", nullptr},
-          {"action", "Giriş"}, {"details", ""}},
-         false, {"09.03 00:00", "—", "Giriş", ""}, {}},
+        {{{"created_at", "2025-03-15T09:05:37"},
+          {"username", "admin1"},
+          {"user", "Aysel Quliyeva"},
+          {"action", "Mal silindi"},
+          {"details", "Çörək\nbarkod 123\n"}},
+         true,
+         {"09:05:37", "Aysel Quliyeva", "Mal silindi", "Çörək barkod 123 "},
+         {"red"}},
+        {{{"created_at", "2025-03-14T18:30:00"},
+          {"username", "kassir1"},
+          {"user", ""},
+          {"action", "Satış"},
+          {"details", nullptr}},
+         false,
+         {"14.03 18:30", "kassir1", "Satış", ""},
+         {}},
+        {{{"created_at", "2025-03-09T00:00:00"},
+          {"username", nullptr},
+          {"user", nullptr},
+          {"action", "Giriş"},
+          {"details", ""}},
+         false,
+         {"09.03 00:00", "—", "Giriş", ""},
+         {}},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const TableRow row = audit_row(cases[i].rec, i, cases[i].one_day);
@@ -90,10 +105,10 @@ TEST(AuditRow, RefusesATimeThatDoesNotRead) {
 }
 
 TEST(AuditUsers, EveryLoginOnceInTheStoresOrder) {
-    const Record users = Record::array(
-        {Record{{"username", "admin1"}, {"full_name", "Aysel Quliyeva"}},
-         Record{{"username", "kassir1"}, {"full_name", "Leyla Məmmədova"}},
-         Record{{"username", "admin1"}, {"full_name", "Aysel Q."}}});
+    const Record users =
+        Record::array({Record{{"username", "admin1"}, {"full_name", "Aysel Quliyeva"}},
+                       Record{{"username", "kassir1"}, {"full_name", "Leyla Məmmədova"}},
+                       Record{{"username", "admin1"}, {"full_name", "Aysel Q."}}});
     const auto out = audit_users(users);
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].label, "Bütün istifadəçilər");

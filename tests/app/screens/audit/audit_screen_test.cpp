@@ -73,12 +73,14 @@ class AuditScreenTest : public varokan::testing::ShellFixture<MainWindow> {
         record("2025-03-09T00:00:00", "admin1", "Aysel Quliyeva", "Pul qutusu", "açıldı");
         record("2025-03-12T08:00:00", "kassir1", "Leyla Məmmədova", "Silindi", "50% endirim");
         record("2025-03-14T18:30:00", "", "", "Giriş", "");
-        record("2025-03-15T09:05:37", "admin1", "Aysel Quliyeva", "Mal silindi", "Çörək\nbarkod 123");
+        record("2025-03-15T09:05:37", "admin1", "Aysel Quliyeva", "Mal silindi",
+               "Çörək\nbarkod 123");
         record("2025-03-15T10:00:00", "kassir1", "", "Satış", "Çek AB12");
     }
     // How many records audit_log holds from `start` on, before `end` when given.
     int64_t logged(const std::string& start, const std::string& end = "9999") {
-        return db().conn()
+        return db()
+            .conn()
             .scalar("SELECT COUNT(*) FROM audit_log WHERE created_at >= ? AND created_at < ?",
                     {start, end})
             .get<int64_t>();
@@ -91,7 +93,8 @@ class AuditScreenTest : public varokan::testing::ShellFixture<MainWindow> {
     static Texts rows(AuditScreen& s) { return s.aud_tree->items(); }
     static Texts column(AuditScreen& s, size_t i) {
         Texts out;
-        for (const std::string& iid : s.aud_tree->items()) out.push_back(s.aud_tree->values(iid).at(i));
+        for (const std::string& iid : s.aud_tree->items())
+            out.push_back(s.aud_tree->values(iid).at(i));
         return out;
     }
     static std::string info(AuditScreen& s) { return s.aud_info->cget("text").get<std::string>(); }
@@ -141,8 +144,8 @@ TEST_F(AuditScreenTest, OpensOnTodayWithEveryActionAndUser) {
               (Texts{"Bu gün", "Dünən", "13.03.2025", "12.03.2025", "11.03.2025", "10.03.2025",
                      "09.03.2025", "Bütün 7 gün"}));
     EXPECT_EQ(s.period_menu->get(), "Bu gün");
-    EXPECT_EQ(s.action_menu->values(),
-              (Texts{"Bütün əməliyyatlar", "Giriş", "Mal silindi", "Pul qutusu", "Satış", "Silindi"}));
+    EXPECT_EQ(s.action_menu->values(), (Texts{"Bütün əməliyyatlar", "Giriş", "Mal silindi",
+                                              "Pul qutusu", "Satış", "Silindi"}));
     const Texts users = s.user_menu->values();
     ASSERT_GE(users.size(), 3u);
     EXPECT_EQ(users[0], "Bütün istifadəçilər");
@@ -172,8 +175,8 @@ TEST_F(AuditScreenTest, MenusNarrowByDayActionAndUser) {
 
     // All seven days start at 00:00 of 09.03 and show the day with the time.
     choose(s.period_menu, "Bütün 7 gün");
-    EXPECT_EQ(column(s, 0), (Texts{"15.03 10:00", "15.03 09:05", "14.03 18:30", "12.03 08:00",
-                                   "09.03 00:00"}));
+    EXPECT_EQ(column(s, 0),
+              (Texts{"15.03 10:00", "15.03 09:05", "14.03 18:30", "12.03 08:00", "09.03 00:00"}));
     EXPECT_EQ(rows(s).size(), static_cast<size_t>(logged("2025-03-09T00:00:00")));
     EXPECT_EQ(s.aud_tree->call("item", {"4", "-tags"}), "red");
 
@@ -204,11 +207,11 @@ TEST_F(AuditScreenTest, TheSearchRunsOnce300msAfterTheLastKey) {
     };
     const Case cases[] = {
         {"   ", {"Satış", "Mal silindi", "Giriş", "Silindi", "Pul qutusu"}},  // blanks: no search
-        {"kassir1", {}},                       // the login is not searched
-        {"leyla", {"Silindi"}},                // the full name is, in any case
-        {"pul QUTU", {"Pul qutusu"}},          // the action
-        {"50_", {"Silindi"}},                  // "_" stands for one character
-        {"ç%ab", {"Satış"}},                   // "%" for any run
+        {"kassir1", {}},               // the login is not searched
+        {"leyla", {"Silindi"}},        // the full name is, in any case
+        {"pul QUTU", {"Pul qutusu"}},  // the action
+        {"50_", {"Silindi"}},          // "_" stands for one character
+        {"ç%ab", {"Satış"}},           // "%" for any run
     };
     for (const Case& c : cases) {
         type(s, c.text, {"x"});
@@ -248,7 +251,8 @@ TEST_F(AuditScreenTest, EnterOnTheFocusedRowShowsTheWholeRecord) {
     tk({"event", "generate", s.aud_tree->path(), "<Return>"});
     loop::settle();
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0], "info|Mal silindi|09:05:37  •  Aysel Quliyeva\n\nÇörək barkod 123");
+    EXPECT_EQ(dialogs->messages[0],
+              "info|Mal silindi|09:05:37  •  Aysel Quliyeva\n\nÇörək barkod 123");
 
     // A double click on a row of another day focuses that row and shows it.
     choose(s.period_menu, "Dünən");
