@@ -1,6 +1,7 @@
 // The retail edition's value and its screen table, and the one title lookup of a view.
 #include "app/edition.h"
 
+#include "app/screens/audit/audit_screen.h"
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/documents/documents_screen.h"
 #include "app/screens/history/history_screen.h"
@@ -48,7 +49,7 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"whmove", false, [](AppContext& ctx) { return std::make_unique<WhMoveScreen>(ctx); }},
         {"customers", false, {}},
         {"gift_cards", false, {}},
-        {"audit", false, {}},
+        {"audit", false, [](AppContext& ctx) { return std::make_unique<AuditScreen>(ctx); }},
         {"labelprint", false, {}},
         {"products", false, [](AppContext& ctx) { return std::make_unique<ProductsScreen>(ctx); }},
         {"users", true, {}},

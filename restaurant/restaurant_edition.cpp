@@ -1,5 +1,6 @@
 #include "restaurant/restaurant_edition.h"
 
+#include "app/screens/audit/audit_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/screens/costing/rs_costing_screen.h"
@@ -42,6 +43,8 @@ std::vector<app::ScreenRoute> view_routes() {
             route.make = rs_stock_docs_factory();
         else if (route.view == "suppliers")
             route.make = [](app::AppContext& ctx) { return std::make_unique<app::SuppliersScreen>(ctx); };
+        else if (route.view == "audit")
+            route.make = [](app::AppContext& ctx) { return std::make_unique<app::AuditScreen>(ctx); };
     return routes;
 }
 
