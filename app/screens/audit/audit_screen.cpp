@@ -2,6 +2,7 @@
 #include "app/screens/audit/audit_screen.h"
 
 #include "app/dialogs/dialogs_service.h"
+#include "app/kits/menu_width.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/look/look.h"
@@ -86,7 +87,9 @@ ui::OptionMenu* AuditScreen::filter_menu(ui::Widget* bar, std::unique_ptr<ui::Va
                                          const Texts& values, int width) {
     var = std::make_unique<ui::Variable>(values.front());
     // A choice refreshes the list at once; the value chosen is read back from the variable.
-    return bar->make<ui::OptionMenu>(menu_options(values, var->name(), width),
+    // The widths given are the least: a longer choice widens its menu rather than being cut.
+    const int room = menu_width(values, font_spec(13), bar->scaling(), width);
+    return bar->make<ui::OptionMenu>(menu_options(values, var->name(), room),
                                      [refresh = while_alive([](AuditScreen& s) {
                                           s._audit_refresh();
                                       })](const std::string&) { refresh(); });

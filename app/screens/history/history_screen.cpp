@@ -9,6 +9,7 @@
 #include "app/cash_desk/cash_desk.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/fixed_tables/tables.h"
+#include "app/kits/menu_width.h"
 #include "app/kits/stat_tiles.h"
 #include "app/kits/window_kits.h"
 #include "app/list_tables/list_tables.h"
@@ -49,17 +50,6 @@ const ColumnDefs& history_columns() {
 }
 
 constexpr int MENU_WIDTH = 150;   // a filter menu's width, at least
-constexpr int MENU_ARROW = 56;    // the menu's arrow part and its margins
-
-// A filter menu wide enough for its longest choice in `font_option` at the widget's
-// scaling, so that "Bütün ödənişlər" is never cut.
-int menu_width(const Texts& values, const Record& font_option, double scaling) {
-    const std::string tk_font = ui::tk_font(ui::font_spec(font_option), scaling);
-    int widest = 0;
-    for (const std::string& v : values)
-        widest = std::max(widest, ui::text_px(tk_font, v));
-    return std::max(MENU_WIDTH, static_cast<int>(widest / scaling) + MENU_ARROW);
-}
 
 }  // namespace
 
@@ -135,7 +125,7 @@ void HistoryScreen::build_filters(ui::Widget* page) {
         var = std::make_unique<ui::Variable>(values.front());
         auto* m = bar->make<ui::OptionMenu>(Record{{"values", values},
                                                    {"variable", var->name()},
-                                                   {"width", menu_width(values, font_spec(13), bar->scaling())},
+                                                   {"width", menu_width(values, font_spec(13), bar->scaling(), MENU_WIDTH)},
                                                    {"height", 40},
                                                    {"corner_radius", 12},
                                                    {"font", font_spec(13)}},
