@@ -2,7 +2,7 @@
 // shop of 50,000 goods and 200,000 sales (the clock set inside its year, so that today and
 // yesterday have sales): the blank start screen of the side menu and the tile home page of
 // the tiles shell. Beside them, in the same run: as many plain Tk frames and labels as each
-// page holds, made, laid out and destroyed.
+// page holds, made, laid out and destroyed; and the store reads of the blank start screen.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
@@ -67,6 +67,17 @@ void build_round(benchmark::State& state, const std::string& shell, const std::s
 void BM_BlankScreen(benchmark::State& state) { build_round(state, "", "blank"); }
 void BM_TileHome(benchmark::State& state) { build_round(state, "tiles", "home"); }
 
+// What the blank start screen reads of the store for an administrator: the day's figures
+// (the store's dashboard cache, warm), the extras and the reminders, computed on every call.
+void BM_BlankReads(benchmark::State& state) {
+    StoreInterface& store = *g_shop->window->shop_store();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.dashboard_data());
+        benchmark::DoNotOptimize(store.dashboard_extra());
+        benchmark::DoNotOptimize(store.home_reminders());
+    }
+}
+
 // The floor of a build: `state.range(0)` plain Tk widgets, one frame per ten labels.
 void BM_PlainTkPage(benchmark::State& state) {
     const std::string font = ui::plain_font(12, false, 1.0);
@@ -106,10 +117,13 @@ int main(int argc, char** argv) {
     const int home_widgets = page_widgets();
     in_ms("blank_screen_build", BM_BlankScreen);
     in_ms("plain_tk_blank", BM_PlainTkPage)->Arg(blank_widgets);
+    in_ms("blank_store_reads", BM_BlankReads);
     in_ms("tile_home_build", BM_TileHome);
     in_ms("plain_tk_home", BM_PlainTkPage)->Arg(home_widgets);
     const MeanReporter& reporter = run.run();
-    print_against_floors(reporter, {{"blank_screen_build", "plain_tk_blank"}, {"tile_home_build", "plain_tk_home"}});
+    print_against_floors(reporter, {{"blank_screen_build", "plain_tk_blank"},
+                                    {"blank_screen_build", "blank_store_reads"},
+                                    {"tile_home_build", "plain_tk_home"}});
     std::printf("blank start screen: %d widgets; tile home page: %d widgets; %d goods, %d sales\n",
                 blank_widgets, home_widgets, PRODUCTS, SALES);
     delete g_shop;
