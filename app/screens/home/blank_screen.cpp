@@ -3,8 +3,6 @@
 #include "app/screens/home/blank_screen.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "app/kits/cards.h"
 #include "app/look/look.h"
@@ -25,7 +23,7 @@ namespace varokan::app {
 
 namespace {
 
-bool listed(const std::vector<std::string>& list, const std::string& v) {
+bool blank_listed(const std::vector<std::string>& list, const std::string& v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
@@ -70,12 +68,12 @@ int blank_tick_delay_ms(TimePoint t) {
 
 std::vector<BlankLink> blank_links(const std::vector<std::string>& allowed, bool product_edit) {
     std::vector<BlankLink> links = {{"pos", "🛒  Kassa"}, {"receiving", "📥  Mal qəbulu"}};
-    if (listed(allowed, "products") && product_edit) links.push_back({"products", "＋  Yeni mal", true});
+    if (blank_listed(allowed, "products") && product_edit) links.push_back({"products", "＋  Yeni mal", true});
     links.push_back({"products", "📦  Məhsullar"});
     links.push_back({"suppliers", "🏢  Firmalar"});
     links.push_back({"customers", "👥  Müştərilər"});
     links.push_back({"reports", "📈  Hesabatlar"});
-    std::erase_if(links, [&](const BlankLink& l) { return !listed(allowed, l.view); });
+    std::erase_if(links, [&](const BlankLink& l) { return !blank_listed(allowed, l.view); });
     return links;
 }
 
@@ -203,7 +201,7 @@ void BlankScreen::links() {
     AppContext* c = &ctx_;
     auto* first = lower_->make<ui::Frame>(transparent());
     first->pack(Record{{"pady", Record::array({18, 0})}});
-    const bool may_edit = listed(allowed_, "products") && ctx_._perm("product_edit");
+    const bool may_edit = blank_listed(allowed_, "products") && ctx_._perm("product_edit");
     for (const BlankLink& link : blank_links(allowed_, may_edit)) {
         ui::Callback run = link.new_product ? ui::Callback([] { blank_new_product(); })
                                             : ui::Callback([c, v = link.view] { c->_navigate(v); });

@@ -25,6 +25,7 @@
 #include "store/money.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/screens/products/noted_product_windows.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -143,6 +144,14 @@ class StartPages : public testing::ScriptedShellFixture<StartWindow> {
         });
         return found;
     }
+    ui::Button* button(const std::string& text) {
+        ui::Button* found = nullptr;
+        walk(page(), [&](ui::Widget* w) {
+            if (!found && dynamic_cast<ui::Button*>(w) && text_of(w->cget("text")) == text)
+                found = dynamic_cast<ui::Button*>(w);
+        });
+        return found;
+    }
     void click(ui::Widget* w) {
         ASSERT_NE(w, nullptr);
         tk({"event", "generate", w->path(), "<Button-1>"});
@@ -242,6 +251,18 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     EXPECT_TRUE(shows("🔔  Bu günün xatırlatmaları"));
     EXPECT_NE(home_notes_box(*window), nullptr);
     EXPECT_TRUE(shows("Yazmağa başlayın — nəticələr burada açılacaq   ·   barkodu skan edin — mal dərhal tapılır"));
+    // The new-product link opens the empty product card; the calculator its window.
+    std::vector<std::string> forms;
+    std::function<void(const std::string&)> saved;
+    const ProductWindows before = product_windows();
+    testing::note_product_windows(forms, saved);
+    button("＋  Yeni mal")->invoke();
+    product_windows() = before;
+    EXPECT_EQ(forms, Texts{"form:"});
+    int calculators = 0;
+    home_parts().calculator = [&](AppContext&) { ++calculators; };
+    button("🧮  Kalkulyator")->invoke();
+    EXPECT_EQ(calculators, 1);
     // The figures open their screens; the low-stock half opens the stock screen filtered.
     click(label("Bu gün satış"));
     EXPECT_EQ(window->current_view, "reports");
