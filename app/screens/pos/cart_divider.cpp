@@ -6,7 +6,9 @@
 
 #include "app/app_context.h"
 #include "app/look/colors.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/screens/pos/cart_panel.h"
+#include "app/screens/pos/pos_layouts.h"
+#include "app/screens/pos/pos_page.h"
 #include "net/network_config.h"
 #include "ui/frame.h"
 
@@ -33,18 +35,18 @@ int wanted_width(const PosPage& p, int cart_col, bool cart_right, int x_root) {
 
 }  // namespace
 
-int SaleTill::_cart_width_saved() {
+int CartPanel::_cart_width_saved() {
     const Record kept = net::load_config().value(CART_WIDTH_KEY, Record(nullptr));
     if (!kept.is_null()) return cart_width_of(kept);
     return cart_width_of(ctx_._get_meta(CART_WIDTH_KEY, CART_W_DEFAULT));
 }
 
 // A file that cannot be read as settings keeps its server and shops: nothing is written.
-bool SaleTill::_cart_width_save(int width) { return net::set_config_value(CART_WIDTH_KEY, width); }
+bool CartPanel::_cart_width_save(int width) { return net::set_config_value(CART_WIDTH_KEY, width); }
 
-void SaleTill::_sash_drag(const ui::Event& e) {
-    if (!_pos_alive()) return;
-    PosPage* p = live_page();
+void CartPanel::_sash_drag(const ui::Event& e) {
+    if (!host_.alive()) return;
+    PosPage* p = host_.page();
     if (!p || !p->pos_container || !p->pos_container->exists()) return;
     // Tk measures in screen pixels; the width is kept in logical ones.
     const int reach = wanted_width(*p, _cart_col, _sash_cart_right, e.x_root);
@@ -58,9 +60,9 @@ void SaleTill::_sash_drag(const ui::Event& e) {
     _refresh_cart();
 }
 
-void SaleTill::_sash_release(const ui::Event&) {
+void CartPanel::_sash_release(const ui::Event&) {
     if (!_cart_width_save(_cart_width))
-        _flash("Səbətin eni bu kompüterdə yadda saxlanmadı", COLOR_RED);
+        host_.flash("Səbətin eni bu kompüterdə yadda saxlanmadı", COLOR_RED);
 }
 
 }  // namespace varokan::app

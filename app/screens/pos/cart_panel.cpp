@@ -288,7 +288,7 @@ std::string CartPanel::_cart_row_sig(const CartLine& line, double ld) {
     const Record& product = line.product.record;
     const auto [cost, wholesale] = host_.price_flags();
     std::string sig = Record(ld).dump() + (cost ? "|c" : "|") + (wholesale ? "w|" : "|") +
-                      std::to_string(host_.cart_width()) + (host_.show_codes() ? "|k" : "|") +
+                      std::to_string(_cart_width) + (host_.show_codes() ? "|k" : "|") +
                       (host_.price_edit() ? "e" : "");
     for (const Record& part : {Record(line.quantity), Record(line.product.price), Record(line.product.name),
                                to_record(line.disc), member(line.rest, "ws"),

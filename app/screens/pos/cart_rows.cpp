@@ -193,7 +193,7 @@ void CartPanel::_cart_row_update(CartRow& r, const CartLine& item, double ld) {
     const double price = item.product.price;
     const double gross = money(price * item.quantity);
     Tk::get().call({r.sum->path(), "configure", "-text", fmt_money(gross - ld)});
-    const long wrap = std::lround(std::max(90, host_.cart_width() - 150) * (f > 0 ? f : 1.0));
+    const long wrap = std::lround(std::max(90, _cart_width - 150) * (f > 0 ? f : 1.0));
     Tk::get().call({r.name->path(), "configure", "-text", item.product.name, "-wraplength", wrap});
 
     const bool has_disc = ld > 0;

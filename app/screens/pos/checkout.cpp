@@ -176,7 +176,7 @@ std::optional<PaymentResult> Checkout::_checkout_payment(const CheckoutSums& sum
     PaymentRequest request;
     request.total = sums.due;
     const LiveSale live = host_.live_sale();
-    request.credit = host_.credit_for(live.cust);
+    request.credit = _credit_ctx(live.cust);
     request.initial = method;
     request.bonus = BonusContext{live.bonus, [this](const Record& c) { return _b_max(c); },
                                  [this](double b) { return _b_recalc(b); }};
@@ -198,7 +198,7 @@ Record Checkout::_checkout_extra(const CheckoutSums& sums, const PaymentResult& 
     }
     const bool has_customer = live.cust.is_object() && !live.cust.empty();
     const auto [earned, seller_bonus] =
-        host_.store().calc_bonuses(sums.total, has_customer, sums.base, Record(host_.bonus_lines(sums.items)));
+        host_.store().calc_bonuses(sums.total, has_customer, sums.base, Record(_bonus_lines(sums.items)));
     if (has_customer) extra["bonus_earned"] = earned;
     extra["cashier_bonus"] = seller_bonus;
     return extra;

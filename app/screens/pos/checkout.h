@@ -1,6 +1,7 @@
 // The till's checkout: the live sale brought to payment and recorded as one sale, the pay
 // key and its caption, the payment methods the till offers as buttons and the one chosen
-// last. The sequence itself is described in checkout.cpp; the sums it works with are
+// last, and what the payment dialog is told of the sale's customer (credit and bonus lines).
+// The sequence itself is described in checkout.cpp; the sums it works with are
 // checkout_sums.h, the payment dialog is payment_dialog.h.
 //
 // Window thread only.
@@ -46,11 +47,8 @@ class CheckoutHost {
     virtual std::optional<std::string> discount_refusal() = 0;
     // The seller chosen on the till; none when the shop keeps no sellers.
     virtual std::optional<std::string> seller() const = 0;
-    // Whether the till sells on credit, the credit context of `customer` (none: no
-    // credit) and one bonus line per sale item.
-    virtual bool credit_on() = 0;
-    virtual std::optional<CreditContext> credit_for(const Record& customer) = 0;
-    virtual Records bonus_lines(const Records& items) = 0;
+    // The cart and its totals redrawn after the bonus payment changed.
+    virtual void refresh_cart() = 0;
     // The payment dialog; none when it was cancelled.
     virtual std::optional<PaymentResult> pay(const PaymentRequest& request) = 0;
     // What the till does once a sale is recorded and the live sale emptied.
@@ -77,6 +75,16 @@ class Checkout {
     std::vector<PayMethod> _pos_pay_methods();
     // Marks `method` as the chosen one among the payment buttons.
     void _set_payment(const std::string& method);
+
+    // ----- The sale's customer at payment (payment_customer.cpp) -----
+    // Whether the till offers credit: on the store's word only.
+    bool _pos_credit();
+    // The credit context of the payment dialog for customer `cust`; none: no credit.
+    std::optional<CreditContext> _credit_ctx(const Record& cust);
+    // One bonus line per sale item (the items follow the cart's lines one to one).
+    Records _bonus_lines(const Records& items);
+    // The cart-level prompt that puts a bonus payment on the cart, or takes it off.
+    void _toggle_bonus_payment();
 
     // The sums of the running checkout with the bonus payment `bonus`.
     CheckoutSums _checkout_sums(double bonus);

@@ -37,7 +37,7 @@ std::vector<Checkout::PayMethod> Checkout::_pos_pay_methods() {
         button(PaymentMethod::Cash, PaymentMethod::CashPlain, "payout"),
         button(PaymentMethod::Card, PaymentMethod::Card, "card"),
         button(PaymentMethod::CardToCard, PaymentMethod::CardToCard, "card")};
-    if (host_.credit_on())
+    if (_pos_credit())
         methods.push_back(button(PaymentMethod::Credit, PaymentMethod::Credit, "customers"));
     return methods;
 }

@@ -6,7 +6,8 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/cart_lines.h"
-#include "app/screens/pos/sale_till.h"
+#include "app/app_context.h"
+#include "app/screens/pos/checkout.h"
 #include "net/client_store.h"
 #include "store/editions.h"
 #include "store/money.h"
@@ -41,29 +42,29 @@ CreditContext credit_of(const Record& c) {
 
 }  // namespace
 
-bool SaleTill::_pos_credit() {
+bool Checkout::_pos_credit() {
     // Credit is offered on the store's word only: a store that cannot answer offers none.
     try {
-        if (!ctx_._is_service() && !store().feature("credit")) return false;
-        return store().pos_credit_on();
+        if (!ctx_._is_service() && !host_.store().feature("credit")) return false;
+        return host_.store().pos_credit_on();
     } catch (const std::exception&) {
         return false;
     }
 }
 
-std::optional<CreditContext> SaleTill::_credit_ctx(const Record& cust) {
+std::optional<CreditContext> Checkout::_credit_ctx(const Record& cust) {
     if (!_pos_credit()) return std::nullopt;
     CreditContext offline;
     offline.cust = cust;
     offline.offline = true;
-    const net::ClientLink* link = net::client_link(&store());
+    const net::ClientLink* link = net::client_link(&host_.store());
     if (link && link->offline()) return offline;
     if (!customer_chosen(cust)) return CreditContext{};
     // The debt and the limit are read afresh; without them the credit cannot be measured
     // against the limit, so a failed or empty lookup offers no credit.
     Record fresh;
     try {
-        fresh = store().get_customer(member(cust, "id"));
+        fresh = host_.store().get_customer(member(cust, "id"));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -71,9 +72,9 @@ std::optional<CreditContext> SaleTill::_credit_ctx(const Record& cust) {
     return credit_of(fresh);
 }
 
-Records SaleTill::_bonus_lines(const Records& items) {
+Records Checkout::_bonus_lines(const Records& items) {
     Records lines;
-    const Cart& lines_of_cart = cart().lines;
+    const Cart& lines_of_cart = host_.live_sale().cart.lines;
     for (size_t i = 0; i < items.size() && i < lines_of_cart.size(); ++i) {
         const Record& p = lines_of_cart[i].product.record;
         const Record& flag = member(p, "bonus_eligible");
@@ -86,17 +87,18 @@ Records SaleTill::_bonus_lines(const Records& items) {
     return lines;
 }
 
-void SaleTill::_toggle_bonus_payment() {
-    if (!customer_chosen(cart_customer) || cart().empty()) return;
-    if (cart_bonus > 0) {
-        cart_bonus = 0.0;
-        _refresh_cart();
+void Checkout::_toggle_bonus_payment() {
+    const LiveSale live = host_.live_sale();
+    if (!customer_chosen(live.cust) || live.cart.empty()) return;
+    if (live.bonus > 0) {
+        live.bonus = 0.0;
+        host_.refresh_cart();
         return;
     }
-    Record c = store().get_customer(member(cart_customer, "id"));
-    if (!customer_chosen(c)) c = cart_customer;
+    Record c = host_.store().get_customer(member(live.cust, "id"));
+    if (!customer_chosen(c)) c = live.cust;
     const double balance = number_of(member(c, "bonus"), 0.0);
-    const double max_amt = money(std::min(balance, cart_totals(cart().lines, cart().discount).after_cart));
+    const double max_amt = money(std::min(balance, cart_totals(live.cart.lines, live.cart.discount).after_cart));
     if (max_amt <= 0) return;
     const std::optional<std::string> answer = ctx_.dialogs().ask_value(
         "Bonusla ödəniş", "Balans: " + fmt_money(balance) + "\nƏn çox " + fmt_money(max_amt) +
@@ -112,8 +114,8 @@ void SaleTill::_toggle_bonus_payment() {
         amount = money(*typed);
     }
     if (amount <= 0) return;
-    cart_bonus = std::min(amount, max_amt);
-    _refresh_cart();
+    live.bonus = std::min(amount, max_amt);
+    host_.refresh_cart();
 }
 
 }  // namespace varokan::app

@@ -49,7 +49,7 @@ void SaleTill::_pos_build_cart(ui::Frame* container, const PosGrid& grid) {
 
     auto* cart = container->make<ui::Frame>(
         Record{{"fg_color", look._card()}, {"corner_radius", 16}, {"border_width", 1},
-               {"border_color", look._border()}, {"width", _cart_width}});
+               {"border_color", look._border()}, {"width", cart_panel_._cart_width}});
     cart->grid(Record{{"row", grid.body_row}, {"column", grid.cart_col}, {"sticky", "nsew"}});
     // The column keeps the chosen width whatever its rows ask for (more held tabs, a long
     // customer name): the rows share that width instead of widening the cart.

@@ -75,14 +75,14 @@ void SaleTill::_pos_build_products(ui::Frame* container, const PosGrid& grid) {
     sash->bind(
         "<B1-Motion>",
         [this](const ui::Event& e) {
-            _sash_drag(e);
+            cart_panel_._sash_drag(e);
             return ui::Flow::Go;
         },
         true);
     sash->bind(
         "<ButtonRelease-1>",
         [this](const ui::Event& e) {
-            _sash_release(e);
+            cart_panel_._sash_release(e);
             return ui::Flow::Go;
         },
         true);

@@ -118,7 +118,7 @@ void SaleTill::_return_cart_finish(const Record& shift, const std::optional<Disc
 double SaleTill::_return_seller_bonus(double amount, const Records& items) {
     try {
         return money(
-            store().calc_bonuses(amount, false, nullptr, Record(_bonus_lines(items))).second);
+            store().calc_bonuses(amount, false, nullptr, Record(checkout_._bonus_lines(items))).second);
     } catch (const std::exception&) {
         return 0.0;
     }

@@ -156,14 +156,14 @@ void SaleTill::_pos_build_page() {
         page_->cached = true;
     }
 
-    _cart_width = _cart_width_saved();
+    cart_panel_._cart_width = cart_panel_._cart_width_saved();
     _pos_lay = _pos_layout();
     const PosGrid grid = pos_grid(_pos_lay);
-    _cart_col = grid.cart_col;
-    _sash_cart_right = grid.sash_cart_right;
+    cart_panel_._cart_col = grid.cart_col;
+    cart_panel_._sash_cart_right = grid.sash_cart_right;
     root->columnconfigure(grid.prod_col, Record{{"weight", 1}});
     root->columnconfigure(grid.sash_col, Record{{"weight", 0}, {"minsize", 12}});
-    root->columnconfigure(grid.cart_col, Record{{"weight", 0}, {"minsize", _cart_width}});
+    root->columnconfigure(grid.cart_col, Record{{"weight", 0}, {"minsize", cart_panel_._cart_width}});
     if (grid.act_col) root->columnconfigure(*grid.act_col, Record{{"weight", 0}, {"minsize", 240}});
     if (grid.rail_col) root->columnconfigure(*grid.rail_col, Record{{"weight", 0}, {"minsize", 96}});
     root->rowconfigure(grid.body_row, Record{{"weight", 1}});

@@ -36,12 +36,13 @@
 //   price_dialog.cpp      the price dialog of a cart line
 //   box_unit_dialog.cpp   the box-unit dialog of a cart line
 //   fiscal_badge.cpp      fiscal sending, the header's fiscal badge and the gift key
-//   cart_panel.cpp        the cart's refresh, the part CartPanel (cart_panel.h), and its
-//                         rows (cart_rows.cpp)
+//   cart_panel.cpp        the cart's refresh, the part CartPanel (cart_panel.h), its
+//                         rows (cart_rows.cpp) and the divider (cart_divider.cpp)
 //   cart_tools_row.cpp    the classic cart's tools row: seller card, reservations, clear
 //   tile_page.cpp         the goods of the chip and the search, and one page of them
 //   checkout.cpp          checkout, the part Checkout (checkout.h)
 //   pay_keys.cpp          its pay key and payment methods
+//   payment_customer.cpp  its credit offer and bonus lines for the payment dialog
 //   payment_till_host.cpp the payment dialog over this till (payment_dialog.h; the
 //                         dialog itself in payment_dialog.cpp, payment_amounts.cpp and
 //                         payment_return_discount.cpp)
@@ -137,10 +138,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     virtual bool _cd_alive();
     void _cd_open(bool test = false);
     bool _cd_tried = false;       // the customer display was tried since the program started
-    int _cart_width = CART_W_DEFAULT;
     std::string _pos_lay;         // the layout in force
-    int _cart_col = 0;
-    bool _sash_cart_right = false;
     int64_t _pos_seen_pver = 0;   // product version last taken over
     bool _pos_sync_on = false;    // the sync's timer chain runs
 
@@ -358,13 +356,6 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // Selects the chip `vid`: the grid from its first page, the chips restyled in place,
     // the grid redrawn and the keyboard back in the search entry.
     void _pos_filter_type(const std::string& vid);
-    // The cart column width this computer keeps (its network file's `pos_cart_w2`),
-    // limited to 300..640; 450 when it is not a whole number. A computer that keeps none
-    // starts from the shop's `pos_cart_w2` (where the width was kept before), else 450.
-    int _cart_width_saved();
-    // Keeps `width` as this computer's cart column width; false when the network file
-    // could not be written (or exists but is not a settings file, and is left alone).
-    static bool _cart_width_save(int width);
 
     // ===== Cart line dialogs =====
     // The quantity, price and box-unit dialogs of cart line `idx`.
@@ -450,8 +441,6 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // A tile picked: the product into the cart, the search text kept selected.
     void _pos_pick(const std::string& pid) override;
     void _pos_chips_sync();
-    void _sash_drag(const ui::Event& e);
-    void _sash_release(const ui::Event& e);
     // The chip names: the quick-pick chip, then "Hamısı" and the categories when shown.
     std::vector<std::string> _pos_cats();
     void _pos_build_chips();
@@ -635,14 +624,8 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // After a recorded sale: the live sale emptied and its tab dropped when others are
     // open, the seller back to none, the cart, the tiles and the sub line redrawn.
     void _after_sale();
-    bool _pos_credit() override;
+    bool _pos_credit() override { return checkout_._pos_credit(); }
     ui::Flow _pay_key_hit(const std::string& key) override;
-    // The credit context of the payment dialog for customer `cust`; none: no credit.
-    std::optional<CreditContext> _credit_ctx(const Record& cust);
-    // One bonus line per sale item (the items follow the cart's lines one to one).
-    Records _bonus_lines(const Records& items);
-    // The cart-level prompt that puts a bonus payment on the cart, or takes it off.
-    void _toggle_bonus_payment();
 
     // ===== The payment dialog over this till (payment_till_host.cpp) =====
     // Opens the payment dialog and waits for its answer (none: cancelled).

@@ -21,7 +21,7 @@ class TillHeldSalesHost final : public HeldSalesHost {
     void focus_search() override { till_._focus_search(); }
     void flash(const std::string& text, const std::string& color) override { till_._flash(text, color); }
     bool may_drop_lines(const std::string& reason) override { return till_._cart_del_ok(reason); }
-    int cart_width() const override { return till_._cart_width; }
+    int cart_width() const override { return till_.cart_panel()._cart_width; }
     bool classic_cart() const override { return till_._pos_cart_c; }
 
   private:
@@ -39,9 +39,7 @@ class TillCheckoutHost final : public CheckoutHost {
     Record reservations() override { return till_._res_map(true); }
     std::optional<std::string> discount_refusal() override { return till_._discount_limit_error(); }
     std::optional<std::string> seller() const override { return till_.pos_seller_var; }
-    bool credit_on() override { return till_._pos_credit(); }
-    std::optional<CreditContext> credit_for(const Record& customer) override { return till_._credit_ctx(customer); }
-    Records bonus_lines(const Records& items) override { return till_._bonus_lines(items); }
+    void refresh_cart() override { till_._refresh_cart(); }
     std::optional<PaymentResult> pay(const PaymentRequest& request) override { return till_._pay_dialog(request); }
     void after_sale() override { till_._after_sale(); }
     void notice(const std::string& text, const std::string& color) override {
@@ -61,13 +59,14 @@ class TillCartPanelHost final : public CartPanelHost {
     TillHost& till_host() override { return till_.host(); }
     std::optional<std::string>& flash_pid() override { return till_.till_state().cart_flash_pid; }
     void sync_prices() override { till_._ws_sync(); }
+    bool alive() override { return till_._pos_alive(); }
+    void flash(const std::string& text, const std::string& color) override { till_._flash(text, color); }
     void customer_label_refresh() override { till_._pos_customer_label_refresh(); }
     void render_held_tabs() override { till_.held_sales()._render_pos_tabs(); }
     void total_fit(int width) override { till_._pos_total_fit(width); }
     bool display_open() override { return till_._cd_alive(); }
     void display_push() override { till_._cd_push(); }
     bool classic_cart() const override { return till_._pos_cart_c; }
-    int cart_width() const override { return till_._cart_width; }
     bool show_codes() const override { return till_._cart_codes; }
     bool price_edit() const override { return till_._price_edit; }
     std::pair<bool, bool> price_flags() override { return till_._cart_ws_flags(); }

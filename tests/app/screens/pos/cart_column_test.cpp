@@ -87,7 +87,7 @@ TEST_F(CartColumn, RowsAndWidgetsOfEachLayout) {
         PosPage& p = *page();
         ui::Frame* cart = p._pos_cart_frame;
         ASSERT_NE(cart, nullptr);
-        EXPECT_EQ(grid_value(cart, "-column"), till()._cart_col);
+        EXPECT_EQ(grid_value(cart, "-column"), till().cart_panel()._cart_col);
         EXPECT_EQ(grid_value(p.pos_tabs_frame->parent(), "-row"), r.header);
         EXPECT_EQ(grid_value(p.cart_scroll, "-row"), r.list);
         EXPECT_EQ(grid_value(p._pos_cart_bottom, "-row"), r.bottom);
@@ -153,8 +153,8 @@ TEST_F(CartColumn, CartWidthSetsTheColumnMinimumAndTheNameWrap) {
         else
             store().set_meta("pos_cart_w2", c.stored);
         build(c.layout);
-        EXPECT_EQ(till()._cart_width, c.width);
-        EXPECT_EQ(column_minsize(page()->pos_container, till()._cart_col),
+        EXPECT_EQ(till().cart_panel()._cart_width, c.width);
+        EXPECT_EQ(column_minsize(page()->pos_container, till().cart_panel()._cart_col),
                   page()->pos_container->px(c.width));
         till()._add_to_cart(plov);
         ASSERT_EQ(cart_rows().size(), 1u);
@@ -685,7 +685,7 @@ TEST_F(CartColumn, HeldTabsDoNotWidenTheCart) {
         for (int i = 0; i < 5; ++i) till()._pos_new_tab();
         loop::settle();
         EXPECT_EQ(cart->width(), before);
-        EXPECT_EQ(cart->width(), cart->px(till()._cart_width));
+        EXPECT_EQ(cart->width(), cart->px(till().cart_panel()._cart_width));
         while (till().held_sales()._pos_tabs->size() > 1) till().held_sales()._pos_close_tab();
     }
 }

@@ -49,14 +49,14 @@ TEST_F(CartDivider, TheWidthComesFromThisComputerElseFromTheShopsOlderSetting) {
         run_sql(db(), "DELETE FROM meta WHERE key = 'pos_cart_w2'");
         if (!c.shop.is_null()) store().set_meta("pos_cart_w2", c.shop);
         rebuild();
-        EXPECT_EQ(till()._cart_width, c.width);
+        EXPECT_EQ(till().cart_panel()._cart_width, c.width);
     }
 }
 
 TEST_F(CartDivider, ReleasingKeepsTheWidthForThisComputerAndTheNextBuildOpensWithIt) {
     write_network(Record{{"pos_layout", "col"}, {"host", "192.168.1.20"}, {"tile_size", "L"}});
     rebuild();
-    till()._sash_release(ui::Event{});  // no move: the width in force is written anyway
+    till().cart_panel()._sash_release(ui::Event{});  // no move: the width in force is written anyway
     Record cfg = net::load_config();
     EXPECT_EQ(cfg.value("pos_cart_w2", Record()), 450);
     EXPECT_EQ(cfg.value("host", Record()), "192.168.1.20") << "the rest of the file stays";
@@ -65,20 +65,20 @@ TEST_F(CartDivider, ReleasingKeepsTheWidthForThisComputerAndTheNextBuildOpensWit
     ui::Frame* cart = page()->_pos_cart_frame;
     ui::Event e;
     e.x_root = cart->root_x() + cart->width() - cart->px(520);  // cart right of the divider
-    till()._sash_drag(e);
-    ASSERT_EQ(till()._cart_width, 520);
-    till()._sash_release(ui::Event{});
+    till().cart_panel()._sash_drag(e);
+    ASSERT_EQ(till().cart_panel()._cart_width, 520);
+    till().cart_panel()._sash_release(ui::Event{});
     EXPECT_EQ(net::load_config().value("pos_cart_w2", Record()), 520);
     EXPECT_EQ(store().get_meta("pos_cart_w2", "none"), "none") << "not a shop setting";
     rebuild();
-    EXPECT_EQ(till()._cart_width, 520);
+    EXPECT_EQ(till().cart_panel()._cart_width, 520);
 }
 
 TEST_F(CartDivider, AFileThatIsNotSettingsIsLeftAloneAndTheTillSaysSo) {
     set_layout("");
     rebuild();
     std::ofstream(dir.path() / "network.json") << "{ yarımçıq";
-    till()._sash_release(ui::Event{});
+    till().cart_panel()._sash_release(ui::Event{});
     std::ifstream in(dir.path() / "network.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{ yarımçıq");
     EXPECT_EQ(text_of(page()->scan_msg), "Səbətin eni bu kompüterdə yadda saxlanmadı");
@@ -94,13 +94,13 @@ TEST_F(CartDivider, WithoutTheCartFrameTheDragIsMeasuredOnThePage) {
         set_layout(c.layout);
         rebuild();
         ui::Frame* box = page()->pos_container;
-        const int col = till()._cart_col;
+        const int col = till().cart_panel()._cart_col;
         page()->_pos_cart_frame = nullptr;  // as a layout without its own cart frame
         ui::Event e;
         e.x_root = col == 0 ? box->root_x() + box->px(c.wanted)
                             : box->root_x() + box->width() - box->px(c.wanted);
-        till()._sash_drag(e);
-        EXPECT_EQ(till()._cart_width, c.wanted);
+        till().cart_panel()._sash_drag(e);
+        EXPECT_EQ(till().cart_panel()._cart_width, c.wanted);
     }
 }
 
@@ -112,8 +112,8 @@ TEST_F(CartDivider, ADragWhileTheSaleScreenIsNotShownChangesNothing) {
     e.x_root = cart->root_x() + cart->px(600);
     window->_navigate("blank");
     loop::settle();
-    till()._sash_drag(e);
-    EXPECT_EQ(till()._cart_width, 450);
+    till().cart_panel()._sash_drag(e);
+    EXPECT_EQ(till().cart_panel()._cart_width, 450);
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(CartRows, TheScrollFollowsTheRows) {
 }
 
 TEST_F(CartRows, ANarrowCartStillWrapsTheNameAt90) {
-    till()._cart_width = 200;
+    till().cart_panel()._cart_width = 200;
     ASSERT_TRUE(till()._add_to_cart(plov));
     EXPECT_EQ(std::stol(tk_opt(row(plov).name, "-wraplength")), std::lround(90 * row(plov).name->scaling()));
 }

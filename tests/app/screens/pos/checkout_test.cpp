@@ -457,22 +457,22 @@ TEST_F(CheckoutPictures, MarkedMethodButtons) {
 TEST_F(Checkout, TheCreditContextFollowsTheCustomerAndTheCreditSetting) {
     customer("c1", 0.0, 80.0);
     store().set_meta("pos_credit", "0");
-    EXPECT_FALSE(till()._credit_ctx(store().get_customer("c1")));
+    EXPECT_FALSE(till().checkout()._credit_ctx(store().get_customer("c1")));
     store().set_meta("pos_credit", "1");
-    const std::optional<CreditContext> none = till()._credit_ctx(nullptr);
+    const std::optional<CreditContext> none = till().checkout()._credit_ctx(nullptr);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->cust.is_null());
     EXPECT_FALSE(none->offline);
     // The customer is read afresh: a limit set since the cart took the customer counts.
     const Record held = store().get_customer("c1");
     run_sql(db(), "UPDATE customers SET credit_limit = 120 WHERE id = 'c1'");
-    const std::optional<CreditContext> ctx = till()._credit_ctx(held);
+    const std::optional<CreditContext> ctx = till().checkout()._credit_ctx(held);
     ASSERT_TRUE(ctx);
     EXPECT_EQ(ctx->cust["id"], "c1");
     EXPECT_DOUBLE_EQ(ctx->debt, 0.0);
     EXPECT_EQ(ctx->limit, std::optional<double>(120.0));
     // A customer the store no longer has: no debt to measure the credit against.
-    EXPECT_FALSE(till()._credit_ctx(Record{{"id", "yox"}, {"debt", 5.0}}));
+    EXPECT_FALSE(till().checkout()._credit_ctx(Record{{"id", "yox"}, {"debt", 5.0}}));
 }
 
 // A store whose answers about credit fail when a test says so.
@@ -515,13 +515,13 @@ TEST_F(Checkout, CreditIsNotOfferedWhenTheStoreCannotAnswerForIt) {
         SCOPED_TRACE(c.what);
         failing.fail_setting = c.setting_fails;
         failing.fail_customer = c.customer_fails;
-        EXPECT_FALSE(till()._credit_ctx(c.cust));
+        EXPECT_FALSE(till().checkout()._credit_ctx(c.cust));
         if (!c.setting_fails) continue;
-        EXPECT_FALSE(till()._pos_credit());
+        EXPECT_FALSE(till().checkout()._pos_credit());
         for (const auto& m : till().checkout()._pos_pay_methods()) EXPECT_NE(m.method, "Nisyə");
     }
     failing.fail_setting = failing.fail_customer = false;
-    const std::optional<CreditContext> answered = till()._credit_ctx(aysel);
+    const std::optional<CreditContext> answered = till().checkout()._credit_ctx(aysel);
     ASSERT_TRUE(answered) << "the same store answering offers credit again";
     EXPECT_EQ(answered->limit, std::optional<double>(80.0));
 }
@@ -533,7 +533,7 @@ TEST_F(Checkout, BonusLinesReadTheFlagAndCategoryOfEachProduct) {
                 {"quantity", 2}},
          Record{{"product", Record{{"id", "b"}, {"price", 1.5}, {"name", "B"}}}, {"quantity", 1}}}));
     const auto [items, totals] = build_sale_items(to_record(till().cart().lines), nullptr, 0.0);
-    const Records lines = till()._bonus_lines(items);
+    const Records lines = till().checkout()._bonus_lines(items);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], (Record{{"pid", "a"}, {"net", 4.0}, {"qty", 2.0}, {"cat", "Süd"}, {"elig", 0}}));
     EXPECT_EQ(lines[1], (Record{{"pid", "b"}, {"net", 1.5}, {"qty", 1.0}, {"cat", ""}, {"elig", 1}}));
@@ -568,7 +568,7 @@ TEST_F(Checkout, TheCartsBonusPromptPutsABonusOnAndTakesItOff) {
         dialogs->prompts.clear();
         dialogs->messages.clear();
         dialogs->values = {c.typed};
-        till()._toggle_bonus_payment();
+        till().checkout()._toggle_bonus_payment();
         EXPECT_DOUBLE_EQ(till().cart_bonus, c.bonus_after);
         EXPECT_EQ(dialogs->prompts.size(), c.asked ? 1u : 0u);
         EXPECT_EQ(dialogs->messages, c.warning.empty() ? Texts{} : Texts{c.warning});

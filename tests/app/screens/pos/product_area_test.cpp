@@ -481,33 +481,33 @@ TEST_P(ProductSash, TheCartWidthFollowsThePointerOnTheSideOfTheCart) {
     open(GetParam());
     ASSERT_NE(page()->_pos_cart_frame, nullptr);
     ui::Frame* cart = page()->_pos_cart_frame;
-    const bool right = till()._sash_cart_right;
+    const bool right = till().cart_panel()._sash_cart_right;
     EXPECT_EQ(right, GetParam() == "col");
     // The pointer `width` px from the cart's far edge.
     auto drag_to = [&](int width) {
         ui::Event e;
         e.x_root = right ? cart->root_x() + cart->width() - width : cart->root_x() + width;
-        till()._sash_drag(e);
+        till().cart_panel()._sash_drag(e);
     };
-    const int start = till()._cart_width;
+    const int start = till().cart_panel()._cart_width;
     drag_to(start + 3);
-    EXPECT_EQ(till()._cart_width, start) << "less than 4 px: nothing";
+    EXPECT_EQ(till().cart_panel()._cart_width, start) << "less than 4 px: nothing";
     struct Step {
         int to, width;
     };
     for (const Step& s : {Step{520, 520}, Step{900, 640}, Step{100, 300}, Step{400, 400}}) {
         drag_to(s.to);
-        EXPECT_EQ(till()._cart_width, s.width) << s.to;
+        EXPECT_EQ(till().cart_panel()._cart_width, s.width) << s.to;
         const std::string minsize =
             ui::Tk::get().call({"grid", "columnconfigure", page()->pos_container->path(),
-                                till()._cart_col, "-minsize"});
+                                till().cart_panel()._cart_col, "-minsize"});
         EXPECT_EQ(minsize, std::to_string(s.width));
     }
-    till()._sash_release(ui::Event{});
+    till().cart_panel()._sash_release(ui::Event{});
     EXPECT_EQ(net::load_config().value("pos_cart_w2", Record()), 400) << "kept for this computer";
     window->_invalidate_views();
     open_pos();
-    EXPECT_EQ(till()._cart_width, 400) << "the next build takes the stored width";
+    EXPECT_EQ(till().cart_panel()._cart_width, 400) << "the next build takes the stored width";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ProductSash, ::testing::Values("", "col"), [](const auto& info) {

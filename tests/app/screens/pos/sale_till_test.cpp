@@ -144,16 +144,16 @@ TEST_F(SaleTillEntry, LayoutAndCartWidthComeFromThisComputerAndTheShop) {
     open_shift();
     open_pos();
     EXPECT_EQ(till()._pos_lay, "");
-    EXPECT_EQ(till()._cart_col, 0);
-    EXPECT_EQ(till()._cart_width, 640);
+    EXPECT_EQ(till().cart_panel()._cart_col, 0);
+    EXPECT_EQ(till().cart_panel()._cart_width, 640);
     window->_invalidate_views();
     set_layout("col");
     store().set_meta("pos_cart_w2", "12.5");
     open_pos();
     EXPECT_EQ(till()._pos_lay, "col");
-    EXPECT_EQ(till()._cart_col, 2);
-    EXPECT_TRUE(till()._sash_cart_right);
-    EXPECT_EQ(till()._cart_width, 450);
+    EXPECT_EQ(till().cart_panel()._cart_col, 2);
+    EXPECT_TRUE(till().cart_panel()._sash_cart_right);
+    EXPECT_EQ(till().cart_panel()._cart_width, 450);
 }
 
 TEST_F(SaleTillEntry, TheReShowRefreshesAndFocusesSoon) {
