@@ -194,6 +194,16 @@ TEST_F(StartPages, TileHomePageShowsTheSummaryOnlyToThoseWhoMayOpenTheDashboard)
     EXPECT_EQ(texts_of<ui::Label>(sales), (Texts{"Satış", fmt_money(12.5)}));
     EXPECT_EQ(texts_of<ui::Label>(label("Çek sayı")->parent()), (Texts{"Çek sayı", "1"}));
     EXPECT_TRUE(std::find(buttons().begin(), buttons().end(), "  Yeni satış") != buttons().end());
+    // The week's chart: today's bar is the best day, the others have no sales.
+    ui::Widget* chart = label("Dünən")->parent()->parent()->children().back().get();
+    ASSERT_EQ(chart->children().size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        ui::Widget* bar = chart->children()[i]->children().back().get();
+        EXPECT_EQ(bar->cget("height"), i == 6 ? 92 : 4) << i;
+        EXPECT_EQ(bar->cget("fg_color"), i == 6 ? window->_accent() : window->_tint(window->_accent(), 0.55)) << i;
+    }
+    EXPECT_EQ(text_of(chart->children()[6]->children().front()->cget("text")),
+              home_weekday_label(weekday_index(local_today())));
     // The tiles keep their column; the summary stands to their right, its figures in sight.
     ui::Widget* first = label("İdarəetmə paneli");
     ui::Widget* sold = label(fmt_money(12.5), sales);
