@@ -404,6 +404,17 @@ TEST_F(StartPagesPictures, BothPagesAsAdministratorAndCashierInLightAndDark) {
                 loop::screenshot("start_" + (s.shell.empty() ? std::string("side") : s.shell) + "_" + s.who + "_" + mode);
             EXPECT_GT(std::filesystem::file_size(file), 1000u) << file;
         }
+        // The results layout of the administrator's blank start screen.
+        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
+        window->allowed = admin_views();
+        shell("");
+        open("blank");
+        run_for(BLANK_FOCUS_MS + 50);  // the keys go where the keyboard is
+        entry()->insert("end", "a");
+        tk({"event", "generate", entry()->entry_path(), "<KeyRelease>", "-keysym", "a"});
+        run_for(QS_WAIT_MS + 200);
+        EXPECT_EQ(label("Bərəkət Market")->parent()->manager(), "") << mode;
+        EXPECT_GT(std::filesystem::file_size(loop::screenshot("start_side_results_" + mode)), 1000u);
     }
 }
 
