@@ -342,7 +342,7 @@ HeartbeatHooks RemoteStore::heartbeat_hooks() {
     h.failed = [this] {
         Records rows;
         for (const FailedCall& f : box_->failed())
-            rows.push_back(Record{{"id", f.id}, {"name", f.name}, {"at", f.created_at},
+            rows.push_back(Record{{"id", f.id}, {"name", f.name}, {"created_at", f.created_at},
                                   {"error", f.error}, {"tries", f.tries}, {"total", f.total}});
         return rows;
     };

@@ -24,6 +24,8 @@ constexpr size_t NOTE_TEXT_CHARS = 500;
 constexpr size_t NOTE_DUE_CHARS = 10;
 constexpr size_t NOTES_KEPT = 300;
 constexpr int DONE_NOTE_KEEP_DAYS = 60;
+const char* const NOTES_FULL =
+    "300 açıq qeyd var: yenisini yazmaq üçün köhnələrdən birini bitirin və ya silin";
 
 // A caller's text with its runs of white space made single blanks, cut to `limit` characters.
 std::string tidy(const Record& v, size_t limit) {
@@ -98,9 +100,19 @@ Record without_old_done(const Record& notes, const std::string& cutoff) {
     return kept;
 }
 
-Record last_of(const Record& notes, size_t count) {
-    if (notes.size() <= count) return notes;
-    return Record(notes.end() - static_cast<std::ptrdiff_t>(count), notes.end());
+// The list cut to `count` notes by dropping its oldest done notes (the first in saved
+// order); open notes are never dropped, so the list may stay longer.
+Record without_oldest_done(const Record& notes, size_t count) {
+    size_t surplus = notes.size() > count ? notes.size() - count : 0;
+    Record kept = Record::array();
+    for (const Record& n : notes) {
+        if (surplus > 0 && truth_of(member(n, "done"))) {
+            --surplus;
+            continue;
+        }
+        kept.push_back(n);
+    }
+    return kept;
 }
 
 }  // namespace
@@ -177,7 +189,9 @@ Record DataStore::note_save(const Record& note) {
                     {"due", cut_chars(text_of(member(note, "due")), NOTE_DUE_CHARS)},
                     {"done", done},
                     {"created", first_text({member(old, "created"), at})},
-                    {"user", first_text({member(old, "user"), member(note, "user")})}};
+                    // The signed-in user acting (over the LAN: the caller's session), not a
+                    // name the caller claims; the given name only where nobody acts.
+                    {"user", first_text({member(old, "user"), actor_full_name(), member(note, "user")})}};
     if (done && !truth_of(member(old, "done")))
         saved["done_at"] = at;
     else if (done && !text_of(member(old, "done_at")).empty())
@@ -188,7 +202,10 @@ Record DataStore::note_save(const Record& note) {
         if (note_id(n) != id) list.push_back(n);
     list.push_back(saved);
     const std::string cutoff = iso_micro(now() - std::chrono::hours(24 * DONE_NOTE_KEEP_DAYS));
-    set_meta(NOTES_KEY, json_line(last_of(without_old_done(list, cutoff), NOTES_KEPT)));
+    const Record kept = without_oldest_done(without_old_done(list, cutoff), NOTES_KEPT);
+    // A full list of open notes takes no new one: dropping an open note would lose it.
+    if (old.is_null() && kept.size() > NOTES_KEPT) throw ValidationError(NOTES_FULL);
+    set_meta(NOTES_KEY, json_line(kept));
     return saved;
 }
 

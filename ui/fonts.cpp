@@ -12,7 +12,7 @@ namespace varokan::ui {
 
 namespace {
 
-using FontKey = std::tuple<std::string, int, bool, bool>;
+using FontKey = std::tuple<std::string, int, bool, bool, bool>;
 std::map<FontKey, std::string>& font_cache() {
     static std::map<FontKey, std::string> cache;
     static int generation = -1;
@@ -49,6 +49,8 @@ FontSpec font_spec(const Record& value, double default_size) {
                     want.bold = true;
                 else if (s == "italic")
                     want.italic = true;
+                else if (s == "overstrike")
+                    want.overstrike = true;
                 else if (s != "normal" && s != "roman" && want.family.empty())
                     want.family = s;
             }
@@ -60,6 +62,7 @@ FontSpec font_spec(const Record& value, double default_size) {
             want.size = value["size"].get<double>();
         want.bold = value.value("weight", std::string()) == "bold";
         want.italic = value.value("slant", std::string()) == "italic";
+        want.overstrike = value.contains("overstrike") && value["overstrike"] == true;
     }
     return want;
 }
@@ -94,14 +97,15 @@ std::string machine_family(const std::string& family) {
 std::string tk_font(const FontSpec& want, double scaling) {
     const std::string family = machine_family(want.family);
     const int points = std::max(1, round_even(want.size * (scaling > 0 ? scaling : 1.0)));
-    FontKey key{family, points, want.bold, want.italic};
+    FontKey key{family, points, want.bold, want.italic, want.overstrike};
     auto& cache = font_cache();
     auto hit = cache.find(key);
     if (hit != cache.end()) return hit->second;
     Tk& tk = Tk::get();
     std::string name = "vrfont" + std::to_string(cache.size() + 1);
     tk.call({"font", "create", name, "-family", family, "-size", points, "-weight",
-             want.bold ? "bold" : "normal", "-slant", want.italic ? "italic" : "roman"});
+             want.bold ? "bold" : "normal", "-slant", want.italic ? "italic" : "roman",
+             "-overstrike", want.overstrike ? 1 : 0});
     cache.emplace(key, name);
     return name;
 }

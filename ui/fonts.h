@@ -16,10 +16,11 @@ struct FontSpec {
     double size = 13;
     bool bold = false;
     bool italic = false;
+    bool overstrike = false;  // struck through (a done note)
 };
 
-// Reads a font option: a number (size), [family, size, "bold"...] or
-// {"family":..., "size":..., "weight": "bold", "slant": "italic"}.
+// Reads a font option: a number (size), [family, size, "bold", "overstrike"...] or
+// {"family":..., "size":..., "weight": "bold", "slant": "italic", "overstrike": true}.
 FontSpec font_spec(const Record& value, double default_size = 13);
 
 // The family used when none is named: the theme's "Font"/"Linux" family.

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/kits/rgba_canvas.h"
 #include "app/main_window.h"
 #include "ui/tcl.h"
 #include "ui/theme.h"
@@ -83,34 +84,6 @@ double edge_distance(const std::vector<Pt>& poly, Pt p) {
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
         d = std::min(d, segment_distance(p, poly[j], poly[i]));
     return d;
-}
-
-// Lanczos kernel with three lobes.
-double lanczos3(double x) {
-    if (x == 0) return 1;
-    if (std::abs(x) >= 3) return 0;
-    const double px = PI * x;
-    return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
-}
-
-// The weights of one axis scaled from `from` to `to` samples: for each target sample,
-// its first source sample and the normalised weights from there.
-std::vector<std::pair<int, std::vector<double>>> lanczos_weights(int from, int to) {
-    const double scale = static_cast<double>(from) / to, filter = std::max(scale, 1.0),
-                 support = 3 * filter;
-    std::vector<std::pair<int, std::vector<double>>> out;
-    for (int i = 0; i < to; ++i) {
-        const double c = (i + 0.5) * scale;
-        const int lo = std::max(0, static_cast<int>(c - support + 0.5));
-        const int hi = std::min(from, static_cast<int>(c + support + 0.5));
-        std::vector<double> w;
-        double sum = 0;
-        for (int j = lo; j < hi; ++j) sum += w.emplace_back(lanczos3((j - c + 0.5) / filter));
-        if (sum != 0)
-            for (double& v : w) v /= sum;
-        out.emplace_back(lo, std::move(w));
-    }
-    return out;
 }
 
 // The 72 × 72 drawing surface: one coverage bit per pixel (the icon has one colour).

@@ -71,6 +71,13 @@ void MainWindow::_ui_state_save() {
     }
 }
 
+bool win_remember(AppContext& ctx, ui::Window* win, const std::string& key,
+                  const std::string& default_) {
+    if (auto* window = dynamic_cast<MainWindow*>(&ctx)) return win_remember(*window, win, key, default_);
+    win->geometry(default_);
+    return false;
+}
+
 bool win_remember(MainWindow& window, ui::Window* win, const std::string& key,
                   const std::string& default_) {
     bool applied = false;

@@ -13,6 +13,7 @@ class Window;
 
 namespace varokan::app {
 
+class AppContext;
 class MainWindow;
 
 // The file of the window's state object.
@@ -24,6 +25,10 @@ constexpr int WIN_SAVE_DELAY_MS = 600;
 // WIN_SAVE_DELAY_MS after its last own <Configure> through `window`'s state object. True
 // when the remembered geometry was applied.
 bool win_remember(MainWindow& window, ui::Window* win, const std::string& key,
+                  const std::string& default_ = "420x460");
+// The same for a screen's window: through the main window behind `ctx`; a context without
+// one (a test's) gives `win` the default size and remembers nothing.
+bool win_remember(AppContext& ctx, ui::Window* win, const std::string& key,
                   const std::string& default_ = "420x460");
 
 }  // namespace varokan::app

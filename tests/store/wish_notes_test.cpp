@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "store/clock.h"
 #include "store/json_text.h"
 #include "tests/store/store_fixture.h"
@@ -209,6 +211,14 @@ TEST_F(WishNotesNotes, SavingKeepsCreatedAndAuthorAndMovesTheNoteLast) {
     EXPECT_EQ(save({{"id", "n2"}, {"text", "iki"}, {"user", "Nigar"}})["user"], "Nigar");
 }
 
+TEST_F(WishNotesNotes, TheAuthorIsTheUserActingNotTheNameTheCallerGives) {
+    store->set_actor("kassir1", "Nigar Məmmədova");
+    EXPECT_EQ(save({{"id", "n1"}, {"text", "bir"}, {"user", "Direktor"}})["user"], "Nigar Məmmədova");
+    // Kept on later saves by anyone.
+    store->set_actor("admin1", "Aysel Quliyeva");
+    EXPECT_EQ(save({{"id", "n1"}, {"text", "bir, düzəldilib"}})["user"], "Nigar Məmmədova");
+}
+
 TEST_F(WishNotesNotes, DoneTimeIsSetOnceAndDroppedWhenReopened) {
     save({{"id", "n1"}, {"text", "bir"}});
     at(2025, 3, 15, 11);
@@ -235,12 +245,37 @@ TEST_F(WishNotesNotes, DoneNotesGoSixtyDaysAfterTheyWereDone) {
     EXPECT_EQ(listed_ids(), (Texts{"recent", "open", "legacy", "new"}));
 }
 
-TEST_F(WishNotesNotes, OnlyTheLastThreeHundredSavedNotesAreKept) {
-    for (int i = 0; i < 301; ++i) save({{"id", "n" + std::to_string(i)}, {"text", "qeyd"}});
+TEST_F(WishNotesNotes, OnlyThreeHundredNotesAreKeptTheOldestDoneGoingFirst) {
+    // Done notes are saved between open ones; the list is full at 300.
+    for (int i = 0; i < 300; ++i)
+        save({{"id", "n" + std::to_string(i)}, {"text", "qeyd"}, {"done", i % 100 == 5}});
+    ASSERT_EQ(listed_ids().size(), 300u);
+    save({{"id", "new1"}, {"text", "yeni"}});
+    save({{"id", "new2"}, {"text", "yeni"}});
     const Texts ids = listed_ids();
     ASSERT_EQ(ids.size(), 300u);
-    EXPECT_EQ(ids.front(), "n1");
-    EXPECT_EQ(ids.back(), "n300");
+    // The two oldest done notes made the room; the third done note and every open one stay.
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "n5"), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "n105"), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "n205"), 1);
+    EXPECT_EQ(ids.front(), "n0");
+    EXPECT_EQ(ids.back(), "new2");
+}
+
+TEST_F(WishNotesNotes, TheThreeHundredAndFirstOpenNoteIsRefusedAndNothingIsLost) {
+    for (int i = 0; i < 300; ++i) save({{"id", "n" + std::to_string(i)}, {"text", "qeyd"}});
+    const std::string full = stored();
+    EXPECT_EQ(refusal([&] { save({{"text", "301-ci"}}); }),
+              "300 açıq qeyd var: yenisini yazmaq üçün köhnələrdən birini bitirin və ya silin");
+    EXPECT_EQ(stored(), full);
+    // A full list still takes edits, and a note ticked done makes room for a new one.
+    EXPECT_EQ(save({{"id", "n7"}, {"text", "düzəldilib"}})["text"], "düzəldilib");
+    save({{"id", "n0"}, {"text", "qeyd"}, {"done", true}});
+    save({{"id", "yeni"}, {"text", "301-ci"}});
+    const Texts ids = listed_ids();
+    ASSERT_EQ(ids.size(), 300u);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "n0"), 0);
+    EXPECT_EQ(ids.back(), "yeni");
 }
 
 TEST_F(WishNotesNotes, UnreadableOrForeignEntriesListAsNothing) {

@@ -96,6 +96,7 @@ TEST_F(Fonts, OneSharedFontPerArgumentSetAndANewOnePerScaling) {
         int points;
         const char* weight;
         const char* slant;
+        const char* overstrike = "0";
     };
     const Case cases[] = {
         {{"", 14, false, false}, 1.0, 14, "normal", "roman"},
@@ -104,6 +105,8 @@ TEST_F(Fonts, OneSharedFontPerArgumentSetAndANewOnePerScaling) {
         {{"", 13, false, false}, 1.25, 16, "normal", "roman"},
         {{"", 13, false, false}, 1.5, 20, "normal", "roman"},  // 19.5 rounds to even
         {{"Georgia", 13, false, false}, 1.0, 13, "normal", "roman"},
+        {font_spec(Record{{"size", 13}, {"overstrike", true}}), 1.0, 13, "normal", "roman", "1"},
+        {font_spec(Record::array({13, "bold", "overstrike"})), 1.0, 13, "bold", "roman", "1"},
     };
     std::set<std::string> names{name};
     for (const Case& c : cases) {
@@ -114,6 +117,7 @@ TEST_F(Fonts, OneSharedFontPerArgumentSetAndANewOnePerScaling) {
         EXPECT_EQ(tk({"font", "configure", f, "-size"}), std::to_string(c.points));
         EXPECT_EQ(tk({"font", "configure", f, "-weight"}), c.weight);
         EXPECT_EQ(tk({"font", "configure", f, "-slant"}), c.slant);
+        EXPECT_EQ(tk({"font", "configure", f, "-overstrike"}), c.overstrike);
     }
     EXPECT_EQ(fonts_made(), made + std::size(cases));
 }

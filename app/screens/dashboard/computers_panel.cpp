@@ -14,6 +14,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/dashboard/dash_card.h"
+#include "app/screens/dashboard/terminal_errors_window.h"
 #include "app/shell/screen_memory.h"
 #include "ui/label.h"
 #include "ui/tcl.h"
@@ -260,6 +261,7 @@ CompBox* computers_panel(AppContext& ctx, ui::Widget* trio, const Record& today_
     // would paint over.
     body->pack(Record{
         {"fill", "both"}, {"expand", true}, {"padx", 1}, {"pady", Record::array({0, 8})}});
+    body->on_errors = [&ctx](const Record& t) { TermErrorsWindow::_term_errors(ctx, t); };
     body->_comp_fill();
     return body;
 }

@@ -92,7 +92,8 @@ class CompBox : public ui::Frame {
     const std::vector<CompLine>& lines() const { return sig_; }
 
     // Opens the failed offline operations of a till (the record as its line was drawn);
-    // until it is set, a click on such a value opens nothing.
+    // until it is set, a click on such a value opens nothing. The panel's card step sets
+    // it to the terminal errors window (terminal_errors_window.h).
     std::function<void(const Record&)> on_errors;
 
   private:

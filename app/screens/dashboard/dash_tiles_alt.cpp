@@ -94,9 +94,9 @@ bool tile_starts_with(const std::string& text, const char* prefix) {
 
 }  // namespace
 
-std::string change_arrow_text(double x) {
+std::string change_arrow_text(double x, int decimals) {
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%.1f", std::fabs(x));
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(x));
     return std::string(x >= 0 ? "▲ " : "▼ ") + digits + "%";
 }
 

@@ -25,9 +25,9 @@ namespace varokan::app {
 class Look;
 
 // The change of a figure in percent as the tiles show it: "▲" for x ≥ 0 (the sign of x
-// itself, before rounding), "▼" below, a blank, |x| with one decimal and "%"
-// (12.345 → "▲ 12.3%", −0.04 → "▼ 0.0%").
-std::string change_arrow_text(double x);
+// itself, before rounding), "▼" below, a blank, |x| with `decimals` decimals (a tie to the
+// even digit) and "%" (12.345 → "▲ 12.3%", −0.04 → "▼ 0.0%"; with none, −0.3 → "▼ 0%").
+std::string change_arrow_text(double x, int decimals = 1);
 
 using DetailLines = std::vector<std::pair<std::string, std::string>>;
 

@@ -5,12 +5,15 @@
 // Window thread only.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/screens/dashboard/dash_page_state.h"
 
 namespace varokan::app {
+
+class TermStrip;
 
 struct DashboardMemory {
     // ----- The page: its kept page's key, the live check, the one-shot filters -----
@@ -27,6 +30,11 @@ struct DashboardMemory {
     // The pending timer of the panel's next pass (a Tk "after" id), empty when none. The
     // cash desks' terminal strip uses the same one, so starting either cancels the other's.
     std::string term_after;
+    // ----- Terminal strip (terminal_strip.h) -----
+    // The strip shown now, null when none; it counts only while `term_strip_life` has not
+    // lapsed (the strip object ends with its host).
+    TermStrip* term_strip = nullptr;
+    std::weak_ptr<void> term_strip_life;
 };
 
 }  // namespace varokan::app

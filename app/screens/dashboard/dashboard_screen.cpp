@@ -7,6 +7,7 @@
 #include "app/lifecycle/error_log.h"
 #include "app/look/look.h"
 #include "app/screens/dashboard/attention_card.h"
+#include "app/screens/dashboard/cash_desk_row.h"
 #include "app/screens/dashboard/category_card.h"
 #include "app/screens/dashboard/computers_panel.h"
 #include "app/screens/dashboard/dash_header.h"
@@ -153,8 +154,7 @@ void DashboardScreen::_show_dashboard_build(const DashInputs& in) {
     dash_header(ctx_, container_, in.extra, in.now, [host] { host->refresh_shown(); });
     if (host_.shell() == "rail") _quick_tiles(ctx_, host_, container_);
     const KpiOutput kpi = kpi_row(ctx_, container_, in.data, in.extra, in.kpi);
-    // 5: the cash-desk row (`_kassa_row` with kpi.today_sales, kpi.chg, kpi.yest) comes here.
-    (void)kpi;
+    _kassa_row(ctx_, container_, kpi.today_sales, kpi.chg, kpi.yest);
     second_row(in);
     third_row(in);
 }

@@ -77,14 +77,6 @@ void debt_card(AppContext& ctx, ui::Widget* kp, const Record& extra) {
 
 }  // namespace
 
-int _ncheck(const Record& sales) {
-    int n = 0;
-    if (sales.is_array())
-        for (const Record& s : sales)
-            if (!truth_of(member(s, "refund"))) ++n;
-    return n;
-}
-
 std::string margin_line(double revenue, double profit) {
     const double m = revenue != 0 ? profit / revenue * 100 : 0;
     const double cost = revenue - profit;

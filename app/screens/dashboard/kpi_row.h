@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/dashboard/receipt_shares.h"
 #include "store/clock.h"
 #include "store/record.h"
 
@@ -20,10 +21,6 @@ class Widget;
 namespace varokan::app {
 
 class AppContext;
-
-// How many of `sales` are receipts: the entries without a true `refund` (today's refunds of
-// older sales are entries of their own).
-int _ncheck(const Record& sales);
 
 // The profit card's first line: "marja 25%  ·  natsenka 33%", each rounded to a whole number
 // (an exact half to the even neighbour, a small loss as -0).

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/kits/widget_ref.h"
+#include "app/screens/home/weather_icons.h"
+
 namespace varokan::app {
 
 // One forecast day, today first.
@@ -60,6 +63,17 @@ struct HomeCache {
 struct HomeMemory {
     HomeCache cache;
     bool fetching = false;
+    // ----- The fetch's hand-off (home_fetch.h)
+    // Ends with the window: a fetch or rate lookup that ends after the window closed finds it
+    // expired and touches nothing.
+    std::shared_ptr<int> life = std::make_shared<int>(0);
+
+    // ----- The shop's notes -----
+    // The blank start screen's notes card, set when that screen builds it; a change of a
+    // note anywhere refills the card while it still exists (app/screens/home/notes_list.h).
+    WidgetRef notes_box;
+    // The weather icons painted so far (app/screens/home/weather_icons.h).
+    WeatherIconCache wx_img_cache;
 };
 
 }  // namespace varokan::app

@@ -1,6 +1,5 @@
 #include "app/screens/receiving/pdf_order/pdf_order_import.h"
 
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,8 +8,8 @@
 #include "app/app_context.h"
 #include "app/background/background_work.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/screens/home/fx_rates.h"
 #include "app/screens/receiving/invoice_import/invoice_import.h"
-#include "app/screens/receiving/pdf_order/fx_rate.h"
 #include "app/screens/receiving/pdf_order/pdf_order_window.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "pdf/pdf_order.h"
@@ -47,28 +46,14 @@ void when_done(std::shared_ptr<BackgroundJob> job, Clock::time_point deadline,
     });
 }
 
-std::string rates_address(AppContext& ctx) {
-    std::string pattern = text_of(ctx._get_meta(FX_RATES_URL_KEY, FX_RATES_URL_DEFAULT));
-    if (pattern.empty()) pattern = FX_RATES_URL_DEFAULT;
-    const std::time_t now = std::time(nullptr);
-    std::tm day{};
-    localtime_r(&now, &day);
-    return fx_rates_address(pattern, day);
-}
-
+// The order currency's rate, handed to the window once it is known (at once from the
+// home cache, else from the bank's files in the background).
 void fetch_rate(AppContext& ctx, const std::shared_ptr<PdfOrderWindow>& w) {
     const std::string cur = w->currency();
     if (cur == "AZN") return;
-    auto job = std::make_shared<BackgroundJob>([url = rates_address(ctx), cur]() -> Record {
-        const std::optional<double> rate = fetch_fx_rate(url, cur);
-        return rate ? Record{{"rate", *rate}} : Record{{"rate", nullptr}};
-    });
     std::weak_ptr<PdfOrderWindow> weak = w;
-    when_done(std::move(job), Clock::now() + FX_RATE_LIMIT * 3, [weak](const Record& r) {
-        const std::shared_ptr<PdfOrderWindow> open = weak.lock();
-        if (!open) return;
-        const Record& rate = member(r, "rate");
-        open->rate_arrived(rate.is_number() ? std::optional<double>(rate.get<double>()) : std::nullopt);
+    _fx_rate(ctx, cur, [weak](std::optional<double> rate) {
+        if (const std::shared_ptr<PdfOrderWindow> open = weak.lock()) open->rate_arrived(rate);
     });
 }
 

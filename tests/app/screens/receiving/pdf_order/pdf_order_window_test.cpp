@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/list_tables/table_tree.h"
-#include "app/screens/receiving/pdf_order/fx_rate.h"
+#include "app/screens/home/rates_file.h"
 #include "app/screens/receiving/pdf_order/pdf_order_gathering.h"
 #include "app/screens/receiving/pdf_order/pdf_order_window.h"
 #include "clothing/store/geyim_store.h"
