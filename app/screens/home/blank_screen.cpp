@@ -79,41 +79,12 @@ std::vector<BlankLink> blank_links(const std::vector<std::string>& allowed, bool
 
 // ----- What the page leaves on the window -----
 
-namespace {
-
-// The widget of `path` under `root` while it lives: Tk paths name every ancestor, so each step
-// goes down to the one child on the way.
-ui::Widget* blank_widget_at(ui::Widget* root, const std::string& path) {
-    ui::Widget* at = root;
-    while (at && at->path() != path) {
-        ui::Widget* next = nullptr;
-        for (const auto& child : at->children()) {
-            const std::string& p = child->path();
-            if (path == p || path.compare(0, p.size() + 1, p + ".") == 0) {
-                next = child.get();
-                break;
-            }
-        }
-        at = next;
-    }
-    return at && at->exists() ? at : nullptr;
-}
-
-// A mark the page leaves on the page area: the path of one of its widgets.
-ui::Widget* blank_marked(AppContext& ctx, const char* mark) {
-    ui::Widget* area = ctx.content_parent();
-    if (!area) return nullptr;
-    const auto it = area->attrs().find(mark);
-    if (it == area->attrs().end() || !it->is_string()) return nullptr;
-    return blank_widget_at(area, it->get<std::string>());
-}
-
-}  // namespace
-
-ui::Widget* home_notes_box(AppContext& ctx) { return blank_marked(ctx, "_home_notes_box"); }
-
 bool blank_focus(AppContext& ctx) {
-    auto* big = dynamic_cast<ui::Entry*>(blank_marked(ctx, "_blank_qs"));
+    ui::Widget* area = ctx.content_parent();
+    if (!area) return false;
+    const auto mark = area->attrs().find("_blank_qs");
+    if (mark == area->attrs().end() || !mark->is_string()) return false;
+    auto* big = dynamic_cast<ui::Entry*>(ui::find_live_widget(*area, mark->get<std::string>()));
     if (!big) return false;
     big->focus();
     big->select_all();
@@ -216,14 +187,7 @@ void BlankScreen::links() {
 }
 
 void BlankScreen::notes() {
-    Look& look = ctx_.look();
-    auto* card = lower_->make<ui::Frame>(Record{{"fg_color", look._card()},
-                                                {"corner_radius", 16},
-                                                {"border_width", 1},
-                                                {"border_color", look._border()}});
-    card->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", Record::array({14, 0})}});
-    ctx_.content_parent()->attrs()["_home_notes_box"] = card->path();
-    home_parts().notes_fill(ctx_, card);
+    home_parts().notes_card(ctx_, lower_)->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", Record::array({14, 0})}});
 }
 
 void BlankScreen::results() {

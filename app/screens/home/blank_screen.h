@@ -6,8 +6,8 @@
 //
 // The page is built anew on every visit. The clock is a one-shot timer of its own label that
 // re-arms itself at the start of each minute and ends with the label or when another view is
-// shown. The notes card and the large entry are marked on the page area for the notes
-// refresh and the Ctrl+F key, which reach them only while their page lives.
+// shown. The large entry is marked on the page area for the Ctrl+F key, which reaches it
+// only while it lives; the notes card is kept in the home memory for the notes refresh.
 //
 // Window thread only.
 #pragma once
@@ -66,9 +66,6 @@ std::vector<Record> blank_reminders(const std::vector<Record>& store_reminders, 
 
 inline constexpr int BLANK_FOCUS_MS = 150;
 
-// The notes card of the blank start screen while its page lives, else null (the notes
-// refresh fills it again after a change).
-ui::Widget* home_notes_box(AppContext& ctx);
 // Ctrl+F on the blank start screen: the keyboard into its large entry, the text selected;
 // false when the page is gone.
 bool blank_focus(AppContext& ctx);

@@ -6,9 +6,15 @@
 #include "app/app_context.h"
 #include "app/look/look.h"
 #include "app/screens/home/blank_search.h"
+#include "app/screens/home/calculator.h"
+#include "app/screens/home/home_fetch.h"
+#include "app/screens/home/home_info_text.h"
+#include "app/screens/home/notes_card.h"
+#include "app/list_tables/list_tables.h"
 #include "app/shell/screen_memory.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
+#include "ui/frame.h"
 #include "ui/label.h"
 
 namespace varokan::app {
@@ -29,13 +35,24 @@ HomeFigures parts_home_info(AppContext& ctx) {
     return out;
 }
 
-void parts_notes_heading(AppContext& ctx, ui::Widget* card) {
-    while (!card->children().empty()) card->children().back()->destroy();
-    card->make<ui::Label>(Record{{"text", "📝  Qeydlər"},
-                                 {"font", Record{{"size", 14}, {"weight", "bold"}}},
-                                 {"text_color", ctx.look()._text()},
-                                 {"anchor", "w"}})
-        ->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", 12}});
+// The weather and rates of the cache as one muted line in the chips holder `holder`.
+void parts_info_line(AppContext& ctx, const WidgetRef& holder) {
+    ui::Widget* host = ui::find_live_widget(ctx.tables().root(), holder.path);
+    if (!host || host != holder.page) return;
+    while (!host->children().empty()) host->children().back()->destroy();
+    const HomeInfoText parts = _home_info_text(ctx, {"USD", "EUR", "RUB", "TRY"});
+    host->make<ui::Label>(Record{{"text", parts.line()},
+                                 {"font", Record{{"size", 13}}},
+                                 {"text_color", ctx.look()._muted()}})
+        ->pack();
+}
+
+void parts_info_load(AppContext& ctx, ui::Widget* holder) {
+    HomeInfoTarget target;
+    target.holder = WidgetRef{holder, holder->path()};
+    AppContext* c = &ctx;
+    target.rebuild_chips = [c, ref = target.holder] { parts_info_line(*c, ref); };
+    _home_info_load(ctx, std::move(target));
 }
 
 void parts_open_stock(AppContext& ctx, const std::string& filter) {
@@ -57,9 +74,11 @@ void parts_reminder_open(AppContext& ctx, const Record& reminder) {
 HomeParts own_parts() {
     HomeParts parts;
     parts.home_info = parts_home_info;
-    parts.info_load = [](AppContext&, ui::Widget*) {};
-    parts.notes_fill = parts_notes_heading;
-    parts.calculator = [](AppContext&) {};
+    parts.info_load = parts_info_load;
+    parts.notes_card = [](AppContext& ctx, ui::Widget* parent) -> ui::Widget* {
+        return _home_notes_card(ctx, parent);
+    };
+    parts.calculator = _home_calculator;
     parts.open_stock = parts_open_stock;
     parts.reminder_open = parts_reminder_open;
     parts.qs_build = _qs_build;

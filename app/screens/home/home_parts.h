@@ -45,8 +45,9 @@ struct HomeParts {
     // Paints the weather and currency chips into `holder` from the home cache and fetches
     // what is missing or stale, repainting it when that arrives.
     std::function<void(AppContext&, ui::Widget* holder)> info_load;
-    // Fills the notes card `card` (emptied first).
-    std::function<void(AppContext&, ui::Widget* card)> notes_fill;
+    // Makes the notes card in `parent`, filled, for the caller to place; a change of a note
+    // anywhere fills it again while it lives.
+    std::function<ui::Widget*(AppContext&, ui::Widget* parent)> notes_card;
     // Opens the calculator, or raises it when it is open.
     std::function<void(AppContext&)> calculator;
     // Opens the stock screen filtered to `filter` ("Aşağı stok", "Tükənmiş"), else the goods.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/look/colors.h"
+#include "app/list_tables/list_tables.h"
 #include "app/main_window.h"
 #include "app/screens/dashboard/dash_texts.h"
 #include "app/screens/home/blank_screen.h"
@@ -144,6 +145,13 @@ class StartPages : public testing::ScriptedShellFixture<StartWindow> {
         });
         return found;
     }
+    // The quick links of the blank start screen: its first two rows of buttons.
+    Texts links() {
+        ui::Widget* lower = button("🧮  Kalkulyator")->parent()->parent();
+        Texts out = texts_of<ui::Button>(lower->children()[0].get());
+        for (const std::string& t : texts_of<ui::Button>(lower->children()[1].get())) out.push_back(t);
+        return out;
+    }
     ui::Button* button(const std::string& text) {
         ui::Button* found = nullptr;
         walk(page(), [&](ui::Widget* w) {
@@ -156,6 +164,10 @@ class StartPages : public testing::ScriptedShellFixture<StartWindow> {
         ASSERT_NE(w, nullptr);
         tk({"event", "generate", w->path(), "<Button-1>"});
         settle();
+    }
+    // The notes card the notes refresh fills, while it lives.
+    ui::Widget* notes_card() {
+        return ui::find_live_widget(window->tables().root(), window->memory().home.notes_box.path);
     }
     std::string pack_of(ui::Widget* w) { return tk({"pack", "info", w->path()}); }
 
@@ -246,7 +258,7 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     EXPECT_TRUE(shows(blank_day_text(now())));
     ASSERT_EQ(holders.size(), 1u);
     EXPECT_EQ(holders[0]->attrs().value("_vr_chips", false), true);
-    EXPECT_EQ(buttons(), (Texts{"🛒  Kassa", "📥  Mal qəbulu", "＋  Yeni mal", "📦  Məhsullar", "🏢  Firmalar",
+    EXPECT_EQ(links(), (Texts{"🛒  Kassa", "📥  Mal qəbulu", "＋  Yeni mal", "📦  Məhsullar", "🏢  Firmalar",
                                 "👥  Müştərilər", "📈  Hesabatlar", "🧮  Kalkulyator"}));
     // Today's figures: 12.50 ₼ sold, nothing yesterday, one product low and none finished.
     ui::Widget* sold = label("Bu gün satış")->parent();
@@ -259,7 +271,7 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     EXPECT_EQ(label("0", label("Qurtaran")->parent())->cget("text_color"), window->_text());
     EXPECT_EQ(texts_of<ui::Label>(label("Firmalara borc")->parent()), (Texts{"Firmalara borc", fmt_money(0.0)}));
     EXPECT_TRUE(shows("🔔  Bu günün xatırlatmaları"));
-    EXPECT_NE(home_notes_box(*window), nullptr);
+    EXPECT_NE(notes_card(), nullptr);
     EXPECT_TRUE(shows("Yazmağa başlayın — nəticələr burada açılacaq   ·   barkodu skan edin — mal dərhal tapılır"));
     // The new-product link opens the empty product card; the calculator its window.
     std::vector<std::string> forms;
@@ -284,15 +296,15 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     // The cashier: the allowed links, the calculator, the notes card and the hint; no figures.
     cashier();
     open("blank");
-    EXPECT_EQ(buttons(), (Texts{"🛒  Kassa", "📦  Məhsullar", "👥  Müştərilər", "🧮  Kalkulyator"}));
+    EXPECT_EQ(links(), (Texts{"🛒  Kassa", "📦  Məhsullar", "👥  Müştərilər", "🧮  Kalkulyator"}));
     EXPECT_FALSE(shows("Bu gün satış"));
     EXPECT_FALSE(shows("🔔  Bu günün xatırlatmaları"));
-    EXPECT_NE(home_notes_box(*window), nullptr);
+    EXPECT_NE(notes_card(), nullptr);
     EXPECT_TRUE(shows("Yazmağa başlayın — nəticələr burada açılacaq   ·   barkodu skan edin — mal dərhal tapılır"));
     // Leaving the page: the notes card is no longer handed out.
     open("customers");
     run_for(60);
-    EXPECT_EQ(home_notes_box(*window), nullptr);
+    EXPECT_EQ(notes_card(), nullptr);
     EXPECT_FALSE(blank_focus(*window));
 }
 
@@ -304,7 +316,7 @@ TEST_F(StartPages, BlankScreenFiguresFailingLeaveTheRemindersInPlace) {
     EXPECT_FALSE(shows("Bu gün satış"));
     EXPECT_FALSE(shows("Firmalara borc"));
     EXPECT_TRUE(shows("🔔  Bu günün xatırlatmaları"));
-    EXPECT_NE(home_notes_box(*window), nullptr);
+    EXPECT_NE(notes_card(), nullptr);
 }
 
 TEST_F(StartPages, ClockIsReArmedAtTheStartOfEachMinuteWhileTheScreenShows) {
