@@ -9,7 +9,6 @@
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
-#include "app/main_window.h"
 #include "app/screens/home/fx_amounts.h"
 #include "app/screens/home/fx_cards.h"
 #include "app/screens/pos/font_spec.h"
@@ -116,10 +115,7 @@ void FxWindow::make_window() {
     ui::Widget& main = ctx_.tables().root();
     win_ = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
     win_->title(TITLE);
-    if (auto* window = dynamic_cast<MainWindow*>(&ctx_))
-        win_remember(*window, win_, PLACE_KEY, FIRST_SIZE);
-    else
-        win_->geometry(FIRST_SIZE);
+    win_remember(ctx_, win_, PLACE_KEY, FIRST_SIZE);
     win_->transient(main);
     win_->bind("<Destroy>", [this, path = win_->path()](const ui::Event& e) {
         if (e.widget == path) {

@@ -12,10 +12,10 @@
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
-#include "app/main_window.h"
 #include "app/screens/home/weather_icons.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/shell/screen_memory.h"
+#include "app/screens/home/home_info_text.h"
 #include "app/shell/window_places.h"
 #include "store/clock.h"
 #include "ui/button.h"
@@ -81,10 +81,7 @@ ui::Toplevel* open_window(AppContext& ctx, ui::Widget* host) {
     auto* win = main.make<ui::Toplevel>(Record{{"fg_color", ctx.look()._bg()}});
     win->title(WX_TITLE);
     win->transient(main);
-    if (auto* window = dynamic_cast<MainWindow*>(&ctx))
-        win_remember(*window, win, WX_PLACE_KEY, WX_DEFAULT_SIZE);
-    else
-        win->geometry(WX_DEFAULT_SIZE);
+    win_remember(ctx, win, WX_PLACE_KEY, WX_DEFAULT_SIZE);
     return win;
 }
 
@@ -230,7 +227,7 @@ std::string printed(const char* form, double v) {
 
 }  // namespace
 
-std::string wx_signed_deg(double t) { return printed("%+.0f", t) + "°"; }
+std::string wx_signed_deg(double t) { return signed_degrees(t) + "°"; }
 
 std::string wx_whole(double v) { return printed("%.0f", v); }
 
