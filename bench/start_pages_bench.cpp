@@ -107,6 +107,10 @@ int main(int argc, char** argv) {
     if (!run.ready()) return 1;
     set_fake_now(local_time(2026, 2, 20, 15, 0, 0));
     g_shop = new Shop();
+    // The weather and rates services at a closed local port: the first fetch fails at once
+    // and the back-off keeps the rest of the run off the network.
+    g_shop->db().set_meta("weather_url", "https://127.0.0.1:9");
+    g_shop->db().set_meta("fx_rates_url", "https://127.0.0.1:9");
     g_shop->shell("");
     g_shop->go("blank");
     settle();
