@@ -128,31 +128,41 @@ void check_back_office_actor(DataStore& store) {
     throw PermissionError("İcazə yoxdur");
 }
 
+// A new role may not take the name of any role that exists, base roles included: saving
+// "Kassir" as a new role would otherwise quietly rewrite the cashiers' screens. A base role's
+// own screens are changed by saving it under its own name as `old_name`.
 Record DataStore::save_role(const Record& name_, const Record& base_, const Record& views,
                             const Record& old_name_) {
     check_admin_actor(*this);
     if (!views.is_null() && !views.is_array()) throw CallError("views: a list or null is expected");
     const std::string name = trim(text_of(name_));
     if (std::string refusal = name_refusal(name); !refusal.empty()) return refusal;
-    Record cfg = roles_config();
     const bool base_name = is_base_role(name);
     if (!base_name && !is_base_role(base_)) return "Əsas rol düzgün deyil";
     const std::string base = base_name ? name : base_.get<std::string>();
     const std::string old_name = text_of(old_name_);
     const bool renaming = !old_name.empty() && old_name != name;
-    const bool taken = cfg.contains(name);
-    if (renaming && (base_name || taken)) return "Bu adda rol artıq var";
-    if (old_name.empty() && !base_name && taken) return "Bu adda rol artıq var";
-    if (renaming) {
-        if (is_base_role(old_name)) return "Əsas rolların adı dəyişdirilə bilməz";
-        cfg.erase(old_name);
-        conn().transaction([&] {
+    Record answer;
+    // The users and the role table change together or not at all.
+    conn().transaction([&] {
+        Record cfg = roles_config();
+        const bool taken = base_name || cfg.contains(name);
+        if ((renaming || old_name.empty()) && taken) {
+            answer = "Bu adda rol artıq var";
+            return;
+        }
+        if (renaming) {
+            if (is_base_role(old_name)) {
+                answer = "Əsas rolların adı dəyişdirilə bilməz";
+                return;
+            }
+            cfg.erase(old_name);
             conn().run("UPDATE users SET role = ? WHERE role = ?", {name, old_name});
-        });
-    }
-    cfg[name] = {{"base", base}, {"views", views}};
-    write_roles(*this, cfg);
-    return nullptr;
+        }
+        cfg[name] = {{"base", base}, {"views", views}};
+        write_roles(*this, cfg);
+    });
+    return answer;
 }
 
 Record DataStore::reset_role(const Record& name_) {

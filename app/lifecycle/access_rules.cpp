@@ -106,12 +106,13 @@ bool AccessRules::_perm(const std::string& name) const {
     }
 }
 
-Record AccessRules::_my_shift() const {
-    const Record& current_user = w_.signed_in_user();
-    if (!signed_in(current_user) || !w_.shop_store()) return nullptr;
-    Record shift = w_.shop_store()->open_shift_for(current_user.value("username", Record("")));
+Record open_shift_of(StoreInterface* store, const Record& user) {
+    if (!signed_in(user) || !store) return nullptr;
+    Record shift = store->open_shift_for(user.value("username", Record("")));
     return shift.is_object() && !shift.empty() ? shift : Record();
 }
+
+Record AccessRules::_my_shift() const { return open_shift_of(w_.shop_store(), w_.signed_in_user()); }
 
 bool AccessRules::_kiosk() const {
     if (!signed_in(w_.signed_in_user()) || w_._is_service()) return false;

@@ -16,9 +16,17 @@
 
 #include "store/record.h"
 
+namespace varokan {
+class StoreInterface;
+}
+
 namespace varokan::app {
 
 class MainWindow;
+
+// The newest open shift of the user `user` (a signed-in user's record) in `store`; null when
+// there is none, nobody is signed in or there is no store.
+Record open_shift_of(StoreInterface* store, const Record& user);
 
 class AccessRules {
   public:

@@ -157,7 +157,7 @@ TEST_F(Access, CustomRolesFollowTheAdminRowOrder) {
     }
     // The custom list of a built-in role name applies to its users without a custom role.
     db().set_service_toggles(Record::array(), Record::array());
-    ASSERT_TRUE(db().save_role("Kassir", "Kassir", Record::array({"customers", "pos"})).is_null());
+    ASSERT_TRUE(db().save_role("Kassir", "Kassir", Record::array({"customers", "pos"}), "Kassir").is_null());
     EXPECT_EQ(allowed_for(user_record("kassir1", "Kassir")), (Texts{"pos", "customers"}));
     EXPECT_FALSE(window->_kiosk());
     // The service login takes its whole row, whatever lists and toggles say.

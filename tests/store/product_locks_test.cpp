@@ -82,7 +82,7 @@ TEST_F(ProductLocks, EachUserAgainstEachLockedField) {
 
 TEST_F(ProductLocks, TheUnitFollowsTheRightOfThePrice) {
     // The unit is set on the product card, which these cashiers' role opens in this shop.
-    store->save_role("Kassir", "Kassir", Record::array({"pos", "products"}));
+    store->save_role("Kassir", "Kassir", Record::array({"pos", "products"}), "Kassir");
     EXPECT_EQ(as("kassa", "set_product_unit", Record::array({pid, "kq"})), PRICE_LOCKED);
     EXPECT_EQ(text_of(store->product_by_id(pid)->at("unit")), "ədəd");
     EXPECT_EQ(as("editor", "set_product_unit", Record::array({pid, "kq"})), "ran");

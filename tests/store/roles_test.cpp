@@ -114,7 +114,7 @@ TEST_F(Roles, StoredAsUnescapedJsonInFirstSavedOrder) {
 }
 
 TEST_F(Roles, BaseRoleEntryHoldsOnlyItsScreens) {
-    EXPECT_TRUE(save("Admin", "Kassir", Record::array({"pos", "audit"})).is_null());
+    EXPECT_TRUE(save("Admin", "Kassir", Record::array({"pos", "audit"}), "Admin").is_null());
     EXPECT_EQ(store->roles_config()["Admin"],
               Record({{"base", "Admin"}, {"views", Record::array({"pos", "audit"})}}));
     EXPECT_EQ(store->all_roles(), BASE_ROLES);
@@ -133,6 +133,32 @@ TEST_F(Roles, TakenNamesAreRefused) {
     EXPECT_EQ(save("Operator", "Operator", nullptr, "Satıcı"), "Bu adda rol artıq var");
     EXPECT_EQ(save("Anbar", "Kassir", nullptr, "Satıcı"), "Bu adda rol artıq var");
     EXPECT_EQ(store->roles_config()["Satıcı"]["base"], "Kassir");
+}
+
+// A new role typed with a base role's name would rewrite that base role's screens.
+TEST_F(Roles, NewRoleMayNotTakeABaseRolesName) {
+    const std::string before = text_of(meta("roles_config"));
+    for (const char* name : {"Kassir", " Operator ", "Admin"})
+        EXPECT_EQ(save(name, "Kassir", Record::array({"pos"})), "Bu adda rol artıq var") << name;
+    EXPECT_EQ(text_of(meta("roles_config")), before);
+    EXPECT_TRUE(store->role_views("Kassir").is_null());
+    // Under its own name as the role shown before, a base role takes its screens.
+    EXPECT_TRUE(save("Kassir", "Kassir", Record::array({"pos"}), "Kassir").is_null());
+    EXPECT_EQ(store->role_views("Kassir"), Record::array({"pos"}));
+}
+
+// A rename whose role table cannot be written leaves every user on the old role.
+TEST_F(Roles, RenameStoresUsersAndRolesTogetherOrNothing) {
+    save("Satıcı", "Kassir", Record::array({"pos"}));
+    user("aysel", "Satıcı");
+    sql("CREATE TRIGGER no_roles BEFORE INSERT ON meta WHEN NEW.key = 'roles_config' "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_ANY_THROW(save("Satış", "Kassir", Record::array({"pos"}), "Satıcı"));
+    EXPECT_EQ(role_of("aysel"), "Satıcı");
+    sql("DROP TRIGGER no_roles");
+    EXPECT_TRUE(store->roles_config().contains("Satıcı"));
+    EXPECT_TRUE(save("Satış", "Kassir", Record::array({"pos"}), "Satıcı").is_null());
+    EXPECT_EQ(role_of("aysel"), "Satış");
 }
 
 TEST_F(Roles, RenameCarriesEveryUserAlong) {
