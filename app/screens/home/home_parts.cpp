@@ -8,7 +8,12 @@
 #include "app/screens/home/blank_search.h"
 #include "app/screens/home/calculator.h"
 #include "app/screens/home/home_fetch.h"
-#include "app/screens/home/home_info_text.h"
+#include "app/screens/home/fx_window.h"
+#include "app/screens/home/home_chips.h"
+#include "app/screens/home/home_city.h"
+#include "app/screens/home/home_info.h"
+#include "app/screens/home/home_openers.h"
+#include "app/screens/home/weather_window.h"
 #include "app/screens/home/notes_card.h"
 #include "app/list_tables/list_tables.h"
 #include "app/shell/screen_memory.h"
@@ -21,54 +26,49 @@ namespace varokan::app {
 
 namespace {
 
-// The dashboard record behind the tiles' figures; null when it cannot be read.
 HomeFigures parts_home_info(AppContext& ctx) {
+    HomeInfo info = _home_info(ctx);
     HomeFigures out;
-    StoreInterface* store = ctx.shop_store();
-    if (!store) return out;
-    try {
-        out.dd = store->dashboard_data();
-    } catch (const std::exception& e) {
-        log_unread("home dashboard_data", e);
-        out.dd = nullptr;
-    }
+    out.texts = std::move(info.figures);
+    out.dd = std::move(info._home_dd);
     return out;
 }
 
-// The weather and rates of the cache as one muted line in the chips holder `holder`.
-void parts_info_line(AppContext& ctx, const WidgetRef& holder) {
-    ui::Widget* host = ui::find_live_widget(ctx.tables().root(), holder.path);
-    if (!host || host != holder.page) return;
-    while (!host->children().empty()) host->children().back()->destroy();
-    const HomeInfoText parts = _home_info_text(ctx, {"USD", "EUR", "RUB", "TRY"});
-    host->make<ui::Label>(Record{{"text", parts.line()},
-                                 {"font", Record{{"size", 13}}},
-                                 {"text_color", ctx.look()._muted()}})
-        ->pack();
+// The chips holder `holder` as the fetch's target: its chips drawn from the cache, the
+// weather chip opening the weekly window (whose city button reloads this holder), a
+// currency chip the converter (whose star repaints it).
+HomeInfoTarget parts_chips_target(AppContext& ctx, ui::Widget* holder);
+
+void parts_info_load(AppContext& ctx, ui::Widget* holder) { _home_info_load(ctx, parts_chips_target(ctx, holder)); }
+
+// The holder `ref` while it lives, else null.
+ui::Widget* parts_live(AppContext& ctx, const WidgetRef& ref) {
+    ui::Widget* w = ui::find_live_widget(ctx.tables().root(), ref.path);
+    return w == ref.page ? w : nullptr;
 }
 
-void parts_info_load(AppContext& ctx, ui::Widget* holder) {
+HomeInfoTarget parts_chips_target(AppContext& ctx, ui::Widget* holder) {
+    AppContext* c = &ctx;
+    HomeChipOpeners open;
+    open.weather = [c](ui::Widget* host) {
+        _home_weather_window(*c, host, [c](ui::Widget* chips) {
+            _home_city_pick(*c, chips, [c, ref = WidgetRef{chips, chips->path()}] {
+                if (ui::Widget* live = parts_live(*c, ref)) parts_info_load(*c, live);
+            });
+        });
+    };
+    open.fx = [c](ui::Widget* host) {
+        FxWindowHooks hooks;
+        hooks.home_currs = [c] { return _home_currs(*c); };
+        hooks.repaint = [c, ref = WidgetRef{host, host->path()}] {
+            if (ui::Widget* live = parts_live(*c, ref)) _home_info_set(*c, parts_chips_target(*c, live));
+        };
+        _home_fx_window(*c, host, std::move(hooks));
+    };
     HomeInfoTarget target;
     target.holder = WidgetRef{holder, holder->path()};
-    AppContext* c = &ctx;
-    target.rebuild_chips = [c, ref = target.holder] { parts_info_line(*c, ref); };
-    _home_info_load(ctx, std::move(target));
-}
-
-void parts_open_stock(AppContext& ctx, const std::string& filter) {
-    if (ctx._may_open("inventory")) {
-        ctx.memory().inv_preset = filter;
-        ctx._navigate("inventory");
-    } else {
-        ctx._navigate("products");
-    }
-}
-
-void parts_reminder_open(AppContext& ctx, const Record& reminder) {
-    const std::string key = text_of(reminder.value("key", Record("")));
-    if (key == "cust_late") ctx._navigate("customers");
-    if (key == "sup_late") ctx._navigate("suppliers");
-    if (key == "shift_open") ctx._navigate("shifts");
+    target.rebuild_chips = [c, holder, open] { _home_chips(*c, holder, open); };
+    return target;
 }
 
 HomeParts own_parts() {
@@ -79,8 +79,8 @@ HomeParts own_parts() {
         return _home_notes_card(ctx, parent);
     };
     parts.calculator = _home_calculator;
-    parts.open_stock = parts_open_stock;
-    parts.reminder_open = parts_reminder_open;
+    parts.open_stock = _home_open_stock;
+    parts.reminder_open = _home_reminder_open;
     parts.qs_build = _qs_build;
     parts.branch_incoming = [](AppContext&) { return size_t{0}; };
     return parts;

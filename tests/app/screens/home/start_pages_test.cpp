@@ -74,6 +74,7 @@ class StartPages : public testing::ScriptedShellFixture<StartWindow> {
         for (const std::string view : {"customers", "history", "products", "reports", "inventory", "pos"})
             window->set_view_screen(view, [this, view](AppContext& ctx) {
                 ++opened[view];
+                if (view == "inventory") presets.push_back(ctx.memory().inv_preset.value_or(""));
                 return std::make_unique<CountedScreen>(ctx, builds);
             });
         add_shop();
@@ -173,6 +174,7 @@ class StartPages : public testing::ScriptedShellFixture<StartWindow> {
 
     std::vector<ui::Widget*> holders;
     std::map<std::string, int> opened;
+    Texts presets;  // the stock filter each opening of the stock screen found
     int builds = 0;
 };
 
@@ -291,7 +293,7 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     open("blank");
     click(label("Az qalan"));
     EXPECT_EQ(window->current_view, "inventory");
-    EXPECT_EQ(window->memory().inv_preset.value_or(""), "Aşağı stok");
+    EXPECT_EQ(presets, Texts{"Aşağı stok"});
 
     // The cashier: the allowed links, the calculator, the notes card and the hint; no figures.
     cashier();
