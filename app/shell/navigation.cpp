@@ -72,32 +72,6 @@ void MainWindow::_open_screen(const std::string& view, const ScreenFactory& make
     }
 }
 
-void MainWindow::_show_blank() {
-    _clear_content();
-    if (!content) return;
-    auto* page =
-        content->make<ui::Frame>(Record{{"corner_radius", 0}, {"fg_color", "transparent"}});
-    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
-    auto* middle = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    middle->place(Record{{"relx", 0.5}, {"rely", 0.42}, {"anchor", "center"}});
-    const std::string clock = format_local(std::chrono::system_clock::now(), "%H:%M");
-    middle
-        ->make<ui::Label>(Record{{"text", clock},
-                                 {"font", Record{{"size", 56}, {"weight", "bold"}}},
-                                 {"text_color", _text()}})
-        ->pack();
-    middle
-        ->make<ui::Label>(Record{{"text", today_line()},
-                                 {"font", Record{{"size", 16}}},
-                                 {"text_color", _muted()}})
-        ->pack(Record{{"pady", Record::array({0, 18})}});
-    middle
-        ->make<ui::Label>(Record{{"text", "Menyudan bölmə seçin"},
-                                 {"font", Record{{"size", 13}}},
-                                 {"text_color", _muted()}})
-        ->pack();
-}
-
 // ----- Navigating -----
 
 void MainWindow::_navigate(const std::string& view) {

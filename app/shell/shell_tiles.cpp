@@ -1,6 +1,6 @@
 // The tile screen shell: a thin bar across the top (the shop and today's date on the home
 // page; a large button back home and the open screen's title elsewhere; the user's chip at
-// the right end) and the tile home page, where every screen of the user's menu is a tile.
+// the right end). The tile home page itself is app/screens/home/home_screen.h.
 #include <ctime>
 
 #include "app/look/colors.h"
@@ -11,15 +11,8 @@
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
-#include "ui/scrollable_frame.h"
 
 namespace varokan::app {
-
-namespace {
-
-constexpr int HOME_COLUMNS = 5;
-
-}  // namespace
 
 std::string today_line() {
     const Day today = local_day(std::chrono::system_clock::now());
@@ -80,58 +73,6 @@ void MainWindow::_build_tilebar() {
     bars()._user_chip(bar)->pack(Record{{"side", "right"}, {"padx", Record::array({6, 16})}});
     sidebar->make<ui::Frame>(Record{{"height", 1}, {"corner_radius", 0}, {"fg_color", _border()}})
         ->pack(Record{{"fill", "x"}});
-}
-
-void MainWindow::_show_home() {
-    current_view = "home";
-    _build_sidebar();
-    _clear_content();
-    if (!content) return;
-    auto* page = content->make<ui::ScrollableFrame>(
-        Record{{"fg_color", "transparent"}, {"corner_radius", 0}, {"border_width", 0}});
-    page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}});
-    const std::string acc = _accent();
-    for (const auto& section : _nav_items()) {
-        const std::string color = tile_group_color(section.title, acc);
-        auto* head =
-            page->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-        head->pack(Record{{"fill", "x"}, {"padx", 28}, {"pady", Record::array({22, 10})}});
-        head->make<ui::Frame>(
-                Record{{"width", 6}, {"height", 20}, {"corner_radius", 3}, {"fg_color", color}})
-            ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
-        head->make<ui::Label>(Record{{"text", nav_group_title(section.title)},
-                                     {"font", Record{{"size", 16}, {"weight", "bold"}}},
-                                     {"text_color", _text()}})
-            ->pack(Record{{"side", "left"}});
-        auto* grid =
-            page->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-        grid->pack(Record{{"fill", "x"}, {"padx", 22}});
-        int i = 0;
-        for (const auto& entry : section.entries) {
-            Record look{{"text", entry.title},
-                        {"width", 190},
-                        {"height", 112},
-                        {"corner_radius", 16},
-                        {"fg_color", _card()},
-                        {"hover_color", _tint(color, 0.12)},
-                        {"text_color", _text()},
-                        {"border_width", 1},
-                        {"border_color", _border()},
-                        {"compound", "top"},
-                        {"font", Record{{"size", 14}, {"weight", "bold"}}}};
-            if (ui::ThemedImage icon = icons()._ico(entry.view, color, 32))
-                look["image"] = icon.option_for(*grid);
-            else
-                look["text"] = entry.icon + "\n" + entry.title;
-            const std::string view = entry.view;
-            grid->make<ui::Button>(look, [this, view] { _navigate(view); })
-                ->grid(Record{{"row", i / HOME_COLUMNS},
-                              {"column", i % HOME_COLUMNS},
-                              {"padx", 6},
-                              {"pady", 6}});
-            ++i;
-        }
-    }
 }
 
 }  // namespace varokan::app
