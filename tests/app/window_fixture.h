@@ -3,6 +3,8 @@
 // the interpreter shuts down and the appearance is light again, so that the next test
 // starts on a fresh one. `ShellFixture` adds what the tests of the shell share: the widget
 // modules, the classic design, a window size and a signed-in administrator.
+// The start screen's weather and rates fetch goes to a closed port of this computer, so that
+// no window test reaches the network (a test that serves them sets its own addresses).
 // `BareWindowFixture`: the same frame around a bare window and a fake look, for the tests
 // of one widget kit without the main window.
 #pragma once
@@ -17,7 +19,9 @@
 #include <utility>
 
 #include "app/look/colors.h"
+#include "app/app_context.h"
 #include "app/module_setup.h"
+#include "app/screens/home/home_parts.h"
 #include "store/editions.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_look.h"
@@ -37,13 +41,23 @@ class WindowFixture : public ::testing::Test {
     void SetUp() override {
         init_store_module(true);
         set_data_dir(dir.path().string());
+        keep_home_fetch_local();
         before_window();
         if (at_set_up_) make_window(mode_);
     }
     void TearDown() override {
         window.reset();
+        app::reset_home_parts();
         ui::Tk::shutdown();
         ui::set_appearance_mode("light");
+    }
+    static void keep_home_fetch_local() {
+        app::home_parts().info_load = [real = app::home_parts().info_load](app::AppContext& ctx,
+                                                                           ui::Widget* holder) {
+            for (const char* key : {"weather_url", "fx_rates_url"})
+                if (text_of(ctx._get_meta(key, "")).empty()) ctx._set_meta(key, "https://127.0.0.1:9");
+            real(ctx, holder);
+        };
     }
     // What must stand before the window is made (widget modules, a design); nothing here.
     virtual void before_window() {}
