@@ -174,6 +174,12 @@ class DataStore : public StoreInterface {
     // there or not active. A session opened with another stamp no longer acts for the user.
     // Not a LAN operation.
     std::string login_stamp(const std::string& username);
+    // Stores a new salt and hash for `username` with the must-change flag; true when one
+    // user changed. No length rule: for the store's own accounts (the demo shop's short
+    // shared password), never for a password a person types: not an operation, so no
+    // window or till reaches it.
+    bool _store_password(const std::string& username, const std::string& password,
+                         bool must_change);
 
   protected:
     // The stock change of the lines of a sale (`sign` -1), or of lines given back or

@@ -58,7 +58,7 @@ void shop_and_staff(DemoBuild& b) {
         if (!refused.is_null()) throw std::runtime_error(text_of(refused));
     }
     for (const Record& u : st.conn().query("SELECT username FROM users"))
-        st.change_password(u["username"], DEMO_PASSWORD(), false);
+        st._store_password(text_of(u["username"]), DEMO_PASSWORD(), false);
     Record names = Record::array();
     for (const std::string& s : demo_sellers()) names.push_back(s);
     st.save_sellers(names);

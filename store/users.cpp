@@ -143,7 +143,8 @@ Record current_user(DataStore& store, const Record& row) {
             {"role", base},
             {"role_name", row["role"]},
             {"full_name", row["full_name"]},
-            {"must_change", number_of(row["must_change"]) == 1 && base == "Admin"}};
+            // A starting or reset password is changed at login whatever the role.
+            {"must_change", number_of(row["must_change"]) == 1}};
 }
 
 }  // namespace
@@ -260,9 +261,8 @@ Record DataStore::update_user(const Record& username, const Record& full_name, c
         return LAST_ADMIN;
     conn().transaction([&] {
         conn().run(
-            "UPDATE users SET full_name = ?, role = ?, "
-            "must_change = CASE WHEN ? = 'Admin' THEN must_change ELSE 0 END WHERE username = ?",
-            {full, role, role, user["username"]});
+            "UPDATE users SET full_name = ?, role = ? WHERE username = ?",
+            {full, role, user["username"]});
     });
     return nullptr;
 }
@@ -286,13 +286,20 @@ Record DataStore::set_active(const Record& username, const Record& active) {
 
 Record DataStore::change_password(const Record& username, const Record& new_password,
                                   const Record& must_change) {
-    const std::string name = text_of(username);
-    auto [salt, hash] = hash_password(text_of(new_password));
+    // The same rule as every other way a password is set, for local and LAN callers alike.
+    if (Record error = validate_password(new_password); !error.is_null())
+        throw ValidationError(text_of(error));
+    return _store_password(text_of(username), text_of(new_password), truth_of(must_change));
+}
+
+bool DataStore::_store_password(const std::string& name, const std::string& password,
+                                bool must_change) {
+    auto [salt, hash] = hash_password(password);
     int changed = 0;
     conn().transaction([&] {
         changed = conn().run(
             "UPDATE users SET salt = ?, password_hash = ?, must_change = ? WHERE username = ?",
-            {salt, hash, truth_of(must_change) ? 1 : 0, name});
+            {salt, hash, must_change ? 1 : 0, name});
         // A new password lets a locked-out user in at once.
         if (changed == 1) LoginLocks(*this).succeeded(name);
     });

@@ -1,6 +1,5 @@
 // The menu every shell shows (the menu sections kept to the screens the signed-in user may
 // open), the look of the current screen's button, and the user's initials on the menus.
-#include <sstream>
 
 #include "app/kits/text_format.h"
 #include "app/shell/menu_model.h"
@@ -72,15 +71,7 @@ void MainWindow::_highlight_nav() {
 }
 
 std::string user_initials(const Record& user) {
-    std::string name;
-    if (user.is_object()) {
-        name = text_of(user.value("full_name", Record("")));
-        if (name.empty()) name = text_of(user.value("username", Record("")));
-    }
-    std::istringstream words(name);
-    std::string word, out;
-    for (int i = 0; i < 2 && words >> word; ++i) out += az_cap(Record(first_chars(word, 1)));
-    return out.empty() ? "?" : out;
+    return menu_initials(menu_display_name(user));
 }
 
 }  // namespace varokan::app

@@ -12,8 +12,8 @@ namespace varokan::app {
 
 // The first `n` characters of a UTF-8 text (whole characters, no mark of the cut).
 std::string first_chars(const std::string& text, size_t n);
-// Up to two initials of the full name (else the user name), upper-cased; "?" for none
-// (app/shell/menu_model.cpp).
+// Up to two initials of the full name (else the user name), upper-cased by the plain
+// Unicode rule as menu_initials; "?" for none (app/shell/menu_model.cpp).
 std::string user_initials(const Record& user);
 // The name the side menu and the icon rail show: the full name when it is not empty, else
 // the user name, trimmed; "" for nobody (app/shell/side_menu_card.cpp, as the two below).

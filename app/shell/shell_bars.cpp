@@ -73,19 +73,18 @@ ui::Widget* ShellBars::_bar_logo(ui::Widget* parent, int size) {
 }
 
 ui::Widget* ShellBars::_user_chip(ui::Widget* parent) {
-    std::string name =
-        text_of(w_.signed_in_user().is_object() ? w_.signed_in_user().value("full_name", Record(""))
-                                                : Record(""));
-    if (name.empty() && w_.signed_in_user().is_object())
-        name = text_of(w_.signed_in_user().value("username", Record("")));
-    name = first_chars(name, 14);
+    // The chip is narrow: the initials and the first word of the name only.
+    std::string name = menu_display_name(w_.signed_in_user());
+    if (name.empty()) name = "?";
+    const std::string first_word = name.substr(0, name.find_first_of(" \t"));
     auto* chip = parent->make<ui::Button>(
-        Record{{"text", user_initials(w_.signed_in_user()) + "   " + name + "  ▾"},
+        Record{{"text", user_initials(w_.signed_in_user()) + "   " + first_chars(first_word, 14) +
+                            "  ▾"},
                {"height", 40},
                {"width", 10},
-               {"corner_radius", 12},
-               {"fg_color", "transparent"},
-               {"hover_color", w_._card()},
+               {"corner_radius", 20},
+               {"fg_color", w_._card()},
+               {"hover_color", w_._bg()},
                {"text_color", w_._text()},
                {"border_width", 1},
                {"border_color", w_._border()},

@@ -145,7 +145,7 @@ TEST_F(Menu, ShowsTheAllowedScreensInMenuOrderWhateverTheRoleOrder) {
 TEST_F(Menu, InitialsComeFromTheFirstTwoWordsOfTheName) {
     const std::vector<std::pair<Record, std::string>> cases = {
         {Record{{"full_name", "əli vəli oğlu"}, {"username", "x"}}, "ƏV"},
-        {Record{{"full_name", "ilkin"}, {"username", "x"}}, "İ"},
+        {Record{{"full_name", "ilkin"}, {"username", "x"}}, "I"},  // the plain Unicode capital
         {Record{{"full_name", ""}, {"username", "kassa1"}}, "K"},
         {Record{{"full_name", "   "}, {"username", "kassa1"}}, "?"},
         {Record(), "?"},

@@ -202,7 +202,7 @@ TEST_F(Shell, TheTopMenuShowsTheCurrentGroupItsPagesAndTheQuickButtons) {
     window->_navigate("inventory");
     const std::vector<std::string> texts = button_texts(window->sidebar);
     const std::vector<std::string> expected = {
-        "Gündəlik  ▾", "Anbar  ▾", "Pul  ▾", "Analiz  ▾", "İdarə  ▾", "AQ   Aysel Quliyeva  ▾",
+        "Gündəlik  ▾", "Anbar  ▾", "Pul  ▾", "Analiz  ▾", "İdarə  ▾", "AQ   Aysel  ▾",
         // the quick buttons, packed from the right end: they read "＋ Yeni satış", "Mal qəbulu",
         // "＋ Yeni mal"
         "＋ Yeni mal", "Mal qəbulu", "＋ Yeni satış", "  Məhsullar", "  Mal qəbulu",
@@ -226,7 +226,7 @@ TEST_F(Shell, TheTopMenuShowsTheCurrentGroupItsPagesAndTheQuickButtons) {
     window->allowed = {"receiving", "reports"};
     window->_navigate("reports");
     EXPECT_EQ(button_texts(window->sidebar),
-              (std::vector<std::string>{"Anbar  ▾", "Analiz  ▾", "AQ   Aysel Quliyeva  ▾",
+              (std::vector<std::string>{"Anbar  ▾", "Analiz  ▾", "AQ   Aysel  ▾",
                                         "Mal qəbulu", "  Hesabatlar"}));
 }
 

@@ -172,6 +172,18 @@ TEST_F(SessionRights, AnOwnPasswordChangeKeepsTheSessionItWasMadeIn) {
     EXPECT_EQ(call_on(other, there, "completed_sales"), refusal(LOST_SESSION));
 }
 
+// A till's call with a password shorter than the store accepts is refused with the store's
+// message: nothing is stored and the session goes on.
+TEST_F(SessionRights, AShortPasswordFromATillIsRefused) {
+    const std::string own = login("kassa1", "pass11");
+    EXPECT_EQ(call(own, "change_password", {"kassa1", "abc", true}),
+              (Record{{"error", "ValueError"}, {"msg", "Şifrə ən azı 4 simvol olmalıdır"}}));
+    EXPECT_FALSE(call(own, "completed_sales").contains("error"));
+    EXPECT_EQ(rows("users WHERE username = 'kassa1' AND must_change = 0"), 1);
+    logout(own);
+    EXPECT_FALSE(login("kassa1", "pass11").empty());  // the old password still works
+}
+
 // A queued row of a cashier who logged in on this computer once goes in another user's live
 // session there; after the cashier's password changed elsewhere it is refused (the till
 // keeps it with the reason) until the cashier logs in on this computer again.

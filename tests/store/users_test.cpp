@@ -211,7 +211,7 @@ TEST_F(UsersLogin, SwitchedOffUserCannotLogInButPasswordStillVerifies) {
     EXPECT_EQ(store->verify_user_password("nobody", "pass1"), false);
 }
 
-TEST_F(UsersLogin, MustChangeAppliesToAdminBasedRolesOnly) {
+TEST_F(UsersLogin, MustChangeHoldsForEveryRole) {
     ASSERT_TRUE(store->save_role("Baş kassir", "Admin", Record::array()).is_null());
     ASSERT_TRUE(store->add_user("bas1", "pass1", "Baş kassir", "Baş Kassir").is_null());
     ASSERT_TRUE(store->add_user("kassa1", "pass2", "Kassir", "Kassa Bir").is_null());
@@ -221,6 +221,9 @@ TEST_F(UsersLogin, MustChangeAppliesToAdminBasedRolesOnly) {
     EXPECT_EQ(bas["role"], "Admin");
     EXPECT_EQ(bas["role_name"], "Baş kassir");
     EXPECT_EQ(bas["must_change"], true);
+    // A cashier with a reset password changes it at login too.
+    EXPECT_EQ(store->authenticate("kassa1", "pass2")["must_change"], true);
+    store->conn().run("UPDATE users SET must_change = 0 WHERE username = 'kassa1'");
     EXPECT_EQ(store->authenticate("kassa1", "pass2")["must_change"], false);
 }
 
@@ -374,13 +377,14 @@ TEST_F(UsersAccounts, UpdateUserKeepsTheLastActiveAdmin) {
     EXPECT_EQ(store->update_user("admin1", "A", "admin"), "Rol düzgün deyil");
     EXPECT_EQ(store->update_user("admin1", "A", "Kassir"), last_admin);
 
-    // Keeping "Admin" keeps the must-change flag; any other role name clears it.
+    // An edit keeps the must-change flag whatever the new role: a password still to be
+    // changed stays so.
     EXPECT_TRUE(store->update_user("admin1", " Baş Admin ", "Admin").is_null());
     EXPECT_EQ(user("admin1")["full_name"], "Baş Admin");
     EXPECT_EQ(user("admin1")["must_change"], 1);
     EXPECT_TRUE(store->update_user("admin1", "Baş Admin", "Baş kassir").is_null());
     EXPECT_EQ(user("admin1")["role"], "Baş kassir");
-    EXPECT_EQ(user("admin1")["must_change"], 0);
+    EXPECT_EQ(user("admin1")["must_change"], 1);
     EXPECT_EQ(store->update_user("admin1", "Baş Admin", "Operator"), last_admin);
 
     put_user("old", "Admin", "Köhnə", 0);
@@ -409,17 +413,41 @@ TEST_F(UsersAccounts, SwitchingOffSparesTheLastAdminAndOpenShifts) {
     EXPECT_EQ(store->set_active("ad2", false), last_admin);
 }
 
-TEST_F(UsersAccounts, ChangePasswordSetsAnyPasswordWithANewSalt) {
+TEST_F(UsersAccounts, ChangePasswordSetsAPasswordWithANewSalt) {
     EXPECT_EQ(store->change_password("nobody", "yeni1"), false);
     EXPECT_EQ(store->conn().scalar("SELECT COUNT(*) FROM users"), 1);
 
     std::string old_salt = text_of(store->conn().scalar("SELECT salt FROM users"));
-    EXPECT_EQ(store->change_password("admin1", "123"), true);  // the same password again
+    EXPECT_EQ(store->change_password("admin1", "1234"), true);
     EXPECT_NE(text_of(store->conn().scalar("SELECT salt FROM users")), old_salt);
     EXPECT_EQ(user("admin1")["must_change"], 0);
-    EXPECT_EQ(store->change_password("admin1", "ab", true), true);  // no length rule here
+    EXPECT_EQ(store->change_password("admin1", "1234", true), true);  // the same one again
     EXPECT_EQ(user("admin1")["must_change"], 1);
-    EXPECT_EQ(store->verify_user_password("admin1", "ab"), true);
+    EXPECT_EQ(store->verify_user_password("admin1", "1234"), true);
+}
+
+TEST_F(UsersAccounts, ChangePasswordRefusesWhatAddUserRefuses) {
+    // Characters are counted, not bytes; blanks count.
+    const struct {
+        std::string password;
+        bool stored;
+    } cases[] = {{"", false}, {"ab", false}, {"ş1ə", false}, {"a b", false},
+                 {"a b ", true}, {"şəfə", true}};
+    for (const auto& c : cases) {
+        const std::string salt = text_of(store->conn().scalar("SELECT salt FROM users"));
+        if (c.stored) {
+            EXPECT_EQ(store->change_password("admin1", c.password), true) << c.password;
+            EXPECT_EQ(store->verify_user_password("admin1", c.password), true) << c.password;
+            continue;
+        }
+        try {
+            store->change_password("admin1", c.password, true);
+            ADD_FAILURE() << "stored " << c.password;
+        } catch (const ValidationError& e) {
+            EXPECT_STREQ(e.what(), "Şifrə ən azı 4 simvol olmalıdır");
+        }
+        EXPECT_EQ(text_of(store->conn().scalar("SELECT salt FROM users")), salt) << c.password;
+    }
 }
 
 // Users, roles and rights change only while an administrator acts on the store, whatever

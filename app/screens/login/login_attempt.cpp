@@ -50,7 +50,7 @@ void login_attempt(AppContext& ctx, LoginHost& host, const LoginForm& form) {
         bool changed = false;
         entry._entering = true;
         try {
-            changed = host.password_change()._password_dialog(user, true, password);
+            changed = host.password_change()._forced_change_at_login(user, password);
         } catch (...) {
             entry._entering = false;
             throw;

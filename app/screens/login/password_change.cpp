@@ -1,7 +1,10 @@
-// The own-password dialog: its fields, the checks of what was typed and the change stored
-// through the store under the user who makes it.
+// The password dialog: its fields, its own checks of what was typed, and the own change
+// stored through the store under the user who makes it.
 #include "app/screens/login/password_change.h"
 
+#include <memory>
+
+#include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/form_keys.h"
 #include "app/look/colors.h"
@@ -9,6 +12,7 @@
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
+#include "store/users_audit.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -19,162 +23,230 @@ namespace varokan::app {
 
 namespace {
 
+const char* const WINDOW_TITLE = "Şifrə";
 const char* const FORCED_TITLE = "Yeni şifrə təyin edin";
 const char* const PLAIN_TITLE = "Şifrəni dəyiş";
 const char* const FORCED_NOTE =
     "Təhlükəsizlik üçün davam etməzdən əvvəl öz şifrənizi təyin etməlisiniz.";
-const char* const NOT_SAME = "Şifrələr eyni deyil";
-const char* const NOT_OLD = "Yeni şifrə köhnə şifrədən fərqli olmalıdır";
-const char* const WRONG_CURRENT = "Hazırkı şifrə yanlışdır";
-const char* const NOT_SAVED = "Şifrə saxlanmadı: istifadəçi tapılmadı";
+const char* const NOT_SAME = "Yeni şifrələr uyğun gəlmir";
+const char* const NOT_OLD = "Yeni şifrə köhnəsi ilə eyni ola bilməz";
+const char* const WRONG_CURRENT = "Cari şifrə yanlışdır";
+const char* const NOT_SAVED = "İstifadəçi tapılmadı";
+const char* const DONE_TITLE = "Hazırdır";
 const char* const CHANGED = "Şifrəniz dəyişdirildi.";
 
 }  // namespace
 
-void PasswordChange::_change_own_password(bool forced) {
-    const Record& user = ctx_.signed_in_user();
-    if (!user.is_object() || user.empty()) return;
-    // The plain change is an administrator's; the service login has no password of its own.
-    if (!forced && ctx_._role() != "Admin") return;
-    if (_password_dialog(user, forced)) {
-        Record changed = ctx_.signed_in_user();
-        changed["must_change"] = false;
-        host_.set_signed_in(changed);
-    } else if (forced) {
-        host_.back_to_login_panel();
-    }
-}
-
-void PasswordChange::build_dialog(bool forced, const std::function<void()>& submit) {
+PasswordChange::PasswordDialog PasswordChange::build_dialog(const std::string& title,
+                                                            const std::string& subtitle,
+                                                            bool need_current, bool can_sign_out) {
     Look& look = ctx_.look();
     ui::RootWindow& window = host_.login_window();
-    auto* win = window.make<ui::Toplevel>(Record{{"fg_color", look._card()}});
-    win->title(forced ? FORCED_TITLE : PLAIN_TITLE);
-    win->resizable(false, false);
-    win->transient(window);
+    PasswordDialog d;
+    d.win = window.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
+    d.win->title(WINDOW_TITLE);
+    d.win->resizable(false, false);
+    d.win->transient(window);
+    d.win->geometry(need_current ? "420x440" : "420x380");
 
-    auto* body = win->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-    body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 26}, {"pady", 22}});
-    body->make<ui::Label>(Record{{"text", forced ? FORCED_TITLE : PLAIN_TITLE},
-                                 {"font", Record{{"size", 18}, {"weight", "bold"}}},
-                                 {"text_color", look._text()}})
-        ->pack(Record{{"anchor", "w"}});
-    if (forced)
-        body->make<ui::Label>(Record{{"text", FORCED_NOTE},
+    auto* card = d.win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
+    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
+    // The buttons are packed first so that they keep the bottom when the card is short.
+    auto* buttons = card->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
+    buttons->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 20}, {"pady", 20}});
+    buttons->columnconfigure(0, Record{{"weight", 1}, {"uniform", "b"}});
+    buttons->columnconfigure(1, Record{{"weight", 1}, {"uniform", "b"}});
+
+    card->make<ui::Label>(Record{{"text", title},
+                                 {"font", Record{{"size", 17}, {"weight", "bold"}}},
+                                 {"text_color", look._text()},
+                                 {"wraplength", 360},
+                                 {"justify", "left"},
+                                 {"anchor", "w"}})
+        ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({20, 2})}});
+    if (!subtitle.empty()) {
+        d.subtitle = card->make<ui::Label>(Record{{"text", subtitle},
+                                                  {"font", Record{{"size", 12}}},
+                                                  {"text_color", look._muted()},
+                                                  {"wraplength", 360},
+                                                  {"justify", "left"},
+                                                  {"anchor", "w"}});
+        d.subtitle->pack(Record{{"anchor", "w"}, {"padx", 20}});
+    }
+    auto field = [&](const std::string& label) {
+        card->make<ui::Label>(Record{{"text", label},
+                                     {"font", Record{{"size", 13}}},
                                      {"text_color", look._muted()},
-                                     {"wraplength", 320},
-                                     {"justify", "left"},
                                      {"anchor", "w"}})
-            ->pack(Record{{"anchor", "w"}, {"pady", Record::array({6, 4})}});
-    auto field = [&](const std::string& caption) {
-        body->make<ui::Label>(Record{{"text", caption},
-                                     {"font", Record{{"size", 11}, {"weight", "bold"}}},
-                                     {"text_color", look._muted()}})
-            ->pack(Record{{"anchor", "w"}, {"pady", Record::array({12, 4})}});
-        auto* e = body->make<ui::Entry>(Record{{"show", "•"},
-                                               {"width", 320},
-                                               {"height", 40},
+            ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({10, 2})}});
+        auto* e = card->make<ui::Entry>(Record{{"show", "*"},
+                                               {"height", 38},
                                                {"corner_radius", 10},
+                                               {"fg_color", look._bg()},
                                                {"border_color", look._border()},
-                                               {"font", Record{{"size", 15}}}});
-        e->pack(Record{{"anchor", "w"}});
+                                               {"text_color", look._text()}});
+        e->pack(Record{{"fill", "x"}, {"padx", 20}});
         return e;
     };
-    _pw_dialog = PasswordDialog{};
-    _pw_dialog.win = win;
-    if (!forced) _pw_dialog.current = field("HAZIRKI ŞİFRƏ");
-    _pw_dialog.fresh = field("YENİ ŞİFRƏ");
-    _pw_dialog.again = field("YENİ ŞİFRƏ (TƏKRAR)");
-    _pw_dialog.error =
-        body->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_RED}, {"wraplength", 320}});
-    _pw_dialog.error->pack(Record{{"anchor", "w"}, {"pady", Record::array({8, 0})}});
-    _clear_error_on_edit({_pw_dialog.current, _pw_dialog.fresh, _pw_dialog.again}, _pw_dialog.error);
+    if (need_current) d.current = field("Cari şifrə");
+    d.fresh = field("Yeni şifrə (ən azı " + std::to_string(MIN_PASSWORD_LEN) + " simvol)");
+    d.again = field("Yeni şifrəni təkrarla");
+    d.error = card->make<ui::Label>(Record{{"text", ""},
+                                           {"text_color", COLOR_RED},
+                                           {"font", Record{{"size", 12}}},
+                                           {"wraplength", 360},
+                                           {"justify", "left"},
+                                           {"anchor", "w"}});
+    d.error->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
+    _clear_error_on_edit({d.current, d.fresh, d.again}, d.error);
+    _tab_order({d.current, d.fresh, d.again});
 
-    auto* buttons =
-        body->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
-    buttons->pack(Record{{"fill", "x"}, {"pady", Record::array({14, 0})}});
-    _pw_dialog.cancel = buttons->make<ui::Button>(Record{{"text", "Ləğv et"},
-                                                         {"fg_color", "transparent"},
-                                                         {"border_width", 1},
-                                                         {"border_color", look._border()},
-                                                         {"text_color", look._text()},
-                                                         {"hover_color", look._border()},
-                                                         {"width", 120},
-                                                         {"height", 40},
-                                                         {"corner_radius", 10}},
-                                                  [win] { win->destroy(); });
-    _pw_dialog.cancel->pack(Record{{"side", "left"}});
-    _pw_dialog.ok =
-        buttons->make<ui::Button>(Record{{"text", "Saxla"},
-                                         {"fg_color", COLOR_EMERALD},
-                                         {"hover_color", COLOR_EMERALD_HOVER},
-                                         {"width", 180},
-                                         {"height", 40},
-                                         {"corner_radius", 10},
-                                         {"font", Record{{"size", 14}, {"weight", "bold"}}}},
-                                  submit);
-    _pw_dialog.ok->pack(Record{{"side", "right"}});
-    for (ui::Entry* e : {_pw_dialog.current, _pw_dialog.fresh, _pw_dialog.again})
-        if (e)
-            e->bind("<Return>", [submit](const ui::Event&) {
-                submit();
-                return ui::Flow::Break;
-            });
-    win->bind("<Escape>", [win](const ui::Event&) {
-        win->destroy();
-        return ui::Flow::Break;
-    });
-    _tab_order({_pw_dialog.current, _pw_dialog.fresh, _pw_dialog.again});
+    d.cancel = buttons->make<ui::Button>(
+        Record{{"text", can_sign_out ? "Sistemdən çıx" : "Ləğv et"},
+               {"fg_color", look._bg()},
+               {"hover_color", look._border()},
+               {"text_color", can_sign_out ? std::string(COLOR_RED) : look._text()},
+               {"height", 40},
+               {"corner_radius", 12}});
+    d.cancel->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 5})}});
+    d.ok = buttons->make<ui::Button>(Record{{"text", "✓  Yadda saxla"},
+                                            {"fg_color", COLOR_EMERALD},
+                                            {"hover_color", COLOR_EMERALD_HOVER},
+                                            {"height", 40},
+                                            {"corner_radius", 12},
+                                            {"font", Record{{"size", 14}, {"weight", "bold"}}}});
+    d.ok->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({5, 0})}});
+    DialogKit::_fit_dialog(d.win, card, 420);
+    return d;
 }
 
-std::string PasswordChange::save(const PasswordDialog& parts, const Record& user, bool forced,
-                                 const std::string& old) {
+void PasswordChange::_password_dialog(const std::string& title, const std::string& subtitle,
+                                      bool need_current, Submit on_submit,
+                                      std::function<void()> on_done,
+                                      std::function<void()> on_cancel) {
+    const PasswordDialog d = build_dialog(title, subtitle, need_current, bool(on_cancel));
+    _pw_dialog = d;
+    // Each step closes this dialog only; a later dialog's parts stay where they are. Closing
+    // ends the button whose command runs, and with it that command's captures: what runs
+    // after the close is copied out first.
+    auto close = [this](const PasswordDialog& parts) {
+        if (_pw_dialog.win == parts.win) _pw_dialog = PasswordDialog{};
+        parts.win->release_and_destroy();
+    };
+    auto cancel = [close, d, on_cancel] {
+        const auto then = on_cancel;
+        const auto shut = close;
+        shut(d);
+        if (then) then();
+    };
+    auto save = [d, close, on_submit, on_done] {
+        const std::string fresh = d.fresh->get();
+        std::string problem;
+        if (!DataStore::validate_password(fresh).is_null())
+            problem = text_of(DataStore::validate_password(fresh));
+        else if (d.again->get() != fresh)
+            problem = NOT_SAME;
+        else
+            problem = on_submit(fresh, d.current ? std::optional<std::string>(d.current->get())
+                                                 : std::nullopt);
+        if (!problem.empty()) {
+            d.error->configure(Record{{"text", problem}});
+            return;
+        }
+        const auto then = on_done;
+        const auto shut = close;
+        shut(d);
+        if (then) then();
+    };
+    d.cancel->set_command(cancel);
+    d.ok->set_command(save);
+    d.win->protocol_close(cancel);
+    // Enter saves from the repetition only: the first fields are still being filled.
+    d.again->bind("<Return>", [save](const ui::Event&) {
+        save();
+        return ui::Flow::Break;
+    });
+    ui::Toplevel* win = d.win;
+    win->after(100, [win] { win->grab_set(); });
+    ui::Entry* first = d.current ? d.current : d.fresh;
+    first->after(150, [first] { first->focus(); });
+}
+
+std::string PasswordChange::submit_own(const Record& user, const std::string& fresh,
+                                       const std::optional<std::string>& current,
+                                       const std::string& old) {
     StoreInterface& store = *ctx_.shop_store();
     const std::string username = text_of(user.value("username", Record("")));
-    const std::string fresh = parts.fresh->get();
-    if (!forced) {
-        try {
-            if (!truth_of(store.verify_user_password(username, parts.current->get())))
-                return WRONG_CURRENT;
-        } catch (const ValidationError& e) {
-            return e.what();  // locked after too many wrong passwords
+    try {
+        if (current) {
+            if (!truth_of(store.verify_user_password(username, *current))) return WRONG_CURRENT;
+            // The current one is the stored one now.
+            if (fresh == *current) return NOT_OLD;
+        } else if (!old.empty()) {
+            if (fresh == old) return NOT_OLD;
+        } else if (truth_of(store.verify_user_password(username, fresh))) {
+            return NOT_OLD;
         }
+        // The change is journaled under the user who makes it, also before entering.
+        store.set_actor(username, text_of(user.value("full_name", Record(""))));
+        if (!truth_of(store.change_password(username, fresh, false))) return NOT_SAVED;
+    } catch (const ValidationError& e) {
+        return e.what();  // locked after too many wrong passwords, or a refused password
     }
-    if (const Record problem = DataStore::validate_password(fresh); !problem.is_null())
-        return text_of(problem);
-    if (fresh != parts.again->get()) return NOT_SAME;
-    const std::string before = forced ? old : parts.current->get();
-    if (!before.empty() && fresh == before) return NOT_OLD;
-    // The change is journaled under the user who makes it, also before entering.
-    store.set_actor(username, text_of(user.value("full_name", Record(""))));
-    if (!truth_of(store.change_password(username, fresh, false))) return NOT_SAVED;
     return "";
 }
 
-bool PasswordChange::_password_dialog(const Record& user, bool forced, const std::string& old) {
+void PasswordChange::own_done() {
+    Record changed = ctx_.signed_in_user();
+    if (changed.is_object() && !changed.empty()) {
+        changed["must_change"] = false;
+        host_.set_signed_in(changed);
+    }
+    ctx_.dialogs().info(DONE_TITLE, CHANGED);
+    // The users screen shows the must-change mark: it is built anew without it.
+    if (ctx_.view_now() == "users") {
+        ctx_._invalidate_views();
+        ctx_._navigate("users");
+    }
+}
+
+void PasswordChange::_change_own_password(bool forced) {
+    const Record user = ctx_.signed_in_user();
+    if (!user.is_object() || user.empty()) return;
+    // The plain change is an administrator's; the service login has no password of its
+    // own. A forced change is owed by any user whose password was set for them.
+    if (!forced && ctx_._role() != "Admin") return;
+    if (truth_of(user.value("service", Record(false)))) return;
+    auto submit = [this, user](const std::string& fresh, const std::optional<std::string>& current) {
+        return submit_own(user, fresh, current, "");
+    };
+    if (forced)
+        _password_dialog(FORCED_TITLE, FORCED_NOTE, false, submit, [this] { own_done(); },
+                         [this] { host_.back_to_login_panel(); });
+    else
+        _password_dialog(PLAIN_TITLE, "", true, submit, [this] { own_done(); });
+}
+
+bool PasswordChange::_forced_change_at_login(const Record& user, const std::string& old) {
     // The user's record is kept whole: the caller's may change while the dialog waits.
     const Record who = user;
-    bool changed = false;
-    PasswordDialog parts;
-    build_dialog(forced, [this, &parts, &changed, who, forced, old] {
-        const std::string problem = save(parts, who, forced, old);
-        if (!problem.empty()) {
-            parts.error->configure(Record{{"text", problem}});
-            return;
-        }
-        changed = true;
-        parts.win->destroy();
-    });
-    parts = _pw_dialog;
-    // Over the window it belongs to: the login panel or the screen the user works on.
-    host_.center_on_window(parts.win);
-    (parts.current ? parts.current : parts.fresh)->focus();
-    ui::Toplevel* win = parts.win;
-    win->after(50, [win] { win->grab_set(); });
-    win->wait_window();
-    _pw_dialog = PasswordDialog{};
-    if (changed) ctx_.dialogs().info(forced ? FORCED_TITLE : PLAIN_TITLE, CHANGED);
-    return changed;
+    auto changed = std::make_shared<bool>(false);
+    _password_dialog(
+        FORCED_TITLE, FORCED_NOTE, false,
+        [this, who, old](const std::string& fresh, const std::optional<std::string>& current) {
+            return submit_own(who, fresh, current, old);
+        },
+        [this, changed] {
+            *changed = true;
+            ctx_.dialogs().info(DONE_TITLE, CHANGED);
+        },
+        [] {});
+    // Over the window it belongs to (the login panel, before the program is built), at the
+    // size its content asks for.
+    _pw_dialog.win->geometry("");
+    host_.center_on_window(_pw_dialog.win);
+    _pw_dialog.win->wait_window();
+    return *changed;
 }
 
 }  // namespace varokan::app

@@ -199,7 +199,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     });
     type("admin1", "123");
     press_enter();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Yeni şifrə təyin edin", "Şifrələr eyni deyil",
+    EXPECT_EQ(seen, (std::vector<std::string>{"Şifrə", "Yeni şifrələr uyğun gəlmir",
                                               "Şifrə ən azı 4 simvol olmalıdır"}));
     // Cancelled: back on the login panel, nobody signed in, nothing changed.
     EXPECT_TRUE(window->signed_in_user().is_null());
@@ -220,7 +220,7 @@ TEST_F(LoginAttempt, TheFirstAdministratorSetsANewPasswordBeforeEntering) {
     EXPECT_FALSE(truth_of(window->signed_in_user().at("must_change")));
     EXPECT_FALSE(truth_of(db().get_user("admin1")["must_change"]));
     EXPECT_EQ(dialogs->messages,
-              std::vector<std::string>{"info|Yeni şifrə təyin edin|Şifrəniz dəyişdirildi."});
+              std::vector<std::string>{"info|Hazırdır|Şifrəniz dəyişdirildi."});
     EXPECT_TRUE(db().authenticate("admin1", "yeni-parol").is_object());
     EXPECT_TRUE(db().authenticate("admin1", "123").is_null());
     EXPECT_EQ(testing::audit_details(db(), "Sistemə giriş"), Texts{"Admin"});
@@ -281,7 +281,9 @@ TEST_F(LoginAttempt, ThePasswordDialogStandsOverTheWindowAndTabWalksItsFields) {
                 name(tab_from(again, true))};
         d.cancel->invoke();
     });
-    EXPECT_FALSE(window->password_change()._password_dialog(window->signed_in_user(), false));
+    window->password_change()._change_own_password(false);
+    settle(700);
+    EXPECT_EQ(window->password_change()._pw_dialog.win, nullptr);  // cancelled
     EXPECT_EQ(walk, (Texts{"fresh", "again", "current", "again", "fresh"}));
 }
 
@@ -300,7 +302,7 @@ TEST_F(LoginAttempt, TheNewPasswordMustDifferFromTheOneJustUsed) {
     });
     type("boss", "parol1");
     press_enter();
-    EXPECT_EQ(refused, "Yeni şifrə köhnə şifrədən fərqli olmalıdır");
+    EXPECT_EQ(refused, "Yeni şifrə köhnəsi ilə eyni ola bilməz");
     EXPECT_EQ(text_of(window->signed_in_user().value("username", Record())), "boss");
     EXPECT_TRUE(db().authenticate("boss", "parol2").is_object());
 }
