@@ -23,6 +23,8 @@ namespace varokan::app {
 
 namespace {
 
+constexpr int HINT_WRAP = 620;  // the hint line's width before it wraps, logical px
+
 bool blank_listed(const std::vector<std::string>& list, const std::string& v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
@@ -120,7 +122,11 @@ void BlankScreen::build(ui::Widget* parent) {
                                     "Yazmağa başlayın — nəticələr burada açılacaq   ·   barkodu "
                                     "skan edin — mal dərhal tapılır"},
                                    {"font", font_spec(13)},
-                                   {"text_color", mut_}})
+                                   {"text_color", mut_},
+                                   // Wrapped within the column, so that a narrow window
+                                   // cuts neither end of the hint.
+                                   {"wraplength", HINT_WRAP},
+                                   {"justify", "center"}})
         ->pack(Record{{"pady", Record::array({20, 0})}});
     results();
 }
