@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/screens/dashboard/dashboard_screen.h"
+#include "plain_tk_page.h"
 #include "retail_bench_window.h"
 #include "store/clock.h"
 #include "ui/fonts.h"
@@ -115,24 +116,8 @@ void BM_LiveTick(benchmark::State& state) {
 
 // The floor of a build: `state.range(0)` plain Tk widgets, one frame per ten labels.
 void BM_PlainTkPage(benchmark::State& state) {
-    const std::string font = ui::plain_font(12, false, 1.0);
     const auto widgets = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        auto* page = g_shop->window->make<ui::TkWidget>("frame");
-        page->place(Record{{"x", 0}, {"y", 0}, {"relwidth", 1.0}, {"relheight", 1.0}});
-        ui::TkWidget* row = nullptr;
-        for (int i = 1; i < widgets; ++i) {
-            if (i % 10 == 1) {
-                row = page->make<ui::TkWidget>("frame");
-                row->pack(Record{{"fill", "x"}});
-            } else {
-                row->make<ui::TkWidget>("label", ui::Words{"-text", "Mal " + std::to_string(i), "-font", font})
-                    ->pack(Record{{"side", "left"}});
-            }
-        }
-        ui::Tk::get().update_idletasks();
-        page->destroy();
-    }
+    for (auto _ : state) plain_tk_page(*g_shop->window, widgets);
 }
 
 // The floor of the figures: today's and yesterday's sums and today's cost by bare SQL.
