@@ -18,6 +18,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/option_menu_choice.h"
+#include "tests/app/pointer.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "ui/entry.h"
@@ -116,17 +117,7 @@ class AuditScreenTest : public varokan::testing::ShellFixture<MainWindow> {
     }
 
     // Two quick presses in the middle of the first cell of row `iid`.
-    static void double_click(ListTable& tree, const std::string& iid) {
-        const Texts box = ui::split_list(tree.call("bbox", {iid, "#1"}));
-        ASSERT_EQ(box.size(), 4u) << iid;
-        const int x = std::stoi(box[0]) + std::stoi(box[2]) / 2,
-                  y = std::stoi(box[1]) + std::stoi(box[3]) / 2;
-        for (int i = 0; i < 2; ++i)
-            for (const char* ev : {"<ButtonPress-1>", "<ButtonRelease-1>"})
-                ui::Tk::get().call(
-                    {"event", "generate", tree.path(), ev, "-x", x, "-y", y, "-button", 1});
-        loop::settle();
-    }
+    static void double_click(ListTable& tree, const std::string& iid) { loop::double_click_row(tree, iid); }
 
     FakeDialogs* dialogs = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "store/text_fold.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/pointer.h"
 #include "tests/app/user_record.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -168,14 +169,7 @@ class Converter : public testing::WindowFixture<MainWindow> {
         tk({"event", "generate", e->entry_path(), "<KeyRelease>", "-keysym", "v", "-state", 4});
         loop::settle();
     }
-    void click(ui::Widget* w) {
-        ASSERT_NE(w, nullptr);
-        const std::string path = w->path();
-        tk({"event", "generate", path, "<Enter>", "-x", 5, "-y", 5});
-        tk({"event", "generate", path, "<ButtonPress-1>", "-x", 5, "-y", 5, "-button", 1});
-        tk({"event", "generate", path, "<ButtonRelease-1>", "-x", 5, "-y", 5, "-button", 1});
-        loop::settle();
-    }
+    void click(ui::Widget* w) { loop::click_widget(w); }
     // Opens the picker's list and presses the row showing `item`.
     void choose(const std::string& item) {
         ui::ComboBox* pick = fx->picker();

@@ -15,6 +15,7 @@
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_platform.h"
+#include "tests/app/pointer.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "tests/store/report_shop.h"
 #include "tests/store/store_rows.h"
@@ -56,17 +57,7 @@ class ReportDrillTest : public varokan::testing::ScriptedShellFixture<MainWindow
         varokan::testing::insert_sale(db(), id, at, total, lines, more);
     }
     // A double click in the middle of the first cell of row `iid`, as Tk sees two quick presses.
-    static void double_click(ListTable& tree, const std::string& iid) {
-        const Texts box = ui::split_list(tree.call("bbox", {iid, "#1"}));
-        ASSERT_EQ(box.size(), 4u) << iid;
-        const int x = std::stoi(box[0]) + std::stoi(box[2]) / 2,
-                  y = std::stoi(box[1]) + std::stoi(box[3]) / 2;
-        for (int i = 0; i < 2; ++i)
-            for (const char* ev : {"<ButtonPress-1>", "<ButtonRelease-1>"})
-                ui::Tk::get().call(
-                    {"event", "generate", tree.path(), ev, "-x", x, "-y", y, "-button", 1});
-        loop::settle();
-    }
+    static void double_click(ListTable& tree, const std::string& iid) { loop::double_click_row(tree, iid); }
     static void key_on(ListTable& tree, const std::string& keysym) {
         ASSERT_TRUE(loop::give_focus(tree.path()));
         ui::Tk::get().call({"event", "generate", tree.path(), "<KeyPress>", "-keysym", keysym});

@@ -18,6 +18,7 @@
 #include "store/roles.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/pointer.h"
 #include "tests/app/user_record.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -98,14 +99,7 @@ class RolesWindow : public testing::WindowFixture<MainWindow> {
         panel().name->erase("0", "end");
         panel().name->insert("0", text);
     }
-    void click(ui::Widget* w) {
-        ASSERT_NE(w, nullptr);
-        const std::string path = w->path();
-        tk({"event", "generate", path, "<Enter>", "-x", 5, "-y", 5});
-        tk({"event", "generate", path, "<ButtonPress-1>", "-x", 5, "-y", 5, "-button", 1});
-        tk({"event", "generate", path, "<ButtonRelease-1>", "-x", 5, "-y", 5, "-button", 1});
-        loop::settle();
-    }
+    void click(ui::Widget* w) { loop::click_widget(w); }
     void pick_role(const std::string& role) {
         for (const RolesEditor::ListEntry& e : editor->list())
             if (e.role == role) return click(e.button);
