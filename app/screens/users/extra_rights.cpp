@@ -16,6 +16,7 @@
 #include "ui/check_box.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/tcl.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -25,8 +26,19 @@ namespace {
 const char* const TITLE = "Hüquqlar";
 constexpr int WIDTH = 460;
 constexpr int GRAB_MS = 100;
+constexpr int CARD_MARGIN = 14;
 
 Record pad(int before, int after) { return Record::array({before, after}); }
+
+// The dialog's width: the standard one, or wider where the longest right's text would be
+// cut off at it (large fonts, a scaled screen), so that no label loses its end.
+int width_for(ui::Toplevel* win, ui::Widget* card) {
+    ui::Tk::get().update_idletasks();
+    const double s = win->scaling_factor() > 0 ? win->scaling_factor() : 1.0;
+    const std::string req = ui::Tk::get().call({"winfo", "reqwidth", card->path()});
+    const int needed = static_cast<int>(std::stod(req) / s) + 2 * CARD_MARGIN;
+    return std::max(WIDTH, needed);
+}
 
 }  // namespace
 
@@ -55,7 +67,7 @@ void ExtraRights::build(const std::string& full_name, const std::string& role,
     d.win->resizable(false, false);
 
     auto* card = d.win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
+    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", CARD_MARGIN}, {"pady", CARD_MARGIN}});
     d.heading = card->make<ui::Label>(Record{{"text", "🔐  " + full_name},
                                  {"font", font_spec(18, true)},
                                  {"text_color", look._text()},
@@ -96,7 +108,7 @@ void ExtraRights::build(const std::string& full_name, const std::string& role,
                                             {"corner_radius", 12},
                                             {"font", font_spec(14, true)}});
     d.ok->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", pad(5, 0)}});
-    DialogKit::_fit_dialog(d.win, card, WIDTH);
+    DialogKit::_fit_dialog(d.win, card, width_for(d.win, card));
     _dlg = d;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "app/main_window.h"
 #include "app/screens/users/extra_rights.h"
@@ -89,7 +90,14 @@ TEST_F(ExtraRightsDialog, OpensWithTheStoredRoleAndRightsAndSavesTheTickedOnesIn
                           "Mal kartında \"Endirimdə iştirak edir\" (aksiya) seçmək",
                           "Satıcı bonusunu «ödənildi» etmək (sıfırlamaq)"};
     ASSERT_EQ(d.vars_.size(), labels.size());
-    for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(text(d.vars_[i].second), labels[i]);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        ui::CheckBox* box = d.vars_[i].second;
+        EXPECT_EQ(text(box), labels[i]);
+        // The window is wide enough for every right's whole text.
+        EXPECT_GE(std::stoi(Tk::get().call({"winfo", "width", box->path()})),
+                  std::stoi(Tk::get().call({"winfo", "reqwidth", box->path()})))
+            << labels[i];
+    }
     EXPECT_EQ(ticked(), (Texts{RECV, BONUS}));
     EXPECT_EQ(Tk::get().call({"grab", "current"}), d.win->path());  // the main window waits
 
