@@ -4,17 +4,13 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
+#include "store/text_fold.h"
+
 namespace varokan::app {
 
 namespace {
 
 constexpr const char* RATES_BLANKS = " \t\r\n";
-
-std::string trimmed_rates_text(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(RATES_BLANKS);
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(RATES_BLANKS) - a + 1);
-}
 
 }  // namespace
 
@@ -28,7 +24,7 @@ std::string fx_rates_address(const std::string& pattern, const std::string& date
 }
 
 std::optional<double> file_number(const std::string& text) {
-    std::string t = trimmed_rates_text(text);
+    std::string t = trim(text);
     if (t.empty() || t.find_first_not_of("0123456789.,+-eE") != std::string::npos)
         return std::nullopt;
     for (char& c : t)
@@ -40,7 +36,7 @@ std::optional<double> file_number(const std::string& text) {
 }
 
 std::optional<double> valute_rate(const pugi::xml_node& valute) {
-    std::string nominal_text = trimmed_rates_text(valute.child_value("Nominal"));
+    std::string nominal_text = trim(valute.child_value("Nominal"));
     if (nominal_text.empty()) nominal_text = "1";
     nominal_text = nominal_text.substr(0, nominal_text.find_first_of(RATES_BLANKS));
     const std::optional<double> nominal = file_number(nominal_text);
