@@ -6,6 +6,7 @@
 // Everything here runs on the window thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -139,6 +140,14 @@ class AppContext {
     virtual void _clear_content() = 0;
     // Forgets the pages kept between visits, after a change they would not show.
     virtual void _invalidate_views() = 0;
+    // Runs `build` (a page being built) with the window frozen and records how long it
+    // took under `key`: the cover hides the half-built page only when the last build under
+    // that key took more than 250 ms or there was none in this run. The freeze ends and
+    // the time is recorded also when `build` throws. The base context only runs it.
+    virtual void _timed_build(const std::string& key, const std::function<void()>& build) {
+        (void)key;
+        build();
+    }
 };
 
 }  // namespace varokan::app

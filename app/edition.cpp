@@ -75,6 +75,7 @@ Edition retail_edition() {
     edition.SD_KINDS = SD_KINDS();
     edition.SET_TABS = SET_TABS();
     edition.SET_DESC = SET_DESC();
+    edition.SET_PAGES = retail_settings_pages();
     edition.ROLE_VIEWS = ROLE_VIEWS();
     edition.VIEW_ROUTES = retail_view_routes();
     edition.make_till = [](AppContext& ctx, TillHost& host) -> std::unique_ptr<TillPort> {

@@ -19,6 +19,7 @@
 
 #include "app/fixed_tables/tables.h"
 #include "app/screen.h"
+#include "app/screens/settings/settings_page.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -55,6 +56,9 @@ struct Edition {
     // The settings pages in list order, and page key -> subtitle.
     std::vector<SetTab> SET_TABS;
     TextTable SET_DESC;
+    // The settings pages that are built, each with the factory of its page; a later entry
+    // of a key replaces an earlier one.
+    std::vector<SettingsPageRoute> SET_PAGES;
     // Role -> default views. The role table is one for the whole process: a process runs
     // one window of one edition, and every reader takes the table from that edition.
     RoleViews ROLE_VIEWS;

@@ -235,6 +235,9 @@ class MainWindow : public ui::RootWindow, public AppContext {
     std::vector<std::string> _allowed_views() const override { return access_._allowed_views(); }
     // Shows the screen `view` in the content area (refused when the role may not open it).
     virtual void _navigate(const std::string& view);
+    // Builds under the window freeze and records the time under `key` (a view id, or
+    // "set:" and a settings page key).
+    void _timed_build(const std::string& key, const std::function<void()>& build) override;
     // Builds the shell (menu and content area) of the logged-in user; sets `_shell`.
     virtual void _build_layout();
     std::string _shell;  // "" side menu, "top", "rail" or "tiles"

@@ -75,7 +75,11 @@ void MainWindow::_open_screen(const std::string& view, const ScreenFactory& make
 // ----- Navigating -----
 
 void MainWindow::_navigate(const std::string& view) {
-    auto last = pages_->_nav_ms.find(view);
+    _timed_build(view, [&] { _navigate_impl(view); });
+}
+
+void MainWindow::_timed_build(const std::string& key, const std::function<void()>& build) {
+    auto last = pages_->_nav_ms.find(key);
     page_cover()._freeze_slow = (last == pages_->_nav_ms.end() ? 9999 : last->second) > SLOW_MS;
     const double t0 = monotonic_seconds();
     page_cover()._freeze(true);
@@ -87,12 +91,12 @@ void MainWindow::_navigate(const std::string& view) {
         } catch (const std::exception&) {
             // Drawing the new page is tried again by the event loop.
         }
-        pages_->_nav_ms[view] = static_cast<int>((monotonic_seconds() - t0) * 1000);
+        pages_->_nav_ms[key] = static_cast<int>((monotonic_seconds() - t0) * 1000);
         page_cover()._freeze(false);
         page_cover()._freeze_slow = false;
     };
     try {
-        _navigate_impl(view);
+        build();
     } catch (...) {
         finish();
         throw;

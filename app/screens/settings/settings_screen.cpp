@@ -6,10 +6,12 @@
 #include "app/cash_desk/cash_desk.h"
 #include "app/edition.h"
 #include "app/look/colors.h"
+#include "app/kits/settings_kit.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "net/client_store.h"
 #include "store/editions.h"
+#include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -19,9 +21,8 @@
 
 namespace varokan::app {
 
-namespace {
-
-}  // namespace
+SettingsScreen::SettingsScreen(AppContext& ctx) : Screen(ctx) {}
+SettingsScreen::~SettingsScreen() = default;
 
 bool settings_page_listed(const std::string& key, const SettingsAudience& who) {
     if (key == "network" || key == "mobile" || key == "wa") return who.admin;
@@ -197,19 +198,28 @@ void SettingsScreen::_set_open(const std::string& key) {
     if (key == "fiscal" && !ctx_.desk()._fiscal_unlock()) return;
     _set_cur = key;
     mark(key);
-    _set_open_body(key);
+    ctx_._timed_build("set:" + key, [&] { _set_open_body(key); });
+}
+
+const SettingsPageFactory* SettingsScreen::page_factory(const std::string& key) const {
+    const SettingsPageFactory* found = nullptr;
+    for (const SettingsPageRoute& route : ctx_.edition().SET_PAGES)
+        if (route.key == key && route.make) found = &route.make;  // a later entry replaces
+    return found;
 }
 
 void SettingsScreen::_set_open_body(const std::string& key) {
     if (!_set_right) return;
     const Look& look = ctx_.look();
+    page_.reset();  // the old page's callbacks end with its widgets
     // Each destroy takes the child out of the list (and ends the object).
     while (!_set_right->children().empty()) _set_right->children().back()->destroy();
+    kit_ = std::make_unique<SettingsPageKit>(*_set_right, ctx_.look(), ctx_.dialogs());
     const SetTab* tab = nullptr;
     for (const SetTab& t : ctx_.edition().SET_TABS)
-        if (t.key == key) tab = &t;
+        if (t.key == key && !tab) tab = &t;
     auto* head = _set_right->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", pad(0, 10)}});
+    head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", pad(0, 12)}});
     auto* titles = head->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     titles->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
     titles->make<ui::Label>(Record{{"text", tab ? tab->icon + "  " + tab->title : key},
@@ -217,32 +227,56 @@ void SettingsScreen::_set_open_body(const std::string& key) {
                                    {"text_color", look._text()},
                                    {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}});
-    const std::string desc = set_desc(ctx_.edition().SET_DESC, key);
-    if (!desc.empty())
-        titles->make<ui::Label>(Record{{"text", desc},
-                                       {"font", font_spec(12)},
-                                       {"text_color", look._muted()},
-                                       {"wraplength", 600},
-                                       {"justify", "left"},
-                                       {"anchor", "w"}})
-            ->pack(Record{{"anchor", "w"}});
-    // No page here registers savers: each saves itself.
-    head->make<ui::Label>(Record{{"text", "Dəyişikliklər dərhal tətbiq olunur"},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()}})
-        ->pack(Record{{"side", "right"}});
+    titles->make<ui::Label>(Record{{"text", set_desc(ctx_.edition().SET_DESC, key)},
+                                   {"font", font_spec(12)},
+                                   {"text_color", look._muted()},
+                                   {"wraplength", 600},
+                                   {"justify", "left"},
+                                   {"anchor", "w"}})
+        ->pack(Record{{"anchor", "w"}, {"pady", pad(2, 0)}});
     auto* body = _set_right->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});
     body->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}});
-    body->columnconfigure(0, Record{{"weight", 1}, {"uniform", "set"}});
-    body->columnconfigure(1, Record{{"weight", 1}, {"uniform", "set"}});
-    if (key == "fiscal") {
-        ctx_.desk()._set_sec_fiscal(body);
+    body->columnconfigure(0, Record{{"weight", 1}, {"uniform", "setc"}});
+    body->columnconfigure(1, Record{{"weight", 1}, {"uniform", "setc"}});
+    if (const SettingsPageFactory* make = page_factory(key)) {
+        page_ = (*make)(SettingsPage::Env{ctx_, *kit_, key,
+                                          [this](const std::string& k) { _set_open(k); }});
+        page_->build(body);
+    } else {
+        body->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır — tezliklə burada olacaq."},
+                                     {"font", font_spec(14)},
+                                     {"text_color", look._muted()}})
+            ->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"},
+                          {"pady", 22}});
+    }
+    build_save_line(head);
+}
+
+void SettingsScreen::build_save_line(ui::Widget* head) {
+    auto* msg = head->make<ui::Label>(Record{{"text", ""},
+                                            {"font", font_spec(12, true)},
+                                            {"text_color", COLOR_EMERALD},
+                                            {"wraplength", 320},
+                                            {"justify", "right"}});
+    kit_->_set_msg = WidgetRef{msg, msg->path()};
+    if (kit_->_set_savers.empty()) {
+        msg->configure(Record{{"text", "Dəyişikliklər dərhal tətbiq olunur"},
+                              {"text_color", ctx_.look()._muted()},
+                              {"font", font_spec(12)}});
+        msg->pack(Record{{"side", "right"}});
         return;
     }
-    body->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır — tezliklə burada olacaq."},
-                                 {"font", font_spec(14)},
-                                 {"text_color", look._muted()}})
-        ->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"}, {"pady", 22}});
+    SettingsPageKit* kit = kit_.get();
+    head->make<ui::Button>(Record{{"text", "✓  Yadda saxla"},
+                                  {"width", 150},
+                                  {"height", 42},
+                                  {"corner_radius", 12},
+                                  {"font", font_spec(14, true)},
+                                  {"fg_color", COLOR_EMERALD},
+                                  {"hover_color", COLOR_EMERALD_HOVER}},
+                           [kit] { kit->_set_save(); })
+        ->pack(Record{{"side", "right"}});
+    msg->pack(Record{{"side", "right"}, {"padx", 12}});
 }
 
 }  // namespace varokan::app

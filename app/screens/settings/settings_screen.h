@@ -7,11 +7,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/fixed_tables/tables.h"
 #include "app/screen.h"
+#include "app/screens/settings/settings_page.h"
 
 namespace varokan::ui {
 class Entry;
@@ -20,6 +22,8 @@ class Label;
 }  // namespace varokan::ui
 
 namespace varokan::app {
+
+class SettingsPageKit;
 
 // What decides whether the settings window lists a page.
 struct SettingsAudience {
@@ -34,13 +38,18 @@ bool settings_page_listed(const std::string& key, const SettingsAudience& who);
 
 class SettingsScreen : public Screen {
   public:
-    explicit SettingsScreen(AppContext& ctx) : Screen(ctx) {}
+    explicit SettingsScreen(AppContext& ctx);
+    ~SettingsScreen() override;
     void build(ui::Widget* parent) override;
 
     // Opens the page `key`: the fiscal page only once its lock lets it (a refusal leaves
-    // the page shown before); marks its list entry and builds the page afresh.
+    // the page shown before); marks its list entry and builds the page afresh under the
+    // window freeze, timed under "set:" and the key. The head shows the save button when
+    // the page registered savers, else "Dəyişikliklər dərhal tətbiq olunur".
     void _set_open(const std::string& key);
     const std::string& current() const { return _set_cur; }
+    // The kit of the page shown (its savers and message line); null before the first page.
+    SettingsPageKit* kit() const { return kit_.get(); }
 
     struct TabItem {
         ui::Frame* row = nullptr;
@@ -63,6 +72,9 @@ class SettingsScreen : public Screen {
     TabItem _set_tab_item(ui::Widget* list, const SetTab& tab);
     void mark(const std::string& key);
     void _set_open_body(const std::string& key);
+    // The head's save button or, without savers, the no-saver text.
+    void build_save_line(ui::Widget* head);
+    const SettingsPageFactory* page_factory(const std::string& key) const;
 
     // The page list's rows in order: a group heading (empty key) or a page's entry.
     struct ListRow {
@@ -73,6 +85,9 @@ class SettingsScreen : public Screen {
     std::vector<SetTab> listed_;
     ui::Frame* _set_right = nullptr;
     std::string _set_cur;
+    // The page shown and its kit; both end at the next opening.
+    std::unique_ptr<SettingsPageKit> kit_;
+    std::unique_ptr<SettingsPage> page_;
 };
 
 }  // namespace varokan::app

@@ -1,0 +1,27 @@
+#include "app/screens/settings/settings_page.h"
+
+#include "app/app_context.h"
+#include "app/cash_desk/cash_desk.h"
+#include "ui/scrollable_frame.h"
+
+namespace varokan::app {
+
+namespace {
+
+// The fiscal register's page: one card across both columns with its own save button,
+// built by the cash desk that owns the register's settings.
+class FiscalPage : public SettingsPage {
+  public:
+    using SettingsPage::SettingsPage;
+    void build(ui::ScrollableFrame* body) override { ctx().desk()._set_sec_fiscal(body); }
+};
+
+}  // namespace
+
+std::vector<SettingsPageRoute> retail_settings_pages() {
+    return {
+        {"fiscal", settings_page<FiscalPage>()},
+    };
+}
+
+}  // namespace varokan::app
