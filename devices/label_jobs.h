@@ -62,6 +62,15 @@ FontCell tspl_font(const std::string& font);
 // True when `code` is exactly 13 digits (the check digit is not examined).
 bool is_ean13(std::string_view code);
 
+// Whether the printer draws `code` as an EAN-13 symbol: 13 digits whose last one is the
+// check digit. A printer computes that digit itself, so a code with a wrong one would print
+// as a symbol of another code; such codes go as Code 128, which scans back unchanged.
+bool ean13_symbol(std::string_view code);
+// Whether a barcode can carry `code` as it is: not empty, printable ASCII only and no
+// quotation mark (a TSPL string cannot hold one). The jobs draw no bars for any other code,
+// which would scan as some other text.
+bool printable_barcode(std::string_view code);
+
 // The left edge in dots that centres `text` in `font` at `mul` on a label `width` dots
 // wide; never less than 4.
 int center_x(std::string_view text, const std::string& font, int width, int mul = 1);
@@ -74,12 +83,15 @@ struct LabelSize {
     int dpi = 203;
 };
 
-// The label's width and height in dots at its resolution.
+// A label length in dots at the resolution, the fraction dropped (30 mm is 239 dots at
+// 203 dpi): the one rule of the jobs, the layouts and the previews.
 int label_dots(double mm, int dpi);
 
 // The TSPL job for the items: the header (SIZE, GAP, DIRECTION 1, CODEPAGE 437, SPEED 4,
 // DENSITY 8), then one block per item in order, "CLS", its elements ("box" areas as
-// REVERSE at the end of the block) and "PRINT n,1" for its `qty` copies (at least 1).
+// REVERSE at the end of the block) and "PRINT n,1" for its `qty` copies (at least 1). A
+// barcode is EAN13 when ean13_symbol, else 128; one whose code is not printable_barcode
+// is left out.
 // Lines end with CR LF; every character outside printable ASCII is written as "?".
 std::string build_tspl(const std::vector<Record>& items, const LabelLayoutFn& layout,
                        const LabelSize& size = {});
