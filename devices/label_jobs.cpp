@@ -6,8 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "devices/barcode_modules.h"
 #include "devices/label_error.h"
 #include "devices/printing.h"
+#include "store/barcode_rules.h"
 
 namespace varokan::devices {
 
@@ -115,6 +117,10 @@ std::string zpl_element(const LabelElement& e) {
     throw std::invalid_argument("Etiket elementi tanınmır: " + e.kind);
 }
 
+// A barcode whose code no symbol can carry (empty, or a character outside printable ASCII)
+// is left out: written with "?" it would scan as another code. Its layout flags the label.
+bool drawn(const LabelElement& e) { return e.kind != "barcode" || barcode_printable(e.code); }
+
 void add_line(std::string& job, const std::string& line) {
     job += line;
     job += EOL;
@@ -124,7 +130,7 @@ std::string tspl_block(const LabelLayout& layout, int copies) {
     std::string block;
     add_line(block, "CLS");
     for (const LabelElement& e : layout.elements)
-        if (e.kind != "box") add_line(block, tspl_element(e));
+        if (e.kind != "box" && drawn(e)) add_line(block, tspl_element(e));
     for (const LabelElement& e : layout.elements)
         if (e.kind == "box") add_line(block, tspl_reverse(e));
     add_line(block, "PRINT " + str(copies) + ",1");
@@ -137,7 +143,8 @@ std::string zpl_block(const LabelLayout& layout, int W, int H, int copies) {
     add_line(block, "^PW" + str(W));
     add_line(block, "^LL" + str(H));
     add_line(block, "^LH0,0");
-    for (const LabelElement& e : layout.elements) add_line(block, zpl_element(e));
+    for (const LabelElement& e : layout.elements)
+        if (drawn(e)) add_line(block, zpl_element(e));
     add_line(block, "^PQ" + str(copies));
     add_line(block, "^XZ");
     return block;
@@ -156,10 +163,7 @@ FontCell tspl_font(const std::string& font) {
     throw std::out_of_range("TSPL şrifti tanınmır: " + font);
 }
 
-bool is_ean13(std::string_view code) {
-    return code.size() == 13 &&
-           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool is_ean13(std::string_view code) { return is_valid_ean13(std::string(code)); }
 
 int center_x(std::string_view text, const std::string& font, int width, int mul) {
     const int text_width = static_cast<int>(text.size()) * tspl_font(font).width * mul;
@@ -169,7 +173,10 @@ int center_x(std::string_view text, const std::string& font, int width, int mul)
     return std::max(4, left);
 }
 
-int label_dots(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
+int label_dots(double mm, int dpi) {
+    const double dots = mm * dpi / 25.4;
+    return std::isfinite(dots) && dots > 0 ? static_cast<int>(std::min(dots, 1e6)) : 0;
+}
 
 int label_copies(const Record& item) {
     const double qty = number_of(member(item, "qty"), 1.0);
