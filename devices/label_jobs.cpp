@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "devices/barcode_modules.h"
 #include "devices/label_error.h"
 #include "devices/printing.h"
 #include "store/barcode_rules.h"
@@ -72,7 +73,7 @@ std::string tspl_element(const LabelElement& e) {
         return "BAR " + joined({str(e.x), str(e.y), str(e.w), "2"});
     if (e.kind == "barcode")
         return "BARCODE " +
-               joined({str(e.x), str(e.y), ean13_symbol(e.code) ? "\"EAN13\"" : "\"128\"", str(e.h),
+               joined({str(e.x), str(e.y), is_ean13(e.code) ? "\"EAN13\"" : "\"128\"", str(e.h),
                        e.digits ? "1" : "0", "0", str(e.mod), str(e.mod), tspl_quoted(e.code)});
     throw std::invalid_argument("Etiket elementi tanınmır: " + e.kind);
 }
@@ -109,15 +110,16 @@ std::string zpl_element(const LabelElement& e) {
     if (e.kind == "box") return origin + "^GB" + joined({str(e.w), str(e.h), str(e.h)}) + "^FS";
     if (e.kind == "barcode") {
         const std::string digits = e.digits ? "Y" : "N";
-        const std::string symbol = ean13_symbol(e.code) ? "^BEN," + str(e.h) + "," + digits + ",N"
+        const std::string symbol = is_ean13(e.code) ? "^BEN," + str(e.h) + "," + digits + ",N"
                                                     : "^BCN," + str(e.h) + "," + digits + ",N,N";
         return origin + "^BY" + str(e.mod) + symbol + zpl_data(e.code);
     }
     throw std::invalid_argument("Etiket elementi tanınmır: " + e.kind);
 }
 
-// Whether the element reaches the printer: bars only for a code they carry unchanged.
-bool printed(const LabelElement& e) { return e.kind != "barcode" || printable_barcode(e.code); }
+// A barcode whose code no symbol can carry (empty, or a character outside printable ASCII)
+// is left out: written with "?" it would scan as another code. Its layout flags the label.
+bool drawn(const LabelElement& e) { return e.kind != "barcode" || barcode_printable(e.code); }
 
 void add_line(std::string& job, const std::string& line) {
     job += line;
@@ -128,7 +130,7 @@ std::string tspl_block(const LabelLayout& layout, int copies) {
     std::string block;
     add_line(block, "CLS");
     for (const LabelElement& e : layout.elements)
-        if (e.kind != "box" && printed(e)) add_line(block, tspl_element(e));
+        if (e.kind != "box" && drawn(e)) add_line(block, tspl_element(e));
     for (const LabelElement& e : layout.elements)
         if (e.kind == "box") add_line(block, tspl_reverse(e));
     add_line(block, "PRINT " + str(copies) + ",1");
@@ -142,7 +144,7 @@ std::string zpl_block(const LabelLayout& layout, int W, int H, int copies) {
     add_line(block, "^LL" + str(H));
     add_line(block, "^LH0,0");
     for (const LabelElement& e : layout.elements)
-        if (printed(e)) add_line(block, zpl_element(e));
+        if (drawn(e)) add_line(block, zpl_element(e));
     add_line(block, "^PQ" + str(copies));
     add_line(block, "^XZ");
     return block;
@@ -161,18 +163,7 @@ FontCell tspl_font(const std::string& font) {
     throw std::out_of_range("TSPL şrifti tanınmır: " + font);
 }
 
-bool is_ean13(std::string_view code) {
-    return code.size() == 13 &&
-           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool ean13_symbol(std::string_view code) { return is_valid_ean13(std::string(code)); }
-
-bool printable_barcode(std::string_view code) {
-    return !code.empty() && std::all_of(code.begin(), code.end(), [](char c) {
-        return c >= 0x20 && c <= 0x7e && c != '"';
-    });
-}
+bool is_ean13(std::string_view code) { return is_valid_ean13(std::string(code)); }
 
 int center_x(std::string_view text, const std::string& font, int width, int mul) {
     const int text_width = static_cast<int>(text.size()) * tspl_font(font).width * mul;
@@ -183,8 +174,8 @@ int center_x(std::string_view text, const std::string& font, int width, int mul)
 }
 
 int label_dots(double mm, int dpi) {
-    // Held to a length no label reaches, so that a mistyped size cannot overflow.
-    return static_cast<int>(std::clamp(mm * dpi / 25.4, 0.0, 1e6));
+    const double dots = mm * dpi / 25.4;
+    return std::isfinite(dots) && dots > 0 ? static_cast<int>(std::min(dots, 1e6)) : 0;
 }
 
 int label_copies(const Record& item) {

@@ -24,7 +24,8 @@ namespace varokan::devices {
 //   "strike"  x, y, w: a bar 2 dots high through an old price
 //   "line"    x, y, w: a bar 2 dots high
 //   "box"     x, y, w, h: a black area
-//   "barcode" x, y, h, mod, code, digits: EAN-13 for 13 digits, else Code 128
+//   "barcode" x, y, h, mod, code, digits: EAN-13 for `is_ean13`, else Code 128; a code
+//             that is not `barcode_printable` (barcode_modules.h) is left out of the job
 struct LabelElement {
     std::string kind{};
     int x = 0;
@@ -59,17 +60,11 @@ struct FontCell {
 // The cell of font "1" to "5"; throws std::out_of_range for any other name.
 FontCell tspl_font(const std::string& font);
 
-// True when `code` is exactly 13 digits (the check digit is not examined).
+// True when `code` is printed as an EAN-13 symbol: exactly 13 digits whose check digit is
+// right. Any other code, a 13-digit one with a wrong check digit too, is printed as Code
+// 128: a label printer computes the EAN-13 check digit itself, so the wrong one would
+// print a symbol that scans as another code.
 bool is_ean13(std::string_view code);
-
-// Whether the printer draws `code` as an EAN-13 symbol: 13 digits whose last one is the
-// check digit. A printer computes that digit itself, so a code with a wrong one would print
-// as a symbol of another code; such codes go as Code 128, which scans back unchanged.
-bool ean13_symbol(std::string_view code);
-// Whether a barcode can carry `code` as it is: not empty, printable ASCII only and no
-// quotation mark (a TSPL string cannot hold one). The jobs draw no bars for any other code,
-// which would scan as some other text.
-bool printable_barcode(std::string_view code);
 
 // The left edge in dots that centres `text` in `font` at `mul` on a label `width` dots
 // wide; never less than 4.
@@ -83,15 +78,13 @@ struct LabelSize {
     int dpi = 203;
 };
 
-// A label length in dots at the resolution, the fraction dropped (30 mm is 239 dots at
-// 203 dpi): the one rule of the jobs, the layouts and the previews.
+// The label's width and height in whole dots at its resolution, the fraction dropped
+// (30 mm at 203 dpi is 239 dots): one rule for the jobs, the layouts and the previews.
 int label_dots(double mm, int dpi);
 
 // The TSPL job for the items: the header (SIZE, GAP, DIRECTION 1, CODEPAGE 437, SPEED 4,
 // DENSITY 8), then one block per item in order, "CLS", its elements ("box" areas as
-// REVERSE at the end of the block) and "PRINT n,1" for its `qty` copies (at least 1). A
-// barcode is EAN13 when ean13_symbol, else 128; one whose code is not printable_barcode
-// is left out.
+// REVERSE at the end of the block) and "PRINT n,1" for its `qty` copies (at least 1).
 // Lines end with CR LF; every character outside printable ASCII is written as "?".
 std::string build_tspl(const std::vector<Record>& items, const LabelLayoutFn& layout,
                        const LabelSize& size = {});

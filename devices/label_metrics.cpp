@@ -80,13 +80,6 @@ std::vector<std::string> wrap_label_text(std::string_view text, int n, int lines
     return out;
 }
 
-int bar_modules(std::string_view code) {
-    if (ean13_symbol(code)) return 95;
-    const int n = static_cast<int>(code.size());
-    if (n % 2 == 0 && all_digits(code)) return n / 2 * 11 + 35;
-    return n * 11 + 35;
-}
-
 LabelText label_text(std::string_view text) {
     LabelText out{ascii_text(text), false};
     for (size_t at = 0; at < text.size() && !out.lost;) out.lost = !kept_by_ascii(text, at);
@@ -140,7 +133,7 @@ void cut_to(std::string& text, int n) {
 
 bool place_barcode(std::vector<LabelElement>& elements, LabelElement bars,
                    const LabelElement* code_line) {
-    if (!printable_barcode(bars.code)) return false;
+    if (!barcode_printable(bars.code)) return false;
     elements.push_back(std::move(bars));
     if (code_line) elements.push_back(*code_line);
     return true;

@@ -1,6 +1,7 @@
-// How the label layouts measure: the shop-name font, the word wrap of label texts, the
-// width of a barcode in modules, and the texts reduced to the printer's ASCII with a note
-// of what was lost. The TSPL font cells themselves are `tspl_font` (devices/label_jobs.h).
+// How the label layouts measure and place: the shop-name font, the word wrap of label texts,
+// the texts reduced to the printer's ASCII with a note of what was lost, and the element
+// builders. The TSPL font cells are `tspl_font` (devices/label_jobs.h), the width of a
+// barcode in modules `bar_modules` (devices/barcode_modules.h).
 //
 // Threads: any thread; pure functions of their arguments.
 #pragma once
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/barcode_modules.h"
 #include "devices/label_jobs.h"
 
 namespace varokan::devices {
@@ -23,12 +25,6 @@ std::string shop_font(std::string_view shop, int W, int level);
 // last one carries on with the rest of the text from its position, cut hard at `n`
 // characters. The rest is dropped. Always at least one line (maybe empty).
 std::vector<std::string> wrap_label_text(std::string_view text, int n, int lines);
-
-// The width in modules of the symbol the printer draws for `code` (already trimmed), quiet
-// zones left out: 95 for an EAN-13 symbol (ean13_symbol); otherwise the Code 128 width,
-// digit strings of even length two digits a symbol character: n / 2 × 11 + 35, other texts
-// n × 11 + 35 (35 for the empty text).
-int bar_modules(std::string_view code);
 
 // A label text as the printer gets it: Azerbaijani letters in Latin, every other character
 // outside ASCII left out; `lost` tells whether some character was left out (a Russian name
@@ -69,7 +65,7 @@ int wide_width(std::string_view text, const std::string& font, int mul = 1);
 void cut_to(std::string& text, int n);
 
 // Places the bars and, when given, the code line under them. A code the bars cannot carry
-// unchanged (printable_barcode) gets neither, and the answer is false: the layout then
+// unchanged (barcode_printable) gets neither, and the answer is false: the layout then
 // reports the label as not fitting, so that the preview names it.
 bool place_barcode(std::vector<LabelElement>& elements, LabelElement bars,
                    const LabelElement* code_line);

@@ -14,6 +14,8 @@ PACKAGES=(
   libasound2-dev libcups2-dev cups-daemon cups-client libpango1.0-dev libcairo2-dev poppler-utils
   libpoppler-cpp-dev qpdf
   xdg-utils
+  # Label pictures and their checks: the preview fonts, barcodes read back from pictures.
+  fonts-dejavu-core zbar-tools
 )
 
 missing=()

@@ -48,7 +48,7 @@ const std::vector<Record> ITEMS = {
 TEST(BuildTspl, HeaderThenOneBlockPerItemWithBoxesAsReverseAtTheEnd) {
     int w = 0, h = 0;
     const std::string job = build_tspl(ITEMS, SampleLayout{&w, &h});
-    EXPECT_EQ(w, 239);  // 30 mm × 203 / 25.4 = 239.8, the fraction dropped
+    EXPECT_EQ(w, 239);  // 30 mm at 203 dpi is 239.76 dots: the fraction is dropped
     EXPECT_EQ(h, 159);
     EXPECT_EQ(job,
               "SIZE 30 mm,20 mm\r\n"
@@ -91,6 +91,22 @@ TEST(BuildTspl, LineBreakInATextCannotStartACommand) {
     const std::string job = build_tspl({Record::object()}, layout);
     EXPECT_NE(job.find("TEXT 0,0,\"1\",0,1,1,\"x'  PRINT 99  \"\r\n"), std::string::npos) << job;
     EXPECT_EQ(job.find("PRINT 99\r\n"), std::string::npos);
+}
+
+TEST(LabelJobs, BarcodeNoSymbolCanCarryIsLeftOut) {
+    // "?" in place of "Ç" would print a symbol that scans as some other code.
+    for (const char* code : {"Çay-1", "", "ab\x7f"}) {
+        const LabelLayoutFn layout = [code](const Record&, int, int) {
+            return LabelLayout{{{.kind = "barcode", .h = 40, .code = code},
+                                {.kind = "text", .font = "1", .text = "x"}},
+                               true};
+        };
+        const std::string tspl = build_tspl({Record::object()}, layout);
+        const std::string zpl = build_zpl({Record::object()}, layout);
+        EXPECT_EQ(tspl.find("BARCODE"), std::string::npos) << code;
+        EXPECT_EQ(zpl.find("^BC"), std::string::npos) << code;
+        EXPECT_NE(tspl.find("TEXT 0,0"), std::string::npos);
+    }
 }
 
 TEST(BuildZpl, OneFormatPerItemInElementOrder) {
@@ -157,8 +173,10 @@ TEST(LabelMetrics, Ean13AndCentring) {
     const struct {
         const char* code;
         bool ean;
-    } codes[] = {{"4760001234564", true},   {"4760001234560", true},  {"476000123456", false},
-                 {"47600012345648", false}, {"476000123456a", false}, {"", false}};
+    } codes[] = {// A wrong check digit prints as Code 128, which scans back as written.
+                 {"4760001234564", true},   {"4006381333931", true},  {"4760001234560", false},
+                 {"4760000000017", false},  {"476000123456", false},  {"47600012345648", false},
+                 {"476000123456a", false},  {"", false}};
     for (const auto& c : codes) EXPECT_EQ(is_ean13(c.code), c.ean) << c.code;
     EXPECT_EQ(center_x("abc", "2", 240), 102);    // (240 − 3 × 12) / 2
     EXPECT_EQ(center_x("abc", "2", 240, 2), 84);  // (240 − 72) / 2

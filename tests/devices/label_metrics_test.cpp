@@ -51,26 +51,6 @@ TEST(WrapLabelText, GreedyLinesThenTheRestByPositionCutHard) {
         EXPECT_EQ(wrap_label_text(c.text, c.n, c.lines), c.out) << '"' << c.text << '"';
 }
 
-TEST(BarModules, PrinterSymbolWidthAndNoEan13ForAWrongCheckDigit) {
-    struct Case {
-        const char* code;
-        int modules;
-    };
-    const Case cases[] = {
-        {"4760000000016", 95},   // a real EAN-13
-        {"4760000000017", 178},  // wrong check digit: Code 128, 13 characters
-        {"476000000001", 101},   // 12 digits: 6 × 11 + 35
-        {"12345678", 79},
-        {"1234567", 112},
-        {"12345678901234", 112},
-        {"ABC", 68},
-        {"", 35},
-        {"476000000001A", 178},
-        {"12", 46},
-    };
-    for (const Case& c : cases) EXPECT_EQ(bar_modules(c.code), c.modules) << c.code;
-}
-
 TEST(LabelText, LatinForAzerbaijaniLettersAndANoteOfWhatWasLeftOut) {
     struct Case {
         const char* in;
@@ -90,19 +70,6 @@ TEST(LabelText, LatinForAzerbaijaniLettersAndANoteOfWhatWasLeftOut) {
         EXPECT_EQ(t.text, c.out) << c.in;
         EXPECT_EQ(t.lost, c.lost) << c.in;
     }
-}
-
-TEST(PrintableBarcode, OnlyCodesTheBarsCarryUnchanged) {
-    EXPECT_TRUE(printable_barcode("M1001234567"));
-    EXPECT_TRUE(printable_barcode("A-1 ~/"));
-    EXPECT_FALSE(printable_barcode(""));
-    EXPECT_FALSE(printable_barcode("ŞƏ-100"));
-    EXPECT_FALSE(printable_barcode("AB\"12"));  // would end a TSPL string
-    EXPECT_FALSE(printable_barcode("AB\x7f"));
-    EXPECT_FALSE(printable_barcode("AB\t1"));
-    EXPECT_TRUE(ean13_symbol("4760000000016"));
-    EXPECT_FALSE(ean13_symbol("4760000000017"));
-    EXPECT_FALSE(ean13_symbol("476000000001"));
 }
 
 TEST(FloorDiv, RoundsTowardsMinusInfinity) {

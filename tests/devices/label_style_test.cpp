@@ -38,7 +38,7 @@ TEST(LabelStyle, DefaultsTableHoldsTwentyKeysInOrder) {
 }
 
 // One setting changed at a time, and the field it gives.
-struct Case {
+struct StyleCase {
     const char* key;
     Record value;
     const char* field;
@@ -69,7 +69,7 @@ std::string field_text(const LabelStyle& s, const std::string& f) {
 }
 
 TEST(LabelStyle, EachValueIsCheckedAgainstItsTableAndFallsBackAlone) {
-    const Case cases[] = {
+    const StyleCase cases[] = {
         {"label_name_font", "5", "name_font", "2"},   // "5" is a price font only
         {"label_name_font", "", "name_font", "2"},
         {"label_name_font", "4", "name_font", "4"},
@@ -116,7 +116,7 @@ TEST(LabelStyle, EachValueIsCheckedAgainstItsTableAndFallsBackAlone) {
         {"label_price_scale", "", "price_scale", "100"},
         {"label_price_scale", "70", "price_scale", "70"},
     };
-    for (const Case& c : cases) {
+    for (const StyleCase& c : cases) {
         Record cfg = {{"label_name_font", "3"}};
         cfg[c.key] = c.value;
         const LabelStyle s = style_from_cfg(cfg);
