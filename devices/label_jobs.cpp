@@ -110,8 +110,11 @@ std::string zpl_element(const LabelElement& e) {
     if (e.kind == "box") return origin + "^GB" + joined({str(e.w), str(e.h), str(e.h)}) + "^FS";
     if (e.kind == "barcode") {
         const std::string digits = e.digits ? "Y" : "N";
+        // Code 128 in automatic mode, digit pairs in code set C as TSPL printers do: in the
+        // default mode a Zebra writes digits one a character, and a 12-digit code costed at
+        // 101 modules would print 167 wide, past the label's edge.
         const std::string symbol = is_ean13(e.code) ? "^BEN," + str(e.h) + "," + digits + ",N"
-                                                    : "^BCN," + str(e.h) + "," + digits + ",N,N";
+                                                    : "^BCN," + str(e.h) + "," + digits + ",N,N,A";
         return origin + "^BY" + str(e.mod) + symbol + zpl_data(e.code);
     }
     throw std::invalid_argument("Etiket elementi tanınmır: " + e.kind);
@@ -137,14 +140,26 @@ std::string tspl_block(const LabelLayout& layout, int copies) {
     return block;
 }
 
+// Whether `e` is the bold copy of a reversed text, one dot to the right of `before`. A
+// reversed field inverts what is under it, so in ZPL the copy would wipe the first one out
+// and leave only the letters' edges: ZPL writes such a text once.
+bool reversed_bold_copy(const LabelElement* before, const LabelElement& e) {
+    return before && e.kind == "rtext" && before->kind == "rtext" && e.x == before->x + 1 &&
+           e.y == before->y && e.font == before->font && e.mul == before->mul &&
+           e.text == before->text;
+}
+
 std::string zpl_block(const LabelLayout& layout, int W, int H, int copies) {
     std::string block;
     add_line(block, "^XA");
     add_line(block, "^PW" + str(W));
     add_line(block, "^LL" + str(H));
     add_line(block, "^LH0,0");
-    for (const LabelElement& e : layout.elements)
-        if (drawn(e)) add_line(block, zpl_element(e));
+    const LabelElement* before = nullptr;
+    for (const LabelElement& e : layout.elements) {
+        if (drawn(e) && !reversed_bold_copy(before, e)) add_line(block, zpl_element(e));
+        before = &e;
+    }
     add_line(block, "^PQ" + str(copies));
     add_line(block, "^XZ");
     return block;

@@ -88,7 +88,9 @@ int label_dots(double mm, int dpi);
 // Lines end with CR LF; every character outside printable ASCII is written as "?".
 std::string build_tspl(const std::vector<Record>& items, const LabelLayoutFn& layout,
                        const LabelSize& size = {});
-// The ZPL job: one ^XA ... ^XZ format per item, with ^PQ for its copies.
+// The ZPL job: one ^XA ... ^XZ format per item, with ^PQ for its copies; Code 128 in the
+// automatic mode, so that its width is the one the layouts reckon with; a reversed text
+// made bold by a copy one dot to its right is written once (the copy would invert it away).
 std::string build_zpl(const std::vector<Record>& items, const LabelLayoutFn& layout,
                       const LabelSize& size = {});
 

@@ -90,13 +90,25 @@ TEST(LabelJobs, AGiftCardAsAWholeTsplJobWithItsBandReversedAtTheEnd) {
               "PRINT 2,1\r\n");
 }
 
+TEST(LabelJobs, ZplWritesAReversedBoldTextOnceAndKeepsOrdinaryBoldCopies) {
+    const Record card = {{"store", "Market"}, {"price", "50.00 AZN"}, {"barcode", "G0000123"}};
+    const std::string job = build_zpl({card}, label_layout_for("gift", Record::object()));
+    // Two reversed fields over each other would cancel out to the letters' edges.
+    const size_t title = job.find("^FR^FH^FDHEDIYYE KARTI");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_EQ(job.find("HEDIYYE KARTI", title + 20), std::string::npos);
+    // The amount is plain text: both copies stay and print it bold.
+    EXPECT_NE(job.find("^FO47,62^A0N,34,34^FH^FD50 AZN^FS\r\n^FO48,62^A0N,34,34^FH^FD50 AZN"),
+              std::string::npos);
+}
+
 TEST(LabelJobs, CodesThePrinterWouldChangeNeverPrintAsAnotherCode) {
     const LabelLayoutFn layout = label_layout_for("barcode", Record::object());
     Record it = {{"name", "X"}, {"price", "1.00 AZN"}, {"barcode", "4760000000017"}};
     // A wrong check digit goes as Code 128, which the printer does not recompute.
     EXPECT_NE(build_tspl({it}, layout).find("\"128\",50,0,0,2,2,\"4760000000017\""),
               std::string::npos);
-    EXPECT_NE(build_zpl({it}, layout).find("^BCN,50,N,N,N^FH^FD4760000000017"), std::string::npos);
+    EXPECT_NE(build_zpl({it}, layout).find("^BCN,50,N,N,N,A^FH^FD4760000000017"), std::string::npos);
     // A code with letters outside ASCII gets no bars at all, and the label is flagged.
     it["barcode"] = "ŞƏ-100";
     EXPECT_EQ(build_tspl({it}, layout).find("BARCODE"), std::string::npos);
