@@ -83,6 +83,10 @@ std::vector<std::string> wrap_label_text(std::string_view text, int n, int lines
 LabelText label_text(std::string_view text) {
     LabelText out{ascii_text(text), false};
     for (size_t at = 0; at < text.size() && !out.lost;) out.lost = !kept_by_ascii(text, at);
+    // A control character prints as a space (a line break would end the printer's command):
+    // the layouts measure and the previews draw what prints.
+    for (char& c : out.text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     return out;
 }
 

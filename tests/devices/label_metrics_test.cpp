@@ -64,6 +64,7 @@ TEST(LabelText, LatinForAzerbaijaniLettersAndANoteOfWhatWasLeftOut) {
         {"Çay Ахмад 100q", "Cay  100q", true},
         {"9.99 ₼", "9.99 ", true},
         {"", "", false},
+        {"a\r\nPRINT\t1", "a  PRINT 1", false},  // as the jobs print them
     };
     for (const Case& c : cases) {
         const LabelText t = label_text(c.in);
