@@ -107,9 +107,12 @@ LabelLayout weight_tag_layout(const Record& it, int W, int H) {
 }
 
 LabelLayoutFn label_layout_for(const std::string& kind, const Record& cfg) {
+    return label_layout_for(kind, style_from_cfg(cfg));
+}
+
+LabelLayoutFn label_layout_for(const std::string& kind, const LabelStyle& style) {
     if (kind == "price") return price_tag_layout;
     if (kind == "weight") return weight_tag_layout;
-    const LabelStyle style = style_from_cfg(cfg);
     if (kind == "geyim")
         return [style](const Record& it, int W, int H) { return geyim_layout(it, W, H, style); };
     if (kind == "gift")

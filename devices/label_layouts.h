@@ -40,5 +40,7 @@ LabelLayout weight_tag_layout(const Record& it, int W, int H);
 // "gift", "price" and "weight" their own, every other kind the barcode label. Fits
 // LayoutChooser (devices/label_jobs.h).
 LabelLayoutFn label_layout_for(const std::string& kind, const Record& cfg);
+// The same under a style of the caller's (the label designer's settings not yet saved).
+LabelLayoutFn label_layout_for(const std::string& kind, const LabelStyle& style);
 
 }  // namespace varokan::devices

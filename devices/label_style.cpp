@@ -49,11 +49,13 @@ std::string_view label_default(std::string_view key) {
     return {};
 }
 
-bool label_setting_is_local(std::string_view key) {
-    for (std::string_view k : {"label_lang", "label_w", "label_h", "label_gap", "label_printer",
-                               "label_kind"})
-        if (k == key) return true;
-    return false;
+Record label_settings(const Record& stored) {
+    Record cfg = Record::object();
+    for (const auto& [key, fallback] : LABEL_DEFAULTS) {
+        const Record& v = member(stored, std::string(key));
+        cfg[std::string(key)] = v.is_null() ? Record(std::string(fallback)) : v;
+    }
+    return cfg;
 }
 
 double label_style_mm(const Record& v, double hi) {

@@ -23,7 +23,8 @@ using LabelChoices = std::span<const LabelChoice>;
 
 // The label settings with their default texts, in the order the label designer shows them.
 // label_lang, label_w, label_h, label_gap, label_printer and label_kind belong to one
-// computer; the other fourteen are the shop-wide style keys.
+// computer (net/lan_link.h keeps them out of a LAN server); the other fourteen are the
+// shop-wide style keys.
 inline constexpr std::array<LabelChoice, 20> LABEL_DEFAULTS = {{
     {"label_lang", "TSPL"},         {"label_w", "30"},          {"label_h", "20"},
     {"label_gap", "2"},             {"label_printer", ""},      {"label_kind", "barcode"},
@@ -36,8 +37,9 @@ inline constexpr std::array<LabelChoice, 20> LABEL_DEFAULTS = {{
 
 // The default text of a label setting; "" for a key that is none of LABEL_DEFAULTS.
 std::string_view label_default(std::string_view key);
-// Whether the setting stays on this computer (never sent to a LAN server).
-bool label_setting_is_local(std::string_view key);
+// The label settings map the screens hand on: every key of LABEL_DEFAULTS, in order, with
+// its value in `stored` (any map of stored settings) or its default where none is stored.
+Record label_settings(const Record& stored);
 
 // The printer languages.
 inline constexpr std::array<LabelChoice, 2> LANGS = {{

@@ -32,8 +32,14 @@ TEST(LabelStyle, DefaultsTableHoldsTwentyKeysInOrder) {
     EXPECT_EQ(label_default("label_kind"), "barcode");
     EXPECT_EQ(label_default("label_printer"), "");
     EXPECT_EQ(label_default("no_such_key"), "");
-    EXPECT_TRUE(label_setting_is_local("label_printer"));
-    EXPECT_FALSE(label_setting_is_local("label_name_font"));
+    const Record cfg = label_settings({{"label_w", "58"}, {"label_shop", 2}, {"other", "x"}});
+    EXPECT_EQ(cfg.size(), 20u);
+    EXPECT_EQ(cfg.begin().key(), "label_lang");
+    EXPECT_EQ(cfg["label_lang"], "TSPL");
+    EXPECT_EQ(cfg["label_w"], "58");
+    EXPECT_EQ(cfg["label_shop"], 2);  // handed on as stored; style_from_cfg reads its text
+    EXPECT_FALSE(cfg.contains("other"));
+    EXPECT_EQ(style_from_cfg(cfg).shop, 2);
     EXPECT_EQ(LABEL_SIZES.back(), "30×15 mm");
 }
 
