@@ -29,8 +29,8 @@ void clothing_shop_line(Clothing& c, const Record& it) {
     shop.text = pyupper(shop.text);
     const std::string sf = c.big ? "2" : "1";
     cut_to(shop.text, std::max(4, floor_div(c.W - 2 * c.m, wide_advance(sf))));
-    c.el.push_back(text_element(std::max(4, floor_div(c.W - wide_width(shop.text, sf), 2)), c.y,
-                                sf, 1, shop.text));
+    c.el.push_back(text_element(std::max(4, floor_div(c.W - wide_width(shop.text, sf), 2)), c.y, sf,
+                                1, shop.text));
     c.y += cell_height(sf) + 4;
     c.el.push_back(bar_element("line", c.m, c.y, c.W - 2 * c.m));
     c.y += 6;
@@ -84,8 +84,8 @@ int price_column(Clothing& c, const Record& it, const LabelStyle& style) {
     c.el.push_back(text_element(px, c.y + 6, pf.font, pf.mul, price.text, tk));
     c.el.push_back(text_element(px + 1, c.y + 6, pf.font, pf.mul, price.text, tk));
     if (style.azn)
-        c.el.push_back(text_element(bx + floor_div(bw - 3 * cell_w(uf), 2), c.y + 8 + figures_h,
-                                    uf, 1, "AZN", tk));
+        c.el.push_back(text_element(bx + floor_div(bw - 3 * cell_w(uf), 2), c.y + 8 + figures_h, uf,
+                                    1, "AZN", tk));
     else if (white)
         bh = figures_h + 12;
     int yb = c.y + bh;
@@ -108,8 +108,8 @@ int title_lines(Clothing& c, const Record& it, int lw) {
     const LabelText title = label_text(source);
     c.lost = c.lost || title.lost;
     const std::string text = pyupper(title.text);
-    const std::array<const char*, 3> fonts =
-        c.big ? std::array<const char*, 3>{"4", "3", "2"} : std::array<const char*, 3>{"3", "2", "1"};
+    const std::array<const char*, 3> fonts = c.big ? std::array<const char*, 3>{"4", "3", "2"}
+                                                   : std::array<const char*, 3>{"3", "2", "1"};
     std::string tf = fonts[1];
     for (const char* f : fonts) {
         if (wide_width(text, f) <= lw) {

@@ -74,8 +74,7 @@ LabelLayout price_tag_layout(const Record& it, int W, int H) {
     const int foot = H - cell_height("1") - 4;
     const std::string date = t.text(it, "date").text;
     if (!date.empty())
-        t.el.push_back(
-            text_element(W - MARGIN - text_width(date, "1"), foot, "1", 1, date));
+        t.el.push_back(text_element(W - MARGIN - text_width(date, "1"), foot, "1", 1, date));
     const std::string code = varokan::trim(field(it, "barcode"));
     int bottom = std::max(t.y, date.empty() ? 0 : H - 4);
     if (!code.empty()) {

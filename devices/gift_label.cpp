@@ -15,7 +15,8 @@ constexpr std::string_view GIFT_TITLE = "HEDIYYE KARTI";
 // The amount's font: the first candidate that fits the width and 22 % of the height, else
 // "2" once whether it fits or not.
 FontSize amount_size(const std::string& amt, int W, int H, int m) {
-    static constexpr std::array<FontSize, 4> CANDIDATES = {{{"5", 2}, {"5", 1}, {"4", 1}, {"3", 1}}};
+    static constexpr std::array<FontSize, 4> CANDIDATES = {
+        {{"5", 2}, {"5", 1}, {"4", 1}, {"3", 1}}};
     for (const FontSize& f : CANDIDATES)
         if (wide_width(amt, f.font, f.mul) <= W - 2 * m && cell_height(f.font) * f.mul <= H * 0.22)
             return f;
@@ -43,8 +44,8 @@ LabelLayout gift_layout(const Record& it, int W, int H, const LabelStyle& style)
 
     const int title_len = static_cast<int>(GIFT_TITLE.size());
     const std::string tf = big && title_len * wide_advance("4") <= W - 2 * m - 16 ? "4"
-                           : W >= 300                                           ? "3"
-                                                                                : "2";
+                           : W >= 300                                             ? "3"
+                                                                                  : "2";
     const int bh = cell_height(tf) + 10;
     el.push_back(box_element(m, y, W - 2 * m, bh));
     const int tx = std::max(m + 4, floor_div(W - title_len * wide_advance(tf), 2));

@@ -111,7 +111,12 @@ LabelElement box_element(int x, int y, int w, int h) {
 }
 
 LabelElement barcode_element(int x, int y, int h, int mod, std::string code) {
-    return {.kind = "barcode", .x = x, .y = y, .h = h, .mod = mod, .code = std::move(code),
+    return {.kind = "barcode",
+            .x = x,
+            .y = y,
+            .h = h,
+            .mod = mod,
+            .code = std::move(code),
             .digits = false};
 }
 

@@ -27,8 +27,8 @@ std::string shop_font(std::string_view shop, int W, int level);
 std::vector<std::string> wrap_label_text(std::string_view text, int n, int lines);
 
 // A label text as the printer gets it: Azerbaijani letters in Latin, every other character
-// outside ASCII left out, control characters as spaces; `lost` tells whether some character was left out (a Russian name
-// comes out empty), which the layouts report as text that did not fit.
+// outside ASCII left out, control characters as spaces; `lost` tells whether some character was
+// left out (a Russian name comes out empty), which the layouts report as text that did not fit.
 struct LabelText {
     std::string text;
     bool lost = false;

@@ -26,13 +26,16 @@ using LabelChoices = std::span<const LabelChoice>;
 // computer (net/lan_link.h keeps them out of a LAN server); the other fourteen are the
 // shop-wide style keys.
 inline constexpr std::array<LabelChoice, 20> LABEL_DEFAULTS = {{
-    {"label_lang", "TSPL"},         {"label_w", "30"},          {"label_h", "20"},
-    {"label_gap", "2"},             {"label_printer", ""},      {"label_kind", "barcode"},
-    {"label_name_font", "2"},       {"label_name_lines", "1"},  {"label_price_font", "3"},
-    {"label_bar_h", "0"},           {"label_bar_w", "2"},       {"label_bar_text", "1"},
-    {"label_align", "left"},        {"label_azn", "1"},         {"label_line_gap", "0"},
-    {"label_top", "0"},             {"label_valign", "top"},    {"label_shop", "0"},
-    {"label_price_bg", "black"},    {"label_price_scale", "100"},
+    {"label_lang", "TSPL"},      {"label_w", "30"},
+    {"label_h", "20"},           {"label_gap", "2"},
+    {"label_printer", ""},       {"label_kind", "barcode"},
+    {"label_name_font", "2"},    {"label_name_lines", "1"},
+    {"label_price_font", "3"},   {"label_bar_h", "0"},
+    {"label_bar_w", "2"},        {"label_bar_text", "1"},
+    {"label_align", "left"},     {"label_azn", "1"},
+    {"label_line_gap", "0"},     {"label_top", "0"},
+    {"label_valign", "top"},     {"label_shop", "0"},
+    {"label_price_bg", "black"}, {"label_price_scale", "100"},
 }};
 
 // The default text of a label setting; "" for a key that is none of LABEL_DEFAULTS.
@@ -80,20 +83,20 @@ inline constexpr std::array<LabelChoice, 3> PRICE_SCALES = {
 // The validated style; every field is always set. The default value is the style of an
 // empty settings map.
 struct LabelStyle {
-    std::string name_font = "2";  // TSPL font of the product name, "1" to "4"
-    int name_lines = 1;           // at most this many name lines, 1 or 2
-    std::string price_font = "3"; // TSPL font of the price, "2" to "5"
-    double bar_h_mm = 0.0;        // bar height in mm, 0 to 30; 0 lets the layout choose
-    int bar_w = 2;                // narrow-bar width in dots, 1 to 3
-    bool bar_text = true;         // digits under the bars
-    bool center = false;          // texts centred across (else from the left)
-    bool azn = true;              // "AZN" printed with the price
-    double line_gap_mm = 0.0;     // extra space after each line, 0 to 6 mm
-    double top_mm = 0.0;          // space above the first line, 0 to 15 mm
-    bool vcenter = false;         // block of lines centred down the label
-    int shop = 0;                 // shop-name size level 0 to 4; 0 prints none
+    std::string name_font = "2";     // TSPL font of the product name, "1" to "4"
+    int name_lines = 1;              // at most this many name lines, 1 or 2
+    std::string price_font = "3";    // TSPL font of the price, "2" to "5"
+    double bar_h_mm = 0.0;           // bar height in mm, 0 to 30; 0 lets the layout choose
+    int bar_w = 2;                   // narrow-bar width in dots, 1 to 3
+    bool bar_text = true;            // digits under the bars
+    bool center = false;             // texts centred across (else from the left)
+    bool azn = true;                 // "AZN" printed with the price
+    double line_gap_mm = 0.0;        // extra space after each line, 0 to 6 mm
+    double top_mm = 0.0;             // space above the first line, 0 to 15 mm
+    bool vcenter = false;            // block of lines centred down the label
+    int shop = 0;                    // shop-name size level 0 to 4; 0 prints none
     std::string price_bg = "black";  // clothing-label price field: "black" or "white"
-    int price_scale = 100;        // clothing-label price size in percent: 100, 80 or 70
+    int price_scale = 100;           // clothing-label price size in percent: 100, 80 or 70
 
     bool operator==(const LabelStyle&) const = default;
 };

@@ -11,8 +11,11 @@ using varokan::testing::first_of;
 using Texts = std::vector<std::string>;
 
 Record market_card() {
-    return {{"store", "Market"}, {"price", "100.00 AZN"}, {"barcode", "M1001234567"},
-            {"name", "Hədiyyə kartı 100"}, {"qty", 1}};
+    return {{"store", "Market"},
+            {"price", "100.00 AZN"},
+            {"barcode", "M1001234567"},
+            {"name", "Hədiyyə kartı 100"},
+            {"qty", 1}};
 }
 
 struct GiftCase {
@@ -24,17 +27,23 @@ struct GiftCase {
 
 TEST(GiftLayout, TheCardOnThreeLabelSizes) {
     const GiftCase cases[] = {
-        {"58 × 40 mm", 463, 319,
+        {"58 × 40 mm",
+         463,
+         319,
          {"text 189,6 2x1 MARKET", "box 12,32 439x42", "rtext 75,37 4x1 HEDIYYE KARTI",
           "rtext 76,37 4x1 HEDIYYE KARTI", "text 119,82 5x1 100 AZN", "text 120,82 5x1 100 AZN",
           "barcode 75,169 h90 m2 M1001234567", "text 154,262 2x1 M1001234567"},
          false},
-        {"30 × 20 mm", 239, 159,
+        {"30 × 20 mm",
+         239,
+         159,
          {"text 89,6 1x1 MARKET", "box 8,24 223x30", "rtext 28,29 2x1 HEDIYYE KARTI",
           "rtext 29,29 2x1 HEDIYYE KARTI", "text 35,62 4x1 100 AZN", "text 36,62 4x1 100 AZN",
           "barcode 41,102 h31 m1 M1001234567", "text 42,136 2x1 M1001234567"},
          false},
-        {"30 × 15 mm: bars at their floor of 24, the code line below the label", 239, 119,
+        {"30 × 15 mm: bars at their floor of 24, the code line below the label",
+         239,
+         119,
          {"text 89,6 1x1 MARKET", "box 8,24 223x30", "rtext 28,29 2x1 HEDIYYE KARTI",
           "rtext 29,29 2x1 HEDIYYE KARTI", "text 56,62 3x1 100 AZN", "text 57,62 3x1 100 AZN",
           "barcode 41,94 h24 m1 M1001234567", "text 42,121 2x1 M1001234567"},
@@ -93,7 +102,7 @@ TEST(GiftLayout, CodesTheBarsCannotCarryOrWouldChange) {
         {"4760000000016", "barcode 89,169 h90 m3 4760000000016", false},  // EAN-13, 95 modules
         {"4760000000017", "barcode 53,169 h90 m2 4760000000017", false},  // wrong digit: Code 128
         {" M1001234567 ", "barcode 75,169 h90 m2 M1001234567", false},    // trimmed
-        {"KART-Ş1", "", true},                                             // not printable ASCII
+        {"KART-Ş1", "", true},                                            // not printable ASCII
     };
     for (const CodeCase& c : cases) {
         Record it = market_card();

@@ -12,26 +12,42 @@ std::vector<Record> bad_items() {
         Record::object(),
         Record(nullptr),
         {{"name", 42}, {"price", 9.99}, {"barcode", 4760000000016LL}, {"qty", -3}},
-        {{"name", std::string(5000, 'W')}, {"price", std::string(300, '9')},
-         {"barcode", std::string(400, '1')}, {"old", std::string(200, '8')}},
+        {{"name", std::string(5000, 'W')},
+         {"price", std::string(300, '9')},
+         {"barcode", std::string(400, '1')},
+         {"old", std::string(200, '8')}},
         {{"name", "a\r\nPRINT 99\r\n\"x"}, {"price", "1\"\r\nCLS"}, {"barcode", "AB\r\nPRINT 9"}},
         {{"name", "\xff\xfe\xc3"}, {"price", "\xe2\x82"}, {"barcode", "\xc3\x28"}},
-        {{"name", "   "}, {"price", " AZN AZN "}, {"barcode", "   "}, {"weighed", true},
+        {{"name", "   "},
+         {"price", " AZN AZN "},
+         {"barcode", "   "},
+         {"weighed", true},
          {"plu", "   "}},
-        {{"name", "x"}, {"weighed", "1"}, {"plu", Record::array({1, 2})}, {"model", Record::object()},
-         {"size", true}, {"color", -0.0}, {"brand", 1e308}},
+        {{"name", "x"},
+         {"weighed", "1"},
+         {"plu", Record::array({1, 2})},
+         {"model", Record::object()},
+         {"size", true},
+         {"color", -0.0},
+         {"brand", 1e308}},
         {{"title", ""}, {"store", std::string(1000, 'S')}, {"price", ".00.00.00"}},
     };
 }
 
 TEST(LabelLayoutsBadItems, EveryLayoutOnEverySizeLaysOutWithoutFailing) {
-    const std::pair<int, int> sizes[] = {{0, 0}, {1, 1}, {16, 16}, {239, 119}, {463, 319},
-                                         {100000, 100000}, {-50, -50}};
+    const std::pair<int, int> sizes[] = {{0, 0},     {1, 1},           {16, 16},  {239, 119},
+                                         {463, 319}, {100000, 100000}, {-50, -50}};
     const Record cfgs[] = {Record::object(),
-                           {{"label_shop", "4"}, {"label_name_lines", "2"}, {"label_valign", "center"},
-                            {"label_align", "center"}, {"label_bar_h", "30"}, {"label_top", "15"},
-                            {"label_line_gap", "6"}, {"label_price_scale", "70"},
-                            {"label_price_bg", "white"}, {"label_azn", "0"}}};
+                           {{"label_shop", "4"},
+                            {"label_name_lines", "2"},
+                            {"label_valign", "center"},
+                            {"label_align", "center"},
+                            {"label_bar_h", "30"},
+                            {"label_top", "15"},
+                            {"label_line_gap", "6"},
+                            {"label_price_scale", "70"},
+                            {"label_price_bg", "white"},
+                            {"label_azn", "0"}}};
     for (const Record& cfg : cfgs) {
         for (const char* kind : {"barcode", "geyim", "gift", "price", "weight"}) {
             const LabelLayoutFn layout = label_layout_for(kind, cfg);
@@ -56,7 +72,8 @@ TEST(LabelLayoutsBadItems, JobsOfBadItemsKeepOneBlockPerItem) {
     for (const char* kind : {"barcode", "geyim", "gift", "price", "weight"}) {
         const std::string job = build_tspl(items, label_layout_for(kind, Record::object()));
         size_t blocks = 0, prints = 0;
-        for (size_t at = job.find("CLS\r\n"); at != std::string::npos; at = job.find("CLS\r\n", at + 1))
+        for (size_t at = job.find("CLS\r\n"); at != std::string::npos;
+             at = job.find("CLS\r\n", at + 1))
             ++blocks;
         for (size_t at = job.find("\r\nPRINT "); at != std::string::npos;
              at = job.find("\r\nPRINT ", at + 1))

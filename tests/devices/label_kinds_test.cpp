@@ -13,10 +13,17 @@ using varokan::testing::first_of;
 using Texts = std::vector<std::string>;
 
 Record tea() {
-    return {{"name", "Çay Azərçay 100q"}, {"price", "2.50 AZN"}, {"old", ""},
-            {"barcode", "4760000000016"}, {"store", "Ərzaq Evi"}, {"date", "30.12.2026"},
-            {"weighed", false}, {"plu", ""}, {"qty", 3},
-            {"title", "Köynək"}, {"size", "L"}};
+    return {{"name", "Çay Azərçay 100q"},
+            {"price", "2.50 AZN"},
+            {"old", ""},
+            {"barcode", "4760000000016"},
+            {"store", "Ərzaq Evi"},
+            {"date", "30.12.2026"},
+            {"weighed", false},
+            {"plu", ""},
+            {"qty", 3},
+            {"title", "Köynək"},
+            {"size", "L"}};
 }
 
 TEST(LabelLayoutFor, EachKindItsLayoutUnderTheSettingsStyle) {
@@ -39,14 +46,16 @@ TEST(LabelLayoutFor, EachKindItsLayoutUnderTheSettingsStyle) {
 TEST(PriceTag, ShopNamePriceBarsCodeAndDateInFixedPlaces) {
     const LabelLayout l = price_tag_layout(tea(), 239, 159);
     EXPECT_FALSE(l.overflow);
-    EXPECT_EQ(element_texts(l),
-              (Texts{"text 83,6 1x1 ERZAQ EVI", "text 8,22 2x1 Cay Azercay 100q",
-                     "text 8,46 4x1 2.50 AZN", "text 9,46 4x1 2.50 AZN", "text 151,143 1x1 30.12.2026",
-                     "barcode 8,84 h56 m2 4760000000016", "text 8,143 1x1 4760000000016"}));
+    EXPECT_EQ(
+        element_texts(l),
+        (Texts{"text 83,6 1x1 ERZAQ EVI", "text 8,22 2x1 Cay Azercay 100q",
+               "text 8,46 4x1 2.50 AZN", "text 9,46 4x1 2.50 AZN", "text 151,143 1x1 30.12.2026",
+               "barcode 8,84 h56 m2 4760000000016", "text 8,143 1x1 4760000000016"}));
     // On 30 × 15 mm the price takes a smaller font and the bars still fit; a label too low
     // for bars of 20 dots is flagged.
     EXPECT_FALSE(price_tag_layout(tea(), 239, 119).overflow);
-    EXPECT_EQ(first_of(price_tag_layout(tea(), 239, 119), "barcode"), "barcode 8,76 h24 m2 4760000000016");
+    EXPECT_EQ(first_of(price_tag_layout(tea(), 239, 119), "barcode"),
+              "barcode 8,76 h24 m2 4760000000016");
     EXPECT_TRUE(price_tag_layout(tea(), 239, 80).overflow);
 }
 
@@ -55,13 +64,13 @@ TEST(WeightTag, PricePerKilogramAndThePlu) {
     it["plu"] = "00012";
     const LabelLayout l = weight_tag_layout(it, 239, 159);
     EXPECT_FALSE(l.overflow);
-    EXPECT_EQ(element_texts(l),
-              (Texts{"text 8,6 2x1 Cay Azercay 100q", "text 8,30 3x1 2.50 AZN/kq",
-                     "text 9,30 3x1 2.50 AZN/kq", "text 8,60 4x1 PLU 00012"}));
+    EXPECT_EQ(element_texts(l), (Texts{"text 8,6 2x1 Cay Azercay 100q", "text 8,30 3x1 2.50 AZN/kq",
+                                       "text 9,30 3x1 2.50 AZN/kq", "text 8,60 4x1 PLU 00012"}));
 }
 
 TEST(LabelJobs, TheTestLabelAsAWholeTsplJob) {
-    const Record it = {{"name", "TEST ETIKET"}, {"price", "9.99 AZN"}, {"barcode", "4760000000016"}};
+    const Record it = {
+        {"name", "TEST ETIKET"}, {"price", "9.99 AZN"}, {"barcode", "4760000000016"}};
     EXPECT_EQ(build_tspl({it}, label_layout_for("barcode", Record::object())),
               "SIZE 30 mm,20 mm\r\nGAP 2 mm,0\r\nDIRECTION 1\r\nCODEPAGE 437\r\nSPEED 4\r\n"
               "DENSITY 8\r\n"
@@ -74,8 +83,8 @@ TEST(LabelJobs, TheTestLabelAsAWholeTsplJob) {
 }
 
 TEST(LabelJobs, AGiftCardAsAWholeTsplJobWithItsBandReversedAtTheEnd) {
-    const Record card = {{"store", "Market"}, {"price", "50.00 AZN"}, {"barcode", "G0000123"},
-                         {"qty", 2}};
+    const Record card = {
+        {"store", "Market"}, {"price", "50.00 AZN"}, {"barcode", "G0000123"}, {"qty", 2}};
     const std::string job = build_tspl({card}, label_layout_for("gift", Record::object()));
     EXPECT_EQ(job.substr(job.find("CLS")),
               "CLS\r\n"
@@ -108,7 +117,8 @@ TEST(LabelJobs, CodesThePrinterWouldChangeNeverPrintAsAnotherCode) {
     // A wrong check digit goes as Code 128, which the printer does not recompute.
     EXPECT_NE(build_tspl({it}, layout).find("\"128\",50,0,0,2,2,\"4760000000017\""),
               std::string::npos);
-    EXPECT_NE(build_zpl({it}, layout).find("^BCN,50,N,N,N,A^FH^FD4760000000017"), std::string::npos);
+    EXPECT_NE(build_zpl({it}, layout).find("^BCN,50,N,N,N,A^FH^FD4760000000017"),
+              std::string::npos);
     // A code with letters outside ASCII gets no bars at all, and the label is flagged.
     it["barcode"] = "ŞƏ-100";
     EXPECT_EQ(build_tspl({it}, layout).find("BARCODE"), std::string::npos);

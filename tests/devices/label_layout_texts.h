@@ -14,9 +14,9 @@ inline std::string element_text(const devices::LabelElement& e) {
     const std::string at = std::to_string(e.x) + "," + std::to_string(e.y);
     if (e.kind == "text" || e.kind == "rtext")
         return e.kind + " " + at + " " + e.font + "x" + std::to_string(e.mul) + " " + e.text;
-    if (e.kind == "box")
-        return "box " + at + " " + std::to_string(e.w) + "x" + std::to_string(e.h);
-    if (e.kind == "line" || e.kind == "strike") return e.kind + " " + at + " w" + std::to_string(e.w);
+    if (e.kind == "box") return "box " + at + " " + std::to_string(e.w) + "x" + std::to_string(e.h);
+    if (e.kind == "line" || e.kind == "strike")
+        return e.kind + " " + at + " w" + std::to_string(e.w);
     if (e.kind == "barcode")
         return "barcode " + at + " h" + std::to_string(e.h) + " m" + std::to_string(e.mod) + " " +
                e.code + (e.digits ? " +d" : "");

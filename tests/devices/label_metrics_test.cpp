@@ -14,18 +14,19 @@ TEST(ShopFont, LargestFontOfTheLevelThatFitsStepsDownAsFarAsNeeded) {
         const char* font;
     };
     const Case cases[] = {
-        {"abc", 240, 4, "5"},                   // 3 × 32 = 96 ≤ 224
-        {std::string(20, 'x'), 240, 4, "1"},    // 640, 480, 320, 240 > 224; "1" the last
-        {std::string(20, 'x'), 256, 4, "2"},    // 240 ≤ 240
-        {"abc", 240, 0, "2"},                   // no row: level 1
+        {"abc", 240, 4, "5"},                 // 3 × 32 = 96 ≤ 224
+        {std::string(20, 'x'), 240, 4, "1"},  // 640, 480, 320, 240 > 224; "1" the last
+        {std::string(20, 'x'), 256, 4, "2"},  // 240 ≤ 240
+        {"abc", 240, 0, "2"},                 // no row: level 1
         {"abc", 240, 7, "2"},
         {"abc", 240, -1, "2"},
-        {std::string(19, 'x'), 240, 0, "1"},    // 228 > 224 in "2"
-        {"Erzaq Evi", 239, 2, "3"},             // 144 ≤ 223
-        {"", 10, 3, "1"},                       // a label narrower than its margins
+        {std::string(19, 'x'), 240, 0, "1"},  // 228 > 224 in "2"
+        {"Erzaq Evi", 239, 2, "3"},           // 144 ≤ 223
+        {"", 10, 3, "1"},                     // a label narrower than its margins
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shop_font(c.shop, c.W, c.level), c.font) << c.shop << " " << c.W << " " << c.level;
+        EXPECT_EQ(shop_font(c.shop, c.W, c.level), c.font)
+            << c.shop << " " << c.W << " " << c.level;
 }
 
 TEST(WrapLabelText, GreedyLinesThenTheRestByPositionCutHard) {
@@ -43,8 +44,8 @@ TEST(WrapLabelText, GreedyLinesThenTheRestByPositionCutHard) {
         {"ab cd ef gh", 5, 2, {"ab cd", "ef gh"}},
         {"ab cd ef gh ij", 5, 2, {"ab cd", "ef gh"}},
         {"ab cd ef", 5, 3, {"ab cd", "ef"}},
-        {"          ", 5, 2, {""}},                   // white space only
-        {"  ab", 5, 2, {"  ab"}},                     // short: as it is
+        {"          ", 5, 2, {""}},  // white space only
+        {"  ab", 5, 2, {"  ab"}},    // short: as it is
         {"Cay Azercay 100 qram", 11, 2, {"Cay Azercay", "100 qram"}},
     };
     for (const Case& c : cases)

@@ -4,9 +4,9 @@
 // cut off or left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 
 #include "devices/label_layouts.h"
@@ -31,28 +31,51 @@ struct Goods {
 
 std::vector<Goods> goods() {
     return {
-        {"EAN-13, Azerbaijani name", "barcode",
-         {{"name", "Qənd şəkəri 1 kq"}, {"price", "2.40 AZN"}, {"barcode", "4760000000016"}}, false},
-        {"EAN-13 with a wrong check digit", "barcode",
-         {{"name", "Duz"}, {"price", "0.60 AZN"}, {"barcode", "4760000000017"}}, false},
-        {"12 digits", "barcode",
-         {{"name", "Un"}, {"price", "1.10 AZN"}, {"barcode", "476000000001"}}, false},
-        {"letters", "barcode",
-         {{"name", "Çay"}, {"price", "3.00 AZN"}, {"barcode", "M1001234567"}}, false},
-        {"a code outside ASCII", "barcode",
-         {{"name", "Süd"}, {"price", "1.80 AZN"}, {"barcode", "ŞƏ-100"}}, true},
-        {"a Russian name", "barcode",
-         {{"name", "Молоко"}, {"price", "1.80 AZN"}, {"barcode", "4760000000016"}}, true},
-        {"weighed, with PLU", "barcode",
-         {{"name", "Pomidor"}, {"price", "3.20 AZN"}, {"barcode", "2200012000007"},
-          {"weighed", true}, {"plu", "12"}},
+        {"EAN-13, Azerbaijani name",
+         "barcode",
+         {{"name", "Qənd şəkəri 1 kq"}, {"price", "2.40 AZN"}, {"barcode", "4760000000016"}},
          false},
-        {"clothing", "geyim",
-         {{"store", "Moda Evi"}, {"price", "49.90 AZN"}, {"title", "Qadın köynəyi"},
-          {"model", "KY-2041"}, {"size", "M"}, {"barcode", "4760000000016"}},
+        {"EAN-13 with a wrong check digit",
+         "barcode",
+         {{"name", "Duz"}, {"price", "0.60 AZN"}, {"barcode", "4760000000017"}},
          false},
-        {"gift card", "gift",
-         {{"store", "Market"}, {"price", "100.00 AZN"}, {"barcode", "M1001234567"}}, false},
+        {"12 digits",
+         "barcode",
+         {{"name", "Un"}, {"price", "1.10 AZN"}, {"barcode", "476000000001"}},
+         false},
+        {"letters",
+         "barcode",
+         {{"name", "Çay"}, {"price", "3.00 AZN"}, {"barcode", "M1001234567"}},
+         false},
+        {"a code outside ASCII",
+         "barcode",
+         {{"name", "Süd"}, {"price", "1.80 AZN"}, {"barcode", "ŞƏ-100"}},
+         true},
+        {"a Russian name",
+         "barcode",
+         {{"name", "Молоко"}, {"price", "1.80 AZN"}, {"barcode", "4760000000016"}},
+         true},
+        {"weighed, with PLU",
+         "barcode",
+         {{"name", "Pomidor"},
+          {"price", "3.20 AZN"},
+          {"barcode", "2200012000007"},
+          {"weighed", true},
+          {"plu", "12"}},
+         false},
+        {"clothing",
+         "geyim",
+         {{"store", "Moda Evi"},
+          {"price", "49.90 AZN"},
+          {"title", "Qadın köynəyi"},
+          {"model", "KY-2041"},
+          {"size", "M"},
+          {"barcode", "4760000000016"}},
+         false},
+        {"gift card",
+         "gift",
+         {{"store", "Market"}, {"price", "100.00 AZN"}, {"barcode", "M1001234567"}},
+         false},
     };
 }
 
@@ -164,7 +187,8 @@ TEST(LabelOutputs, EveryItemOnEverySizeScansAsItsCodeOrIsFlagged) {
             else if (is_ean13(code))
                 for (const std::string& f : tspl_found) EXPECT_EQ(f, symbol_of(code)) << where;
             else
-                EXPECT_TRUE(tspl_found.empty()) << where << ": " << ::testing::PrintToString(tspl_found);
+                EXPECT_TRUE(tspl_found.empty())
+                    << where << ": " << ::testing::PrintToString(tspl_found);
         }
     }
 }

@@ -76,11 +76,11 @@ std::string field_text(const LabelStyle& s, const std::string& f) {
 
 TEST(LabelStyle, EachValueIsCheckedAgainstItsTableAndFallsBackAlone) {
     const StyleCase cases[] = {
-        {"label_name_font", "5", "name_font", "2"},   // "5" is a price font only
+        {"label_name_font", "5", "name_font", "2"},  // "5" is a price font only
         {"label_name_font", "", "name_font", "2"},
         {"label_name_font", "4", "name_font", "4"},
         {"label_price_font", "1", "price_font", "3"},
-        {"label_price_font", 3, "price_font", "3"},   // a number is read as its text
+        {"label_price_font", 3, "price_font", "3"},  // a number is read as its text
         {"label_price_font", 5, "price_font", "5"},
         {"label_bar_w", "4", "bar_w", "2"},
         {"label_bar_w", "3", "bar_w", "3"},
