@@ -215,8 +215,9 @@ TEST(ClothingLayout, PriceSizesRowsTitlesAndCodesOfTheWorkedExamples) {
                                      << ::testing::PrintToString(got);
         for (const std::string& t : c.absent) EXPECT_FALSE(has(got, t)) << c.what << ": " << t;
         EXPECT_EQ(l.overflow, c.over) << c.what;
-        if (c.what == std::string("a code outside printable ASCII: no bars, flagged"))
+        if (c.what == std::string("a code outside printable ASCII: no bars, flagged")) {
             EXPECT_EQ(first_of(l, "barcode"), "") << c.what;
+        }
     }
 }
 

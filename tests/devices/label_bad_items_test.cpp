@@ -59,7 +59,7 @@ TEST(LabelLayoutsBadItems, EveryLayoutOnEverySizeLaysOutWithoutFailing) {
                         // The jobs write these inside quotes or fields; a line break would end
                         // the command and a bar code must be one the bars carry as it is.
                         EXPECT_EQ(e.text.find_first_of("\r\n"), std::string::npos) << kind;
-                        if (e.kind == "barcode") EXPECT_TRUE(barcode_printable(e.code)) << kind;
+                        EXPECT_TRUE(e.kind != "barcode" || barcode_printable(e.code)) << kind;
                     }
                 }
             }

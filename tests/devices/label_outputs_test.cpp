@@ -163,7 +163,7 @@ TEST(LabelOutputs, EveryItemOnEverySizeScansAsItsCodeOrIsFlagged) {
                                            std::filesystem::copy_options::overwrite_existing);
                 write_bytes(stem + "-tspl.png", tspl[i][0].png());
             }
-            if (g.lost) EXPECT_TRUE(l.overflow) << where;
+            EXPECT_TRUE(!g.lost || l.overflow) << where << ": text or code lost, not flagged";
             if (!bars) {
                 // No bars: nothing to scan, in either output.
                 EXPECT_TRUE(zpl_found.empty()) << where;

@@ -128,7 +128,9 @@ TEST(LabelStyle, EachValueIsCheckedAgainstItsTableAndFallsBackAlone) {
         const LabelStyle s = style_from_cfg(cfg);
         EXPECT_EQ(field_text(s, c.field), c.expected) << c.key << " = " << c.value.dump();
         // The other fields keep their own values.
-        if (std::string(c.key) != "label_name_font") EXPECT_EQ(s.name_font, "3") << c.key;
+        if (std::string(c.key) != "label_name_font") {
+            EXPECT_EQ(s.name_font, "3") << c.key;
+        }
     }
 }
 
