@@ -103,7 +103,8 @@ double label_mm(const Record& cfg, const char* key, double fallback, bool zero_o
 
 // Builds one job for all items from the label settings `cfg` (label_lang "ZPL" in any
 // letter case gives ZPL, else TSPL; label_w, label_h, label_gap; label_kind, "barcode"
-// when empty) and sends it raw to cfg's label_printer. Returns the job's size in bytes.
+// when empty) and sends it raw to cfg's label_printer; `layouts` gives the layout of the
+// kind (`label_layout_for` of devices/label_layouts.h). Returns the job's size in bytes.
 // Throws LabelError "Etiket siyahısı boşdur" for no items, printer_failure when raw printing is
 // unavailable, "Etiket printeri seçilməyib (Parametrlər → Etiket çapı)." without a printer
 // and "Printer açılmadı: ..." when the printer cannot be opened; a spooler failure after

@@ -99,6 +99,41 @@ TEST(LabelJobs, AGiftCardAsAWholeTsplJobWithItsBandReversedAtTheEnd) {
               "PRINT 2,1\r\n");
 }
 
+TEST(LabelJobs, AClothingLabelAsAWholeTsplJobWithThePriceBoxReversedLast) {
+    const Record blouse = {{"store", "Moda Evi"},
+                           {"price", "49.90 AZN"},
+                           {"old", "65.00"},
+                           {"title", "Qadın köynəyi"},
+                           {"model", "KY-2041"},
+                           {"size", "M"},
+                           {"color", "Ağ"},
+                           {"brand", "Lena"},
+                           {"barcode", "4760000000016"}};
+    const std::string job =
+        build_tspl({blouse}, label_layout_for("geyim", Record::object()), {58, 40, 3});
+    EXPECT_EQ(job,
+              "SIZE 58 mm,40 mm\r\nGAP 3 mm,0\r\nDIRECTION 1\r\nCODEPAGE 437\r\nSPEED 4\r\n"
+              "DENSITY 8\r\n"
+              "CLS\r\n"
+              "TEXT 175,6,\"2\",0,1,1,\"MODA EVI\"\r\n"
+              "BAR 12,30,439,2\r\n"
+              "TEXT 278,42,\"5\",0,1,1,\"49.90\"\r\n"
+              "TEXT 279,42,\"5\",0,1,1,\"49.90\"\r\n"
+              "TEXT 334,92,\"3\",0,1,1,\"AZN\"\r\n"
+              "TEXT 328,128,\"2\",0,1,1,\"65.00\"\r\n"
+              "BAR 326,137,64,2\r\n"
+              "TEXT 12,36,\"3\",0,1,1,\"QADIN KOYNEYI\"\r\n"
+              "TEXT 13,36,\"3\",0,1,1,\"QADIN KOYNEYI\"\r\n"
+              "TEXT 12,66,\"2\",0,1,1,\"Model: KY-2041\"\r\n"
+              "TEXT 12,91,\"2\",0,1,1,\"Olcu:  M\"\r\n"
+              "TEXT 12,116,\"2\",0,1,1,\"Reng:  Ag\"\r\n"
+              "TEXT 12,141,\"2\",0,1,1,\"Brend: Lena\"\r\n"
+              "BARCODE 89,187,\"EAN13\",90,0,0,3,3,\"4760000000016\"\r\n"
+              "TEXT 153,280,\"2\",0,1,1,\"4760000000016\"\r\n"
+              "REVERSE 266,36,185,88\r\n"
+              "PRINT 1,1\r\n");
+}
+
 TEST(LabelJobs, ZplWritesAReversedBoldTextOnceAndKeepsOrdinaryBoldCopies) {
     const Record card = {{"store", "Market"}, {"price", "50.00 AZN"}, {"barcode", "G0000123"}};
     const std::string job = build_zpl({card}, label_layout_for("gift", Record::object()));
