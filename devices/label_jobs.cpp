@@ -6,8 +6,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "devices/barcode_modules.h"
 #include "devices/label_error.h"
 #include "devices/printing.h"
+#include "store/barcode_rules.h"
 
 namespace varokan::devices {
 
@@ -108,12 +110,19 @@ std::string zpl_element(const LabelElement& e) {
     if (e.kind == "box") return origin + "^GB" + joined({str(e.w), str(e.h), str(e.h)}) + "^FS";
     if (e.kind == "barcode") {
         const std::string digits = e.digits ? "Y" : "N";
+        // Code 128 in automatic mode, digit pairs in code set C as TSPL printers do: in the
+        // default mode a Zebra writes digits one a character, and a 12-digit code costed at
+        // 101 modules would print 167 wide, past the label's edge.
         const std::string symbol = is_ean13(e.code) ? "^BEN," + str(e.h) + "," + digits + ",N"
-                                                    : "^BCN," + str(e.h) + "," + digits + ",N,N";
+                                                    : "^BCN," + str(e.h) + "," + digits + ",N,N,A";
         return origin + "^BY" + str(e.mod) + symbol + zpl_data(e.code);
     }
     throw std::invalid_argument("Etiket elementi tanınmır: " + e.kind);
 }
+
+// A barcode whose code no symbol can carry (empty, or a character outside printable ASCII)
+// is left out: written with "?" it would scan as another code. Its layout flags the label.
+bool drawn(const LabelElement& e) { return e.kind != "barcode" || barcode_printable(e.code); }
 
 void add_line(std::string& job, const std::string& line) {
     job += line;
@@ -124,11 +133,20 @@ std::string tspl_block(const LabelLayout& layout, int copies) {
     std::string block;
     add_line(block, "CLS");
     for (const LabelElement& e : layout.elements)
-        if (e.kind != "box") add_line(block, tspl_element(e));
+        if (e.kind != "box" && drawn(e)) add_line(block, tspl_element(e));
     for (const LabelElement& e : layout.elements)
         if (e.kind == "box") add_line(block, tspl_reverse(e));
     add_line(block, "PRINT " + str(copies) + ",1");
     return block;
+}
+
+// Whether `e` is the bold copy of a reversed text, one dot to the right of `before`. A
+// reversed field inverts what is under it, so in ZPL the copy would wipe the first one out
+// and leave only the letters' edges: ZPL writes such a text once.
+bool reversed_bold_copy(const LabelElement* before, const LabelElement& e) {
+    return before && e.kind == "rtext" && before->kind == "rtext" && e.x == before->x + 1 &&
+           e.y == before->y && e.font == before->font && e.mul == before->mul &&
+           e.text == before->text;
 }
 
 std::string zpl_block(const LabelLayout& layout, int W, int H, int copies) {
@@ -137,7 +155,11 @@ std::string zpl_block(const LabelLayout& layout, int W, int H, int copies) {
     add_line(block, "^PW" + str(W));
     add_line(block, "^LL" + str(H));
     add_line(block, "^LH0,0");
-    for (const LabelElement& e : layout.elements) add_line(block, zpl_element(e));
+    const LabelElement* before = nullptr;
+    for (const LabelElement& e : layout.elements) {
+        if (drawn(e) && !reversed_bold_copy(before, e)) add_line(block, zpl_element(e));
+        before = &e;
+    }
     add_line(block, "^PQ" + str(copies));
     add_line(block, "^XZ");
     return block;
@@ -156,10 +178,7 @@ FontCell tspl_font(const std::string& font) {
     throw std::out_of_range("TSPL şrifti tanınmır: " + font);
 }
 
-bool is_ean13(std::string_view code) {
-    return code.size() == 13 &&
-           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool is_ean13(std::string_view code) { return is_valid_ean13(std::string(code)); }
 
 int center_x(std::string_view text, const std::string& font, int width, int mul) {
     const int text_width = static_cast<int>(text.size()) * tspl_font(font).width * mul;
@@ -169,7 +188,10 @@ int center_x(std::string_view text, const std::string& font, int width, int mul)
     return std::max(4, left);
 }
 
-int label_dots(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / 25.4)); }
+int label_dots(double mm, int dpi) {
+    const double dots = mm * dpi / 25.4;
+    return std::isfinite(dots) && dots > 0 ? static_cast<int>(std::min(dots, 1e6)) : 0;
+}
 
 int label_copies(const Record& item) {
     const double qty = number_of(member(item, "qty"), 1.0);

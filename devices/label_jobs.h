@@ -24,7 +24,8 @@ namespace varokan::devices {
 //   "strike"  x, y, w: a bar 2 dots high through an old price
 //   "line"    x, y, w: a bar 2 dots high
 //   "box"     x, y, w, h: a black area
-//   "barcode" x, y, h, mod, code, digits: EAN-13 for 13 digits, else Code 128
+//   "barcode" x, y, h, mod, code, digits: EAN-13 for `is_ean13`, else Code 128; a code
+//             that is not `barcode_printable` (barcode_modules.h) is left out of the job
 struct LabelElement {
     std::string kind{};
     int x = 0;
@@ -59,7 +60,10 @@ struct FontCell {
 // The cell of font "1" to "5"; throws std::out_of_range for any other name.
 FontCell tspl_font(const std::string& font);
 
-// True when `code` is exactly 13 digits (the check digit is not examined).
+// True when `code` is printed as an EAN-13 symbol: exactly 13 digits whose check digit is
+// right. Any other code, a 13-digit one with a wrong check digit too, is printed as Code
+// 128: a label printer computes the EAN-13 check digit itself, so the wrong one would
+// print a symbol that scans as another code.
 bool is_ean13(std::string_view code);
 
 // The left edge in dots that centres `text` in `font` at `mul` on a label `width` dots
@@ -74,7 +78,8 @@ struct LabelSize {
     int dpi = 203;
 };
 
-// The label's width and height in dots at its resolution.
+// The label's width and height in whole dots at its resolution, the fraction dropped
+// (30 mm at 203 dpi is 239 dots): one rule for the jobs, the layouts and the previews.
 int label_dots(double mm, int dpi);
 
 // The TSPL job for the items: the header (SIZE, GAP, DIRECTION 1, CODEPAGE 437, SPEED 4,
@@ -83,7 +88,9 @@ int label_dots(double mm, int dpi);
 // Lines end with CR LF; every character outside printable ASCII is written as "?".
 std::string build_tspl(const std::vector<Record>& items, const LabelLayoutFn& layout,
                        const LabelSize& size = {});
-// The ZPL job: one ^XA ... ^XZ format per item, with ^PQ for its copies.
+// The ZPL job: one ^XA ... ^XZ format per item, with ^PQ for its copies; Code 128 in the
+// automatic mode, so that its width is the one the layouts reckon with; a reversed text
+// made bold by a copy one dot to its right is written once (the copy would invert it away).
 std::string build_zpl(const std::vector<Record>& items, const LabelLayoutFn& layout,
                       const LabelSize& size = {});
 
@@ -96,7 +103,8 @@ double label_mm(const Record& cfg, const char* key, double fallback, bool zero_o
 
 // Builds one job for all items from the label settings `cfg` (label_lang "ZPL" in any
 // letter case gives ZPL, else TSPL; label_w, label_h, label_gap; label_kind, "barcode"
-// when empty) and sends it raw to cfg's label_printer. Returns the job's size in bytes.
+// when empty) and sends it raw to cfg's label_printer; `layouts` gives the layout of the
+// kind (`label_layout_for` of devices/label_layouts.h). Returns the job's size in bytes.
 // Throws LabelError "Etiket siyahısı boşdur" for no items, printer_failure when raw printing is
 // unavailable, "Etiket printeri seçilməyib (Parametrlər → Etiket çapı)." without a printer
 // and "Printer açılmadı: ..." when the printer cannot be opened; a spooler failure after

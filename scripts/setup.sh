@@ -14,6 +14,8 @@ PACKAGES=(
   libasound2-dev libcups2-dev cups-daemon cups-client libpango1.0-dev libcairo2-dev poppler-utils
   libpoppler-cpp-dev qpdf
   xdg-utils
+  # Label pictures and their checks: the preview fonts, barcodes read back from pictures.
+  fonts-dejavu-core zbar-tools
 )
 
 missing=()
@@ -22,11 +24,19 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Qurulur: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "Qurulur: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The ZPL renderer the label tests draw ZPL jobs with, at the version its package.json and
+# lock file pin, on this machine's Node.
+zpl_dir="$(cd "$(dirname "$0")/../tests/zpl" && pwd)"
+if command -v npm >/dev/null 2>&1 && [ ! -d "$zpl_dir/node_modules/zpl-renderer-js" ]; then
+  echo "Qurulur: zpl-renderer-js"
+  (cd "$zpl_dir" && npm ci --no-audit --no-fund --silent >/dev/null)
+fi

@@ -15,6 +15,9 @@ namespace varokan {
 
 // The SHA-256 digest of `text` as 64 lower-case hexadecimal characters.
 std::string sha256_hex(const std::string& text);
+// The MD5 digest of `text` as 32 lower-case hexadecimal characters: for patterns drawn from
+// a text (the look-alike bars of label previews), never for secrets.
+std::string md5_hex(const std::string& text);
 // `bytes` as lower-case hexadecimal, two characters a byte.
 std::string hex_of(const std::string& bytes);
 // The bytes that hexadecimal text stands for (either case); std::nullopt when it is not

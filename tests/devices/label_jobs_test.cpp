@@ -41,15 +41,15 @@ struct SampleLayout {
 };
 
 const std::vector<Record> ITEMS = {
-    Record{{"name", "Çay \"Azerçay\" 100q"}, {"barcode", "4760001234567"}, {"qty", 2}},
+    Record{{"name", "Çay \"Azerçay\" 100q"}, {"barcode", "4760001234564"}, {"qty", 2}},
     Record{{"name", "a^b~c_d"}, {"barcode", "AB-12"}},
 };
 
 TEST(BuildTspl, HeaderThenOneBlockPerItemWithBoxesAsReverseAtTheEnd) {
     int w = 0, h = 0;
     const std::string job = build_tspl(ITEMS, SampleLayout{&w, &h});
-    EXPECT_EQ(w, 240);
-    EXPECT_EQ(h, 160);
+    EXPECT_EQ(w, 239);  // 30 mm at 203 dpi is 239.76 dots: the fraction is dropped
+    EXPECT_EQ(h, 159);
     EXPECT_EQ(job,
               "SIZE 30 mm,20 mm\r\n"
               "GAP 2 mm,0\r\n"
@@ -63,7 +63,7 @@ TEST(BuildTspl, HeaderThenOneBlockPerItemWithBoxesAsReverseAtTheEnd) {
               "TEXT 12,44,\"3\",0,2,2,\"9.99\"\r\n"
               "BAR 5,80,60,2\r\n"
               "BAR 0,90,240,2\r\n"
-              "BARCODE 20,100,\"EAN13\",40,1,0,2,2,\"4760001234567\"\r\n"
+              "BARCODE 20,100,\"EAN13\",40,1,0,2,2,\"4760001234564\"\r\n"
               "REVERSE 0,40,100,30\r\n"
               "PRINT 2,1\r\n"
               "CLS\r\n"
@@ -80,8 +80,8 @@ TEST(BuildTspl, SizeAndGapInMillimetresAndDotsAtTheResolution) {
     int w = 0, h = 0;
     const std::string job = build_tspl({Record::object()}, SampleLayout{&w, &h}, {58, 40, 2.5});
     EXPECT_EQ(job.substr(0, job.find("DIRECTION")), "SIZE 58 mm,40 mm\r\nGAP 2.5 mm,0\r\n");
-    EXPECT_EQ(w, 464);
-    EXPECT_EQ(h, 320);
+    EXPECT_EQ(w, 463);
+    EXPECT_EQ(h, 319);
 }
 
 TEST(BuildTspl, LineBreakInATextCannotStartACommand) {
@@ -93,11 +93,27 @@ TEST(BuildTspl, LineBreakInATextCannotStartACommand) {
     EXPECT_EQ(job.find("PRINT 99\r\n"), std::string::npos);
 }
 
+TEST(LabelJobs, BarcodeNoSymbolCanCarryIsLeftOut) {
+    // "?" in place of "Ç" would print a symbol that scans as some other code.
+    for (const char* code : {"Çay-1", "", "ab\x7f"}) {
+        const LabelLayoutFn layout = [code](const Record&, int, int) {
+            return LabelLayout{{{.kind = "barcode", .h = 40, .code = code},
+                                {.kind = "text", .font = "1", .text = "x"}},
+                               true};
+        };
+        const std::string tspl = build_tspl({Record::object()}, layout);
+        const std::string zpl = build_zpl({Record::object()}, layout);
+        EXPECT_EQ(tspl.find("BARCODE"), std::string::npos) << code;
+        EXPECT_EQ(zpl.find("^BC"), std::string::npos) << code;
+        EXPECT_NE(tspl.find("TEXT 0,0"), std::string::npos);
+    }
+}
+
 TEST(BuildZpl, OneFormatPerItemInElementOrder) {
     int w = 0, h = 0;
     const std::string job = build_zpl(ITEMS, SampleLayout{&w, &h});
     EXPECT_EQ(job,
-              "^XA\r\n^PW240\r\n^LL160\r\n^LH0,0\r\n"
+              "^XA\r\n^PW239\r\n^LL159\r\n^LH0,0\r\n"
               // Font 2 is 20 dots high: (20 + 2) × 1.
               "^FO10,8^A0N,22,22^FH^FD?ay \"Azer?ay\" 100q^FS\r\n"
               "^FO0,40^GB100,30,30^FS\r\n"
@@ -105,16 +121,16 @@ TEST(BuildZpl, OneFormatPerItemInElementOrder) {
               "^FO12,44^A0N,52,52^FR^FH^FD9.99^FS\r\n"
               "^FO5,80^GB60,2,2^FS\r\n"
               "^FO0,90^GB240,2,2^FS\r\n"
-              "^FO20,100^BY2^BEN,40,Y,N^FH^FD4760001234567^FS\r\n"
+              "^FO20,100^BY2^BEN,40,Y,N^FH^FD4760001234564^FS\r\n"
               "^PQ2\r\n^XZ\r\n"
-              "^XA\r\n^PW240\r\n^LL160\r\n^LH0,0\r\n"
+              "^XA\r\n^PW239\r\n^LL159\r\n^LH0,0\r\n"
               // Command characters in the data are written as hexadecimal escapes.
               "^FO10,8^A0N,22,22^FH^FDa_5Eb_7Ec_5Fd^FS\r\n"
               "^FO0,40^GB100,30,30^FS\r\n"
               "^FO12,44^A0N,52,52^FR^FH^FD9.99^FS\r\n"
               "^FO5,80^GB60,2,2^FS\r\n"
               "^FO0,90^GB240,2,2^FS\r\n"
-              "^FO20,100^BY2^BCN,40,Y,N,N^FH^FDAB-12^FS\r\n"
+              "^FO20,100^BY2^BCN,40,Y,N,N,A^FH^FDAB-12^FS\r\n"
               "^PQ1\r\n^XZ\r\n");
 }
 
@@ -157,8 +173,10 @@ TEST(LabelMetrics, Ean13AndCentring) {
     const struct {
         const char* code;
         bool ean;
-    } codes[] = {{"4760001234567", true},   {"4760001234560", true},  {"476000123456", false},
-                 {"47600012345678", false}, {"476000123456a", false}, {"", false}};
+    } codes[] = {// A wrong check digit prints as Code 128, which scans back as written.
+                 {"4760001234564", true},   {"4006381333931", true},  {"4760001234560", false},
+                 {"4760000000017", false},  {"476000123456", false},  {"47600012345648", false},
+                 {"476000123456a", false},  {"", false}};
     for (const auto& c : codes) EXPECT_EQ(is_ean13(c.code), c.ean) << c.code;
     EXPECT_EQ(center_x("abc", "2", 240), 102);    // (240 − 3 × 12) / 2
     EXPECT_EQ(center_x("abc", "2", 240, 2), 84);  // (240 − 72) / 2
@@ -208,8 +226,8 @@ TEST_F(PrintLabels, SendsOneRawJobAndAnswersItsSize) {
     EXPECT_EQ(spooler.jobs[0].bytes.size(), size);
     EXPECT_EQ(spooler.jobs[0].bytes.rfind("SIZE 40 mm,25.5 mm\r\nGAP 2 mm,0\r\n", 0), 0u);
     EXPECT_EQ(kind_asked, "barcode");
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 204);
+    EXPECT_EQ(w, 319);
+    EXPECT_EQ(h, 203);
 }
 
 TEST_F(PrintLabels, ZplInAnyLetterCaseAndTheKindOfTheSettings) {
