@@ -38,5 +38,8 @@ fi
 zpl_dir="$(cd "$(dirname "$0")/../tests/zpl" && pwd)"
 if command -v npm >/dev/null 2>&1 && [ ! -d "$zpl_dir/node_modules/zpl-renderer-js" ]; then
   echo "Qurulur: zpl-renderer-js"
-  (cd "$zpl_dir" && npm ci --no-audit --no-fund --silent >/dev/null)
+  # Only the ZPL picture checks need it; they are skipped without it, so a machine that
+  # cannot reach the package registry still builds and tests.
+  (cd "$zpl_dir" && npm ci --no-audit --no-fund --silent >/dev/null) ||
+    echo "zpl-renderer-js qurulmadı: ZPL şəkil yoxlamaları buraxılacaq"
 fi
