@@ -1,5 +1,6 @@
 #include "app/screens/settings/look/design_chooser.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/settings/look/look_host.h"
+#include "app/screens/settings/look/tile_rows.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr const char* DESIGN_KEY = "ui_design";
 constexpr const char* DESIGN_AUDIT = "Dizayn dəyişdi";
+constexpr int DESIGN_TILE_W = 118;
 
 // The classic value of the colour constant `name` (e.g. "COLOR_BG" + "_DARK").
 std::string classic_color(const std::string& name) {
@@ -63,10 +66,10 @@ void DesignChooser::_design_tiles(ui::Widget* parent) {
     row->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", pad(0, 6)}});
     const std::string current = stored_design(ctx_);
     const bool dark = look._is_dark();
-    int i = 0;
-    for (const auto& [key, design] : DESIGNS().items()) {
-        tile(row, i++, key, design, key == current, dark);
-    }
+    std::vector<ui::Widget*> tiles;
+    for (const auto& [key, design] : DESIGNS().items())
+        tiles.push_back(tile(row, key, design, key == current, dark));
+    grid_tile_row(row, tiles, DESIGN_TILE_W, 4);
     parent->make<ui::Label>(Record{{"text", "Bütün proqramın rəngi: menyu, kartlar, düymələr, kassa. "
                                             "Tünd / açıq ilə birlikdə işləyir."},
                                    {"font", font_spec(11)},
@@ -77,18 +80,17 @@ void DesignChooser::_design_tiles(ui::Widget* parent) {
         ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", pad(0, 4)}});
 }
 
-void DesignChooser::tile(ui::Widget* row, int index, const std::string& key, const Record& design,
-                         bool selected, bool dark) {
+ui::Widget* DesignChooser::tile(ui::Widget* row, const std::string& key, const Record& design,
+                                bool selected, bool dark) {
     const Record c = design_tile_colors(key, dark);
     auto col = [&](const char* k) { return c[k].get<std::string>(); };
     auto* t = row->make<ui::Frame>(Record{{"fg_color", col("bg")},
                                           {"corner_radius", 12},
                                           {"border_width", selected ? 3 : 1},
                                           {"border_color", selected ? col("acc") : col("border")},
-                                          {"width", 118},
+                                          {"width", DESIGN_TILE_W},
                                           {"height", 96},
                                           {"cursor", "hand2"}});
-    t->grid(Record{{"row", 0}, {"column", index}, {"padx", 4}, {"sticky", "w"}});
     t->grid_propagate(false);
     t->pack_propagate(false);
     std::vector<ui::Widget*> clickable{t};
@@ -136,6 +138,7 @@ void DesignChooser::tile(ui::Widget* row, int index, const std::string& key, con
             _set_design(key);
             return ui::Flow::Break;
         });
+    return t;
 }
 
 void DesignChooser::_set_design(const std::string& key) {

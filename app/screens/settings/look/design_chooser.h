@@ -40,8 +40,9 @@ class DesignChooser {
     void _set_design(const std::string& key);
 
   private:
-    void tile(ui::Widget* row, int index, const std::string& key, const Record& design,
-              bool selected, bool dark);
+    // One tile in `row`, not yet placed.
+    ui::Widget* tile(ui::Widget* row, const std::string& key, const Record& design,
+                     bool selected, bool dark);
     AppContext& ctx_;
     LookHost* host_;
 };

@@ -9,6 +9,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/settings/look/layout_preview.h"
 #include "app/screens/settings/look/look_host.h"
+#include "app/screens/settings/look/tile_rows.h"
 #include "app/shell/screen_memory.h"
 #include "net/network_config.h"
 #include "store/store_interface.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr const char* LAYOUT_AUDIT = "Düzülüş dəyişdi";
 constexpr const char* SETTINGS_VIEW = "settings";
+// A tile: the picture 156 wide with 6 on each side and the tile's border.
+constexpr int LAYOUT_TILE_W = 170;
 
 const Table<Layout>& table_of(const std::string& kind) {
     return kind == "pos" ? POS_LAYOUTS() : ADMIN_LAYOUTS();
@@ -54,6 +57,7 @@ void LayoutChooser::_layout_tiles(ui::Widget* parent, const std::string& kind,
     row->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", pad(0, 6)}});
     const std::string current =
         host_ ? (kind == "pos" ? host_->pos_layout() : host_->admin_layout()) : std::string();
+    std::vector<ui::Widget*> tiles;
     for (const auto& [key, layout] : table) {
         const bool selected = key == current;
         auto* t = row->make<ui::Frame>(Record{{"fg_color", look._bg()},
@@ -61,7 +65,7 @@ void LayoutChooser::_layout_tiles(ui::Widget* parent, const std::string& kind,
                                               {"border_width", selected ? 2 : 1},
                                               {"border_color", selected ? look._accent() : look._border()},
                                               {"cursor", "hand2"}});
-        t->pack(Record{{"side", "left"}, {"anchor", "n"}, {"padx", 4}, {"pady", 2}});
+        tiles.push_back(t);
         std::vector<ui::Widget*> clickable{t};
         try {
             ui::ThemedImage img =
@@ -97,6 +101,7 @@ void LayoutChooser::_layout_tiles(ui::Widget* parent, const std::string& kind,
                 return ui::Flow::Break;
             });
     }
+    grid_tile_row(row, tiles, LAYOUT_TILE_W, 4);
 }
 
 void LayoutChooser::_layout_set(const std::string& kind, const std::string& key) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
@@ -10,6 +11,7 @@
 #include "app/look/window_look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/settings/look/look_host.h"
+#include "app/screens/settings/look/tile_rows.h"
 #include "app/till_port.h"
 #include "store/record.h"
 #include "ui/frame.h"
@@ -58,7 +60,8 @@ LookPage::LookPage(Env env)
       designs_(ctx(), host_),
       layouts_(ctx(), host_) {}
 
-void LookPage::build(ui::ScrollableFrame* body) {
+void LookPage::build(ui::ScrollableFrame* page_body) {
+    body = page_body;
     const bool market = is_market(ctx());
     theme_card(body, market);
     screen_card(body);
@@ -217,6 +220,10 @@ void LookPage::pimg() {
 
 void LookPage::draw_sw() {
     while (!swatch_row->children().empty()) swatch_row->children().back()->destroy();
+    // A strip of its own each time: its tiles and the handler that wraps them go together.
+    auto* strip = swatch_row->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    strip->pack(Record{{"fill", "x"}});
+    std::vector<ui::Widget*> swatches;
     const Look& look = ctx().look();
     const bool dark = look._is_dark();
     const std::string stored = stored_theme(ctx(), "cart_theme");
@@ -226,7 +233,7 @@ void LookPage::draw_sw() {
             p = Record{{"card", look._card()}, {"bg", look._bg()},     {"border", look._border()},
                        {"text", look._text()}, {"muted", look._muted()}, {"acc", look._accent()}};
         const bool selected = stored == key;
-        auto* sw = swatch_row->make<ui::Frame>(
+        auto* sw = strip->make<ui::Frame>(
             Record{{"width", 64},
                    {"height", 54},
                    {"corner_radius", 10},
@@ -234,7 +241,7 @@ void LookPage::draw_sw() {
                    {"border_width", selected ? 2 : 1},
                    {"border_color", selected ? Record(look._accent()) : p["border"]}});
         sw->pack_propagate(false);
-        sw->pack(Record{{"side", "left"}, {"padx", pad(0, 5)}});
+        swatches.push_back(sw);
         sw->make<ui::Label>(Record{{"text", key.empty() ? "Hazırkı" : key},
                                    {"font", font_spec(11, true)},
                                    {"text_color", p["text"]},
@@ -258,6 +265,14 @@ void LookPage::draw_sw() {
                 return ui::Flow::Break;
             });
     }
+    grid_tile_row(strip, swatches, 64, 2);
+}
+
+std::vector<ui::Widget*> LookPage::swatches() const {
+    std::vector<ui::Widget*> out;
+    if (swatch_row && !swatch_row->children().empty())
+        for (const auto& sw : swatch_row->children().front()->children()) out.push_back(sw.get());
+    return out;
 }
 
 }  // namespace varokan::app

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/screens/settings/look/design_chooser.h"
 #include "app/screens/settings/look/layout_chooser.h"
@@ -44,12 +45,14 @@ class LookPage : public SettingsPage {
     void pimg();
     void draw_sw();
 
-    // The controls, for the window's tests.
+    // The page body and the controls, for the window's tests.
+    ui::ScrollableFrame* body = nullptr;
     ui::SegmentedButton* theme_seg = nullptr;
     ui::Switch* fs_switch = nullptr;
     ui::OptionMenu* cart_menu = nullptr;
     ui::OptionMenu* grid_menu = nullptr;
     ui::Frame* swatch_row = nullptr;
+    std::vector<ui::Widget*> swatches() const;  // the swatches drawn last, in theme order
     ui::Switch* img_switch = nullptr;
     ui::Switch* dash_auto_switch = nullptr;
     ui::Switch* dash_btn_switch = nullptr;

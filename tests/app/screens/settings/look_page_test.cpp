@@ -24,6 +24,7 @@
 #include "tests/app/window_fixture.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
+#include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/switch.h"
 #include "ui/tcl.h"
@@ -120,6 +121,16 @@ class LookPageTest : public testing::ShellFixture<LookWindow> {
         return s.str();
     }
     Record config() { return Record::parse(config_text()); }
+    // The tiles named by `names` (a label of each) lie wholly inside their cards.
+    void expect_tiles_inside(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            ASSERT_FALSE(labels(name).empty()) << name;
+            ui::Widget* tile = labels(name).front()->parent();
+            ui::Widget* card = tile->parent()->parent();
+            EXPECT_TRUE(tile->mapped()) << name;
+            EXPECT_LE(tile->root_x() + tile->width(), card->root_x() + card->width()) << name;
+        }
+    }
     // A screenshot of the window once the page cover is gone; its path.
     std::string picture(const std::string& name, const std::string& path) {
         loop::run_for(400);
@@ -144,7 +155,12 @@ TEST_F(LookPageTest, ThePageActsAtOnceAndShowsEightLayoutPictures) {
     EXPECT_EQ(labels("✓ Klassik").size(), 3u);  // the design and both layout rows
     EXPECT_TRUE(labels("Bütöv ekranda Windows-un pəncərə düymələri gizlənir — sol menyuda \"— Kiçilt\" düyməsi var.").empty());
     EXPECT_EQ(p.theme_seg->get(), "☀  Açıq");
+    // The four design tiles do not fit in one row of the half-wide card: each can still be
+    // reached, none is cut off at the card's edge.
+    expect_tiles_inside({"✓ Klassik", "Okean", "Lavanda", "Səhra"});
     EXPECT_FALSE(picture("look_page_light", window->path()).empty());
+    p.body->scroll_to(1.0);
+    EXPECT_FALSE(picture("look_page_light_lower", window->path()).empty());
 
     p.theme("☀  Açıq");  // the appearance in force: nothing
     settle();
@@ -157,6 +173,13 @@ TEST_F(LookPageTest, ThePageActsAtOnceAndShowsEightLayoutPictures) {
     EXPECT_EQ(page().theme_seg->get(), "🌙  Tünd");
     EXPECT_EQ(page().layouts().images().size(), 8u);
     EXPECT_FALSE(picture("look_page_dark", window->path()).empty());
+
+    // A narrow window: the layout tiles take two rows and stay within reach.
+    window->geometry("1100x800");
+    loop::run_for(300);
+    expect_tiles_inside({"✓ Klassik", "Ödəniş sütunu", "Toxunma zolağı", "Böyük cəm",
+                         "Üst menyu", "İkon zolağı", "Kafel ekran", "Səhra"});
+    EXPECT_FALSE(picture("look_page_narrow", window->path()).empty());
 }
 
 TEST_F(LookPageTest, APickedDesignIsStoredAppliedAuditedAndMarkedOnce) {
@@ -261,23 +284,27 @@ TEST_F(LookPageTest, ADamagedNetworkFileIsRefusedAndLeftAsItWas) {
 TEST_F(LookPageTest, TheSwatchesAndMenusStoreTheCartAndRightHandThemes) {
     LookPage& p = open_look();
     EXPECT_EQ(p.cart_menu->get(), "Hazırkı");
-    EXPECT_EQ(p.swatch_row->children().size(), 7u);
+    EXPECT_EQ(p.swatches().size(), 7u);
+    loop::run_for(200);
+    ui::Widget* card = p.swatch_row->parent();
+    for (ui::Widget* sw : p.swatches())  // all seven within reach in the half-wide card
+        EXPECT_LE(sw->root_x() + sw->width(), card->root_x() + card->width());
     click_label("10.67", 4);  // swatch "D"
     EXPECT_EQ(meta("cart_theme"), "D");
     EXPECT_EQ(p.cart_menu->get(), "D · Yumşaq yaşıl");
     EXPECT_EQ(window->look().cart_theme_key, std::optional<std::string>("D"));
-    ASSERT_EQ(p.swatch_row->children().size(), 7u);
+    ASSERT_EQ(p.swatches().size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
-        ui::Widget* sw = p.swatch_row->children()[i].get();
+        ui::Widget* sw = p.swatches()[i];
         EXPECT_EQ(sw->cget("border_width"), Record(i == 4 ? 2 : 1)) << i;
     }
-    EXPECT_EQ(text_of(p.swatch_row->children()[4]->cget("border_color")), window->_accent());
+    EXPECT_EQ(text_of(p.swatches()[4]->cget("border_color")), window->_accent());
     p.gt_pick("Hazırkı");
     EXPECT_EQ(meta("grid_theme"), "");  // stored empty, not left missing
     EXPECT_EQ(window->look().grid_theme_key, std::optional<std::string>(""));
     p.gt_pick("F · Dəniz firuzəyi");
     EXPECT_EQ(meta("grid_theme"), "F");
-    EXPECT_EQ(text_of(p.swatch_row->children()[4]->cget("border_width")), "2");  // still the cart's
+    EXPECT_EQ(text_of(p.swatches()[4]->cget("border_width")), "2");  // still the cart's
 }
 
 TEST_F(LookPageTest, SwitchesStoreTheirKeysAndARefusedOneGoesBack) {
