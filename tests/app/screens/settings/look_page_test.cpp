@@ -320,6 +320,21 @@ TEST_F(LookPageTest, SwitchesStoreTheirKeysAndARefusedOneGoesBack) {
     EXPECT_EQ(meta("prod_images"), "0");
     EXPECT_EQ(window->till().till_state().pos_img_on, std::optional<bool>(false));
 
+    // Full screen follows the switch; a switch already matching the window does nothing.
+    const bool full = window->_is_fullscreen();
+    p.fs();
+    EXPECT_EQ(meta("ui_fullscreen"), "?");
+    p.fs_switch->toggle();
+    settle();
+    EXPECT_EQ(meta("ui_fullscreen"), full ? "0" : "1");
+    // Back again once the window says it changed (a virtual display without a window
+    // manager may never say so; the switch then matches the window and does nothing).
+    if (run_until([&] { return window->_is_fullscreen() != full; }, 2000)) {
+        p.fs_switch->toggle();
+        settle();
+        EXPECT_EQ(meta("ui_fullscreen"), full ? "1" : "0");
+    }
+
     window->refused = {"dash_refresh_btn", "cart_theme"};
     p.dash_btn_switch->toggle();
     EXPECT_FALSE(p.dash_btn_switch->get());  // back where the store stands
