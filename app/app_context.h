@@ -34,6 +34,7 @@ namespace varokan::app {
 
 class CashDesk;
 class DashboardHost;
+class LookHost;
 class Dialogs;
 class Look;
 class PctLabels;
@@ -148,6 +149,12 @@ class AppContext {
         (void)key;
         build();
     }
+
+    // ----- What the Look page of the settings window asks of the window: the appearance,
+    // full screen, the rebuild after a colour design, this computer's screen layouts and
+    // the sale screen's colour themes (app/screens/settings/look/look_host.h); null where
+    // there is no window -----
+    virtual LookHost* look_host() { return nullptr; }
 };
 
 }  // namespace varokan::app

@@ -47,6 +47,7 @@
 #include "app/receipts/receipt_printer.h"
 #include "app/screen.h"
 #include "app/screens/dashboard/dashboard_host.h"
+#include "app/screens/settings/look/look_host.h"
 #include "app/shell/global_keys.h"
 #include "app/shell/menu_model.h"
 #include "app/shell/page_cache.h"
@@ -113,6 +114,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     std::optional<std::map<std::string, Record>> _lan_terminals() const override {
         return net_->_lan_terminals();
     }
+    // The Look page's side of the window (app/look/look_host_window.cpp).
+    LookHost* look_host() override;
     void set_till(std::unique_ptr<TillPort> till);
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.
@@ -534,6 +537,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     std::unique_ptr<TillPort> till_ = std::make_unique<NullTill>();
     ScreenMemory memory_;  // what the stock and receiving screens keep between builds
     std::unique_ptr<DashboardHost> dash_host_;  // made on first use
+    std::unique_ptr<LookHost> look_host_;      // made on first use
     std::unique_ptr<ReceiptPrinter> receipts_;
     std::unique_ptr<PageCover> page_cover_ = std::make_unique<PageCover>(*this);
     std::unique_ptr<PageCache> pages_ = std::make_unique<PageCache>(*this);

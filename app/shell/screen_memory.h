@@ -40,6 +40,8 @@ struct ScreenMemory {
     // The reports screen: the tab and the period name chosen last, while the window lives.
     std::optional<std::string> rep_tab_last;
     std::optional<std::string> rep_period_last;
+    // The settings window: the page opened last, opened again when the window is built.
+    std::string set_page_last;
 };
 
 }  // namespace varokan::app

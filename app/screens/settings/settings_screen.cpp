@@ -8,6 +8,7 @@
 #include "app/look/colors.h"
 #include "app/kits/settings_kit.h"
 #include "app/look/look.h"
+#include "app/shell/screen_memory.h"
 #include "app/screens/pos/font_spec.h"
 #include "net/client_store.h"
 #include "store/editions.h"
@@ -99,7 +100,12 @@ void SettingsScreen::build(ui::Widget* parent) {
                             {"pady", pad(0, 20)}});
     _set_right->columnconfigure(0, Record{{"weight", 1}});
     _set_right->rowconfigure(1, Record{{"weight", 1}});
-    _set_open(_set_tab_btns.count(_set_cur) ? _set_cur : std::string("biz"));
+    // The page opened last, in this screen or an earlier build of the window.
+    std::string first = _set_cur.empty() ? ctx_.memory().set_page_last : _set_cur;
+    if (!_set_tab_btns.count(first)) first = "biz";
+    _set_cur.clear();
+    _set_open(first);
+    if (_set_cur.empty()) _set_open("biz");  // its lock refused the page opened last
 }
 
 void SettingsScreen::build_list(ui::Widget* list) {
@@ -197,6 +203,7 @@ void SettingsScreen::mark(const std::string& key) {
 void SettingsScreen::_set_open(const std::string& key) {
     if (key == "fiscal" && !ctx_.desk()._fiscal_unlock()) return;
     _set_cur = key;
+    ctx_.memory().set_page_last = key;
     mark(key);
     ctx_._timed_build("set:" + key, [&] { _set_open_body(key); });
 }
