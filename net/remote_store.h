@@ -117,10 +117,23 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     // store's server (link, local files and network file), and the move is logged with
     // `why`. The new address, or nothing when the server was not found elsewhere.
     std::optional<std::string> _rediscover(const std::string& why = "");
+    // The same search within `timeout_s` seconds, telling what it found: no pairing to
+    // recognise the server by, nobody answering, the server at its present address, the
+    // server followed to a new one (`host`), or a computer that named the pinned certificate
+    // but did not prove it holds it (not followed; `host` and `port` are where it answered).
+    struct ServerSearch {
+        enum class Found { NotPaired, Nobody, SameAddress, Moved, Unproved };
+        Found found = Found::Nobody;
+        std::string host;
+        int port = 0;
+    };
+    ServerSearch search_server(const std::string& why, double timeout_s);
     // The start of the last search, if any.
     std::optional<std::chrono::system_clock::time_point> last_search() const;
 
     ServerLink& link() { return *link_; }
+    // The same link, for work on another thread that may outlive this store.
+    std::shared_ptr<ServerLink> shared_link() const { return link_; }
     // Waits until the product list has caught up with every version a reply named so far.
     void wait_products_synced() { syncer_->wait_idle(); }
     // Waits until the heartbeat's warmings of the read cache (the first one, and one a
