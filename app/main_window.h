@@ -113,6 +113,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     std::optional<std::map<std::string, Record>> _lan_terminals() const override {
         return net_->_lan_terminals();
     }
+    std::optional<LanServiceFacts> _lan_service() const override { return net_->_lan_service(); }
     void set_till(std::unique_ptr<TillPort> till);
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.
