@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "net/lan_discovery.h"
 #include "net/lan_link.h"
 #include "platform/screen_capture.h"
 #include "tests/app/net_diag/lan_till_window.h"
@@ -148,15 +149,61 @@ TEST_F(DiagnosisWindowTest, ATillWhoseServerMovedFollowsItOnlyWithItsCertificate
     EXPECT_EQ(net::cfg_port(net::load_config()), new_port);
 }
 
+TEST_F(DiagnosisWindowTest, AStrangerNamingThePinnedCertificateIsNotFollowed) {
+    LoopbackServer server;
+    const int old_port = free_port_with_next();
+    server.start(old_port, net::disc_port(old_port));
+    net::save_config(Record{{"role", "client"}, {"host", "127.0.0.1"}, {"port", old_port},
+                            {"token", LOOPBACK_JOIN_CODE}});
+    net::RemoteStore& client = connect(server);
+    const std::string pinned = client.link().pinned_fingerprint();
+    ASSERT_FALSE(pinned.empty());
+    server.stop();
+    // Another server (another certificate) whose discovery answer claims the paired one's.
+    LoopbackServer stranger;
+    stranger.start(0, -1);
+    const int stranger_port = stranger.port();
+    net::DiscoveryResponder liar([&](const std::string&) {
+        return Record{{"app", "Varokan"}, {"mode", "market"}, {"port", stranger_port}, {"fingerprint", pinned}};
+    });
+    ASSERT_TRUE(liar.start("127.0.0.1", net::disc_port(old_port)));
+    const Record before = net::load_config();
+    auto runner = [this](const std::function<bool()>& done, int ms) { return run_until(done, ms); };
+    const std::string text = report_of(*window, runner, "stranger");
+    EXPECT_NE(text.find("✗ 127.0.0.1:" + std::to_string(stranger_port) +
+                        " ünvanındakı kompüter serverin sertifikatını göstərmədi — ünvan dəyişdirilmədi."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(client.port(), old_port);
+    EXPECT_EQ(net::load_config(), before);
+    EXPECT_TRUE(stranger.server().clients().empty()) << "nothing with a token reached it";
+    liar.stop();
+}
+
 TEST_F(DiagnosisWindowTest, TheServersReportListsItsServiceAndTills) {
     const int port = serve_on_free_port();
     auto runner = [this](const std::function<bool()>& done, int ms) { return run_until(done, ms); };
-    const std::string text = report_of(*window, runner, "server");
-    EXPECT_NE(text.find("Rol: Server (baza burada)\nServer xidməti: İŞLƏYİR, port " + std::to_string(port) +
-                        ", axtarış (UDP) açıqdır\n   (hələ heç bir kassa qoşulmayıb)\n"),
+    const std::string alone = report_of(*window, runner, "server");
+    EXPECT_NE(alone.find("Rol: Server (baza burada)\nServer xidməti: İŞLƏYİR, port " + std::to_string(port) +
+                         ", axtarış (UDP) açıqdır\n   (hələ heç bir kassa qoşulmayıb)\n"),
               std::string::npos)
-        << text;
-    EXPECT_EQ(text.find(join_code()), std::string::npos);
+        << alone;
+
+    // A till pairs and says hello with two sales waiting.
+    const std::string code = join_code();
+    auto calls = off_window([port, code] {
+        const auto paired = lan_post(port, Record{{"kind", "pair"}, {"code", code}, {"machine", "kassa-2"}});
+        const std::string device = text_of(member(member(paired.body, "result"), "token"));
+        const std::string pin = text_of(member(member(paired.body, "result"), "fingerprint"));
+        return lan_post(port,
+                        Record{{"kind", "hello"}, {"token", device}, {"machine", "kassa-2"},
+                               {"info", Record{{"name", "Kassa 2"}, {"pending", 2}}}},
+                        pin);
+    });
+    ASSERT_EQ(answer_of(calls).status, 200);
+    const std::string text = report_of(*window, runner, "server_with_till");
+    EXPECT_NE(text.find("   🟢 Kassa 2  127.0.0.1  — 0 san. əvvəl, gözləyən satış: 2\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(code), std::string::npos) << "the report names no join code";
 }
 
 }  // namespace
