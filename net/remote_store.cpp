@@ -206,7 +206,21 @@ void RemoteStore::start_heartbeat() {
 }
 
 void RemoteStore::stop_heartbeat() {
+    close_searches();
     if (heartbeat_) heartbeat_->stop();
+}
+
+void RemoteStore::close_searches() {
+    std::lock_guard lock(gate_->mutex);
+    gate_->store = nullptr;
+}
+
+RemoteStore::SearchHandle RemoteStore::search_handle() {
+    return [gate = gate_](const std::string& why, double timeout_s) -> std::optional<ServerSearch> {
+        std::lock_guard lock(gate->mutex);
+        if (!gate->store) return std::nullopt;
+        return gate->store->search_server(why, timeout_s);
+    };
 }
 
 void RemoteStore::open(bool can_open_offline) {
@@ -361,6 +375,7 @@ HeartbeatHooks RemoteStore::heartbeat_hooks() {
 }
 
 RemoteStore::~RemoteStore() {
+    close_searches();
     // The heartbeat reads the fields below: it stops first.
     heartbeat_.reset();
 }

@@ -80,9 +80,14 @@ DiagnosisProbes diagnosis_probes(AppContext& ctx) {
             return net::test_connection(host, port, code).first;
         };
     }
-    // The search follows a moved server only when it proves it holds the pinned certificate.
-    if (auto* client = dynamic_cast<net::RemoteStore*>(ctx.shop_store()))
-        p.search = [client] { return search_result(client->search_server("şəbəkə yoxlaması", 2.5)); };
+    // The search follows a moved server only when it proves it holds the pinned certificate;
+    // it reaches the client store only while the store lives.
+    if (auto* client = dynamic_cast<net::RemoteStore*>(ctx.shop_store())) {
+        p.search = [search = client->search_handle()] {
+            const auto found = search("şəbəkə yoxlaması", 2.5);
+            return found ? search_result(*found) : ServerSearchResult{};
+        };
+    }
     p.log_tail = [](size_t n) { return net::net_log_tail(n); };
     p.seconds = [] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

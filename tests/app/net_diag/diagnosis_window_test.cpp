@@ -180,6 +180,16 @@ TEST_F(DiagnosisWindowTest, AStrangerNamingThePinnedCertificateIsNotFollowed) {
     liar.stop();
 }
 
+// The diagnosis's thread may outlive the window's client store: its search then answers
+// nothing instead of reaching a store that has ended.
+TEST_F(DiagnosisWindowTest, ASearchAfterTheClientStoreEndedReachesNothing) {
+    LoopbackServer server;
+    server.start();
+    net::RemoteStore::SearchHandle search = connect(server).search_handle();
+    window->replace_store(nullptr);
+    EXPECT_EQ(search("şəbəkə yoxlaması", 0.2), std::nullopt);
+}
+
 TEST_F(DiagnosisWindowTest, TheServersReportListsItsServiceAndTills) {
     const int port = serve_on_free_port();
     auto runner = [this](const std::function<bool()>& done, int ms) { return run_until(done, ms); };
