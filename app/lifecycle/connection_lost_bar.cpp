@@ -55,10 +55,6 @@ ConnectionLostBar::ConnectionLostBar(ui::Widget* window, MainWindow& main, Check
     after(FIRST_TRY_MS, [this] { try_now(); });
 }
 
-ConnectionLostBar::~ConnectionLostBar() {
-    if (w_._net_lbl == label) w_._net_lbl = nullptr;
-}
-
 void ConnectionLostBar::try_now() {
     if (job_) return;  // a press while a check runs changes nothing
     job_ = std::make_shared<BackgroundJob>([check = check_] {

@@ -42,7 +42,6 @@ class ConnectionLostBar : public ui::Frame {
     // placed over the top of it; sets the window's `_net_down` and `_net_lbl`. `back` runs
     // when the server has answered and the bar is gone, before the screen is renewed.
     ConnectionLostBar(ui::Widget* window, MainWindow& main, Check check, std::function<void()> back);
-    ~ConnectionLostBar() override;
 
     // One check, unless one runs already.
     void try_now();
