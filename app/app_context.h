@@ -32,6 +32,12 @@ struct Platform;
 
 namespace varokan::app {
 
+// The LAN server of this computer as the network diagnosis reports it.
+struct LanServiceFacts {
+    int port = 0;
+    bool discovery = false;  // discovery requests are answered (the UDP port could be bound)
+};
+
 class CashDesk;
 class DashboardHost;
 class LookHost;
@@ -129,6 +135,9 @@ class AppContext {
     virtual std::optional<std::map<std::string, Record>> _lan_terminals() const {
         return std::nullopt;
     }
+    // The LAN server running here: its port and whether it answers discovery; none where no
+    // server runs (the base context runs none).
+    virtual std::optional<LanServiceFacts> _lan_service() const { return std::nullopt; }
 
     // ----- Navigation and the page area -----
     // Opens the screen `view` (refused when the user may not open it).

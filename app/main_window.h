@@ -116,6 +116,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     }
     // The Look page's side of the window (app/look/look_host_window.cpp).
     LookHost* look_host() override;
+    std::optional<LanServiceFacts> _lan_service() const override { return net_->_lan_service(); }
     void set_till(std::unique_ptr<TillPort> till);
     // The shift-closed panel in the page area: the opening cash and "▶  Növbəni aç", which
     // opens the user's shift and then navigates to `after`.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/app_context.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -56,6 +57,8 @@ class NetServices {
     virtual std::optional<std::map<std::string, Record>> _lan_terminals() const {
         return std::nullopt;
     }
+    // The LAN server running here, for the network diagnosis; none where none runs.
+    virtual std::optional<LanServiceFacts> _lan_service() const { return std::nullopt; }
     // The connection to the shop's server is lost (`why`: where that was noticed); the LAN
     // client shows its banner.
     virtual void _net_lost(const std::string& why) = 0;

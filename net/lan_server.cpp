@@ -218,7 +218,7 @@ void LanServer::Impl::on_get(const httplib::Request& req, httplib::Response& res
     write(req, res, 200,
           Record{{"ok", true},
                  {"app", "Varokan"},
-                 {"version", app_version(mode.empty() ? "market" : mode)},
+                 {"version", opt.version.empty() ? app_version(mode.empty() ? "market" : mode) : opt.version},
                  {"mode", mode},
                  {"name", shop},
                  {"host", host_name()},

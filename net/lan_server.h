@@ -40,6 +40,8 @@ struct LanServerOptions {
     // it stays when the LAN port is changed, so tills that knew the old port find the
     // server. -1 for none; a port another program holds is left to it.
     int shop_discovery_port = -1;
+    // The program version the ping names; empty: this program's own.
+    std::string version;
     double ping_wait_s = 2;
     double call_wait_s = 60;
 };

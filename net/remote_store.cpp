@@ -206,7 +206,21 @@ void RemoteStore::start_heartbeat() {
 }
 
 void RemoteStore::stop_heartbeat() {
+    close_searches();
     if (heartbeat_) heartbeat_->stop();
+}
+
+void RemoteStore::close_searches() {
+    std::lock_guard lock(gate_->mutex);
+    gate_->store = nullptr;
+}
+
+RemoteStore::SearchHandle RemoteStore::search_handle() {
+    return [gate = gate_](const std::string& why, double timeout_s) -> std::optional<ServerSearch> {
+        std::lock_guard lock(gate->mutex);
+        if (!gate->store) return std::nullopt;
+        return gate->store->search_server(why, timeout_s);
+    };
 }
 
 void RemoteStore::open(bool can_open_offline) {
@@ -283,24 +297,32 @@ std::vector<std::string> RemoteStore::search_targets(const std::string& last_hos
 }
 
 std::optional<std::string> RemoteStore::_rediscover(const std::string& why) {
+    const ServerSearch s = search_server(why, 1.6);
+    if (s.found != ServerSearch::Found::Moved) return std::nullopt;
+    return s.host;
+}
+
+RemoteStore::ServerSearch RemoteStore::search_server(const std::string& why, double timeout_s) {
+    using Found = ServerSearch::Found;
     {
         std::lock_guard lock(mutex_);
         last_search_ = std::chrono::system_clock::now();
     }
     // Only a paired server can be recognised: its reply must name the pinned certificate.
     const std::string pinned = link_->pinned_fingerprint();
-    if (pinned.empty()) return std::nullopt;
+    if (pinned.empty()) return {Found::NotPaired, "", 0};
     const LinkTarget now = link_->target();
     const ServerAddress from{now.host, now.port};
-    const auto found = discover_server(mode_, now.port, pinned, 1.6, search_targets(now.host),
+    const auto found = discover_server(mode_, now.port, pinned, timeout_s, search_targets(now.host),
                                        {shop_discovery_port(load_config())});
-    if (!found) return std::nullopt;
+    if (!found) return {Found::Nobody, "", 0};
     const ServerAddress to{found->address, found->port};
-    if (to == from || !link_->move_to(to.host, to.port)) return std::nullopt;
+    if (to == from) return {Found::SameAddress, to.host, to.port};
+    if (!link_->move_to(to.host, to.port)) return {Found::Unproved, to.host, to.port};
     move_local_files(from, to);
     config_replace_host(from, to);
     net_log(moved_server_line(from, to, why));
-    return to.host;
+    return {Found::Moved, to.host, to.port};
 }
 
 std::optional<std::chrono::system_clock::time_point> RemoteStore::last_search() const {
@@ -353,6 +375,7 @@ HeartbeatHooks RemoteStore::heartbeat_hooks() {
 }
 
 RemoteStore::~RemoteStore() {
+    close_searches();
     // The heartbeat reads the fields below: it stops first.
     heartbeat_.reset();
 }

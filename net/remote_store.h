@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -117,10 +118,28 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     // store's server (link, local files and network file), and the move is logged with
     // `why`. The new address, or nothing when the server was not found elsewhere.
     std::optional<std::string> _rediscover(const std::string& why = "");
+    // The same search within `timeout_s` seconds, telling what it found: no pairing to
+    // recognise the server by, nobody answering, the server at its present address, the
+    // server followed to a new one (`host`), or a computer that named the pinned certificate
+    // but did not prove it holds it (not followed; `host` and `port` are where it answered).
+    struct ServerSearch {
+        enum class Found { NotPaired, Nobody, SameAddress, Moved, Unproved };
+        Found found = Found::Nobody;
+        std::string host;
+        int port = 0;
+    };
+    ServerSearch search_server(const std::string& why, double timeout_s);
+    // The same search for work on another thread that may outlive this store: it searches
+    // while the store lives (the store's end waits for a search under way) and answers none
+    // once the store has ended.
+    using SearchHandle = std::function<std::optional<ServerSearch>(const std::string& why, double timeout_s)>;
+    SearchHandle search_handle();
     // The start of the last search, if any.
     std::optional<std::chrono::system_clock::time_point> last_search() const;
 
     ServerLink& link() { return *link_; }
+    // The same link, for work on another thread that may outlive this store.
+    std::shared_ptr<ServerLink> shared_link() const { return link_; }
     // Waits until the product list has caught up with every version a reply named so far.
     void wait_products_synced() { syncer_->wait_idle(); }
     // Waits until the heartbeat's warmings of the read cache (the first one, and one a
@@ -143,8 +162,9 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     RemoteStore(const RemoteTarget& target, std::shared_ptr<PairingBook> book, LinkTimes times,
                 HeartbeatTimes beat, ClientMaking making);
     void start_heartbeat();
-    // Stops the heartbeat and waits for it; a store whose heartbeat calls its own `flush`
-    // stops it before its own members go.
+    // Stops the heartbeat and waits for it, and ends the searches of other threads (waiting
+    // for one under way); a store whose heartbeat calls its own `flush` stops it before its
+    // own members go.
     void stop_heartbeat();
     // A read answered through the read cache: the server's answer, kept; the kept one while
     // the server cannot be reached; ServerUnavailable without one.
@@ -209,6 +229,14 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     std::shared_ptr<const ProductCodes> codes_;
     ScaleFormat codes_format_{};
     HeartbeatTimes beat_;
+    // What the search handles reach: this store until it ends.
+    struct SearchGate {
+        explicit SearchGate(RemoteStore* s) : store(s) {}
+        std::mutex mutex;
+        RemoteStore* store;
+    };
+    std::shared_ptr<SearchGate> gate_ = std::make_shared<SearchGate>(this);
+    void close_searches();
     std::unique_ptr<Heartbeat> heartbeat_;  // the last member: it stops first
 };
 

@@ -112,6 +112,11 @@ std::optional<std::map<std::string, Record>> LanServerServices::_lan_terminals()
     return server_->terminals();
 }
 
+std::optional<LanServiceFacts> LanServerServices::_lan_service() const {
+    if (!server_) return std::nullopt;
+    return LanServiceFacts{server_->port(), server_->discovery_running()};
+}
+
 bool LanServerServices::_recent_clients() const {
     if (!server_) return false;
     const std::string since = iso_seconds(now() - RECENT_CLIENT);

@@ -35,9 +35,14 @@ class LanServerServices : public NullNetServices {
     bool _is_server() const override;
     bool _recent_clients() const override;
     std::optional<std::map<std::string, Record>> _lan_terminals() const override;
-    // A LAN till's offline band (lan_client_band.cpp), made the first time and then kept up
-    // to date by itself.
+    std::optional<LanServiceFacts> _lan_service() const override;
+    // A LAN till's lost server (lan_client_band.cpp): the connection-lost bar at the top,
+    // once per outage, and the offline band at the foot for the work the server refused
+    // (`why` "failed": the server answers and only refused work is to be listed).
     void _net_lost(const std::string& why) override;
+    // Once per run, a LAN till whose server runs an older program says so
+    // (older_server_notice.cpp).
+    void _server_older_notice() override;
 
     // The running server, or null.
     net::LanServer* server() const { return server_.get(); }
@@ -48,6 +53,8 @@ class LanServerServices : public NullNetServices {
     net::MainThreadInvoker invoker_;
     std::unique_ptr<net::LanServer> server_;
     OfflineBand* band_ = nullptr;  // a child of the window, which owns it
+    bool srv_old_told_ = false;    // the older-server notice was shown in this run
+    void show_band();
 };
 
 // The shop's join code: the store's `net_token`, six random decimal digits stored there

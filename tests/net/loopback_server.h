@@ -106,6 +106,7 @@ class LoopbackServer {
         o.data_folder = dir_.path().string();
         o.discovery_port = discovery_port;
         o.shop_discovery_port = shop_discovery_port;
+        o.version = version;
         on_store([&](DataStore& s) {
             server_ = std::make_unique<net::LanServer>(s, invoker_, o);
             return Record();
@@ -143,6 +144,8 @@ class LoopbackServer {
     }
 
     net::LanServer& server() { return *server_; }
+    // The program version the server names from its next start; this program's when empty.
+    std::string version;
     int port() const { return server_ ? server_->port() : 0; }
     const std::string& mode() const { return mode_; }
     std::string folder() const { return dir_.path().string(); }

@@ -82,9 +82,16 @@ void OfflineBand::refresh() {
     } catch (const std::exception&) {
         // An unreadable box shows no list this time; the next look tries again.
     }
-    if (!offline && failed.empty()) return show(false);
-    std::string text = offline && source_.offline_text ? source_.offline_text() : "Serverlə əlaqə var";
-    if (!offline) text += "  •  ⚠ " + std::to_string(failed.size()) + " oflayn əməliyyatı server qəbul etmədi";
+    const bool told = offline && source_.lost_told && source_.lost_told();
+    if ((!offline || told) && failed.empty()) return show(false);
+    const std::string refused = "⚠ " + std::to_string(failed.size()) + " oflayn əməliyyatı server qəbul etmədi";
+    std::string text;
+    if (told)
+        text = refused;
+    else if (offline)
+        text = source_.offline_text ? source_.offline_text() : "";
+    else
+        text = "Serverlə əlaqə var  •  " + refused;
     label->configure(Record{{"text", text}});
     failed_button->configure(Record{{"text", std::string(FAILED_TITLE) + " (" + std::to_string(failed.size()) + ")"}});
     place_parts(!failed.empty());

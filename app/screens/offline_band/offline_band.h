@@ -26,6 +26,9 @@ struct OfflineBandSource {
     std::function<bool()> offline;
     std::function<std::string()> offline_text;         // the line while offline
     std::function<std::vector<net::FailedCall>()> failed;  // refused queued work, oldest first
+    // Whether the lost server is told elsewhere (the connection-lost bar at the top): the
+    // band then says nothing of it and lists only the refused work.
+    std::function<bool()> lost_told;
 };
 
 // The refused rows as the list shows them: time, what it was (a sale with its total) and
