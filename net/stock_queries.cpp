@@ -56,6 +56,12 @@ std::string peer_label(const Record& peer, const std::string& fallback) {
 
 Record entry_of(const Record& peer, const std::string& barcode, const std::string& name,
                 const std::string& mode, double timeout_s) {
+    // A store this computer holds no pairing with is not asked.
+    if (const std::string why = text_of(member(peer, "err")); !why.empty())
+        return Record{{"name", peer_label(peer, text_of(member(peer, "host")))},
+                      {"ok", false},
+                      {"items", Record::array()},
+                      {"err", why}};
     try {
         const Record answer = peer_stockq(peer, barcode, name, mode, timeout_s);
         const Record& items = member(answer, "items");

@@ -50,6 +50,8 @@ class SettingsScreen : public Screen {
     const std::string& current() const { return _set_cur; }
     // The kit of the page shown (its savers and message line); null before the first page.
     SettingsPageKit* kit() const { return kit_.get(); }
+    // The page shown, while its key has one; null otherwise.
+    SettingsPage* shown_page() const { return page_.get(); }
 
     struct TabItem {
         ui::Frame* row = nullptr;
