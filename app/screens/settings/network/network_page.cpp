@@ -441,9 +441,19 @@ std::string NetworkPage::save() {
     if (testing_) return "Bağlantı hələ yoxlanılır — cavabı gözləyin";
     // A file that cannot be read is never written over: its server, shops and pairings
     // would be lost.
-    if (damaged_ || !net::network_file_readable()) return net::DAMAGED_NETWORK_FILE;
-    NetworkSavePlan plan = plan_network_save(net::load_config(), choice(), unsent_sales());
-    if (!plan.refusal.empty()) return plan.refusal;
+    if (damaged_ || !net::network_file_readable()) {
+        show(net::DAMAGED_NETWORK_FILE, COLOR_RED);
+        return "network.json zədəlidir";
+    }
+    const int64_t unsent = unsent_sales();
+    NetworkSavePlan plan = plan_network_save(net::load_config(), choice(), unsent);
+    if (!plan.refusal.empty()) {
+        // The whole reason under the card; the save line, which is short, names it.
+        show(plan.refusal, COLOR_RED);
+        if (plan.refusal == unsent_sales_text(unsent))
+            return "Göndərilməmiş " + std::to_string(unsent) + " oflayn satış var";
+        return plan.refusal;
+    }
     if (!plan.changed) return "";
     if (!plan.check) {
         const std::string failed = write_plan(plan);

@@ -35,6 +35,7 @@
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
+#include "ui/scrollable_frame.h"
 #include "ui/segmented_button.h"
 #include "ui/switch.h"
 #include "ui/window.h"
@@ -54,6 +55,12 @@ bool has_text(ui::Widget* root, const std::string& part) {
     for (const std::string& t : all)
         if (t.find(part) != std::string::npos) return true;
     return false;
+}
+
+// Scrolls every scrollable part inside `root` to its end (the page body to its last card).
+void scroll_to_end(ui::Widget* root) {
+    if (auto* s = dynamic_cast<ui::ScrollableFrame*>(root)) s->scroll_to(1.0);
+    for (const auto& child : root->children()) scroll_to_end(child.get());
 }
 
 std::string file_text() {
@@ -268,7 +275,8 @@ TEST_F(NetworkPageWindow, ADamagedNetworkFileIsShownAndNeverWrittenOver) {
     EXPECT_TRUE(has_text(host, "network.json zədəlidir"));
     page.choose_role("Server (baza burada)");
     press_save();
-    EXPECT_EQ(save_line(), std::string("✗ ") + net::DAMAGED_NETWORK_FILE);
+    EXPECT_EQ(save_line(), "✗ network.json zədəlidir");
+    EXPECT_EQ(msg_text(page), net::DAMAGED_NETWORK_FILE);
     BranchCard* card = page.branch_card();
     card->name_e->insert("0", "Gəncə");
     card->host_e->insert("0", "127.0.0.1");
@@ -292,7 +300,9 @@ TEST_F(NetworkPageWindow, ATillWithOfflineSalesWaitingKeepsItsRole) {
     EXPECT_EQ(page.token_btn, nullptr) << "a till offers no code of its own";
     const std::string before = file_text();
     press_save();
-    EXPECT_NE(save_line().find("serverə göndərilməmiş 3 oflayn satış var"), std::string::npos) << save_line();
+    EXPECT_EQ(save_line(), "✗ Göndərilməmiş 3 oflayn satış var");
+    EXPECT_EQ(msg_text(page), unsent_sales_text(3));
+    EXPECT_EQ(page.msg->cget("text_color"), COLOR_RED);
     EXPECT_EQ(file_text(), before);
     EXPECT_EQ(closed, 0);
     loop::screenshot("network_page_sales_waiting");
@@ -371,6 +381,8 @@ TEST_F(BranchStock, StoresAddedByPairingAnswerInTheProductWindowAndOneDownSaysSo
     const Records added = audit("Filialların stoku");
     ASSERT_EQ(added.size(), 3u);
     EXPECT_EQ(added[1]["details"], "filial əlavə olundu: Gəncə (127.0.0.1)");
+    scroll_to_end(host);
+    loop::settle();
     loop::screenshot("network_page_branches");
 
     const Record milk{{"name", "Süd 1 L"}, {"barcode", "4760001000028"}, {"unit", "ədəd"}, {"stock", 5}};
