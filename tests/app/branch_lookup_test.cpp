@@ -4,8 +4,11 @@
 #include "app/background/branch_lookup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <memory>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -13,6 +16,14 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "net/branch_peers.h"
+#include "net/client_store.h"
+#include "net/connection_test.h"
+#include "store/editions.h"
+#include "tests/app/loopback_shop.h"
+#include "tests/store/store_fixture.h"
+#include "tests/store/store_rows.h"
 
 namespace varokan::app {
 namespace {
@@ -117,6 +128,65 @@ TEST(BranchTxt, OneStoresAnswerAsOneLine) {
         {Record{{"ok", true}, {"items", {{{"name", "x"}}}}}, "ədəd", "0 ədəd"},
     };
     for (const Case& c : cases) EXPECT_EQ(branch_txt(c.r, c.unit), c.line) << c.r.dump();
+}
+
+}  // namespace
+}  // namespace varokan::app
+
+namespace varokan::app {
+namespace {
+
+// A network till that lists no stores asks its server, which asks the stores it lists,
+// only for a user logged in on the till; real servers on 127.0.0.1.
+class BranchViaServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::init_store_module(true);
+        dir = std::filesystem::temp_directory_path() / ("varokan-viaserver-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        set_data_dir(dir.string());
+        server = std::make_unique<testing::LoopbackShop>(dir / "server");
+        branch = std::make_unique<testing::LoopbackShop>(dir / "branch");
+        branch->with_store([](DataStore& store) {
+            Record p = testing::product("Çay Qara", 2.5);
+            p["barcode"] = "4760000000017";
+            testing::set_stock(store, store.add_product(p), 9);
+            store.reload_products();
+            return Record();
+        });
+    }
+    void TearDown() override {
+        till.reset();
+        branch.reset();
+        server.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<testing::LoopbackShop> server, branch;
+    std::unique_ptr<StoreInterface> till;
+};
+
+TEST_F(BranchViaServer, TheServerAsksItsStoresForItsTillOnlyInsideALogin) {
+    // The server computer's list (this process's network file serves as the server's): the
+    // branch, paired with its join code.
+    ASSERT_TRUE(net::test_connection("127.0.0.1", branch->port(), testing::LoopbackShop::JOIN).first);
+    ASSERT_EQ(net::add_branch_peer("Gəncə", "127.0.0.1", branch->port()), "");
+    till = net::open_remote_store(net::RemoteTarget{"market", "127.0.0.1", server->port(), testing::LoopbackShop::JOIN});
+    const BranchAsk ask = lan_branch_ask(till.get());
+    EXPECT_TRUE(branch_via_server({}, till.get()));
+    const Record query{{"barcode", "4760000000017"}, {"name", "Çay Qara"}, {"mode", "market"}};
+    try {
+        ask({}, query);
+        FAIL() << "asked without a login";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Sessiya"), std::string::npos) << e.what();
+    }
+    ASSERT_TRUE(till->authenticate("admin1", "123").is_object());
+    const Records answers = ask({}, query);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["name"], "Gəncə");
+    EXPECT_EQ(answers[0]["items"][0]["stock"], 9.0);
+    EXPECT_TRUE(branch_peers_of(till.get()).size() == 1u) << "this process's file lists the store";
 }
 
 }  // namespace
