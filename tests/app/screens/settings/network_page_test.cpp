@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/kits/settings_kit.h"
+#include "app/lifecycle/lan_server_start.h"
 #include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/screens/branch_stock/branch_stock_dialog.h"
@@ -21,6 +22,7 @@
 #include "app/screens/settings/network/network_page.h"
 #include "app/screens/settings/settings_screen.h"
 #include "net/branch_peers.h"
+#include "net/client_store.h"
 #include "net/lan_server.h"
 #include "net/network_config.h"
 #include "store/data_store.h"
@@ -122,6 +124,18 @@ class NetworkPageWindow : public testing::LanServerWindow {
         open_own_store();
     }
     std::string msg_text(NetworkPage& page) { return text_of(page.msg->cget("text")); }
+    // The program started again: a new window whose store opens by the role in the file.
+    void restart() {
+        screen.reset();
+        host = nullptr;
+        window->net_services()._stop_server();
+        make_window("market");
+        auto services = std::make_unique<LanServerServices>(*window);
+        lan = services.get();
+        window->set_net_services(std::move(services));
+        dialogs = &testing::install_fake_dialogs(*window);
+        window->replace_store(window->_open_store("market"));
+    }
 
     testing::FakeDialogs* dialogs = nullptr;
     std::unique_ptr<SettingsScreen> screen;
@@ -225,6 +239,11 @@ TEST_F(NetworkPageWindow, SavingARoleWritesItAuditsItAndEndsTheProgramOnlyWhenIt
     const Records rows = audit("Şəbəkə rejimi");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["details"], "Server (baza burada)");
+
+    net::set_config_value("port", testing::free_tcp_port());
+    restart();
+    ASSERT_TRUE(run_until([&] { return lan->server() != nullptr; })) << "the role is taken at the next start";
+    EXPECT_EQ(open_page().role_btn->get(), "Server (baza burada)");
 }
 
 TEST_F(NetworkPageWindow, BecomingAClientIsTestedInTheBackgroundAskedAndThenWritten) {
@@ -265,6 +284,13 @@ TEST_F(NetworkPageWindow, BecomingAClientIsTestedInTheBackgroundAskedAndThenWrit
     const Record& pairing = member(member(cfg, "paired"), "127.0.0.1:" + std::to_string(shop.port()));
     EXPECT_FALSE(text_of(member(pairing, "fingerprint")).empty()) << "the test paired, and the pairing stays";
     EXPECT_EQ(closed, 1);
+
+    restart();
+    const net::ClientLink* link = net::client_link(window->shop_store());
+    ASSERT_NE(link, nullptr) << "the computer starts again as the shop's till";
+    EXPECT_EQ(link->port(), shop.port());
+    EXPECT_FALSE(link->offline());
+    EXPECT_EQ(lan->server(), nullptr);
 }
 
 TEST_F(NetworkPageWindow, ADamagedNetworkFileIsShownAndNeverWrittenOver) {
