@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/screens/branch_stock/branch_stock_dialog.h"
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/till_host.h"
@@ -68,6 +69,7 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     tables_ = std::make_unique<TableKit>(*this, look(), *table_host_);
     if (edition_.make_till) till_ = edition_.make_till(*this, desk_->till_host());
     install_product_tools(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
+    install_branch_stock_dialog(*this);
     install_stock_doc_editing();
     // The restaurant edition brings its own product form. Every window fills or clears the
     // hooks as it is made and leaves them at its end: a window that replaces another is made

@@ -9,12 +9,14 @@
 #include <utility>
 
 #include "net/answer_book.h"
+#include "net/branch_peers.h"
 #include "net/lan_discovery.h"
 #include "net/lan_dispatch.h"
 #include "net/lan_link.h"
 #include "net/lan_tls.h"
 #include "net/main_thread_invoker.h"
 #include "net/net_log.h"
+#include "net/network_pairings.h"
 #include "net/repeat_guard.h"
 #include "net/replay_user.h"
 #include "net/request_limits.h"
@@ -163,9 +165,10 @@ Record LanServer::Impl::stock_query(const Record& r, const std::string& kind) {
         if (kind == kinds::STOCKQ)
             return Record{{"result", invoker.call([&] { return stock_answer(store, r); },
                                                   STOCK_QUERY_WAIT_S)}};
+        const Record peers =
+            peers_with_pairings(branch_peer_entries(load_config()), *network_file_pairings());
         return Record{{"result", branch_stock(text_of(member(r, "barcode")), text_of(member(r, "name")),
-                                              member(load_config(), "branch_peers"),
-                                              mode.empty() ? "market" : mode)}};
+                                              peers, mode.empty() ? "market" : mode)}};
     } catch (...) {
         return error_body("RuntimeError", kind_and_text(error_body_of(std::current_exception())));
     }
@@ -248,7 +251,8 @@ Answer LanServer::Impl::pair(const Record& r, const std::string& address) {
 Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
                                      const std::string& address) {
     const std::string kind = request_kind(r);
-    if (kind == kinds::STOCKQ || kind == kinds::BRANCHQ) return {200, stock_query(r, kind)};
+    // Another store's question: any store paired with this one may ask it.
+    if (kind == kinds::STOCKQ) return {200, stock_query(r, kind)};
     {
         std::lock_guard lock(mutex);
         clients[address] = iso_seconds(now());
@@ -279,6 +283,12 @@ Answer LanServer::Impl::serve_paired(Record r, const std::string& device,
         if (member(r, "by").is_object() && !user.caller.logged_in())
             return {200, error_body(PermissionError::kind(), SESSION_GONE)};
         user.device = sha256_hex(device);
+        // This shop's own till asks the other stores through its server: only for a user
+        // logged in on that till.
+        if (kind == kinds::BRANCHQ) {
+            if (!user.caller.logged_in()) return {200, error_body(PermissionError::kind(), SESSION_GONE)};
+            return {200, stock_query(r, kind)};
+        }
         if (kind == kinds::LOGOUT) {
             sessions.close(session);
             return {200, Record{{"result", true}}};

@@ -138,7 +138,8 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     std::optional<std::chrono::system_clock::time_point> last_search() const;
 
     ServerLink& link() { return *link_; }
-    // The same link, for work on another thread that may outlive this store.
+    // The link, for work on another thread that may outlive this store (the link guards
+    // itself).
     std::shared_ptr<ServerLink> shared_link() const { return link_; }
     // Waits until the product list has caught up with every version a reply named so far.
     void wait_products_synced() { syncer_->wait_idle(); }

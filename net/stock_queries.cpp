@@ -56,6 +56,12 @@ std::string peer_label(const Record& peer, const std::string& fallback) {
 
 Record entry_of(const Record& peer, const std::string& barcode, const std::string& name,
                 const std::string& mode, double timeout_s) {
+    // A store this computer holds no pairing with is not asked.
+    if (const std::string why = text_of(member(peer, "err")); !why.empty())
+        return Record{{"name", peer_label(peer, text_of(member(peer, "host")))},
+                      {"ok", false},
+                      {"items", Record::array()},
+                      {"err", why}};
     try {
         const Record answer = peer_stockq(peer, barcode, name, mode, timeout_s);
         const Record& items = member(answer, "items");
@@ -114,6 +120,9 @@ Record peer_stockq(const Record& peer, const std::string& barcode, const std::st
     const auto usec = static_cast<time_t>((timeout_s - static_cast<double>(sec)) * 1e6);
     client.set_connection_timeout(sec, usec);
     client.set_read_timeout(sec, usec);
+    // The request's head and body leave at once, not held back for the server's
+    // acknowledgement (some 40 ms on each question).
+    client.set_tcp_nodelay(true);
     const Record query = {{"token", text_of(member(peer, "token"))}, {"kind", kinds::STOCKQ},
                           {"barcode", barcode},                      {"name", name},
                           {"mode", mode},                            {"machine", ""}};

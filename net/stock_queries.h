@@ -29,7 +29,8 @@ Record stock_answer(StoreInterface& store, const Record& query);
 Record peer_stockq(const Record& peer, const std::string& barcode, const std::string& name,
                    const std::string& mode, double timeout_s = 6);
 
-// Asks every peer with a host at once and gives one entry {name, ok, items, err} per peer,
+// Asks every peer with a host at once (a peer carrying "err" is not asked: its entry
+// fails with that text) and gives one entry {name, ok, items, err} per peer,
 // in the peers' order, within about `timeout_s` + 2 seconds; never fails because of a peer.
 Record branch_stock(const std::string& barcode, const std::string& name, const Record& peers,
                     const std::string& mode = "market", double timeout_s = 6);

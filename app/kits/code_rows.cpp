@@ -106,8 +106,21 @@ void SettingsPageKit::_s_till_code_rows(SettingsCard* card, StoreInterface& stor
     }
 }
 
+const char* const SettingsPageKit::SAVE_LATER = "\x01later";
+
+void SettingsPageKit::_set_note(const std::string& text, const std::string& color) {
+    auto* msg = static_cast<ui::Label*>(live_within(&owner_, _set_msg.page, _set_msg.path));
+    if (!msg) return;
+    try {
+        msg->configure(Record{{"text", text}, {"text_color", color}});
+    } catch (const ui::TclError&) {
+        // The line went away while it was written.
+    }
+}
+
 void SettingsPageKit::_set_save() {
     std::vector<std::string> errors;
+    bool later = false;
     const std::vector<SettingsSaver> savers = _set_savers;  // a saver may rebuild the section
     for (const SettingsSaver& save : savers) {
         std::string error;
@@ -118,13 +131,20 @@ void SettingsPageKit::_set_save() {
         } catch (const std::exception& e) {
             error = e.what();
         }
-        if (!error.empty()) errors.push_back(error);
+        if (error == SAVE_LATER)
+            later = true;
+        else if (!error.empty())
+            errors.push_back(error);
     }
     auto* msg = static_cast<ui::Label*>(live_within(&owner_, _set_msg.page, _set_msg.path));
     if (!msg) return;
     try {
         if (!errors.empty()) {
             msg->configure(Record{{"text", "✗ " + errors.front()}, {"text_color", COLOR_RED}});
+            return;
+        }
+        if (later) {
+            msg->configure(Record{{"text", "Yoxlanılır…"}, {"text_color", look_._muted()}});
             return;
         }
         msg->configure(Record{{"text", SAVED}, {"text_color", COLOR_EMERALD}});

@@ -134,6 +134,12 @@ class SettingsPageKit {
     // error text. Shows "✗ " and the first error in red, else "✓ Yadda saxlanıldı" in
     // green, cleared 4 s later unless the line shows something else by then.
     void _set_save();
+    // A saver whose work goes on in the background (a connection test before it writes)
+    // answers SAVE_LATER: unless another saver failed, the line then shows "Yoxlanılır…"
+    // and the saver tells its outcome later through `_set_note`.
+    static const char* const SAVE_LATER;
+    // Writes `text` in `color` on the save line, when the line is still there.
+    void _set_note(const std::string& text, const std::string& color);
 
   private:
     ui::Widget& owner_;

@@ -87,6 +87,11 @@ void Closing::_on_close() {
         for (const auto& line : items) message += line + "\n";
     }
     if (!w_.dialogs().ask_yes_no("Proqramı bağla", message)) return;
+    _close_now();
+}
+
+void Closing::_close_now() {
+    NetServices& net = w_.net_services();
     net._stop_bridge();
     net._stop_server();
     std::string failure;

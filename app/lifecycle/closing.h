@@ -25,6 +25,10 @@ class Closing {
     // the store is owed ends (the window's `_finish_store_work`), the store closes and the
     // window ends.
     void _on_close();
+    // Ends the program now, without questions: the services stop, the store's background
+    // work ends, the store closes and the window ends (a change of role made in the
+    // settings takes effect at the next start).
+    void _close_now();
     // What closing would leave behind, one line each ("" entries are never returned).
     std::vector<std::string> closing_items() const;
     // Whether the close box ended the program.

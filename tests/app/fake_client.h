@@ -26,11 +26,12 @@ class FakeClient : public DataStore, public net::ClientLink {
     std::string terminal() const override { return terminal_name; }
     void set_terminal(const std::string& name) override { terminal_name = name; }
     void set_user_name(const std::string& name) override { user_name = name; }
-    std::pair<int64_t, int64_t> pending_counts() const override { return {0, 0}; }
+    std::pair<int64_t, int64_t> pending_counts() const override { return pending; }
 
     net::RemoteTarget target;
     bool is_offline;
     std::string terminal_name = "Kassa", user_name;
+    std::pair<int64_t, int64_t> pending{0, 0};  // offline sales waiting, refused
 };
 
 }  // namespace varokan::testing

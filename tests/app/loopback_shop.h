@@ -47,6 +47,10 @@ class LoopbackShop {
     }
     int port() const { return server->port(); }
     Record on_shop(const std::function<Record()>& fn) { return invoker.call(fn); }
+    // Runs `fn` on the shop's store, on the shop's thread.
+    Record with_store(const std::function<Record(DataStore&)>& fn) {
+        return invoker.call([&] { return fn(*store); });
+    }
     // The rows `sql` reads from the shop's database.
     Records rows(const std::string& sql) {
         const Record all = on_shop([&] {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "net/network_config.h"
+#include "net/network_pairings.h"
 #include "store/errors.h"
 #include "tests/net/lan_server_fixture.h"
 #include "tests/store/store_rows.h"
@@ -78,15 +79,29 @@ TEST_F(StockQueries, APeerIsAskedWithItsDeviceTokenAndEveryPeerGetsItsLineInOrde
     EXPECT_EQ(lines[2]["name"], "Gəncə");
     EXPECT_EQ(lines[2]["ok"], false);
     EXPECT_NE(text_of(lines[2]["err"]).find("cütləşdirilməyib"), std::string::npos) << lines[2].dump();
+    const Record unpaired = net::branch_stock(
+        "", "su", Record::array({{{"name", "Şəki"}, {"host", "127.0.0.1"}, {"port", server->port()}, {"err", "birləşdirilməyib"}}}));
+    EXPECT_EQ(unpaired[0].dump(), R"({"name":"Şəki","ok":false,"items":[],"err":"birləşdirilməyib"})")
+        << "a store without a pairing is not asked";
     for (int i : {3, 4}) {
         EXPECT_EQ(lines[i]["ok"], false) << i;
         EXPECT_EQ(lines[i]["name"], "127.0.0.1") << i;
     }
 }
 
-TEST_F(StockQueries, TheServerAnswersBothKindsOnlyForPairedComputers) {
-    ASSERT_TRUE(net::set_config_value("branch_peers", Record::array({peer()})));
-    const Record branch = post(Record{{"token", device}, {"kind", "branchq"}, {"name", "çay qara"}}).json();
+TEST_F(StockQueries, TheServerAnswersStoresThatPairedAndItsOwnTillsOnlyInASession) {
+    // The store listed by name and address only; what proves this server to it is the
+    // pairing kept with the others, the token sealed.
+    ASSERT_TRUE(net::set_config_value(
+        "branch_peers", Record::array({{{"name", ""}, {"host", "127.0.0.1"}, {"port", server->port()}}})));
+    net::network_file_pairings()->keep("127.0.0.1:" + std::to_string(server->port()),
+                                       net::Pairing{device, server->fingerprint()});
+    EXPECT_EQ(net::load_config().dump().find(device), std::string::npos) << "the token is kept sealed";
+    const Record no_session = post(Record{{"token", device}, {"kind", "branchq"}, {"name", "çay qara"}}).json();
+    EXPECT_EQ(text_of(no_session["error"]), "PermissionError") << no_session.dump();
+    const std::string session = login("admin1", "123");
+    const Record branch =
+        post(Record{{"token", device}, {"session", session}, {"kind", "branchq"}, {"name", "çay qara"}}).json();
     ASSERT_EQ(branch["result"].size(), 1u) << branch.dump();
     EXPECT_EQ(branch["result"][0]["items"][0]["name"], "Çay Qara");
     const Record other_edition =

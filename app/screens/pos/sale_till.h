@@ -66,6 +66,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/background/branch_lookup.h"
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
 #include "app/screens/pos/cart_panel.h"
@@ -518,18 +519,18 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     std::pair<double, Record> _pc_price(const Record& p);
     std::unique_ptr<PriceCheckWin> _pc;
 
-    // Stock in the shop's other stores. The peers are asked on a worker thread through
-    // `_branch_ask`; the answer comes back on the window thread, or after `_branch_limit_ms`
-    // a "Server" failure does.
-    using BranchAsk = std::function<Records(const Records& peers, const Record& query)>;
+    // Stock in the shop's other stores (app/background/branch_lookup.h). The peers are
+    // asked on a worker thread, one lookup of this till at a time; the answer comes back on
+    // the window thread, or after `_branch_limit_ms` a "Server" failure does.
+    using BranchAsk = app::BranchAsk;
     int _branch_limit_ms = 15000;
-    static constexpr int BRANCH_POLL_MS = 50;
     bool _branch_on();
     Records _branch_peers();
     void _branch_stock_async(const Record& p, std::function<void(const Records&)> done);
     // One store's answer as one line of text.
     static std::string _branch_txt(const Record& r, const std::string& unit);
-    BranchAsk _branch_ask;  // empty: the peers cannot be asked from this till
+    BranchAsk _branch_ask;  // empty: the LAN lookup of the open store (tests put fakes in)
+    std::unique_ptr<BranchLookups> branch_lookups_;
 
     // ===== Till services: the cart =====
     // The live cart state: the lines and discount rule the window keeps, the customer and

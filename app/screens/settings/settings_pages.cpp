@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/screens/settings/look/look_page.h"
+#include "app/screens/settings/network/network_page.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -23,6 +24,7 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
     return {
         {"fiscal", settings_page<FiscalPage>()},
         {"look", settings_page<LookPage>()},
+        {"network", settings_page<NetworkPage>()},
     };
 }
 

@@ -2,12 +2,16 @@
 // price with its automatic discount as the cart charges it, the stock line, adding the
 // shown product, closing, and the stock of the other stores asked off the window thread.
 #include <atomic>
+#include <future>
 #include <chrono>
 #include <thread>
 
 #include "app/look/colors.h"
+#include "net/branch_peers.h"
+#include "net/connection_test.h"
 #include "store/editions.h"
 #include "store/pricing.h"
+#include "tests/app/loopback_shop.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
 
@@ -236,38 +240,50 @@ TEST_F(PriceCheck, BranchLineWithNobodyToAsk) {
     EXPECT_TRUE(shows("🏪 Filiallar: soruşulur…"));  // the answer comes from the event loop
     loop::wait(50);
     EXPECT_TRUE(shows("🏪 Filial siyahısı boşdur (Parametrlər → Şəbəkə)"));
-    // Stores are listed but this till has no way to reach them: each reads as not reachable.
+    // A store is listed but this computer never paired with it: it is not asked, and reads
+    // as not reachable.
     set_peers(Record::array({{{"name", "Gəncə"}, {"host", "10.0.0.2"}}}));
     look("süd");
-    loop::wait(50);
-    EXPECT_TRUE(shows("🏪 Gəncə: əlaqə yoxdur"));
+    EXPECT_TRUE(run_until([&] { return shows("🏪 Gəncə: əlaqə yoxdur"); }, 3000, 2)) << [&] {
+        std::string out;
+        for (const std::string& t : info_texts()) out += t + " | ";
+        return out;
+    }();
 }
 
-TEST_F(PriceCheck, BranchAnswersComeOffTheWindowThreadAndOnlyForTheShownProduct) {
+TEST_F(PriceCheck, BranchAnswersComeOffTheWindowThreadOneLookupAtATimeAndOnlyForTheShownProduct) {
     window->_set_meta("branch_stock", "1");
     set_peers(Record::array({{{"name", "Gəncə"}, {"host", "10.0.0.2"}}, {{"name", "Sumqayıt"}, {"host", "10.0.0.3"}}}));
     const auto window_thread = std::this_thread::get_id();
     std::atomic<bool> off_thread{true};
     std::atomic<bool> release_first{false};
+    std::atomic<int> asking{0}, most_at_once{0}, asked{0};
     till()._branch_ask = [&](const Records& peers, const Record& query) {
         if (std::this_thread::get_id() == window_thread) off_thread = false;
+        most_at_once = std::max(most_at_once.load(), ++asking);
+        ++asked;
         if (query["name"] == "Süd 1 L")
             while (!release_first) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Records out;
         for (const Record& peer : peers)
             out.push_back(Record{{"name", peer["name"]}, {"ok", true}, {"items", {{{"stock", 4}}}}});
+        --asking;
         return out;
     };
     opened();
     look("süd");  // its answer is held back
-    look("azərçay");
+    look("azərçay");  // waits for it
+    loop::wait(150);
+    EXPECT_EQ(asked, 1) << "the later lookups wait for the one that runs";
+    EXPECT_TRUE(shows("🏪 Filiallar: soruşulur…"));
+    release_first = true;
     ASSERT_TRUE(run_until([&] { return shows("🏪 Gəncə: 4 ədəd   ·   Sumqayıt: 4 ədəd"); }, 3000, 2));
     ui::Label* line = pc()->branch_line;
     EXPECT_EQ(line->cget("text_color"), window->look()._text());
-    release_first = true;
     loop::wait(150);
     EXPECT_TRUE(shows("Çay Azərçay 100 q"));
-    EXPECT_TRUE(shows("🏪 Gəncə: 4 ədəd   ·   Sumqayıt: 4 ədəd"));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(most_at_once, 1);
     EXPECT_TRUE(off_thread);
 }
 
@@ -289,6 +305,35 @@ TEST_F(PriceCheck, AnAnswerAfterClosingOrPastTheLimitDoesNoHarm) {
     loop::wait(300);
     EXPECT_EQ(pc(), nullptr);
     EXPECT_EQ(ui::Tk::get().errors_reported(), 0);
+}
+
+TEST_F(PriceCheck, AStorePairedWithItsJoinCodeAnswersF3OverTheLanAndAnUnpairedOneIsNotAsked) {
+    varokan::testing::LoopbackShop ganja(dir.path() / "ganja");
+    ganja.with_store([](DataStore& store) {
+        Record p = varokan::testing::product("Süd 1 L", 2.4);
+        p["barcode"] = "4760001000028";
+        varokan::testing::set_stock(store, store.add_product(p), 7);
+        store.reload_products();
+        return Record();
+    });
+    // The pairing, as the network page's add row makes it: the join code once.
+    std::future<std::pair<bool, std::string>> paired = std::async(std::launch::async, [&] {
+        return net::test_connection("127.0.0.1", ganja.port(), varokan::testing::LoopbackShop::JOIN);
+    });
+    ASSERT_TRUE(run_until([&] { return paired.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    ASSERT_TRUE(paired.get().first);
+    ASSERT_EQ(net::add_branch_peer("Gəncə", "127.0.0.1", ganja.port()), "");
+    ASSERT_EQ(net::add_branch_peer("Şəki", "127.0.0.1", ganja.port() == 9 ? 10 : 9), "");
+    window->_set_meta("branch_stock", "1");
+    opened();
+    look("süd");
+    ASSERT_TRUE(run_until([&] { return shows("🏪 Gəncə: 7 ədəd   ·   Şəki: əlaqə yoxdur"); }, 15000, 5))
+        << [&] {
+               std::string out;
+               for (const std::string& t : info_texts()) out += t + " | ";
+               return out;
+           }();
+    loop::screenshot("price_check_branches", pc()->win->path());
 }
 
 class PriceCheckPictures : public PriceCheck {};
