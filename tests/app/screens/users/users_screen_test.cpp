@@ -7,16 +7,21 @@
 #include "app/edition.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/kits/window_kits.h"
 #include "app/screens/roles/roles_editor.h"
 #include "restaurant/restaurant_edition.h"
 #include "store/clock.h"
 #include "tests/app/screens/users/users_fixture.h"
 #include "ui/button.h"
+#include "ui/check_box.h"
 #include "ui/frame.h"
 #include "ui/window.h"
 
 namespace varokan::app::testing {
 namespace {
+
+using ui::Tk;
 
 class UsersScreenTest : public UsersFixture {
   protected:
@@ -175,6 +180,33 @@ TEST_F(UsersScreenTest, TheHeaderOpensTheFormAndTheRolesEditorAndBothBuildTheScr
     s.roles->close();
     loop::settle();
     EXPECT_EQ(s.user_rows.size(), 2u);
+}
+
+TEST_F(UsersScreenTest, ARowsKeyResetsThePasswordAndItsLockGrantsRightsBothBuildingTheRowAnew) {
+    put_users();
+    db().conn().run("DELETE FROM audit_log");
+    UsersScreen& s = users();
+    // The key: the automatic way, chosen as soon as the choice opens.
+    Tk::get().after(200, [this] {
+        DialogKit::ChoiceDialog& c = window->kits().dialog_kit()._choice_dlg;
+        if (c.win) c.options[0]->invoke();
+    });
+    row(s, "kassa1").buttons[2]->invoke();
+    loop::settle();
+    EXPECT_EQ(db().get_user("kassa1")["must_change"], 1);
+    EXPECT_EQ(journal("Şifrə sıfırlandı"), 1);
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->messages.back().rfind("info|Yeni şifrə|Leyla Kassir", 0), 0u);
+    EXPECT_EQ(text(row(shown(), "kassa1").cells[4]), "🔑 Şifrəni dəyişməlidir");
+    // The lock: the rights dialog, one box more ticked, saved.
+    row(shown(), "kassa1").buttons[1]->invoke();
+    loop::wait(200);
+    ASSERT_NE(shown().rights._dlg.win, nullptr);
+    shown().rights._dlg.vars_[2].second->select();
+    shown().rights._dlg.ok->invoke();
+    loop::settle();
+    EXPECT_EQ(db().user_perms("kassa1").size(), 3u);
+    EXPECT_EQ(text(row(shown(), "kassa1").buttons[1]), "🔐3");
 }
 
 TEST_F(UsersScreenTest, TheRestaurantOpensTheSameScreenForItsUsersView) {
