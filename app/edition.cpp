@@ -16,6 +16,7 @@
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/screens/shifts/shifts_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
+#include "app/screens/users/users_screen.h"
 #include "app/screens/whmove/whmove_screen.h"
 #include "clothing/store/geyim_store.h"
 
@@ -52,7 +53,7 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"audit", false, [](AppContext& ctx) { return std::make_unique<AuditScreen>(ctx); }},
         {"labelprint", false, {}},
         {"products", false, [](AppContext& ctx) { return std::make_unique<ProductsScreen>(ctx); }},
-        {"users", true, {}},
+        {"users", true, [](AppContext& ctx) { return std::make_unique<UsersScreen>(ctx); }},
         {"reports", true, [](AppContext& ctx) { return std::make_unique<ReportsScreen>(ctx); }},
         {"settings", true,
          [](AppContext& ctx) { return std::make_unique<SettingsScreen>(ctx); }},

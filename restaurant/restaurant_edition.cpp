@@ -2,6 +2,7 @@
 
 #include "app/screens/audit/audit_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
+#include "app/screens/users/users_screen.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/screens/costing/rs_costing_screen.h"
 #include "restaurant/screens/fo_setup/fo_setup_screen.h"
@@ -45,6 +46,12 @@ std::vector<app::ScreenRoute> view_routes() {
             route.make = [](app::AppContext& ctx) { return std::make_unique<app::SuppliersScreen>(ctx); };
         else if (route.view == "audit")
             route.make = [](app::AppContext& ctx) { return std::make_unique<app::AuditScreen>(ctx); };
+        else if (route.view == "users")
+            route.make = [](app::AppContext& ctx) {
+                // The waiter's card always reads the restaurant's own description.
+                return std::make_unique<app::UsersScreen>(
+                    ctx, app::RoleDescriptions{&RS_ROLE_INFO(), {"Ofisiant"}});
+            };
     return routes;
 }
 

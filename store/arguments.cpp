@@ -25,7 +25,7 @@ const Kinds& name_kinds() {
           "cashier", "cashier_username", "cat", "category", "cid", "closed_at", "code",
           "created_at", "customer_id", "customer_name", "customer_phone", "did", "direction", "doc_no", "doc_type", "eid", "end",
           "full_name", "invoice_no", "kind", "location", "method", "mid", "month_start", "name", "new", "new_password",
-          "new_sale_id", "nid", "note", "old", "old_name", "opened_at", "party", "password",
+          "new_sale_id", "new_username", "nid", "note", "old", "old_name", "opened_at", "party", "password",
           "pay_id", "payment", "period", "period_label", "phone", "pid", "product_id", "pw", "q", "reason", "receipt_id", "rid", "role",
           "sale_id", "shift_id", "sid", "since", "since_iso", "start", "status", "supplier", "supplier_id",
           "supplier_name",

@@ -232,14 +232,8 @@ Details user_added(DataStore&, const Record& args, const Record&, const Record& 
 
 Details user_changed(DataStore&, const Record& args, const Record& user, const Record& result) {
     if (!nothing(result) || !found(user)) return std::nullopt;
-    std::vector<std::string> parts;
-    const std::string old_name = plain(field(user, "full_name"));
-    const std::string new_name = stripped(member(args, "full_name"));
-    if (old_name != new_name) parts.push_back("ad " + old_name + " → " + new_name);
-    const std::string old_role = plain(field(user, "role"));
-    const std::string new_role = plain(member(args, "role"));
-    if (old_role != new_role) parts.push_back("rol " + old_role + " → " + new_role);
-    return plain(member(args, "username")) + ": " + join(parts, "; ");
+    return _user_change_text(member(args, "username"), user, member(args, "full_name"),
+                             member(args, "role"));
 }
 
 Details user_status(DataStore&, const Record& args, const Record&, const Record& result) {
@@ -410,6 +404,18 @@ std::optional<std::string> _product_diff(DataStore& store, const Record& before,
 }
 
 const std::map<std::string, AuditRule>& AUDIT_RULES() { return rules(); }
+
+std::string _user_change_text(const Record& login, const Record& before, const Record& full_name,
+                              const Record& role) {
+    std::vector<std::string> parts;
+    const std::string old_name = plain(field(before, "full_name"));
+    const std::string new_name = stripped(full_name);
+    if (old_name != new_name) parts.push_back("ad " + old_name + " → " + new_name);
+    const std::string old_role = plain(field(before, "role"));
+    const std::string new_role = plain(role);
+    if (old_role != new_role) parts.push_back("rol " + old_role + " → " + new_role);
+    return plain(login) + ": " + join(parts, "; ");
+}
 
 const AuditRule* audit_rule_for(const char* operation) {
     const auto& table = rules();

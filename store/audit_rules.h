@@ -44,6 +44,12 @@ std::string _fmt(const Record& v);
 // a text (a refusal message) nor a boolean do; a text and false do not.
 bool _ok(const Record& result);
 
+// The detail text of an accepted change of a user's name and role: "login: " and the parts
+// "ad old → new" and "rol old → new" that changed, joined by "; ". `before` is the user's
+// record before the change; `full_name` is trimmed here.
+std::string _user_change_text(const Record& login, const Record& before, const Record& full_name,
+                              const Record& role);
+
 // The product with id `pid` in the store's in-memory list (a copy), or null.
 Record _prod(DataStore& store, const std::string& pid);
 

@@ -70,7 +70,8 @@ std::string name_refusal(const std::string& name) {
     return "";
 }
 
-// The items of `list` that are right keys, in their order.
+}  // namespace
+
 Record known_perms(const Record& list) {
     Record out = Record::array();
     if (!list.is_array()) return out;
@@ -79,7 +80,13 @@ Record known_perms(const Record& list) {
     return out;
 }
 
-}  // namespace
+std::string perms_audit_text(const std::string& login, const Record& kept) {
+    std::string titles;
+    for (const Record& key : kept)
+        if (const std::string* title = perm_title(key))
+            titles += (titles.empty() ? "" : ", ") + *title;
+    return login + ": " + (titles.empty() ? "yoxdur" : titles);
+}
 
 Record DataStore::roles_config() { return meta_object(*this, "roles_config"); }
 
@@ -203,9 +210,7 @@ Record DataStore::set_user_perms(const Record& username, const Record& perms) {
     const Record kept = known_perms(perms);
     all[login] = kept;
     set_meta("user_perms", json_line(all));
-    std::string titles;
-    for (const Record& key : kept) titles += (titles.empty() ? "" : ", ") + *perm_title(key);
-    audit("Hüquqlar dəyişdi", login + ": " + (titles.empty() ? "yoxdur" : titles));
+    audit("Hüquqlar dəyişdi", perms_audit_text(login, kept));
     return nullptr;
 }
 

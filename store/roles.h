@@ -20,6 +20,11 @@ extern const Texts ROLES;
 // The extra rights a user can be given, key and title, in this order.
 extern const std::vector<std::pair<std::string, std::string>> USER_PERMS;
 
+// The items of `list` that are right keys, in their order (an array; empty for anything else).
+Record known_perms(const Record& list);
+// The journal's text of a user's new rights: "login: title, title" or "login: yoxdur".
+std::string perms_audit_text(const std::string& login, const Record& kept);
+
 // Users, roles and rights are changed by administrators: throws PermissionError while a user
 // who is none acts on `store`, whoever called. A store nobody acts on is the program's own
 // work (the first start, an import, a tool) and is not held back.

@@ -55,4 +55,8 @@
     OP(Record, set_pos_code, ACC_ADMIN, (R, const Record&, kind), (R, const Record&, code))        \
     OP(Record, pos_code_set, ACC_ANY, (R, const Record&, kind))                                    \
     OP(Record, check_pos_code, ACC_ANY, (R, const Record&, kind), (R, const Record&, code))        \
-    OP(Record, new_admin_card, ACC_ADMIN)
+    OP(Record, new_admin_card, ACC_ADMIN)                                                          \
+    /* the user form's one save: login, name, role, till and rights together or nothing */         \
+    OP(Record, edit_user, ACC_ADMIN, (R, const Record&, username),                                 \
+       (R, const Record&, new_username), (R, const Record&, full_name), (R, const Record&, role),   \
+       (D, const Record&, terminal, nullptr), (D, const Record&, perms, nullptr))

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "store/audit_rules.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/digest.h"
@@ -306,29 +307,119 @@ bool DataStore::_store_password(const std::string& name, const std::string& pass
     return changed == 1;
 }
 
+// ---- moving a login ----
+namespace {
+
+// The refusal of `to` as the new login of the user `from`: "" when it is the same name or a
+// free one that keeps the rules.
+std::string new_login_error(DataStore& store, const std::string& from, const std::string& to) {
+    if (to == from) return "";
+    if (std::string error = login_name_error(to); !error.empty()) return error;
+    if (!store.get_user(to).is_null()) return NAME_TAKEN;
+    return "";
+}
+
+// Moves the entry `from` of the JSON map kept under `key` to `to`; a map that does not read
+// is left as it is.
+void move_map_entry(Database& db, const char* key, const std::string& from, const std::string& to) {
+    const std::string text = text_of(read_meta(db, key, ""));
+    Record map = json_or(text.empty() ? "{}" : text, Record());
+    if (!map.is_object() || !map.contains(from)) return;
+    Record entry = map[from];
+    map.erase(from);
+    map[to] = entry;
+    write_meta(db, key, json_line(map));
+}
+
+// Gives the user `from` the login `to` everywhere the shop names them by it: the account, the
+// history, the last login name, the extra rights and the assigned till. The journal keeps the
+// name as it was. Runs inside the caller's transaction.
+void move_login(DataStore& store, const std::string& from, const std::string& to) {
+    Database& db = store.conn();
+    db.run("UPDATE users SET username = ? WHERE username = ?", {to, from});
+    for (const auto& [table, column] : HISTORY_COLUMNS)
+        db.run(std::string("UPDATE ") + table + " SET " + column + " = ? WHERE " + column + " = ?",
+               {to, from});
+    if (text_of(read_meta(db, "last_username", "")) == from) write_meta(db, "last_username", to);
+    move_map_entry(db, "user_perms", from, to);
+    move_map_entry(db, "user_terminals", from, to);
+}
+
+// The till `terminal` assigned to `login` in the map of assigned tills: empty text removes
+// the assignment.
+void put_terminal(Record& map, const std::string& login, const std::string& terminal) {
+    if (terminal.empty())
+        map.erase(login);
+    else
+        map[login] = cut_chars(terminal, TERMINAL_MAX_CHARS);
+}
+
+// The set of right keys of a list, for comparing two lists whatever their order.
+std::vector<std::string> perm_set(const Record& perms) {
+    std::vector<std::string> keys;
+    for (const Record& key : known_perms(perms)) keys.push_back(text_of(key));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+}  // namespace
+
 Record DataStore::rename_user(const Record& old, const Record& new_) {
     check_admin_actor(*this);
     const std::string from = text_of(old);
     const std::string to = trim(text_of(new_));
+    if (get_user(from).is_null()) return NO_USER;
+    if (std::string error = new_login_error(*this, from, to); !error.empty()) return error;
     if (to == from) return nullptr;
-    if (std::string error = login_name_error(to); !error.empty()) return error;
-    if (!get_user(to).is_null()) return NAME_TAKEN;
+    conn().transaction([&] { move_login(*this, from, to); });
+    if (actor_username_ == from) actor_username_ = to;
+    return nullptr;
+}
+
+// The user form's save: a new login (trimmed), the full name (trimmed) and the role, the till
+// (null: as it is; empty text: none) and the extra rights (null: as they are; else the whole
+// list) of the user `username`, stored together in one transaction, or nothing stored and the
+// first refusal returned. The journal gets the rows a rename, an update and a change of
+// rights each write; the till is not journaled. When the acting user renamed themself, the
+// store acts under the new login from now on.
+Record DataStore::edit_user(const Record& username, const Record& new_username,
+                            const Record& full_name, const Record& role, const Record& terminal,
+                            const Record& perms) {
+    check_admin_actor(*this);
+    if (!perms.is_null() && !perms.is_array()) throw CallError("perms: a list is expected");
+    const Record before = get_user(username);
+    if (before.is_null()) return NO_USER;
+    const std::string from = text_of(before["username"]);
+    const std::string to = trim(text_of(new_username));
+    if (std::string error = new_login_error(*this, from, to); !error.empty()) return error;
+    const std::string full = trim(text_of(full_name));
+    if (full.empty()) return EMPTY_FULL_NAME;
+    if (!is_known_role(*this, role)) return BAD_ROLE;
+    if (number_of(before["active"]) == 1 && is_admin_role(*this, before["role"]) &&
+        !is_admin_role(*this, role) && _active_admins(from) == 0)
+        return LAST_ADMIN;
+    const Record rights_before = user_perms(from);
+    const Record rights_after = perms.is_null() ? rights_before : known_perms(perms);
+    const bool rights_change = perm_set(rights_before) != perm_set(rights_after);
     conn().transaction([&] {
-        conn().run("UPDATE users SET username = ? WHERE username = ?", {to, from});
-        for (const auto& [table, column] : HISTORY_COLUMNS)
-            conn().run(
-                std::string("UPDATE ") + table + " SET " + column + " = ? WHERE " + column + " = ?",
-                {to, from});
+        if (to != from) move_login(*this, from, to);
+        conn().run("UPDATE users SET full_name = ?, role = ? WHERE username = ?", {full, role, to});
+        if (!terminal.is_null()) {
+            Record tills = _user_terminals();
+            put_terminal(tills, to, text_of(terminal));
+            write_meta(conn(), "user_terminals", json_line(tills));
+        }
+        if (rights_change) {
+            Record all = object_or_empty(get_meta("user_perms", ""));
+            all[to] = rights_after;
+            write_meta(conn(), "user_perms", json_line(all));
+        }
     });
-    if (text_of(get_meta("last_username", "")) == from) set_meta("last_username", to);
-    std::string perms_text = text_of(get_meta("user_perms", ""));
-    Record perms = json_or(perms_text.empty() ? "{}" : perms_text, Record());
-    if (perms.is_object() && perms.contains(from)) {
-        Record rights = perms[from];
-        perms.erase(from);
-        perms[to] = rights;
-        set_meta("user_perms", json_line(perms));
-    }
+    if (actor_username_ == from) set_actor(to, full);
+    if (to != from) audit("Giriş adı dəyişdirildi", from + " → " + to);
+    audit("İstifadəçi dəyişdirildi", _user_change_text(to, before, full, role));
+    if (rights_change) audit("Hüquqlar dəyişdi", perms_audit_text(to, rights_after));
     return nullptr;
 }
 
@@ -358,12 +449,7 @@ Record DataStore::user_terminal(const Record& username) {
 Record DataStore::set_user_terminal(const Record& username, const Record& terminal) {
     check_admin_actor(*this);
     Record map = _user_terminals();
-    const std::string name = text_of(username);
-    const std::string till = text_of(terminal);
-    if (till.empty())
-        map.erase(name);
-    else
-        map[name] = cut_chars(till, TERMINAL_MAX_CHARS);
+    put_terminal(map, text_of(username), text_of(terminal));
     write_meta(conn(), "user_terminals", json_line(map));
     return nullptr;
 }

@@ -63,6 +63,7 @@ const std::string ADMIN_ONLY[] = {
     "save_bonus_settings", "save_sellers",   "safe_delete",      "backup",
     "transfer_out",      "transfer_in",     "transfer_booked",   "receipt_external",
     "home_reminders",
+    "edit_user",
 };
 
 }  // namespace

@@ -565,7 +565,8 @@ TEST_F(UsersRenameHistory, MovesAccountHistoryAndSettingsButNotTheJournal) {
     EXPECT_EQ(store->conn().scalar("SELECT username FROM audit_log"), "admin1");
     EXPECT_EQ(store->get_meta("last_username"), "boss");
     EXPECT_EQ(store->get_meta("user_perms"), R"({"k": [], "boss": ["recv_edit"]})");
-    EXPECT_EQ(store->user_terminal("admin1"), "Kassa 2");  // the till stays under the old name
+    EXPECT_EQ(store->user_terminal("boss"), "Kassa 2");  // the till moves with the name
+    EXPECT_EQ(store->user_terminal("admin1"), "");
     EXPECT_EQ(store->verify_user_password("boss", "123"), true);
 }
 
