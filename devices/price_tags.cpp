@@ -1,0 +1,299 @@
+#include "devices/price_tags.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "devices/barcode_modules.h"
+#include "devices/label_jobs.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
+namespace varokan::devices {
+
+namespace {
+
+constexpr Rgb CUT_GREY{150, 150, 150};
+constexpr Rgb SHOP_GREY{40, 40, 40};
+constexpr Rgb OLD_GREY{80, 80, 80};
+constexpr Rgb STRIKE_GREY{60, 60, 60};
+constexpr Rgb DATE_GREY{50, 50, 50};
+constexpr char32_t MANAT = 0x20BC;
+constexpr const char* ELLIPSIS = "…";
+
+const A4TagSize& size_entry(const std::string& key) {
+    for (const A4TagSize& s : A4_TAG_SIZES)
+        if (s.key == key) return s;
+    return A4_TAG_SIZES[1];
+}
+
+// The layout constants of a tag size: type scale, inner margin factor, barcode height and
+// the widest module, in millimetres.
+struct TagStyle {
+    double k = 1.0;
+    double pad_factor = 1.0;
+    double bar_mm = 14;
+    double module_mm = 0.26;
+};
+
+TagStyle style_of(const std::string& key) {
+    if (key == "s4") return {0.78, 1.0, 7.5, 0.26};
+    if (key == "s3") return {1.0, 1.0, 9, 0.26};
+    if (key == "s2") return {1.6, 1.3, 14, 0.33};
+    return {};
+}
+
+// A text field of the item: "" for none, false, zero or the empty text.
+std::string field_text(const Record& item, const char* key) {
+    const Record& v = member(item, key);
+    if (v.is_null() || (v.is_boolean() && !v.get<bool>())) return "";
+    if (v.is_number()) return v.get<double>() == 0 ? "" : plain_money(v.get<double>());
+    return text_of(v);
+}
+
+// A money field as the tag writes it: every " AZN" taken out.
+std::string price_text(const Record& item, const char* key) {
+    std::string text = field_text(item, key);
+    for (size_t at; (at = text.find(" AZN")) != std::string::npos;) text.erase(at, 4);
+    return text;
+}
+
+std::string unit_text(const Record& item) {
+    const std::string unit = field_text(item, "unit");
+    if (!unit.empty()) return unit;
+    const Record& weighed = member(item, "weighed");
+    const bool is_weighed = weighed.is_boolean() ? weighed.get<bool>() : number_of(weighed, 0) != 0;
+    return is_weighed ? "kq" : "";
+}
+
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t from = at;
+        next_code_point(text, at);
+        out.push_back(text.substr(from, at - from));
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& chars, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n && i < chars.size(); ++i) out += chars[i];
+    return out;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            if (!word.empty()) words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+// The name broken into lines that fit `width` in `font`; a word wider than that stands
+// alone on its line.
+std::vector<std::string> wrap(const std::vector<std::string>& words, const Font& font, double width) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& w : words) {
+        const std::string candidate = line.empty() ? w : line + " " + w;
+        if (font.advance(candidate) <= width) {
+            line = candidate;
+        } else {
+            if (!line.empty()) lines.push_back(line);
+            line = w;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// The line shortened with "…" until it fits `width` (or is 2 characters long).
+std::string with_ellipsis(const std::string& line, const Font& font, double width) {
+    std::vector<std::string> chars = characters(line);
+    std::string text = line;
+    while (font.advance(text) > width && chars.size() > 2) {
+        chars.resize(chars.size() - 2);
+        chars.push_back(ELLIPSIS);
+        text = joined(chars, chars.size());
+    }
+    return text;
+}
+
+// The shop name shortened from its end until it fits `width` (or is 3 characters long).
+std::string cut_to(const std::string& text, const Font& font, double width) {
+    std::vector<std::string> chars = characters(text);
+    std::string out = text;
+    while (font.advance(out) > width && chars.size() > 3) {
+        chars.pop_back();
+        out = joined(chars, chars.size());
+    }
+    return out;
+}
+
+std::string symbol_of(const std::string& code) {
+    if (!barcode_printable(code)) return "";
+    return is_ean13(code) ? ean13_modules(code) : code128_modules(code);
+}
+
+}  // namespace
+
+Font tag_font(double px, bool bold) {
+    static const std::vector<std::string_view> REGULAR = {"segoeui.ttf", "arial.ttf", "DejaVuSans.ttf",
+                                                          "LiberationSans-Regular.ttf"};
+    static const std::vector<std::string_view> BOLD = {"segoeuib.ttf", "arialbd.ttf", "DejaVuSans-Bold.ttf",
+                                                       "LiberationSans-Bold.ttf"};
+    const int size = std::max(6, static_cast<int>(std::trunc(px)));
+    return Font::open(bold ? BOLD : REGULAR, size, "sans", bold);
+}
+
+PriceTagPages::PriceTagPages(std::vector<Record> items, std::string size, int dpi)
+    : items_(std::move(items)), size_(std::move(size)), dpi_(std::max(1, dpi)) {
+    mm_ = dpi_ / 25.4;
+    pw_ = static_cast<int>(210 * mm_);
+    ph_ = static_cast<int>(297 * mm_);
+    const A4TagSize& entry = size_entry(size_);
+    cols_ = entry.cols;
+    rows_ = entry.rows;
+    margin_ = static_cast<int>(8 * mm_);
+    cw_ = (pw_ - 2 * margin_) / cols_;
+    ch_ = (ph_ - 2 * margin_) / rows_;
+    k_ = style_of(size_).k;
+    for (size_t i = 0; i < items_.size(); ++i)
+        cells_.insert(cells_.end(), static_cast<size_t>(label_copies(items_[i])), static_cast<int>(i));
+}
+
+int PriceTagPages::count() const {
+    const int per = per_page();
+    return std::max(1, (tags() + per - 1) / per);
+}
+
+void PriceTagPages::draw(int k, Canvas& canvas) const {
+    canvas.fill(0, 0, pw_ - 1, ph_ - 1, RGB_WHITE);
+    const int per = per_page();
+    for (int idx = 0; idx < per; ++idx) {
+        const size_t tag = static_cast<size_t>(k) * per + idx;
+        if (k < 0 || tag >= cells_.size()) break;
+        const double x0 = margin_ + (idx % cols_) * cw_, y0 = margin_ + (idx / cols_) * ch_;
+        cairo_t* cr = canvas.context();
+        cairo_save(cr);
+        // A tag never draws over its neighbour, however long its code or texts.
+        cairo_rectangle(cr, x0, y0, cw_ + 1, ch_ + 1);
+        cairo_clip(cr);
+        draw_tag(items_[cells_[tag]], x0, y0, canvas);
+        cairo_restore(cr);
+    }
+}
+
+void PriceTagPages::draw_tag(const Record& item, double x0, double y0, Canvas& canvas) const {
+    const double mm = mm_, k = k_;
+    const TagStyle style = style_of(size_);
+    // Cut marks: a 6-pixel dash every 12 pixels along the cell's edges.
+    for (double xx = x0; xx < x0 + cw_; xx += 12) {
+        const double end = std::min(xx + 6, x0 + cw_);
+        canvas.fill(xx, y0, end, y0, CUT_GREY);
+        canvas.fill(xx, y0 + ch_, end, y0 + ch_, CUT_GREY);
+    }
+    for (double yy = y0; yy < y0 + ch_; yy += 12) {
+        const double end = std::min(yy + 6, y0 + ch_);
+        canvas.vline(x0, yy, end, CUT_GREY);
+        canvas.vline(x0 + cw_, yy, end, CUT_GREY);
+    }
+
+    const int pad = static_cast<int>(2.4 * mm * style.pad_factor);
+    const double iw = cw_ - 2 * pad;
+    double y = y0 + pad;
+    const double bottom = y0 + ch_ - pad;
+    const double cx = x0 + cw_ / 2.0;
+
+    if (const std::string shop = field_text(item, "store"); !shop.empty()) {
+        const Font font = tag_font(2.9 * mm * k);
+        canvas.text(cx, y, cut_to(shop, font, iw), font, SHOP_GREY, Anchor::MiddleTop);
+        y += std::trunc(3.6 * mm * k);
+    }
+
+    // The name: the largest size, in 0.3 mm steps, at which it takes at most two lines.
+    const std::vector<std::string> words = words_of(field_text(item, "name"));
+    double fs = 3.7 * mm * k;
+    std::vector<std::string> lines;
+    while (fs > 2.2 * mm * k) {
+        const Font f = tag_font(fs, true);
+        lines = wrap(words, f, iw);
+        if (lines.size() <= 2 &&
+            std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return f.advance(l) <= iw; }))
+            break;
+        fs -= 0.3 * mm;
+    }
+    const Font name_font = tag_font(fs, true);
+    for (size_t i = 0; i < lines.size() && i < 2; ++i) {
+        canvas.text(cx, y, with_ellipsis(lines[i], name_font, iw), name_font, RGB_BLACK, Anchor::MiddleTop);
+        y += std::trunc(fs * 1.15);
+    }
+
+    // The price band, above the barcode (or the date's room).
+    const std::string code = trim_ascii(field_text(item, "barcode"));
+    const std::string date = field_text(item, "date");
+    const std::string price = price_text(item, "price"), old = price_text(item, "old");
+    const std::string unit = unit_text(item);
+    const double bar_h = code.empty() ? 0 : std::trunc(style.bar_mm * mm);
+    const double date_h = std::trunc(2.8 * mm * k);
+    Font fp = tag_font(11 * mm * k, true);
+    const Font fc = tag_font(4 * mm * k, true);
+    const Font fo = tag_font(4 * mm * k);
+    const std::string sign = fc.has_char(MANAT) ? "₼" : "AZN";
+    const std::string suffix = unit.empty() ? sign : sign + "/" + unit;
+    double wp = fp.advance(price);
+    const double wc = fc.advance(suffix);
+    const double wo = old.empty() ? 0 : fo.advance(old) + 2 * mm;
+    const double py_top = y + 0.5 * mm;
+    const double py_bot = code.empty() ? bottom - date_h : bottom - (bar_h + 1 * mm);
+    const double room = std::max(10.0, py_bot - py_top);
+    while ((wp + wc + wo + 2 * mm > iw || fp.size() * 0.78 > room) && fp.size() > 10) {
+        fp = tag_font(fp.size() * 0.92, true);
+        wp = fp.advance(price);
+    }
+    const double total_w = wo + wp + 1.2 * mm + wc;
+    const double pyc = (py_top + py_bot) / 2;
+    double px = x0 + (cw_ - total_w) / 2;
+    if (!old.empty()) {
+        canvas.text(px, pyc, old, fo, OLD_GREY, Anchor::LeftMiddle);
+        canvas.hline(px, px + fo.advance(old), pyc, std::max(1, static_cast<int>(0.3 * mm)), STRIKE_GREY);
+        px += wo;
+    }
+    canvas.text(px, pyc, price, fp, RGB_BLACK, Anchor::LeftMiddle);
+    canvas.text(px + wp + 1.2 * mm, pyc + fp.size() * 0.18, suffix, fc, RGB_BLACK, Anchor::LeftMiddle);
+
+    const Font fd = tag_font(2.6 * mm * k);
+    if (!code.empty()) {
+        const std::string bits = symbol_of(code);
+        const double avail = date.empty() ? iw : iw - (fd.advance(date) + 2 * mm);
+        const double n = static_cast<double>(bits.size());
+        const int mod = std::max(1, static_cast<int>(std::min(style.module_mm * mm, avail / (n + 14))));
+        const double bx = x0 + pad + 7 * mod, by = bottom - bar_h;
+        const double hb = bar_h - std::trunc(3 * mm * k);
+        for (size_t i = 0; i < bits.size();) {
+            if (bits[i] != '1') {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < bits.size() && bits[j] == '1') ++j;
+            canvas.fill(bx + static_cast<double>(i) * mod, by, bx + static_cast<double>(j) * mod - 1, by + hb,
+                        RGB_BLACK);
+            i = j;
+        }
+        const Font ft = tag_font(2.7 * mm * k);
+        canvas.text(bits.empty() ? cx : bx + n * mod / 2, by + hb + 1, code, ft, RGB_BLACK, Anchor::MiddleTop);
+    }
+    if (!date.empty()) canvas.text(x0 + cw_ - pad, bottom, date, fd, DATE_GREY, Anchor::RightBottom);
+}
+
+}  // namespace varokan::devices
