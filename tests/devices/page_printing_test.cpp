@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <regex>
 
 #include "devices/label_error.h"
@@ -96,6 +98,35 @@ TEST(PagesPdf, PageCornerOnTheSheetCorner) {
     EXPECT_LT(grey(72, 66), 60);   // 100 × 612 / 827 = 74, 100 × 792 / 1169 = 67.7
     EXPECT_GT(grey(77, 30), 200);
     EXPECT_GT(grey(30, 70), 200);
+}
+
+long peak_rss_kb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+long current_rss_kb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = fopen("/proc/self/statm", "r")) {
+        if (fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The labels of a 300-line receipt: 15,000 tags on 625 pages, written as one PDF while
+// only one page is drawn at a time (page pictures of 1653 × 2338 would need 9 GB).
+TEST(PagesPdf, A625PageJobInBoundedMemory) {
+    Record item{{"name", "Azərçay qara çay 100 q"}, {"price", "3.40"}, {"barcode", "4760000000016"},
+                {"date", "30.12.2026"}, {"qty", 50}};
+    const PriceTagPages pages(std::vector<Record>(300, item), "s3");
+    ASSERT_EQ(pages.count(), 625);
+    const long before = current_rss_kb();
+    const std::string pdf = pages_pdf(pages);
+    const long grown_mb = (peak_rss_kb() - before) / 1024;
+    EXPECT_LT(grown_mb, 400) << "the PDF is " << pdf.size() / (1 << 20) << " MB";
+    if (have_pdfinfo()) EXPECT_EQ(pdf_info(pdf).pages, 625);
 }
 
 class PagePrinting : public ::testing::Test {
