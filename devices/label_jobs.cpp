@@ -110,8 +110,10 @@ std::string zpl_element(const LabelElement& e) {
     if (e.kind == "box") return origin + "^GB" + joined({str(e.w), str(e.h), str(e.h)}) + "^FS";
     if (e.kind == "barcode") {
         const std::string digits = e.digits ? "Y" : "N";
+        // Code 128 in automatic mode: digit runs go as subset C, as wide as the layouts
+        // planned; the default mode prints every digit in subset B and runs off the label.
         const std::string symbol = is_ean13(e.code) ? "^BEN," + str(e.h) + "," + digits + ",N"
-                                                    : "^BCN," + str(e.h) + "," + digits + ",N,N";
+                                                    : "^BCN," + str(e.h) + "," + digits + ",N,N,A";
         return origin + "^BY" + str(e.mod) + symbol + zpl_data(e.code);
     }
     throw std::invalid_argument("Etiket elementi tanınmır: " + e.kind);

@@ -15,7 +15,7 @@ PACKAGES=(
   libpoppler-cpp-dev qpdf
   xdg-utils
   # Label pictures and their checks: the preview fonts, barcodes read back from pictures.
-  fonts-dejavu-core zbar-tools
+  fonts-dejavu-core zbar-tools imagemagick
 )
 
 missing=()
@@ -24,7 +24,19 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The Zebra renderer the label tests draw ZPL jobs with, at the version tests/zpl pins.
+install_zpl_renderer() {
+  local dir
+  dir="$(dirname "$0")/../tests/zpl"
+  [ -d "$dir/node_modules/zpl-renderer-js" ] && return 0
+  command -v npm >/dev/null 2>&1 || return 0
+  (cd "$dir" && npm ci --no-audit --no-fund >/dev/null 2>&1) || echo "zpl-renderer-js qurulmadı: ZPL yoxlamaları buraxılacaq"
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  install_zpl_renderer
+  exit 0
+fi
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -32,3 +44,4 @@ echo "Qurulur: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_zpl_renderer

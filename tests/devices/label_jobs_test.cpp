@@ -130,7 +130,7 @@ TEST(BuildZpl, OneFormatPerItemInElementOrder) {
               "^FO12,44^A0N,52,52^FR^FH^FD9.99^FS\r\n"
               "^FO5,80^GB60,2,2^FS\r\n"
               "^FO0,90^GB240,2,2^FS\r\n"
-              "^FO20,100^BY2^BCN,40,Y,N,N^FH^FDAB-12^FS\r\n"
+              "^FO20,100^BY2^BCN,40,Y,N,N,A^FH^FDAB-12^FS\r\n"
               "^PQ1\r\n^XZ\r\n");
 }
 
