@@ -166,7 +166,6 @@ PriceTagPages::PriceTagPages(std::vector<Record> items, std::string size, int dp
     margin_ = static_cast<int>(8 * mm_);
     cw_ = (pw_ - 2 * margin_) / cols_;
     ch_ = (ph_ - 2 * margin_) / rows_;
-    k_ = style_of(size_).k;
     for (size_t i = 0; i < items_.size(); ++i)
         cells_.insert(cells_.end(), static_cast<size_t>(label_copies(items_[i])), static_cast<int>(i));
 }
@@ -193,92 +192,121 @@ void PriceTagPages::draw(int k, Canvas& canvas) const {
     }
 }
 
-void PriceTagPages::draw_tag(const Record& item, double x0, double y0, Canvas& canvas) const {
-    const double mm = mm_, k = k_;
-    const TagStyle style = style_of(size_);
-    // Cut marks: a 6-pixel dash every 12 pixels along the cell's edges.
-    for (double xx = x0; xx < x0 + cw_; xx += 12) {
-        const double end = std::min(xx + 6, x0 + cw_);
-        canvas.fill(xx, y0, end, y0, CUT_GREY);
-        canvas.fill(xx, y0 + ch_, end, y0 + ch_, CUT_GREY);
-    }
-    for (double yy = y0; yy < y0 + ch_; yy += 12) {
-        const double end = std::min(yy + 6, y0 + ch_);
-        canvas.vline(x0, yy, end, CUT_GREY);
-        canvas.vline(x0 + cw_, yy, end, CUT_GREY);
+namespace {
+
+// One tag drawn in its cell, field by field from the top down; `y` is the running top.
+class TagPainter {
+  public:
+    TagPainter(const Record& item, double x0, double y0, int cw, int ch, double mm, const std::string& size,
+               Canvas& canvas)
+        : item_(item), x0_(x0), y0_(y0), cw_(cw), ch_(ch), mm_(mm), style_(style_of(size)), canvas_(canvas) {
+        pad_ = static_cast<int>(2.4 * mm * style_.pad_factor);
+        iw_ = cw_ - 2 * pad_;
+        y_ = y0_ + pad_;
+        bottom_ = y0_ + ch_ - pad_;
+        code_ = trim_ascii(field_text(item, "barcode"));
+        date_ = field_text(item, "date");
     }
 
-    const int pad = static_cast<int>(2.4 * mm * style.pad_factor);
-    const double iw = cw_ - 2 * pad;
-    double y = y0 + pad;
-    const double bottom = y0 + ch_ - pad;
-    const double cx = x0 + cw_ / 2.0;
-
-    if (const std::string shop = field_text(item, "store"); !shop.empty()) {
-        const Font font = tag_font(2.9 * mm * k);
-        canvas.text(cx, y, cut_to(shop, font, iw), font, SHOP_GREY, Anchor::MiddleTop);
-        y += std::trunc(3.6 * mm * k);
+    void draw() {
+        cut_marks();
+        shop_line();
+        name_lines();
+        price_band();
+        const Font fd = tag_font(2.6 * mm_ * style_.k);
+        if (!code_.empty()) barcode(fd);
+        if (!date_.empty()) canvas_.text(x0_ + cw_ - pad_, bottom_, date_, fd, DATE_GREY, Anchor::RightBottom);
     }
 
-    // The name: the largest size, in 0.3 mm steps, at which it takes at most two lines.
-    const std::vector<std::string> words = words_of(field_text(item, "name"));
-    double fs = 3.7 * mm * k;
-    std::vector<std::string> lines;
-    while (fs > 2.2 * mm * k) {
-        const Font f = tag_font(fs, true);
-        lines = wrap(words, f, iw);
-        if (lines.size() <= 2 &&
-            std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return f.advance(l) <= iw; }))
-            break;
-        fs -= 0.3 * mm;
-    }
-    const Font name_font = tag_font(fs, true);
-    for (size_t i = 0; i < lines.size() && i < 2; ++i) {
-        canvas.text(cx, y, with_ellipsis(lines[i], name_font, iw), name_font, RGB_BLACK, Anchor::MiddleTop);
-        y += std::trunc(fs * 1.15);
+  private:
+    double centre() const { return x0_ + cw_ / 2.0; }
+
+    // A 6-pixel dash every 12 pixels along the cell's edges.
+    void cut_marks() {
+        for (double xx = x0_; xx < x0_ + cw_; xx += 12) {
+            const double end = std::min(xx + 6, x0_ + cw_);
+            canvas_.fill(xx, y0_, end, y0_, CUT_GREY);
+            canvas_.fill(xx, y0_ + ch_, end, y0_ + ch_, CUT_GREY);
+        }
+        for (double yy = y0_; yy < y0_ + ch_; yy += 12) {
+            const double end = std::min(yy + 6, y0_ + ch_);
+            canvas_.vline(x0_, yy, end, CUT_GREY);
+            canvas_.vline(x0_ + cw_, yy, end, CUT_GREY);
+        }
     }
 
-    // The price band, above the barcode (or the date's room).
-    const std::string code = trim_ascii(field_text(item, "barcode"));
-    const std::string date = field_text(item, "date");
-    const std::string price = price_text(item, "price"), old = price_text(item, "old");
-    const std::string unit = unit_text(item);
-    const double bar_h = code.empty() ? 0 : std::trunc(style.bar_mm * mm);
-    const double date_h = std::trunc(2.8 * mm * k);
-    Font fp = tag_font(11 * mm * k, true);
-    const Font fc = tag_font(4 * mm * k, true);
-    const Font fo = tag_font(4 * mm * k);
-    const std::string sign = fc.has_char(MANAT) ? "₼" : "AZN";
-    const std::string suffix = unit.empty() ? sign : sign + "/" + unit;
-    double wp = fp.advance(price);
-    const double wc = fc.advance(suffix);
-    const double wo = old.empty() ? 0 : fo.advance(old) + 2 * mm;
-    const double py_top = y + 0.5 * mm;
-    const double py_bot = code.empty() ? bottom - date_h : bottom - (bar_h + 1 * mm);
-    const double room = std::max(10.0, py_bot - py_top);
-    while ((wp + wc + wo + 2 * mm > iw || fp.size() * 0.78 > room) && fp.size() > 10) {
-        fp = tag_font(fp.size() * 0.92, true);
-        wp = fp.advance(price);
+    void shop_line() {
+        const std::string shop = field_text(item_, "store");
+        if (shop.empty()) return;
+        const Font font = tag_font(2.9 * mm_ * style_.k);
+        canvas_.text(centre(), y_, cut_to(shop, font, iw_), font, SHOP_GREY, Anchor::MiddleTop);
+        y_ += std::trunc(3.6 * mm_ * style_.k);
     }
-    const double total_w = wo + wp + 1.2 * mm + wc;
-    const double pyc = (py_top + py_bot) / 2;
-    double px = x0 + (cw_ - total_w) / 2;
-    if (!old.empty()) {
-        canvas.text(px, pyc, old, fo, OLD_GREY, Anchor::LeftMiddle);
-        canvas.hline(px, px + fo.advance(old), pyc, std::max(1, static_cast<int>(0.3 * mm)), STRIKE_GREY);
-        px += wo;
-    }
-    canvas.text(px, pyc, price, fp, RGB_BLACK, Anchor::LeftMiddle);
-    canvas.text(px + wp + 1.2 * mm, pyc + fp.size() * 0.18, suffix, fc, RGB_BLACK, Anchor::LeftMiddle);
 
-    const Font fd = tag_font(2.6 * mm * k);
-    if (!code.empty()) {
-        const std::string bits = symbol_of(code);
-        const double avail = date.empty() ? iw : iw - (fd.advance(date) + 2 * mm);
+    // The name at the largest size, in 0.3 mm steps, at which it takes at most two lines.
+    void name_lines() {
+        const double k = style_.k;
+        const std::vector<std::string> words = words_of(field_text(item_, "name"));
+        double fs = 3.7 * mm_ * k;
+        std::vector<std::string> lines;
+        while (fs > 2.2 * mm_ * k) {
+            const Font f = tag_font(fs, true);
+            lines = wrap(words, f, iw_);
+            if (lines.size() <= 2 &&
+                std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return f.advance(l) <= iw_; }))
+                break;
+            fs -= 0.3 * mm_;
+        }
+        const Font font = tag_font(fs, true);
+        for (size_t i = 0; i < lines.size() && i < 2; ++i) {
+            canvas_.text(centre(), y_, with_ellipsis(lines[i], font, iw_), font, RGB_BLACK, Anchor::MiddleTop);
+            y_ += std::trunc(fs * 1.15);
+        }
+    }
+
+    // The old price struck through, the price and the sign with the unit, centred on the
+    // cell in the band above the barcode (or the date's room); the price shrinks to fit.
+    void price_band() {
+        const double k = style_.k, mm = mm_;
+        const std::string price = price_text(item_, "price"), old = price_text(item_, "old");
+        const std::string unit = unit_text(item_);
+        bar_h_ = code_.empty() ? 0 : std::trunc(style_.bar_mm * mm);
+        const double date_h = std::trunc(2.8 * mm * k);
+        Font fp = tag_font(11 * mm * k, true);
+        const Font fc = tag_font(4 * mm * k, true);
+        const Font fo = tag_font(4 * mm * k);
+        const std::string sign = fc.has_char(MANAT) ? "₼" : "AZN";
+        const std::string suffix = unit.empty() ? sign : sign + "/" + unit;
+        double wp = fp.advance(price);
+        const double wc = fc.advance(suffix);
+        const double wo = old.empty() ? 0 : fo.advance(old) + 2 * mm;
+        const double py_top = y_ + 0.5 * mm;
+        const double py_bot = code_.empty() ? bottom_ - date_h : bottom_ - (bar_h_ + 1 * mm);
+        const double room = std::max(10.0, py_bot - py_top);
+        while ((wp + wc + wo + 2 * mm > iw_ || fp.size() * 0.78 > room) && fp.size() > 10) {
+            fp = tag_font(fp.size() * 0.92, true);
+            wp = fp.advance(price);
+        }
+        const double pyc = (py_top + py_bot) / 2;
+        double px = x0_ + (cw_ - (wo + wp + 1.2 * mm + wc)) / 2;
+        if (!old.empty()) {
+            canvas_.text(px, pyc, old, fo, OLD_GREY, Anchor::LeftMiddle);
+            canvas_.hline(px, px + fo.advance(old), pyc, std::max(1, static_cast<int>(0.3 * mm)), STRIKE_GREY);
+            px += wo;
+        }
+        canvas_.text(px, pyc, price, fp, RGB_BLACK, Anchor::LeftMiddle);
+        canvas_.text(px + wp + 1.2 * mm, pyc + fp.size() * 0.18, suffix, fc, RGB_BLACK, Anchor::LeftMiddle);
+    }
+
+    // The bars from the inner left edge (after a 7-module quiet zone), whole pixels a
+    // module, sharing the bottom line with the date; the code centred under them.
+    void barcode(const Font& date_font) {
+        const std::string bits = symbol_of(code_);
+        const double avail = date_.empty() ? iw_ : iw_ - (date_font.advance(date_) + 2 * mm_);
         const double n = static_cast<double>(bits.size());
-        const int mod = std::max(1, static_cast<int>(std::min(style.module_mm * mm, avail / (n + 14))));
-        const double bx = x0 + pad + 7 * mod, by = bottom - bar_h;
-        const double hb = bar_h - std::trunc(3 * mm * k);
+        const int mod = std::max(1, static_cast<int>(std::min(style_.module_mm * mm_, avail / (n + 14))));
+        const double bx = x0_ + pad_ + 7 * mod, by = bottom_ - bar_h_;
+        const double hb = bar_h_ - std::trunc(3 * mm_ * style_.k);
         for (size_t i = 0; i < bits.size();) {
             if (bits[i] != '1') {
                 ++i;
@@ -286,14 +314,30 @@ void PriceTagPages::draw_tag(const Record& item, double x0, double y0, Canvas& c
             }
             size_t j = i;
             while (j < bits.size() && bits[j] == '1') ++j;
-            canvas.fill(bx + static_cast<double>(i) * mod, by, bx + static_cast<double>(j) * mod - 1, by + hb,
-                        RGB_BLACK);
+            canvas_.fill(bx + static_cast<double>(i) * mod, by, bx + static_cast<double>(j) * mod - 1, by + hb,
+                         RGB_BLACK);
             i = j;
         }
-        const Font ft = tag_font(2.7 * mm * k);
-        canvas.text(bits.empty() ? cx : bx + n * mod / 2, by + hb + 1, code, ft, RGB_BLACK, Anchor::MiddleTop);
+        const Font ft = tag_font(2.7 * mm_ * style_.k);
+        canvas_.text(bits.empty() ? centre() : bx + n * mod / 2, by + hb + 1, code_, ft, RGB_BLACK,
+                     Anchor::MiddleTop);
     }
-    if (!date.empty()) canvas.text(x0 + cw_ - pad, bottom, date, fd, DATE_GREY, Anchor::RightBottom);
+
+    const Record& item_;
+    double x0_, y0_;
+    int cw_, ch_;
+    double mm_;
+    TagStyle style_;
+    Canvas& canvas_;
+    int pad_ = 0;
+    double iw_ = 0, y_ = 0, bottom_ = 0, bar_h_ = 0;
+    std::string code_, date_;
+};
+
+}  // namespace
+
+void PriceTagPages::draw_tag(const Record& item, double x0, double y0, Canvas& canvas) const {
+    TagPainter(item, x0, y0, cw_, ch_, mm_, size_, canvas).draw();
 }
 
 }  // namespace varokan::devices

@@ -64,7 +64,6 @@ class PriceTagPages : public PageSource {
     int dpi_;
     double mm_;
     int pw_, ph_, cols_, rows_, margin_, cw_, ch_;
-    double k_;
 };
 
 }  // namespace varokan::devices
