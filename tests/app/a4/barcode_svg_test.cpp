@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <string>
 
 #include "devices/barcode_modules.h"
 #include "devices/label_picture.h"
 #include "tests/devices/barcode_reader.h"
+#include "tests/ui/screenshot_folder.h"
 
 namespace varokan::app {
 namespace {
@@ -133,6 +137,36 @@ TEST(BarcodeSvg, DrawnBarsScanAsTheCode) {
         }
         EXPECT_EQ(testing::read_barcodes(picture.png()), std::vector<std::string>{c.scanned}) << c.code;
     }
+}
+
+// A page of SVG barcodes drawn by headless Chromium, as the browser prints the HTML tag
+// sheet, and read back from its screenshot.
+TEST(BarcodeSvg, ChromiumDrawsScannableBarcodes) {
+    if (!testing::have_zbarimg()) GTEST_SKIP() << "zbarimg is not installed";
+    if (std::system("command -v chromium >/dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed";
+    const std::vector<std::string> codes = {"4760000000016", "4760000000017", "476000000001", "AB-12 x"};
+    std::string html = "<!doctype html><html><body style=\"margin:20px;background:#fff\">";
+    for (const std::string& code : codes)
+        html += "<div style=\"height:110px;margin:30px 0\">" + barcode_svg(code, 34) + "</div>";
+    html += "</body></html>";
+    // Each drawing takes the 110-pixel height of its cell, its width following.
+    html.insert(html.find("<body"), "<head><style>svg{height:100%}</style></head>");
+    testing::TempFolder folder;
+    testing::write_bytes(folder.path() / "tags.html", html);
+    const std::string shot = (folder.path() / "tags.png").string();
+    const std::string command =
+        "timeout 60 chromium --headless --disable-gpu --disable-quic --no-first-run "
+        "--disable-background-networking --disable-component-update --disable-sync --hide-scrollbars " +
+        std::string(geteuid() == 0 ? "--no-sandbox " : "") + "--user-data-dir='" +
+        (folder.path() / "profile").string() + "' --window-size=900,800 --screenshot='" + shot + "' 'file://" +
+        (folder.path() / "tags.html").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::copy_file(shot, testing::screenshot_folder() / "barcode_svg_chromium.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::string> found = testing::read_barcodes_in(shot);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"CODE-128:476000000001", "CODE-128:4760000000017",
+                                               "CODE-128:AB-12 x", "EAN-13:4760000000016"}));
 }
 
 }  // namespace
