@@ -5,28 +5,14 @@
 #include "devices/barcode_modules.h"
 #include "tests/devices/barcode_reader.h"
 #include "tests/ui/screenshot_folder.h"
+#include "tests/devices/picture_checks.h"
 
 namespace varokan::devices {
 namespace {
 
-bool dark(const Picture& p, int x, int y) {
-    const Rgb c = p.at(x, y);
-    return c.r + c.g + c.b < 3 * 100;
-}
-
-int dark_in(const Picture& p, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += dark(p, x, y);
-    return n;
-}
-
-// The first dark column on row y, -1 when none.
-int first_dark(const Picture& p, int y, int from = 2) {
-    for (int x = from; x < p.width() - 2; ++x)
-        if (dark(p, x, y)) return x;
-    return -1;
-}
+using testing::dark;
+using testing::dark_in;
+using testing::first_dark;
 
 // A chooser whose layout places the item's "elements" as they are, flags "overflow", and
 // notes the kinds and sizes it was asked for.

@@ -6,24 +6,16 @@
 
 #include "devices/barcode_modules.h"
 #include "tests/devices/barcode_reader.h"
+#include "tests/devices/picture_checks.h"
 
 namespace varokan::devices {
 namespace {
 
+using testing::dark;
+using testing::dark_in;
+using testing::first_dark;
+
 constexpr const char* SIZE_30_20 = "SIZE 30 mm,20 mm\r\n";
-
-bool dark(const Picture& p, int x, int y) {
-    const Rgb c = p.at(x, y);
-    return c.r + c.g + c.b < 3 * 100;
-}
-
-// Dark pixels within the box (both corners included).
-int dark_in(const Picture& p, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += dark(p, x, y);
-    return n;
-}
 
 TEST(RenderTspl, OnePicturePerPrintAfterCls) {
     const struct {
