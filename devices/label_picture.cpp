@@ -167,6 +167,32 @@ void Canvas::fill(double x0, double y0, double x1, double y1, Rgb c) {
     cairo_fill(cr_);
 }
 
+void Canvas::fill(const std::vector<PixelBox>& boxes, Rgb c) {
+    for (const PixelBox& b : boxes)
+        if (b.x1 >= b.x0 && b.y1 >= b.y0) cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1);
+    set_colour(cr_, c);
+    cairo_fill(cr_);
+}
+
+void Canvas::dashed(double x0, double y0, double x1, double y1, double on, double off, Rgb c) {
+    const double dash[] = {on, off};
+    cairo_save(cr_);
+    cairo_set_dash(cr_, dash, 2, 0);
+    cairo_set_line_width(cr_, 1);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    set_colour(cr_, c);
+    // Along the pixels' middle line, one pixel past the last so that it is covered too.
+    if (y0 == y1) {
+        cairo_move_to(cr_, x0, y0 + 0.5);
+        cairo_line_to(cr_, x1 + 1, y0 + 0.5);
+    } else {
+        cairo_move_to(cr_, x0 + 0.5, y0);
+        cairo_line_to(cr_, x0 + 0.5, y1 + 1);
+    }
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
 void Canvas::outline(double x0, double y0, double x1, double y1, int width, Rgb c) {
     for (int k = 0; k < width; ++k) {
         fill(x0 + k, y0 + k, x1 - k, y0 + k, c);

@@ -221,18 +221,11 @@ class TagPainter {
   private:
     double centre() const { return x0_ + cw_ / 2.0; }
 
-    // A 6-pixel dash every 12 pixels along the cell's edges.
+    // A dash every 12 pixels along the cell's edges, 7 pixels long (its start and the pixel
+    // 6 on both drawn).
     void cut_marks() {
-        for (double xx = x0_; xx < x0_ + cw_; xx += 12) {
-            const double end = std::min(xx + 6, x0_ + cw_);
-            canvas_.fill(xx, y0_, end, y0_, CUT_GREY);
-            canvas_.fill(xx, y0_ + ch_, end, y0_ + ch_, CUT_GREY);
-        }
-        for (double yy = y0_; yy < y0_ + ch_; yy += 12) {
-            const double end = std::min(yy + 6, y0_ + ch_);
-            canvas_.vline(x0_, yy, end, CUT_GREY);
-            canvas_.vline(x0_ + cw_, yy, end, CUT_GREY);
-        }
+        for (double y : {y0_, y0_ + ch_}) canvas_.dashed(x0_, y, x0_ + cw_, y, 7, 5, CUT_GREY);
+        for (double x : {x0_, x0_ + cw_}) canvas_.dashed(x, y0_, x, y0_ + ch_, 7, 5, CUT_GREY);
     }
 
     void shop_line() {
@@ -307,6 +300,7 @@ class TagPainter {
         const int mod = std::max(1, static_cast<int>(std::min(style_.module_mm * mm_, avail / (n + 14))));
         const double bx = x0_ + pad_ + 7 * mod, by = bottom_ - bar_h_;
         const double hb = bar_h_ - std::trunc(3 * mm_ * style_.k);
+        std::vector<PixelBox> bars;
         for (size_t i = 0; i < bits.size();) {
             if (bits[i] != '1') {
                 ++i;
@@ -314,10 +308,10 @@ class TagPainter {
             }
             size_t j = i;
             while (j < bits.size() && bits[j] == '1') ++j;
-            canvas_.fill(bx + static_cast<double>(i) * mod, by, bx + static_cast<double>(j) * mod - 1, by + hb,
-                         RGB_BLACK);
+            bars.push_back({bx + static_cast<double>(i) * mod, by, bx + static_cast<double>(j) * mod - 1, by + hb});
             i = j;
         }
+        canvas_.fill(bars, RGB_BLACK);
         const Font ft = tag_font(2.7 * mm_ * style_.k);
         canvas_.text(bits.empty() ? centre() : bx + n * mod / 2, by + hb + 1, code_, ft, RGB_BLACK,
                      Anchor::MiddleTop);
