@@ -110,8 +110,9 @@ std::string zpl_element(const LabelElement& e) {
     if (e.kind == "box") return origin + "^GB" + joined({str(e.w), str(e.h), str(e.h)}) + "^FS";
     if (e.kind == "barcode") {
         const std::string digits = e.digits ? "Y" : "N";
-        // Code 128 in automatic mode: digit runs go as subset C, as wide as the layouts
-        // planned; the default mode prints every digit in subset B and runs off the label.
+        // Code 128 in automatic mode, digit pairs in code set C as TSPL printers do: in the
+        // default mode a Zebra writes digits one a character, and a 12-digit code costed at
+        // 101 modules would print 167 wide, past the label's edge.
         const std::string symbol = is_ean13(e.code) ? "^BEN," + str(e.h) + "," + digits + ",N"
                                                     : "^BCN," + str(e.h) + "," + digits + ",N,N,A";
         return origin + "^BY" + str(e.mod) + symbol + zpl_data(e.code);

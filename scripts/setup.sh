@@ -15,7 +15,7 @@ PACKAGES=(
   libpoppler-cpp-dev qpdf
   xdg-utils
   # Label pictures and their checks: the preview fonts, barcodes read back from pictures.
-  fonts-dejavu-core zbar-tools imagemagick chromium
+  fonts-dejavu-core zbar-tools chromium
 )
 
 missing=()
@@ -24,24 +24,19 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-# The Zebra renderer the label tests draw ZPL jobs with, at the version tests/zpl pins.
-install_zpl_renderer() {
-  local dir
-  dir="$(dirname "$0")/../tests/zpl"
-  [ -d "$dir/node_modules/zpl-renderer-js" ] && return 0
-  command -v npm >/dev/null 2>&1 || return 0
-  (cd "$dir" && npm ci --no-audit --no-fund >/dev/null 2>&1) || echo "zpl-renderer-js qurulmadı: ZPL yoxlamaları buraxılacaq"
-}
-
-if [ ${#missing[@]} -eq 0 ]; then
-  install_zpl_renderer
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Qurulur: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-echo "Qurulur: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-install_zpl_renderer
+# The ZPL renderer the label tests draw ZPL jobs with, at the version its package.json and
+# lock file pin, on this machine's Node.
+zpl_dir="$(cd "$(dirname "$0")/../tests/zpl" && pwd)"
+if command -v npm >/dev/null 2>&1 && [ ! -d "$zpl_dir/node_modules/zpl-renderer-js" ]; then
+  echo "Qurulur: zpl-renderer-js"
+  (cd "$zpl_dir" && npm ci --no-audit --no-fund --silent >/dev/null)
+fi

@@ -61,15 +61,6 @@ inline std::vector<std::string> read_barcodes_in(const std::filesystem::path& fi
     return found;
 }
 
-// The same for a picture of printer dots, each dot first made 4 × 4 pixels (ImageMagick), as
-// a scanner sees a printed label: one-dot modules are too thin for zbarimg as they are.
-inline std::vector<std::string> read_printed_barcodes_in(const std::filesystem::path& file) {
-    const std::filesystem::path big = file.string() + ".x4.png";
-    const std::string command = "convert '" + file.string() + "' -filter point -resize 400% '" + big.string() + "'";
-    if (std::system(command.c_str()) != 0) return read_barcodes_in(file);
-    return read_barcodes_in(big);
-}
-
 // The symbols in a PNG picture given as bytes.
 inline std::vector<std::string> read_barcodes(const std::string& png) {
     TempFolder folder;
