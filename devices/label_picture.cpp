@@ -11,6 +11,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "devices/charsets.h"
+
 namespace varokan::devices {
 
 namespace {
@@ -146,7 +148,7 @@ double Font::advance(std::string_view text) const {
     cairo_t* cr = measuring_context();
     use_font(cr, *this);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, std::string(text).c_str(), &extents);
+    cairo_text_extents(cr, valid_utf8(text).c_str(), &extents);
     return extents.x_advance;
 }
 
@@ -227,7 +229,7 @@ void Canvas::text(double x, double y, std::string_view text, const Font& font, R
     use_font(cr_, font);
     set_colour(cr_, c);
     cairo_move_to(cr_, left, baseline);
-    cairo_show_text(cr_, std::string(text).c_str());
+    cairo_show_text(cr_, valid_utf8(text).c_str());
     cairo_new_path(cr_);
 }
 

@@ -104,6 +104,14 @@ TEST(RenderTspl, TextOnThePrinterPitchAndUnknownFonts) {
     EXPECT_EQ(dark_in(pics[0], 2, 2, 475, 315), 0);
 }
 
+TEST(RenderTspl, BytesThatAreNoUtf8DrawAsReplacementsAndSpoilNothingAfter) {
+    const std::string job = std::string(SIZE_30_20) + "CLS\r\nTEXT 10,10,\"3\",0,1,1,\"a\xff\xc3" "b\"\r\n" +
+                            "BAR 10,100,50,2\r\nPRINT 1,1\r\n";
+    const Picture p = render_tspl(job, 2)[0];
+    EXPECT_EQ(dark_in(p, 20, 200, 119, 203), 100 * 4);  // the bar after the text is drawn
+    EXPECT_GT(dark_in(p, 20 + 3 * 32, 20, 20 + 4 * 32 - 1, 70), 0);  // "b" in the fourth cell
+}
+
 TEST(RenderTspl, Ean13AtItsBoxAndScannable) {
     const std::string job = std::string(SIZE_30_20) +
                             "CLS\r\nBARCODE 20,60,\"EAN13\",50,1,0,2,2,\"4006381333931\"\r\nPRINT 1,1\r\n";
