@@ -1,5 +1,6 @@
 #include "devices/charsets.h"
 
+#include <glib.h>
 #include <iconv.h>
 
 #include <map>
@@ -123,6 +124,14 @@ std::string encode_receipt(std::string_view text, std::string_view charset) {
         }
     }
     return encode_code_page(prepared, "CP857");
+}
+
+std::string valid_utf8(std::string_view text) {
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::string(text);
+    gchar* clean = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    std::string out = clean;
+    g_free(clean);
+    return out;
 }
 
 }  // namespace varokan::devices

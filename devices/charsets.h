@@ -64,6 +64,10 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 2> CH
     {"cp857", "Türk kod cədvəli (ç ş ğ ı ö ü; ə→e)"},
 }};
 
+// The text with every byte sequence that is no valid UTF-8 replaced by U+FFFD, as text
+// drawing needs it (cairo draws nothing more on a context once it was given invalid text).
+std::string valid_utf8(std::string_view text);
+
 // The text in ASCII only: each letter of TRANSLIT replaced, every other character outside
 // ASCII (and every byte that is no valid UTF-8) dropped; white space stays.
 std::string ascii_text(std::string_view text);

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "devices/charsets.h"
+
 namespace varokan::devices {
 
 namespace {
@@ -146,7 +148,7 @@ double Font::advance(std::string_view text) const {
     cairo_t* cr = measuring_context();
     use_font(cr, *this);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, std::string(text).c_str(), &extents);
+    cairo_text_extents(cr, valid_utf8(text).c_str(), &extents);
     return extents.x_advance;
 }
 
@@ -165,6 +167,32 @@ void Canvas::fill(double x0, double y0, double x1, double y1, Rgb c) {
     set_colour(cr_, c);
     cairo_rectangle(cr_, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     cairo_fill(cr_);
+}
+
+void Canvas::fill(const std::vector<PixelBox>& boxes, Rgb c) {
+    for (const PixelBox& b : boxes)
+        if (b.x1 >= b.x0 && b.y1 >= b.y0) cairo_rectangle(cr_, b.x0, b.y0, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1);
+    set_colour(cr_, c);
+    cairo_fill(cr_);
+}
+
+void Canvas::dashed(double x0, double y0, double x1, double y1, double on, double off, Rgb c) {
+    const double dash[] = {on, off};
+    cairo_save(cr_);
+    cairo_set_dash(cr_, dash, 2, 0);
+    cairo_set_line_width(cr_, 1);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    set_colour(cr_, c);
+    // Along the pixels' middle line, one pixel past the last so that it is covered too.
+    if (y0 == y1) {
+        cairo_move_to(cr_, x0, y0 + 0.5);
+        cairo_line_to(cr_, x1 + 1, y0 + 0.5);
+    } else {
+        cairo_move_to(cr_, x0 + 0.5, y0);
+        cairo_line_to(cr_, x0 + 0.5, y1 + 1);
+    }
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
 }
 
 void Canvas::outline(double x0, double y0, double x1, double y1, int width, Rgb c) {
@@ -201,7 +229,7 @@ void Canvas::text(double x, double y, std::string_view text, const Font& font, R
     use_font(cr_, font);
     set_colour(cr_, c);
     cairo_move_to(cr_, left, baseline);
-    cairo_show_text(cr_, std::string(text).c_str());
+    cairo_show_text(cr_, valid_utf8(text).c_str());
     cairo_new_path(cr_);
 }
 

@@ -70,6 +70,11 @@ class Font {
 // its ascender line, the middle between ascender and descender, or the descender line.
 enum class Anchor { LeftTop, MiddleTop, LeftMiddle, RightBottom };
 
+// A rectangle by its first and last pixel, both included.
+struct PixelBox {
+    double x0, y0, x1, y1;
+};
+
 // Drawing on a cairo context in pixel units (any transform the caller set applies).
 class Canvas {
   public:
@@ -77,10 +82,15 @@ class Canvas {
 
     // Fills the pixels (x0, y0) to (x1, y1), both included; nothing when x1 < x0 or y1 < y0.
     void fill(double x0, double y0, double x1, double y1, Rgb c);
+    // The same for many rectangles as one shape (bars, dashes): one fill, one PDF path.
+    void fill(const std::vector<PixelBox>& boxes, Rgb c);
     // An outline `width` pixels wide lying inside the rectangle (x0, y0) to (x1, y1).
     void outline(double x0, double y0, double x1, double y1, int width, Rgb c);
     // A horizontal line from x0 to x1 (both included), `width` rows centred on y.
     void hline(double x0, double x1, double y, int width, Rgb c);
+    // A dashed line one pixel wide along a row (y0 == y1) or a column (x0 == x1) from pixel
+    // (x0, y0) to (x1, y1), both included: `on` pixels drawn, then `off` left, from the start.
+    void dashed(double x0, double y0, double x1, double y1, double on, double off, Rgb c);
     // A vertical line one pixel wide from y0 to y1 (both included).
     void vline(double x, double y0, double y1, Rgb c);
     // `text` (UTF-8) in `font` at the point (x, y) taken by `anchor`.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "devices/charsets.h"
+
 namespace varokan::devices {
 
 namespace {
@@ -35,13 +37,6 @@ size_t char_count(const std::string& text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-std::string valid_utf8(const std::string& text) {
-    gchar* clean = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    std::string out = clean;
-    g_free(clean);
-    return out;
 }
 
 FontDesc font_description(const std::string& font, double size) {

@@ -15,7 +15,7 @@ PACKAGES=(
   libpoppler-cpp-dev qpdf
   xdg-utils
   # Label pictures and their checks: the preview fonts, barcodes read back from pictures.
-  fonts-dejavu-core zbar-tools
+  fonts-dejavu-core zbar-tools chromium
 )
 
 missing=()

@@ -6,24 +6,16 @@
 
 #include "devices/barcode_modules.h"
 #include "tests/devices/barcode_reader.h"
+#include "tests/devices/picture_checks.h"
 
 namespace varokan::devices {
 namespace {
 
+using testing::dark;
+using testing::dark_in;
+using testing::first_dark;
+
 constexpr const char* SIZE_30_20 = "SIZE 30 mm,20 mm\r\n";
-
-bool dark(const Picture& p, int x, int y) {
-    const Rgb c = p.at(x, y);
-    return c.r + c.g + c.b < 3 * 100;
-}
-
-// Dark pixels within the box (both corners included).
-int dark_in(const Picture& p, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += dark(p, x, y);
-    return n;
-}
 
 TEST(RenderTspl, OnePicturePerPrintAfterCls) {
     const struct {
@@ -110,6 +102,14 @@ TEST(RenderTspl, TextOnThePrinterPitchAndUnknownFonts) {
                                   "CLS\r\nTEXT 10,20,\"3\",0,1,1,\"II\"\r\nCLS\r\nPRINT 1,1\r\n");
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(dark_in(pics[0], 2, 2, 475, 315), 0);
+}
+
+TEST(RenderTspl, BytesThatAreNoUtf8DrawAsReplacementsAndSpoilNothingAfter) {
+    const std::string job = std::string(SIZE_30_20) + "CLS\r\nTEXT 10,10,\"3\",0,1,1,\"a\xff\xc3" "b\"\r\n" +
+                            "BAR 10,100,50,2\r\nPRINT 1,1\r\n";
+    const Picture p = render_tspl(job, 2)[0];
+    EXPECT_EQ(dark_in(p, 20, 200, 119, 203), 100 * 4);  // the bar after the text is drawn
+    EXPECT_GT(dark_in(p, 20 + 3 * 32, 20, 20 + 4 * 32 - 1, 70), 0);  // "b" in the fourth cell
 }
 
 TEST(RenderTspl, Ean13AtItsBoxAndScannable) {
