@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
+#include "app/screens/settings/business/business_page.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -21,6 +22,7 @@ class FiscalPage : public SettingsPage {
 std::vector<SettingsPageRoute> retail_settings_pages() {
     return {
         {"fiscal", settings_page<FiscalPage>()},
+        {"biz", settings_page<BusinessPage>()},
     };
 }
 
