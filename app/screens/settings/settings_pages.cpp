@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/screens/settings/business/business_page.h"
+#include "app/screens/settings/product_form/product_form_page.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -23,6 +24,7 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
     return {
         {"fiscal", settings_page<FiscalPage>()},
         {"biz", settings_page<BusinessPage>()},
+        {"pform", settings_page<ProductFormPage>()},
     };
 }
 
