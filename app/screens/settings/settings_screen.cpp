@@ -100,8 +100,12 @@ void SettingsScreen::build(ui::Widget* parent) {
                             {"pady", pad(0, 20)}});
     _set_right->columnconfigure(0, Record{{"weight", 1}});
     _set_right->rowconfigure(1, Record{{"weight", 1}});
-    const std::string last = current();
-    _set_open(_set_tab_btns.count(last) ? last : std::string("biz"));
+    // The page opened last, unless it is no longer listed or is the fiscal page locked
+    // again since (a new session): showing the window asks for no password.
+    std::string first = current();
+    if (!_set_tab_btns.count(first) || (first == "fiscal" && !ctx_.desk().fiscal_lock_open()))
+        first = "biz";
+    _set_open(first);
 }
 
 const std::string& SettingsScreen::current() const { return ctx_.memory().set_cur; }

@@ -13,7 +13,10 @@ BusinessHost business_host_of(AppContext& ctx) {
                                 w->_update_title();
                                 w->_build_sidebar();
                             },
-                            [w](int box) { return w->bars()._shop_logo(box); }};
+                            [w](int box) {
+                                return w->shop_store() ? w->bars()._shop_logo(box)
+                                                       : ui::ThemedImage{};
+                            }};
     }
     // Without the main window there is no title, menu or logo reader to serve.
     return BusinessHost{[] {}, [](int) { return ui::ThemedImage{}; }};

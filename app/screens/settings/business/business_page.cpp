@@ -61,7 +61,9 @@ ui::Entry* BusinessPage::field(const std::string& key) const {
 }
 
 void BusinessPage::build(ui::ScrollableFrame* body) {
-    const Record settings = ctx().shop_store()->get_settings();
+    // Without a store the fields start empty and the save refuses.
+    const Record settings =
+        ctx().shop_store() ? ctx().shop_store()->get_settings() : Record::object();
     qr_.set(text_of(settings.value("social_qr", Record(""))) == "0" ? "0" : "1");
     build_main_card(body, settings);
     build_logo_card(body);
@@ -177,7 +179,7 @@ std::string BusinessPage::save() {
     for (const std::string& key : FIELD_KEYS())
         if (const ui::Entry* entry = field(key)) record[key] = entry->get();
     record["social_qr"] = qr_.on() ? "1" : "0";
-    if (const std::optional<std::string> refusal = ctx().shop_store()->save_settings(record))
+    if (const std::optional<std::string> refusal = store().save_settings(record))
         return *refusal;
     if (host_.settings_saved) host_.settings_saved();
     return "";
@@ -202,20 +204,21 @@ void BusinessPage::pick_logo() {
                         {"Hamısı", {"*.*"}}};
     const std::string path = ctx().tables().dialogs()._table_open_dialog(dialog);
     if (path.empty()) return;
+    bool stored = false;
     try {
         const FittedLogo logo = fit_shop_logo_file(path);
-        StoreInterface& store = *ctx().shop_store();
-        store.set_meta("shop_logo", base64_encode(logo.png));
-        store.audit("Loqo", "dəyişdirildi");
+        StoreInterface& shop = store();
+        shop.set_meta("shop_logo", base64_encode(logo.png));
+        stored = true;
+        shop.audit("Loqo", "dəyişdirildi");
     } catch (const std::exception& e) {
         ctx().dialogs().error("Loqo", std::string("Şəkil açılmadı:\n") + e.what());
-        return;
     }
-    show_logo();
+    if (stored) show_logo();  // the tile shows what is stored now
 }
 
 void BusinessPage::del_logo() {
-    ctx().shop_store()->set_meta("shop_logo", "");
+    store().set_meta("shop_logo", "");
     show_logo();
 }
 

@@ -17,7 +17,7 @@ namespace {
 const char* const WRITE_FAILED = "Dəyişiklik yadda saxlanmadı:\n";
 
 std::string stored(AppContext& ctx, const std::string& key) {
-    return text_of(ctx.shop_store()->get_meta(key, ""));
+    return text_of(ctx._get_meta(key, ""));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ ui::Variable& ProductFormPage::saved_switch(SettingsCard* card, const std::strin
 void ProductFormPage::store_toggle(Bound& b) {
     const bool on = b.var->on();
     try {
-        ctx().shop_store()->set_meta(b.key, on != b.inverted ? "1" : "0");
+        store().set_meta(b.key, on != b.inverted ? "1" : "0");
     } catch (const std::exception& e) {
         b.var->set_on(!on);  // the key kept its value: so does the switch
         ctx().dialogs().error("Məhsul forması", WRITE_FAILED + std::string(e.what()));
@@ -110,9 +110,9 @@ std::string ProductFormPage::mg_save() {
         ctx()._invalidate_views();
     };
     try {
-        StoreInterface& store = *ctx().shop_store();
-        store.set_meta("recv_show_margin", margin ? "1" : "0");
-        store.set_meta("show_markup", markup ? "1" : "0");
+        StoreInterface& shop = store();
+        shop.set_meta("recv_show_margin", margin ? "1" : "0");
+        shop.set_meta("show_markup", markup ? "1" : "0");
     } catch (...) {
         forget();
         throw;
