@@ -295,6 +295,19 @@ TEST_F(SettingsHost, TheSearchFoldsTheAzerbaijaniWayAndShowsOnlyListedPages) {
         {"yoxdur-belə", {}},
     };
     for (const auto& [query, want] : cases) EXPECT_EQ(s.filt(query), want) << query;
+    // The list as the user sees it for three searches.
+    for (const auto& [query, name] : std::vector<std::pair<std::string, std::string>>{
+             {"printer", "settings_search_printer"},
+             {"pul qutusu", "settings_search_pul_qutusu"},
+             {"İcazə", "settings_search_icaze"}}) {
+        s.search->erase("0");
+        s.search->remove_placeholder();
+        s.search->insert("0", query);
+        s.filt(query);
+        loop::settle();
+        EXPECT_FALSE(loop::screenshot(name, ".").empty());
+    }
+    s.search->erase("0");
 
     // A cashier lists none of the connection pages: their header goes with them.
     window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
