@@ -175,8 +175,15 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // Puts `next` in place of the store of this process, as it is, and gives back the one
     // before; the store is reached as `shop_store()` of the context.
     std::unique_ptr<StoreInterface> replace_store(std::unique_ptr<StoreInterface> next);
-    // Makes `user` the signed-in user (null: nobody), reached as `signed_in_user()`.
-    void set_signed_in_user(Record user) { current_user = std::move(user); }
+    // Makes `user` the signed-in user (null: nobody), reached as `signed_in_user()`. Each
+    // call begins a new session: what was unlocked for the one before (the fiscal settings
+    // page) is locked again.
+    void set_signed_in_user(Record user) {
+        current_user = std::move(user);
+        ++session_serial_;
+    }
+    // The number of the signed-in session, changed by every login and logout.
+    uint64_t session_serial() const { return session_serial_; }
     Record settings;  // the shop settings as read at start
     SaleCart cart;  // the live cart of the sale screen
     std::string current_view = "dashboard";
@@ -557,6 +564,7 @@ class MainWindow : public ui::RootWindow, public AppContext {
     std::unique_ptr<Closing> closing_ = std::make_unique<Closing>(*this);
     AccessRules access_{*this};
     std::unique_ptr<MonotonicClock> clock_ = std::make_unique<SteadyClock>();
+    uint64_t session_serial_ = 0;  // see session_serial()
     PctLabels pct_labels_{[this] { return store_generation(); },
                           [this](const std::string& key, const Record& default_) {
                               return _get_meta(key, default_);

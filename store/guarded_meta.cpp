@@ -33,6 +33,16 @@ constexpr std::array<std::string_view, 9> TILL_RULE_KEYS = {
     "cashier_return",       "cashier_return_code", "disc_limits",  "cartdel_qty",   "pos_credit",
     "allow_negative_stock", "pos_show_cost",       "warehouse_on", "user_terminals"};
 
+// The shop's look and forms, which the settings window's pages write for every computer of
+// the shop: the colour design, the cart and goods grid colours, the product pictures of
+// the till, the dashboard's switches ("dash_" and the name), the product form's fields
+// ("pf_" and the name), the percent columns and extra buttons of the goods screens, and
+// the logo of the login screen.
+constexpr std::array<std::string_view, 9> SHOP_LOOK_KEYS = {
+    "ui_design",   "cart_theme",       "grid_theme",     "prod_images", "show_markup",
+    "recv_show_margin", "hide_scale_btn", "hide_sup_btn", "shop_logo"};
+constexpr std::array<std::string_view, 2> SHOP_LOOK_PREFIXES = {"dash_", "pf_"};
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -62,9 +72,16 @@ bool is_secret_meta_key(const std::string& key) {
            ends_with(key, LOCK_UNTIL_END) || key.rfind(PHONE_PIN_START, 0) == 0;
 }
 
+bool is_shop_look_meta_key(const std::string& key) {
+    if (listed(key, SHOP_LOOK_KEYS)) return true;
+    for (std::string_view start : SHOP_LOOK_PREFIXES)
+        if (key.size() > start.size() && key.rfind(start, 0) == 0) return true;
+    return false;
+}
+
 bool is_admin_written_meta_key(const std::string& key) {
     return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS) ||
-           listed(key, TILL_RULE_KEYS);
+           listed(key, TILL_RULE_KEYS) || is_shop_look_meta_key(key);
 }
 
 }  // namespace varokan

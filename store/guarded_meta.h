@@ -31,7 +31,14 @@ bool is_secret_meta_key(const std::string& key);
 // May only an administrator write the key? The secret keys, and the keys of the extra
 // rights, the custom roles, the technician's switches, the paired phones, the backups'
 // encryption mark and the schema version, and the settings that loosen a till's rules
-// (returns without a code, discount limits, credit, negative stock and the like).
+// (returns without a code, discount limits, credit, negative stock and the like), and the
+// shop's look and form settings (is_shop_look_meta_key).
 bool is_admin_written_meta_key(const std::string& key);
+
+// Is the key one of the shop-wide look and form settings that the settings window writes
+// (the colour design, cart and grid colours, product pictures, the dashboard's "dash_"
+// switches, the product form's "pf_" switches, the percent columns, the extra buttons of
+// the goods screens, the shop logo)? Administrators alone write these too.
+bool is_shop_look_meta_key(const std::string& key);
 
 }  // namespace varokan

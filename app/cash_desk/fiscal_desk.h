@@ -10,7 +10,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/cash_desk/fiscal_jobs.h"
@@ -82,10 +84,11 @@ class FiscalDesk {
     void _fiscal_msg(bool ok, const std::string& text);
     void _fiscal_badge_refresh();
 
-    // The fiscal settings page: its lock (true once the password was accepted in this run,
-    // or is typed right now), the page and this computer's fiscal settings card.
+    // The fiscal settings page: its lock (true once the password was accepted in the
+    // signed-in session, or is typed right now: a logout or another login locks it again),
+    // the page and this computer's fiscal settings card.
     bool _fiscal_unlock();
-    bool fiscal_lock_open() const { return _fiscal_ok; }
+    bool fiscal_lock_open() const;
     void _set_sec_fiscal(ui::Widget* body);
     void _service_fiscal_card(ui::Widget* container);
 
@@ -103,7 +106,8 @@ class FiscalDesk {
     const StoreInterface* _fiscal_store = nullptr;  // the store the manager was made for
     // The fiscal jobs still running and the resend under way.
     std::shared_ptr<FiscalJobs> _fiscal_jobs = std::make_shared<FiscalJobs>();
-    bool _fiscal_ok = false;  // the password was accepted in this run
+    // The session (MainWindow::session_serial) the password was accepted in, if any.
+    std::optional<uint64_t> _fiscal_ok;
 };
 
 }  // namespace varokan::app

@@ -1,5 +1,5 @@
 // The lock of the fiscal settings page: the installation's password, asked at most once a
-// run, with a limit on wrong tries kept in the shop's settings (so that starting the
+// signed-in session, with a limit on wrong tries kept in the shop's settings (so that starting the
 // program again does not give a guesser new tries).
 #include <exception>
 #include <string>
@@ -43,8 +43,12 @@ class WindowLockBook final : public LockBook {
 
 }  // namespace
 
+bool FiscalDesk::fiscal_lock_open() const {
+    return _fiscal_ok && *_fiscal_ok == w_.session_serial();
+}
+
 bool FiscalDesk::_fiscal_unlock() {
-    if (_fiscal_ok) return true;
+    if (fiscal_lock_open()) return true;
     // A plain digest of an older installation file, read once; the salted hash of the
     // installation came with the store module.
     if (FISCAL_LOCK().empty() && FISCAL_PASS_HASH().empty()) load_fiscal_pass_hash(data_dir());
@@ -71,7 +75,7 @@ bool FiscalDesk::_fiscal_unlock() {
         return false;
     }
     lock.reset();
-    _fiscal_ok = true;
+    _fiscal_ok = w_.session_serial();
     return true;
 }
 

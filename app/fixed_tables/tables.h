@@ -328,10 +328,15 @@ const TextTable& SET_KEYWORDS();
 const TextTable& SET_DESC();
 // The subtitle of `key`, "" when the table has none.
 std::string set_desc(const TextTable& desc, std::string_view key);
-// A page's search text: title, hint and search words, lower-cased.
+// A page's search text: title, hint and search words, folded the Azerbaijani way (sfold:
+// "İ", "I" and "ı" all become "i"), so that "İcazə" and "icazə" find the same page.
 std::string set_search_text(const SetTab& tab);
-// The pages of `tabs` that a query keeps: every word of the trimmed, lower-cased query
-// occurs in the page's search text. An empty query keeps every page.
+// The words of a query, folded as the search texts are; none for a blank query.
+Texts set_query_words(const std::string& query);
+// Does the folded search text `text` hold every one of `words` (anywhere, in any order)?
+bool set_text_holds(const std::string& text, const Texts& words);
+// The pages of `tabs` that a query keeps: every word of the folded query occurs in the
+// page's search text. An empty query keeps every page.
 std::vector<SetTab> set_search(const std::vector<SetTab>& tabs, const std::string& query);
 // The headings placed over `tabs` in order: each once, before its first page.
 Texts set_headings(const std::vector<SetTab>& tabs);

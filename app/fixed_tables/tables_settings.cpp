@@ -113,25 +113,32 @@ std::string set_desc(const TextTable& desc, std::string_view key) {
 
 std::string set_search_text(const SetTab& tab) {
     const auto* words = lookup(SET_KEYWORDS(), tab.key);
-    return pylower(tab.title + " " + tab.hint + " " + (words ? *words : ""));
+    return sfold(tab.title + " " + tab.hint + " " + (words ? *words : ""));
 }
 
-std::vector<SetTab> set_search(const std::vector<SetTab>& tabs, const std::string& query) {
-    // collapse_spaces trims and joins the words with single spaces.
-    const std::string q = collapse_spaces(pylower(query));
+Texts set_query_words(const std::string& query) {
+    // sfold trims and joins the words with single spaces.
+    const std::string q = sfold(query);
     Texts words;
     for (std::size_t at = 0; at < q.size();) {
         const auto end = std::min(q.find(' ', at), q.size());
         words.push_back(q.substr(at, end - at));
         at = end + 1;
     }
+    return words;
+}
+
+bool set_text_holds(const std::string& text, const Texts& words) {
+    for (const auto& w : words)
+        if (text.find(w) == std::string::npos) return false;
+    return true;
+}
+
+std::vector<SetTab> set_search(const std::vector<SetTab>& tabs, const std::string& query) {
+    const Texts words = set_query_words(query);
     std::vector<SetTab> kept;
-    for (const auto& tab : tabs) {
-        const std::string text = set_search_text(tab);
-        bool all = true;
-        for (const auto& w : words) all = all && text.find(w) != std::string::npos;
-        if (all) kept.push_back(tab);
-    }
+    for (const auto& tab : tabs)
+        if (set_text_holds(set_search_text(tab), words)) kept.push_back(tab);
     return kept;
 }
 

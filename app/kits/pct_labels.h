@@ -34,6 +34,8 @@ class PctLabels {
 
     // (margin shown, markup shown). A failed read gives (false, true), remembered too.
     std::pair<bool, bool> _pct_flags();
+    // Forgets the kept answer, after the switches were written: the next ask reads them.
+    void drop_cache() { _pct_cache.reset(); }
     // "Marja / Nats.", "Marja" or "Natsenka".
     std::string _pct_head();
     // The shown percentages of one product, margin first, as whole numbers with "%" joined

@@ -40,8 +40,9 @@ struct ScreenMemory {
     // The reports screen: the tab and the period name chosen last, while the window lives.
     std::optional<std::string> rep_tab_last;
     std::optional<std::string> rep_period_last;
-    // The settings window: the page opened last, opened again when the window is built.
-    std::string set_page_last;
+    // The settings window: the key of the page opened last (the fiscal page only once its
+    // lock let it open), opened again at the window's next showing in this run.
+    std::string set_cur;
 };
 
 }  // namespace varokan::app

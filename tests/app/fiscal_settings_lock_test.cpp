@@ -1,6 +1,6 @@
 // The lock of the fiscal settings page on the main window: the installation's salted
-// password, asked once a run, each wrong try told and journalled, and a lock after too many
-// wrong tries in a row that outlives the run.
+// password, asked once a signed-in session, each wrong try told and journalled, and a lock
+// after too many wrong tries in a row that outlives the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,7 +52,7 @@ class FiscalLockWindow : public varokan::testing::WindowFixture<MainWindow> {
     varokan::testing::FakeDialogs* dialogs = nullptr;
 };
 
-TEST_F(FiscalLockWindow, AWrongPasswordIsToldAndJournalledAndTheRightOneOpensTheLockForTheRun) {
+TEST_F(FiscalLockWindow, AWrongPasswordIsToldAndJournalledAndTheRightOneOpensTheLockForTheSession) {
     EXPECT_FALSE(unlock_with(""));  // the prefix alone is no password
     EXPECT_FALSE(unlock_with("nka 2024"));
     EXPECT_FALSE(unlock_with("Nka  2024"));
@@ -62,7 +62,7 @@ TEST_F(FiscalLockWindow, AWrongPasswordIsToldAndJournalledAndTheRightOneOpensThe
     EXPECT_EQ(dialogs->prompts[0], "Vergi kassası|Vergi kassası ayarlarına giriş parolu:|");
 
     EXPECT_TRUE(unlock_with(" \tNka 2024  "));
-    // Remembered for the run: no further prompt.
+    // Remembered for the session: no further prompt.
     dialogs->prompts.clear();
     EXPECT_TRUE(window->cash_desk()._fiscal_unlock());
     EXPECT_TRUE(dialogs->prompts.empty());
@@ -112,6 +112,27 @@ TEST_F(FiscalLockWindow, WithoutAPasswordOfTheInstallationNothingOpensThePage) {
     EXPECT_FALSE(unlock_with(""));
     EXPECT_FALSE(unlock_with(LOCK_PASSWORD));
     EXPECT_EQ(dialogs->messages, (std::vector<std::string>{WRONG, WRONG}));
+}
+
+// The page stays open only for the session that typed the password: after a logout the
+// next user (or the same one logging in again) is asked anew.
+TEST_F(FiscalLockWindow, ALogoutOrAnotherLoginLocksThePageAgain) {
+    ASSERT_TRUE(unlock_with(LOCK_PASSWORD));
+    EXPECT_TRUE(window->cash_desk().fiscal_lock_open());
+
+    window->closing()._logout();
+    EXPECT_FALSE(window->cash_desk().fiscal_lock_open());
+    window->set_signed_in_user(Record{{"username", "admin2"}, {"role", "Admin"}});
+    dialogs->prompts.clear();
+    EXPECT_FALSE(unlock_with(std::nullopt));
+    EXPECT_EQ(dialogs->prompts.size(), 1u);
+
+    ASSERT_TRUE(unlock_with(LOCK_PASSWORD));
+    window->set_signed_in_user(Record{{"username", "admin2"}, {"role", "Admin"}});
+    EXPECT_FALSE(window->cash_desk().fiscal_lock_open());
+    dialogs->prompts.clear();
+    EXPECT_TRUE(unlock_with(LOCK_PASSWORD));
+    EXPECT_EQ(dialogs->prompts.size(), 1u);
 }
 
 }  // namespace

@@ -311,6 +311,15 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"rs_service_pct", true, false},  {"rs_waiter_pay", true, false},
         {"rs_waiter_own", true, false},   {"rs_tickets", true, false},
         {"rs_stations", true, false},
+        // the shop's look and forms, written by the administrators' settings pages
+        {"ui_design", true, false},       {"cart_theme", true, false},
+        {"grid_theme", true, false},      {"prod_images", true, false},
+        {"dash_auto", true, false},       {"dash_refresh_btn", true, false},
+        {"pf_box", true, false},          {"pf_keep_price", true, false},
+        {"show_markup", true, false},     {"recv_show_margin", true, false},
+        {"hide_scale_btn", true, false},  {"hide_sup_btn", true, false},
+        {"shop_logo", true, false},
+        {"dashboard_note", true, true},   {"pf_", true, true},  // only names after the prefix
     };
     for (const char* kind : {"return", "cartdel", "credit"})
         for (const char* end : {"_code_hash", "_fail_count", "_lock_until"})

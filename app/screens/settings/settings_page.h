@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace varokan {
+class StoreInterface;
+}  // namespace varokan
+
 namespace varokan::ui {
 class ScrollableFrame;
 }  // namespace varokan::ui
@@ -46,6 +50,9 @@ class SettingsPage {
 
   protected:
     AppContext& ctx() const { return env_.ctx; }
+    // The store of the window; throws std::runtime_error ("Baza açıq deyil") when the
+    // window has none, so that a saver refuses and a toggle reports it.
+    StoreInterface& store() const;
     SettingsPageKit& kit() const { return env_.kit; }
     const std::string& key() const { return env_.key; }
     // Builds this page afresh from the stored values.

@@ -2,8 +2,10 @@
 
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
+#include "app/screens/settings/business/business_page.h"
 #include "app/screens/settings/look/look_page.h"
 #include "app/screens/settings/network/network_page.h"
+#include "app/screens/settings/product_form/product_form_page.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -22,9 +24,11 @@ class FiscalPage : public SettingsPage {
 
 std::vector<SettingsPageRoute> retail_settings_pages() {
     return {
+        {"biz", settings_page<BusinessPage>()},
+        {"pform", settings_page<ProductFormPage>()},
+        {"network", settings_page<NetworkPage>()},
         {"fiscal", settings_page<FiscalPage>()},
         {"look", settings_page<LookPage>()},
-        {"network", settings_page<NetworkPage>()},
     };
 }
 

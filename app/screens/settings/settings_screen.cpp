@@ -10,6 +10,7 @@
 #include "app/look/look.h"
 #include "app/shell/screen_memory.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/shell/screen_memory.h"
 #include "net/client_store.h"
 #include "store/editions.h"
 #include "ui/button.h"
@@ -100,18 +101,23 @@ void SettingsScreen::build(ui::Widget* parent) {
                             {"pady", pad(0, 20)}});
     _set_right->columnconfigure(0, Record{{"weight", 1}});
     _set_right->rowconfigure(1, Record{{"weight", 1}});
-    // The page opened last, in this screen or an earlier build of the window.
-    std::string first = _set_cur.empty() ? ctx_.memory().set_page_last : _set_cur;
-    if (!_set_tab_btns.count(first)) first = "biz";
-    _set_cur.clear();
+    // The page opened last, unless it is no longer listed or is the fiscal page locked
+    // again since (a new session): showing the window asks for no password.
+    std::string first = current();
+    if (!_set_tab_btns.count(first) || (first == "fiscal" && !ctx_.desk().fiscal_lock_open()))
+        first = "biz";
     _set_open(first);
-    if (_set_cur.empty()) _set_open("biz");  // its lock refused the page opened last
 }
+
+const std::string& SettingsScreen::current() const { return ctx_.memory().set_cur; }
 
 void SettingsScreen::build_list(ui::Widget* list) {
     _set_tab_btns.clear();
     rows_.clear();
     listed_.clear();
+    search_texts_.clear();
+    for (const SetTab& tab : ctx_.edition().SET_TABS)
+        search_texts_.emplace(tab.key, set_search_text(tab));
     const SettingsAudience who = audience();
     const TextTable& groups = SET_GROUP_OF();
     Texts headed;
@@ -136,8 +142,10 @@ void SettingsScreen::build_list(ui::Widget* list) {
 }
 
 std::vector<std::string> SettingsScreen::filt(const std::string& query) {
+    const Texts words = set_query_words(query);
     std::vector<std::string> kept;
-    for (const SetTab& tab : set_search(listed_, query)) kept.push_back(tab.key);
+    for (const SetTab& tab : listed_)
+        if (set_text_holds(search_texts_[tab.key], words)) kept.push_back(tab.key);
     Texts groups;
     for (const ListRow& r : rows_)
         if (!r.key.empty() && contains(kept, r.key) && !contains(groups, r.group))
@@ -200,10 +208,17 @@ void SettingsScreen::mark(const std::string& key) {
     }
 }
 
-void SettingsScreen::_set_open(const std::string& key) {
+void SettingsScreen::_set_open(const std::string& requested) {
+    // A page asking for itself afresh passes its own key, which ends with the page.
+    const std::string key = requested;
+    if (saving_) {
+        // A saver asked for its page afresh: the page and its savers stay until the save
+        // is over, then the page is built.
+        open_after_save_ = key;
+        return;
+    }
     if (key == "fiscal" && !ctx_.desk()._fiscal_unlock()) return;
-    _set_cur = key;
-    ctx_.memory().set_page_last = key;
+    ctx_.memory().set_cur = key;
     mark(key);
     ctx_._timed_build("set:" + key, [&] { _set_open_body(key); });
 }
@@ -218,7 +233,10 @@ const SettingsPageFactory* SettingsScreen::page_factory(const std::string& key) 
 void SettingsScreen::_set_open_body(const std::string& key) {
     if (!_set_right) return;
     const Look& look = ctx_.look();
-    page_.reset();  // the old page's callbacks end with its widgets
+    // The page before and its kit stay until the next opening: the callback of theirs
+    // that asked for this opening is still running.
+    retired_page_ = std::move(page_);
+    retired_kit_ = std::move(kit_);
     // Each destroy takes the child out of the list (and ends the object).
     while (!_set_right->children().empty()) _set_right->children().back()->destroy();
     kit_ = std::make_unique<SettingsPageKit>(*_set_right, ctx_.look(), ctx_.dialogs());
@@ -273,7 +291,6 @@ void SettingsScreen::build_save_line(ui::Widget* head) {
         msg->pack(Record{{"side", "right"}});
         return;
     }
-    SettingsPageKit* kit = kit_.get();
     head->make<ui::Button>(Record{{"text", "✓  Yadda saxla"},
                                   {"width", 150},
                                   {"height", 42},
@@ -281,9 +298,27 @@ void SettingsScreen::build_save_line(ui::Widget* head) {
                                   {"font", font_spec(14, true)},
                                   {"fg_color", COLOR_EMERALD},
                                   {"hover_color", COLOR_EMERALD_HOVER}},
-                           [kit] { kit->_set_save(); })
+                           [this] { _set_save(); })
         ->pack(Record{{"side", "right"}});
     msg->pack(Record{{"side", "right"}, {"padx", 12}});
+}
+
+void SettingsScreen::_set_save() {
+    if (!kit_ || saving_) return;
+    saving_ = true;
+    open_after_save_.reset();
+    try {
+        kit_->_set_save();
+    } catch (...) {
+        saving_ = false;
+        throw;
+    }
+    saving_ = false;
+    if (open_after_save_) {
+        const std::string key = *open_after_save_;
+        open_after_save_.reset();
+        _set_open(key);
+    }
 }
 
 }  // namespace varokan::app

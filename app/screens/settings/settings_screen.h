@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,16 @@ class SettingsScreen : public Screen {
     // the page shown before); marks its list entry and builds the page afresh under the
     // window freeze, timed under "set:" and the key. The head shows the save button when
     // the page registered savers, else "Dəyişikliklər dərhal tətbiq olunur".
-    void _set_open(const std::string& key);
-    const std::string& current() const { return _set_cur; }
+    void _set_open(const std::string& requested);
+    // The page opened last in this run (kept in the window's screen memory).
+    const std::string& current() const;
     // The kit of the page shown (its savers and message line); null before the first page.
     SettingsPageKit* kit() const { return kit_.get(); }
-    // The page shown; null before the first page and for a page being prepared.
+    // The page shown; null before the first page and for a page still being prepared.
     SettingsPage* page() const { return page_.get(); }
+    // The save button's action: runs the page's savers and shows the outcome. A page that
+    // a saver opens afresh (`reopen`) is built once every saver has run.
+    void _set_save();
 
     struct TabItem {
         ui::Frame* row = nullptr;
@@ -85,11 +90,16 @@ class SettingsScreen : public Screen {
     };
     std::vector<ListRow> rows_;
     std::vector<SetTab> listed_;
+    // Page key -> its folded search text, made once per showing for every page.
+    std::map<std::string, std::string> search_texts_;
     ui::Frame* _set_right = nullptr;
-    std::string _set_cur;
     // The page shown and its kit; both end at the next opening.
     std::unique_ptr<SettingsPageKit> kit_;
     std::unique_ptr<SettingsPage> page_;
+    std::unique_ptr<SettingsPageKit> retired_kit_;
+    std::unique_ptr<SettingsPage> retired_page_;
+    bool saving_ = false;
+    std::optional<std::string> open_after_save_;
 };
 
 }  // namespace varokan::app

@@ -120,7 +120,7 @@ void LayoutChooser::_layout_set(const std::string& kind, const std::string& key)
     if (StoreInterface* store = ctx_.shop_store())
         store->audit(LAYOUT_AUDIT, std::string(kind == "pos" ? "Kassa" : "Admin") + ": " + layout->title);
     ctx_._invalidate_views();
-    ctx_.memory().set_page_last = "look";
+    ctx_.memory().set_cur = "look";
     // The rebuild ends this chooser's page and the tile clicked: it runs after the click.
     LookHost* host = host_;
     AppContext* ctx = &ctx_;
