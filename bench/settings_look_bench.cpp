@@ -28,7 +28,7 @@ namespace {
 struct Settings : RetailBenchWindow {
     Settings() : RetailBenchWindow("settings_look_bench", [](DataStore&) {}) {}
     app::SettingsScreen& open(const std::string& page) {
-        window->memory().set_page_last = page;
+        window->memory().set_cur = page;
         window->_invalidate_views();
         window->_navigate("settings");
         ui::Tk::get().update_idletasks();
