@@ -129,8 +129,6 @@ std::string _name_key(const std::string& name) {
     return key;
 }
 
-std::string _name_key(const Record& name) { return _name_key(text_of(name)); }
-
 bool _has_period(const std::string& q) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString in = icu::UnicodeString::fromUTF8(pylower(q));

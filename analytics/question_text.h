@@ -31,7 +31,6 @@ std::string normalize(const std::string& q);
 // The matching key of a name: lower-cased, split at blanks, quotes, «», ( and ), legal words
 // dropped, the rest keyed and every blank removed. Empty for a name of legal words only.
 std::string _name_key(const std::string& name);
-std::string _name_key(const Record& name);
 
 // Whether the lower-cased `q` holds a period phrase.
 bool _has_period(const std::string& q);
