@@ -1,5 +1,5 @@
-// Question text functions. The period and comparison patterns run on ICU's regular
-// expressions, whose \b, \w, \d and \s take Azerbaijani and Cyrillic letters as letters.
+// Question text functions. The period words are listed with ICU's regular expressions, whose
+// \b, \w, \d and \s take Azerbaijani and Cyrillic letters as letters.
 #include "analytics/question_text.h"
 
 #include <unicode/regex.h>
@@ -34,16 +34,7 @@ const std::vector<std::string> LEGAL = {"şirkəti", "mmc-si", "qsc",    "ltd", 
                                         "asc",     "llc",    "ooo",    "firma",   "şirkət",
                                         "firması", "mmc."};
 
-const char* const PERIOD_RX =
-    "\\b((bu gün|bugün|dünən|dunen|bu həftə|bu hefte|keçən həftə|ötən həftə|bu ay|keçən ay|"
-    "ötən ay|bu il|keçən il|ötən il)\\w*|son\\s+\\d+\\s*(gün|gun|ay|həftə|hefte|il)\\w*|ümumi|"
-    "bütün vaxt|yanvar\\w*|fevral\\w*|mart\\w*|aprel\\w*|may\\w*|iyun\\w*|iyul\\w*|avqust\\w*|"
-    "sentyabr\\w*|oktyabr\\w*|noyabr\\w*|dekabr\\w*)\\b";
-
 namespace {
-
-const char* const COMPARE_RX =
-    "(keçən|ötən|kecen|oten)\\s+(ay|həftə|hefte|il|gün|gun)\\w*(\\s+(ilə|ile|la|lə))?";
 
 // A compiled pattern, built once; matchers are made per call, so any thread may use it.
 std::unique_ptr<icu::RegexPattern> compile_rx(const char* rx, uint32_t flags) {
@@ -55,16 +46,9 @@ std::unique_ptr<icu::RegexPattern> compile_rx(const char* rx, uint32_t flags) {
     return p;
 }
 
+// Matched as `_has_period` matches, on the lower-cased question.
 const icu::RegexPattern& period_rx() {
-    static const auto p = compile_rx(PERIOD_RX, 0);
-    return *p;
-}
-const icu::RegexPattern& period_rx_any_case() {
-    static const auto p = compile_rx(PERIOD_RX, UREGEX_CASE_INSENSITIVE);
-    return *p;
-}
-const icu::RegexPattern& compare_rx() {
-    static const auto p = compile_rx(COMPARE_RX, UREGEX_CASE_INSENSITIVE);
+    static const auto p = compile_rx(PERIOD_RX, UREGEX_CASE_INSENSITIVE | UREGEX_UWORD);
     return *p;
 }
 
@@ -72,15 +56,6 @@ std::string utf8_of(const icu::UnicodeString& s) {
     std::string out;
     s.toUTF8String(out);
     return out;
-}
-
-std::string replace_all(const icu::RegexPattern& p, const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString in = icu::UnicodeString::fromUTF8(text);
-    std::unique_ptr<icu::RegexMatcher> m(p.matcher(in, status));
-    const icu::UnicodeString out = m->replaceAll(icu::UnicodeString(u" "), status);
-    if (U_FAILURE(status)) throw std::runtime_error("pattern failed");
-    return utf8_of(out);
 }
 
 bool holds_text(const std::string& text, const std::string& part) {
@@ -129,13 +104,6 @@ std::string _name_key(const std::string& name) {
     return key;
 }
 
-bool _has_period(const std::string& q) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString in = icu::UnicodeString::fromUTF8(pylower(q));
-    std::unique_ptr<icu::RegexMatcher> m(period_rx().matcher(in, status));
-    return U_SUCCESS(status) && m->find();
-}
-
 std::vector<std::string> period_words(const std::string& q) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString in = icu::UnicodeString::fromUTF8(pylower(q));
@@ -144,12 +112,6 @@ std::vector<std::string> period_words(const std::string& q) {
     while (U_SUCCESS(status) && m->find()) out.push_back(utf8_of(m->group(status)));
     return out;
 }
-
-std::string _strip_period(const std::string& q) {
-    return collapse_spaces(replace_all(period_rx_any_case(), q));
-}
-
-std::string _strip_compare(const std::string& q) { return replace_all(compare_rx(), q); }
 
 std::vector<std::string> words_of(const std::string& text) {
     std::vector<std::string> out;

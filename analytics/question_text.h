@@ -1,7 +1,6 @@
 // The small text functions of the question engine: the synonym phrases appended to a
-// question, the period words of a question (found, stripped, listed), the wording of an
-// earlier period to compare with, and the matching key of a supplier, customer or product
-// name.
+// question, the period words of a question listed, and the matching key of a supplier,
+// customer or product name. Finding and stripping period words is in period_words.h.
 //
 // Threads: pure functions over constant tables; any thread.
 #pragma once
@@ -10,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/record.h"
+#include "analytics/period_words.h"
 
 namespace varokan::analytics {
 
@@ -20,8 +19,6 @@ extern const std::vector<std::pair<std::string, std::string>> SYN;
 // The legal-form and filler words left out of a name before it is matched (lower case).
 extern const std::vector<std::string> LEGAL;
 
-// The pattern of every period phrase the engine understands, with Unicode word boundaries.
-extern const char* const PERIOD_RX;
 
 // The question with, for each synonym pair whose wording occurs in the lower-cased question
 // while its phrase does not, one blank and the phrase appended. The question keeps its own
@@ -32,18 +29,9 @@ std::string normalize(const std::string& q);
 // dropped, the rest keyed and every blank removed. Empty for a name of legal words only.
 std::string _name_key(const std::string& name);
 
-// Whether the lower-cased `q` holds a period phrase.
-bool _has_period(const std::string& q);
-
-// `q` without its period phrases (letters of any case), blanks collapsed.
-std::string _strip_period(const std::string& q);
-
-// Every period phrase of the lower-cased `q`, in order of appearance.
+// Every period phrase (`PERIOD_RX`, period_words.h) of the lower-cased `q`, in order of
+// appearance.
 std::vector<std::string> period_words(const std::string& q);
-
-// `q` with each wording of an earlier period to compare with ("keçən ayla", "ötən həftə
-// ilə") replaced by one blank; nothing else changes.
-std::string _strip_compare(const std::string& q);
 
 // The words of `text` split at runs of white space.
 std::vector<std::string> words_of(const std::string& text);
