@@ -249,5 +249,38 @@ TEST_F(AnswerShopTest, EveryDashboardIntentIsAnswered) {
     }
 }
 
+TEST_F(AnswerShopTest, TheAnalysesAreAnsweredWithTheirIntents) {
+    const struct {
+        const char *q, *intent;
+    } cases[] = {
+        {"Bu ayı keçən ayla müqayisə et", "compare"},
+        {"Ay sonuna qədər satış proqnozu", "forecast"},
+        {"Hansı mallar nə vaxt bitəcək", "stockout"},  // the stock-out report names its own
+        {"Problemləri tap", "problems"},
+        {"Hansı firmalar qiymət qaldırıb", "price_up"},
+        {"Bu gün üçün xülasə", "insights"},
+        {"nə sifariş edim", "order"},
+        {"porqnoz", "forecast"},  // through the typing-error pass
+    };
+    for (const auto& c : cases) {
+        const SmartResult res = answer(*store, c.q);
+        EXPECT_TRUE(res.ok) << c.q << ": " << res.error;
+        EXPECT_EQ(res.intent, c.intent) << c.q;
+    }
+}
+
+// The reorder goes to the smart order whatever else the question names: with the supplier
+// when one is named, for every supplier when none is.
+TEST_F(AnswerShopTest, AnOrderQuestionGoesToTheReorderWithItsSupplier) {
+    SmartResult res = answer(*store, "Sahil Marketdən nə sifariş edim");
+    ASSERT_TRUE(res.ok) << res.error;
+    EXPECT_EQ(res.intent, "order");
+    EXPECT_TRUE(res.order);
+    EXPECT_EQ(res.supplier_id, "s1");
+    res = answer(*store, "nə sifariş edim");
+    EXPECT_TRUE(res.order);
+    EXPECT_TRUE(res.supplier_id.is_null());
+}
+
 }  // namespace
 }  // namespace varokan::analytics
