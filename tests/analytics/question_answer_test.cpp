@@ -207,6 +207,28 @@ TEST_F(AnswerShopTest, WhatIsNotAFollowUp) {
     EXPECT_EQ(res.intent, "top_products");
 }
 
+// Long questions are follow-ups only behind an opener: the Latin "a " and the Cyrillic "а ",
+// and "bəs" even glued to the next word, since that opener has no blank after it.
+TEST_F(AnswerShopTest, TheOpenersOfALongFollowUp) {
+    const struct {
+        const char* q;
+        bool follows;
+    } cases[] = {
+        {"a dünən nə oldu görək bir", true},
+        {"а dünən nə oldu görək bir", true},
+        {"bəsimiz dünən nə oldu görək", true},
+        {"bəsdünən nə oldu görək bir", false},  // "dünən" glued to "bəs" is no period word
+        {"YALNIZ dünən nə oldu görək", true},
+        {"ad dünən nə oldu görək bir", false},
+    };
+    for (const auto& c : cases) {
+        Record ctx = {{"q", "bu ay ən çox satılan mallar"}, {"intent", "top_products"}};
+        const SmartResult res = answer(*store, c.q, ctx);
+        EXPECT_EQ(res.ok, c.follows) << c.q << ": " << res.error;
+        if (c.follows) EXPECT_EQ(res.followup, std::string("ən çox satılan mallar ") + c.q);
+    }
+}
+
 TEST_F(AnswerShopTest, AContextThatIsNoMapCountsAsEmpty) {
     Record text = "bu ay ən çox satılan";
     const SmartResult res = answer(*store, "bəs dünən?", text);
