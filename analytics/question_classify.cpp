@@ -3,6 +3,8 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
+
 #include "analytics/question_text.h"
 #include "store/smart_reports/smart_helpers.h"
 
@@ -105,38 +107,6 @@ const std::vector<IntentRule>& intents() {
     return rules;
 }
 
-bool in_key(const std::string& qk, const std::string& w) {
-    return qk.find(smart::K(w)) != std::string::npos;
-}
-
-bool group_matches(const KeyWords& group, const std::string& qk, const KeyWords& qtoks, bool fuzzy) {
-    for (const std::string& w : group)
-        if (in_key(qk, w) || (fuzzy && _fuzzy_in(qtoks, w))) return true;
-    return false;
-}
-
-std::optional<std::string> best_rule(const std::string& qk, const KeyWords& qtoks, bool fuzzy) {
-    const IntentRule* best = nullptr;
-    int score = 0;
-    for (const IntentRule& rule : intents()) {
-        bool all = true;
-        for (const KeyWords& group : rule.groups)
-            if (!group_matches(group, qk, qtoks, fuzzy)) {
-                all = false;
-                break;
-            }
-        if (!all) continue;
-        int sc = rule.base;
-        for (const std::string& w : rule.extra) sc += in_key(qk, w) ? 1 : 0;
-        if (sc > score) {
-            best = &rule;
-            score = sc;
-        }
-    }
-    if (best == nullptr) return std::nullopt;
-    return best->name;
-}
-
 std::u32string code_points_of(const std::string& s) {
     const icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
     std::u32string out;
@@ -171,6 +141,108 @@ size_t matched_chars(const std::u32string& a, size_t alo, size_t ahi, const std:
            matched_chars(a, m.a + m.size, ahi, b, m.b + m.size, bhi);
 }
 
+// An upper bound of the similarity, cheap to compute: the characters the two texts have in
+// common, whatever their order, can at most all be matched.
+double common_chars_bound(std::u32string a, std::u32string b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    size_t common = 0;
+    for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        if (a[i] == b[j]) {
+            ++common, ++i, ++j;
+        } else if (a[i] < b[j]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return 2.0 * static_cast<double>(common) / static_cast<double>(a.size() + b.size());
+}
+
+// A keyword as the passes compare it: its search key, and the key's characters for the
+// typing-error pass (empty when the keyword is a phrase or too short for it).
+struct Keyword {
+    std::string key;
+    std::u32string fuzzy;
+};
+
+Keyword keyword(const std::string& w) {
+    Keyword k{smart::K(w), {}};
+    const std::u32string chars = code_points_of(k.key);
+    if (chars.size() >= 5 && chars.find(U' ') == std::u32string::npos) k.fuzzy = chars;
+    return k;
+}
+
+struct KeyedRule {
+    const IntentRule* rule;
+    std::vector<std::vector<Keyword>> groups;
+    std::vector<std::string> extra;  // the bonus words' keys
+};
+
+// The rules with their words keyed once, when first used.
+const std::vector<KeyedRule>& keyed_rules() {
+    static const std::vector<KeyedRule> rules = [] {
+        std::vector<KeyedRule> out;
+        for (const IntentRule& rule : intents()) {
+            KeyedRule k{&rule, {}, {}};
+            for (const KeyWords& group : rule.groups) {
+                k.groups.emplace_back();
+                for (const std::string& w : group) k.groups.back().push_back(keyword(w));
+            }
+            for (const std::string& w : rule.extra) k.extra.push_back(smart::K(w));
+            out.push_back(std::move(k));
+        }
+        return out;
+    }();
+    return rules;
+}
+
+// The typing-error test of one keyword against the question's tokens as characters.
+bool fuzzy_hit(const std::vector<std::u32string>& tokens, const std::u32string& kw) {
+    if (kw.empty()) return false;
+    for (const std::u32string& token : tokens) {
+        if (token.size() < 4) continue;
+        const std::u32string t = token.substr(0, kw.size() + 1);
+        // the shorter text's length bounds the matched characters
+        const double most = 2.0 * static_cast<double>(std::min(t.size(), kw.size())) /
+                            static_cast<double>(t.size() + kw.size());
+        if (most >= 0.85 && common_chars_bound(t, kw) >= 0.85 && similarity(t, kw) >= 0.85) return true;
+    }
+    return false;
+}
+
+bool group_matches(const std::vector<Keyword>& group, const std::string& qk,
+                   const std::vector<std::u32string>* tokens) {
+    for (const Keyword& w : group)
+        if (qk.find(w.key) != std::string::npos || (tokens && fuzzy_hit(*tokens, w.fuzzy)))
+            return true;
+    return false;
+}
+
+// One pass over the rules; `tokens` given for the pass that forgives typing errors.
+std::optional<std::string> best_rule(const std::string& qk,
+                                     const std::vector<std::u32string>* tokens) {
+    const IntentRule* best = nullptr;
+    int score = 0;
+    for (const KeyedRule& rule : keyed_rules()) {
+        bool all = true;
+        for (const auto& group : rule.groups)
+            if (!group_matches(group, qk, tokens)) {
+                all = false;
+                break;
+            }
+        if (!all) continue;
+        int sc = rule.rule->base;
+        for (const std::string& key : rule.extra) sc += qk.find(key) != std::string::npos ? 1 : 0;
+        if (sc > score) {
+            best = rule.rule;
+            score = sc;
+        }
+    }
+    if (best == nullptr) return std::nullopt;
+    return best->name;
+}
+
 }  // namespace
 
 double similarity(const std::u32string& a, const std::u32string& b) {
@@ -181,22 +253,17 @@ double similarity(const std::u32string& a, const std::u32string& b) {
 }
 
 bool _fuzzy_in(const std::vector<std::string>& qtoks, const std::string& w) {
-    const std::u32string kw = code_points_of(smart::K(w));
-    if (kw.size() < 5 || kw.find(U' ') != std::u32string::npos) return false;
-    for (const std::string& tok : qtoks) {
-        std::u32string t = code_points_of(tok);
-        if (t.size() < 4) continue;
-        if (t.size() > kw.size() + 1) t.resize(kw.size() + 1);
-        if (similarity(t, kw) >= 0.85) return true;
-    }
-    return false;
+    std::vector<std::u32string> tokens;
+    for (const std::string& t : qtoks) tokens.push_back(code_points_of(t));
+    return fuzzy_hit(tokens, keyword(w).fuzzy);
 }
 
 std::optional<std::string> classify(const std::string& q) {
     const std::string qk = smart::K(q);
-    const std::vector<std::string> qtoks = words_of(qk);
-    if (auto hit = best_rule(qk, qtoks, false)) return hit;
-    return best_rule(qk, qtoks, true);
+    if (auto hit = best_rule(qk, nullptr)) return hit;
+    std::vector<std::u32string> tokens;
+    for (const std::string& t : words_of(qk)) tokens.push_back(code_points_of(t));
+    return best_rule(qk, &tokens);
 }
 
 }  // namespace varokan::analytics

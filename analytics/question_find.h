@@ -2,7 +2,8 @@
 // rows: the longest name key that begins at a word of the question, else the first row whose
 // first significant word begins a question word. Legal forms and case endings do not matter.
 //
-// Threads: a pure function; any thread.
+// Threads: `_find` is a pure function, any thread; the row readers query the store's
+// connection on its thread (the window thread).
 #pragma once
 
 #include <optional>
@@ -19,8 +20,8 @@ namespace varokan::analytics {
 
 using smart::NamedParty;
 
-// The rows names are looked for in: the active suppliers, and the store's product list
-// without archived goods, in list order.
+// The rows names are looked for in: the active suppliers (a query), and the store's product
+// list in memory without archived goods, in list order. Database errors pass to the caller.
 std::vector<NamedParty> active_suppliers(DataStore& st);
 std::vector<NamedParty> product_rows(DataStore& st);
 

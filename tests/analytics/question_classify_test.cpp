@@ -59,6 +59,9 @@ TEST(ClassifyTest, TheSecondPassForgivesATypingError) {
         {"kateqorya üzrə", "category"},
         {"xülasa", "none"},            // 10/12 is below 0.85
         {"porqnozlar", "none"},        // the suffix counts against it
+        // the benchmark's twelve words: nothing in the first pass
+        {"zəhmət olmasa mənə deyin gələcək günlərdə porqnoz necə olacaq bizim mağazada indi",
+         "forecast"},
     };
     for (const auto& c : cases) EXPECT_EQ(classify(c.q).value_or("none"), c.intent) << c.q;
 }
