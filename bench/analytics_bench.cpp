@@ -62,8 +62,8 @@ size_t plain(const std::string& sql, const Params& args = {}) {
     return g_shop->store->conn().query(sql, args).size();
 }
 
-const char* const LINES = " FROM sale_items i JOIN sales s ON s.id = i.sale_id LEFT JOIN "
-                          "products p ON p.id = i.product_id WHERE s.status = 'completed'";
+const char* const LINES = " FROM sales s CROSS JOIN sale_items i ON i.sale_id = s.id LEFT "
+                          "JOIN products p ON p.id = i.product_id WHERE s.status = 'completed'";
 const char* const REV = "COALESCE(i.net, i.price * i.quantity)";
 const char* const COST = "COALESCE(i.cost, p.cost, 0) * i.quantity";
 
@@ -121,9 +121,9 @@ void BM_PlainOrder(benchmark::State& state) {
     run_report(state, [] {
         return rates(D30) +
                plain(smart::LAST_SUP +
-                     " SELECT p.id, p.name, COALESCE(sp.name, ls.sname, ''), p.stock, p.cost, "
-                     "p.unit FROM products p LEFT JOIN ls ON ls.pid = p.id LEFT JOIN suppliers "
-                     "sp ON sp.id = ls.sid WHERE p.archived = 0");
+                     "SELECT ls.pid, ls.sid, COALESCE(sp.name, ls.sname, '') FROM ls LEFT JOIN "
+                     "suppliers sp ON sp.id = ls.sid") +
+               plain("SELECT id, name, stock, cost, unit FROM products WHERE archived = 0");
     });
 }
 
@@ -151,7 +151,7 @@ size_t problem_sums() {
                  {D30, "", ""}) +
            plain("SELECT p.name, p.stock, p.cost FROM products p WHERE p.archived = 0 AND "
                  "p.stock > 0 AND p.cost > 0 AND p.id NOT IN (SELECT i.product_id FROM "
-                 "sale_items i JOIN sales s ON s.id = i.sale_id WHERE s.created_at >= ? AND "
+                 "sales s CROSS JOIN sale_items i ON i.sale_id = s.id WHERE s.created_at >= ? AND "
                  "i.product_id IS NOT NULL) ORDER BY p.stock * p.cost DESC LIMIT 5",
                  {D60});
 }
