@@ -6,6 +6,7 @@
 #include <map>
 
 #include "analytics/analysis_text.h"
+#include "analytics/analysis_sql.h"
 #include "analytics/smart_reports.h"
 #include "store/data_store.h"
 #include "store/money.h"
@@ -53,7 +54,7 @@ void goods_lines(DataStore& st, const std::string& w1, const std::string& w0, Li
          _q(st,
             std::string("SELECT MAX(i.name), SUM(CASE WHEN s.created_at >= ? THEN ") + smart::REV +
                 " ELSE 0 END), SUM(CASE WHEN s.created_at < ? THEN " + smart::REV +
-                " ELSE 0 END) FROM " + smart::SRC +
+                " ELSE 0 END) FROM " + SALES_FIRST +
                 " WHERE s.status = 'completed' AND s.created_at >= ? GROUP BY i.product_id",
             {w1, w1, w0})) {
         const WeekGoods g{text_of(r[0]), number_of(r[1]), number_of(r[2])};

@@ -6,6 +6,7 @@
 
 #include "analytics/analysis_text.h"
 #include "analytics/period_words.h"
+#include "analytics/analysis_sql.h"
 #include "analytics/smart_reports.h"
 #include "store/data_store.h"
 #include "store/money.h"
@@ -90,7 +91,7 @@ std::map<std::string, Named> revenue_by_product(DataStore& st, Day s, Day e) {
     std::map<std::string, Named> out;
     for (const SmartRow& r : _q(st,
                                 std::string("SELECT i.product_id, MAX(i.name), SUM(") + smart::REV +
-                                    ") FROM " + smart::SRC + " WHERE s.status = 'completed'" + w +
+                                    ") FROM " + SALES_FIRST + " WHERE s.status = 'completed'" + w +
                                     " GROUP BY i.product_id",
                                 args))
         out[r[0].is_null() ? std::string("\x01") : "p" + text_of(r[0])] = {text_of(r[1]),

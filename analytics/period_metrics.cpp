@@ -1,6 +1,7 @@
 // A period's sales, receipts, profit, markup and refunds, and the percentage change of two
 // figures.
 #include "store/data_store.h"
+#include "analytics/analysis_sql.h"
 #include "analytics/smart_reports.h"
 
 namespace varokan::analytics {
@@ -33,7 +34,7 @@ PeriodMetrics _metrics(DataStore& st, const std::optional<Day>& s, const std::op
     const std::string w2 = _between("s.created_at", s, e, a2);
     const auto lines = sums(st,
                             std::string("SELECT SUM(") + smart::REV + "), SUM(" + smart::COST +
-                                ") FROM " + smart::SRC + " WHERE s.status = 'completed'" + w2,
+                                ") FROM " + SALES_FIRST + " WHERE s.status = 'completed'" + w2,
                             a2);
     const double revenue = lines.at(0), cost = lines.at(1);
     m.profit = revenue - cost;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analytics/analysis_text.h"
+#include "analytics/analysis_sql.h"
 #include "analytics/smart_reports.h"
 #include "store/data_store.h"
 #include "store/text_fold.h"
@@ -17,7 +18,7 @@ using Findings = std::vector<ProblemRecord>;
 
 std::string rev() { return smart::REV; }
 std::string cost() { return smart::COST; }
-std::string src() { return std::string(" FROM ") + smart::SRC; }
+std::string src() { return std::string(" FROM ") + SALES_FIRST; }
 
 void below_cost(DataStore& st, const std::string& d30, Findings& out) {
     for (const SmartRow& r :

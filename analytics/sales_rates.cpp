@@ -8,6 +8,7 @@
 
 #include "analytics/analysis_text.h"
 #include "analytics/question_days.h"
+#include "analytics/analysis_sql.h"
 #include "analytics/smart_reports.h"
 #include "store/data_store.h"
 #include "store/money.h"
@@ -23,7 +24,7 @@ DailyRates _daily_rate(DataStore& st, int days) {
     DailyRates out;
     for (const SmartRow& r :
          _q(st,
-            std::string("SELECT i.product_id, SUM(i.quantity) FROM ") + smart::SRC +
+            std::string("SELECT i.product_id, SUM(i.quantity) FROM ") + SALES_FIRST +
                 " WHERE s.status = 'completed' AND s.created_at >= ? AND i.product_id IS NOT "
                 "NULL GROUP BY i.product_id",
             {first}))

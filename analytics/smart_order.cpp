@@ -2,6 +2,7 @@
 // stock covers the days the question names.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "analytics/analysis_text.h"
 #include "analytics/question_days.h"
@@ -32,6 +33,23 @@ double order_quantity(double need, const std::string& unit) {
     return need - whole > 0.0001 ? whole + 1 : whole;
 }
 
+struct LastSupplier {
+    Record sid;
+    std::string firm;  // the supplier's present name, else the one typed on the receipt
+};
+
+// Each product's latest supplier, read once for all products: joined to the product table
+// in the database, the grouped table was worked out again for every product (seconds for
+// 50,000 goods).
+std::map<std::string, LastSupplier> last_suppliers(DataStore& st) {
+    std::map<std::string, LastSupplier> out;
+    for (const SmartRow& r : _q(st, smart::LAST_SUP +
+                                        "SELECT ls.pid, ls.sid, COALESCE(sp.name, ls.sname, '') "
+                                        "FROM ls LEFT JOIN suppliers sp ON sp.id = ls.sid"))
+        out[text_of(r[0])] = {r[1], text_of(r[2])};
+    return out;
+}
+
 struct OrderRow {
     double days;
     SmartRow row;
@@ -42,30 +60,25 @@ struct OrderRow {
 SmartResult rep_order(DataStore& st, const std::string& q, const std::optional<NamedParty>& sup) {
     const int cover = cover_days(q);
     const DailyRates rate = _daily_rate(st, 30);
-    Params args;
-    std::string sql = smart::LAST_SUP +
-                      " SELECT p.id, p.name, COALESCE(sp.name, ls.sname, ''), p.stock, p.cost, "
-                      "p.unit FROM products p LEFT JOIN ls ON ls.pid = p.id LEFT JOIN suppliers "
-                      "sp ON sp.id = ls.sid WHERE p.archived = 0";
-    if (sup) {
-        sql += " AND ls.sid = ?";
-        args.push_back(sup->id);
-    }
+    const std::map<std::string, LastSupplier> last = last_suppliers(st);
     std::vector<OrderRow> out;
     double total = 0;
-    for (const SmartRow& p : _q(st, sql, args)) {
+    for (const SmartRow& p :
+         _q(st, "SELECT id, name, stock, cost, unit FROM products WHERE archived = 0")) {
+        const auto from = last.find(text_of(p[0]));
+        if (sup && (from == last.end() || text_of(from->second.sid) != text_of(sup->id))) continue;
         const auto it = rate.find(text_of(p[0]));
         const double r = it == rate.end() ? 0 : it->second;
         if (r <= 0) continue;
-        const double stock = number_of(p[3]);
+        const double stock = number_of(p[2]);
         const double need = r * cover - stock;
         if (need <= 0.0001) continue;
-        const double qty = order_quantity(need, text_of(p[5]));
-        const double amount = qty * number_of(p[4]);
+        const double qty = order_quantity(need, text_of(p[4]));
+        const double amount = qty * number_of(p[3]);
         total += amount;
         const Record days = stock > 0 ? _r(stock / r, 1) : Record(0);
         out.push_back({number_of(days),
-                       {p[1], p[2], _r(r, 2), _r(stock, 3), days, qty, money_cell(amount)}});
+                       {p[1], from == last.end() ? Record("") : Record(from->second.firm), _r(r, 2), _r(stock, 3), days, qty, money_cell(amount)}});
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const OrderRow& a, const OrderRow& b) { return a.days < b.days; });

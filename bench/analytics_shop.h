@@ -61,8 +61,8 @@ inline size_t plain(const std::string& sql, const Params& args = {}) {
     return g_shop->store->conn().query(sql, args).size();
 }
 
-inline const char* const LINES = " FROM sale_items i JOIN sales s ON s.id = i.sale_id LEFT JOIN "
-                          "products p ON p.id = i.product_id WHERE s.status = 'completed'";
+inline const char* const LINES = " FROM sales s CROSS JOIN sale_items i ON i.sale_id = s.id LEFT "
+                                 "JOIN products p ON p.id = i.product_id WHERE s.status = 'completed'";
 inline const char* const REV = "COALESCE(i.net, i.price * i.quantity)";
 inline const char* const COST = "COALESCE(i.cost, p.cost, 0) * i.quantity";
 
@@ -111,9 +111,9 @@ inline size_t plain_forecast() { return day_sums(D56, W1) + period_sums(D28, END
 inline size_t plain_order() {
     return rates(D30) +
            plain(smart::LAST_SUP +
-                 " SELECT p.id, p.name, COALESCE(sp.name, ls.sname, ''), p.stock, p.cost, "
-                 "p.unit FROM products p LEFT JOIN ls ON ls.pid = p.id LEFT JOIN suppliers "
-                 "sp ON sp.id = ls.sid WHERE p.archived = 0");
+                 "SELECT ls.pid, ls.sid, COALESCE(sp.name, ls.sname, '') FROM ls LEFT JOIN "
+                 "suppliers sp ON sp.id = ls.sid") +
+           plain("SELECT id, name, stock, cost, unit FROM products WHERE archived = 0");
 }
 
 inline size_t problem_sums() {
@@ -140,7 +140,7 @@ inline size_t problem_sums() {
                  {D30, "", ""}) +
            plain("SELECT p.name, p.stock, p.cost FROM products p WHERE p.archived = 0 AND "
                  "p.stock > 0 AND p.cost > 0 AND p.id NOT IN (SELECT i.product_id FROM "
-                 "sale_items i JOIN sales s ON s.id = i.sale_id WHERE s.created_at >= ? AND "
+                 "sales s CROSS JOIN sale_items i ON i.sale_id = s.id WHERE s.created_at >= ? AND "
                  "i.product_id IS NOT NULL) ORDER BY p.stock * p.cost DESC LIMIT 5",
                  {D60});
 }

@@ -115,5 +115,27 @@ TEST_F(ProblemsTest, GoodsRunningOutAndPriceRisesInTheSummary) {
     EXPECT_EQ(insights(*store, 2).size(), 2u);
 }
 
+TEST_F(ProblemsTest, TheWeekLineAgainstTheWeekBefore) {
+    struct Case {
+        double cur, prv;
+        const char* line;  // empty: no line
+    };
+    for (const Case& c : std::vector<Case>{
+             {105, 100, "▲ Son 7 günün satışı 105.00 ₼ — əvvəlki 7 günə görə artıb 5%"},
+             {95, 100, "▼ Son 7 günün satışı 95.00 ₼ — əvvəlki 7 günə görə azalıb 5%"},
+             {104.99, 100, "• Son 7 günün satışı 104.99 ₼ — əvvəlki həftə ilə təxminən eynidir"},
+             {0, 200, "▼ Son 7 günün satışı 0.00 ₼ — əvvəlki 7 günə görə azalıb 100%"},
+             {500, 0, ""}}) {
+        sql("DELETE FROM sales");
+        if (c.cur > 0) sold("cur", days_ago(6, "00:00:00"), c.cur);
+        if (c.prv > 0) sold("prv", days_ago(13, "00:00:00"), c.prv);
+        const auto lines = insights(*store);
+        const std::string got = lines[0].text.rfind("Son 7", 0) == 0
+                                    ? lines[0].icon + " " + lines[0].text
+                                    : std::string();
+        EXPECT_EQ(got, c.line) << c.cur << " / " << c.prv;
+    }
+}
+
 }  // namespace
 }  // namespace varokan::testing
