@@ -104,7 +104,6 @@ std::string series_text(const Rows& rows) {
         if (v > cell_real(best->at(best->size() - 1))) best = &row;
         if (v < cell_real(worst->at(worst->size() - 1))) worst = &row;
     }
-    if (best->empty() || worst->empty()) throw std::out_of_range("empty row");
     return "Ən yüksək: " + say_plain(best->at(0)) + " (" + say_money(best->back()) +
            " ₼), ən aşağı: " + say_plain(worst->at(0)) + " (" + say_money(worst->back()) + " ₼).";
 }
