@@ -10,43 +10,12 @@
 #include <unicode/utf8.h>
 
 #include "store/payment_methods.h"
+#include "store/quantity_text.h"
 #include "store/text_fold.h"
 
 namespace varokan::app {
 
 namespace {
-
-// A decimal number as text: blanks around it, an optional sign, digits with an
-// optional point and exponent, or inf / infinity / nan in any letter case.
-std::optional<double> read_number(const std::string& s) {
-    const char* blanks = " \t\n\r\f\v";
-    const size_t first = s.find_first_not_of(blanks);
-    if (first == std::string::npos) return std::nullopt;
-    const size_t last = s.find_last_not_of(blanks);
-    const char* p = s.data() + first;
-    const char* end = s.data() + last + 1;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (p == end || *p == '+' || *p == '-') return std::nullopt;
-    for (const char* c = p; c != end; ++c)
-        if (*c == '(') return std::nullopt;  // "nan(...)" is no number here
-    double value = 0;
-    auto [stop, err] = std::from_chars(p, end, value, std::chars_format::general);
-    if (stop != end) return std::nullopt;
-    if (err == std::errc::result_out_of_range) {
-        // Too large is infinite, too small is zero, as a decimal reader rounds them.
-        const std::string body(p, end);
-        const size_t e = body.find_first_of("eE");
-        const bool huge = e != std::string::npos && body.find('-', e) == std::string::npos;
-        value = huge ? HUGE_VAL : 0.0;
-    } else if (err != std::errc()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
-}
 
 // Whether a value counts as empty: null, false, zero, "" and empty lists and maps.
 bool empty_value(const Record& v) {
@@ -65,26 +34,6 @@ std::string printf_text(const char* format, double v) {
 }
 
 }  // namespace
-
-std::string fmt_qty(double q) {
-    std::string text = printf_text("%g", q);
-    // The exponent form of large values ("1.23457e+06") misreads as a count: write out
-    // the whole number instead.
-    if (text.find("e+") != std::string::npos) return printf_text("%.0f", q);
-    return text;
-}
-
-std::string fmt_qty(const Record& q) {
-    if (q.is_number()) return fmt_qty(q.get<double>());
-    if (q.is_boolean()) return fmt_qty(q.get<bool>() ? 1.0 : 0.0);
-    if (q.is_string()) {
-        const std::string& s = q.get_ref<const std::string&>();
-        if (auto v = read_number(s)) return fmt_qty(*v);
-        return s;
-    }
-    if (q.is_null()) return "";
-    return q.dump();
-}
 
 std::string fmt_cost(double v) {
     if (v == 0) v = 0;  // negative zero too

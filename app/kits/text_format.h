@@ -5,16 +5,13 @@
 #include <map>
 #include <string>
 
+#include "store/quantity_text.h"
 #include "store/record.h"
 
 namespace varokan::app {
 
-// A quantity in compact form: six significant digits, no trailing zeros (3 -> "3",
-// 1.591 -> "1.591", 123456.7 -> "123457", 0.00001 -> "1e-05"). From a million up the
-// whole number is written out (1234567 -> "1234567"). A text is read as a number first;
-// what is not a number comes back as its own text (null as "").
-std::string fmt_qty(double q);
-std::string fmt_qty(const Record& q);
+// The store's quantity form (store/quantity_text.h).
+using varokan::fmt_qty;
 
 // A purchase price with two decimals, or three or four when it has them (2 -> "2.00",
 // 2.654 -> "2.654", 3.14159 -> "3.1416"). Null, "", 0 and false count as 0; a text that

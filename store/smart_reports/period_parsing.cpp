@@ -24,13 +24,19 @@ SmartPeriod period_of(Day first, Day last, std::string name) {
     return {first, last, std::move(name)};
 }
 
-// The units of "son N ...": the word, its days, the word the name carries.
+// The units of "son N ...": the word, its days, the word the name carries. "ayı" is the
+// month in its case forms ("son 3 ayın", "son 3 ayı"), whose key "ai"/"ain" has lost the "y"
+// of "ay".
 struct LastUnit {
     const char* word;
     int days;
+    const char* name;
 };
-constexpr std::array<LastUnit, 4> LAST_UNITS = {
-    {{"gün", 1}, {"həftə", 7}, {"ay", 30}, {"il", 365}}};
+constexpr std::array<LastUnit, 5> LAST_UNITS = {{{"gün", 1, "gün"},
+                                                 {"həftə", 7, "həftə"},
+                                                 {"ay", 30, "ay"},
+                                                 {"ayı", 30, "ay"},
+                                                 {"il", 365, "il"}}};
 
 // "son", blanks, one to three digits, optional blanks, a unit's key: the first place in `qk`
 // where it stands, as the period of the last N units up to today.
@@ -65,7 +71,7 @@ std::optional<SmartPeriod> last_n(const std::string& qk, Day today) {
             if (qk.compare(i, key.size(), key) != 0) continue;
             const long days = n * u.days;
             return period_of(add_days(today, -(days - 1)), today,
-                             "son " + std::to_string(n) + " " + u.word);
+                             "son " + std::to_string(n) + " " + u.name);
         }
     }
     return std::nullopt;
@@ -157,7 +163,10 @@ SmartPeriod parse_period(const std::string& q, const std::string& default_kind) 
     }
     if (_has(qk, {"bu həftə", "этой неделе", "эта неделя"}))
         return period_of(week_start(today), today, "bu həftə");
-    if (_has(qk, {"keçən ay", "ötən ay", "прошлом месяце", "прошлый месяц"})) {
+    // The month words also in their case forms: "keçən ayın" and "keçən ayı" key to
+    // "kecen ain" and "kecen ai", without the "ay" of "keçən ay".
+    if (_has(qk, {"keçən ay", "ötən ay", "keçən ayı", "ötən ayı", "прошлом месяце",
+                  "прошлый месяц"})) {
         const Day first = prev_month(month_start(today));
         return period_of(first, month_end(first), "keçən ay");
     }
@@ -167,7 +176,7 @@ SmartPeriod parse_period(const std::string& q, const std::string& default_kind) 
     if (_has(qk, {"bu il", "этом году", "этот год", "il ərzində"}))
         return period_of(civil(y, 1, 1), today, "bu il");
     if (auto p = named_month(qk, today)) return *p;
-    if (_has(qk, {"bu ay", "этом месяце", "этот месяц"}))
+    if (_has(qk, {"bu ay", "bu ayı", "этом месяце", "этот месяц"}))
         return period_of(month_start(today), today, "bu ay");
     if (_has(qk, {"ümumi", "bütün", "hamısı", "indiyə qədər", "indiyədək", "başdan", "всего",
                   "за все время", "hər vaxt"}) ||

@@ -71,6 +71,27 @@ TEST_F(PeriodParsingTest, TheWorkedExamplesOfWednesdayTwelfthMarch) {
     }
 }
 
+// "ayın" and "ayı" key to "ain" and "ai": the month words are read in these case forms too,
+// so a follow-up "bəs keçən ayın?" is about last month, not this one.
+TEST_F(PeriodParsingTest, MonthWordsInTheirCaseForms) {
+    const PeriodCase cases[] = {
+        {"bəs keçən ayın?", "month", "2025-02-01", "2025-02-28", "keçən ay"},
+        {"keçən ayı", "month", "2025-02-01", "2025-02-28", "keçən ay"},
+        {"ötən ayın satışı", "30", "2025-02-01", "2025-02-28", "keçən ay"},
+        {"bu ayın satışı", "all", "2025-03-01", "2025-03-12", "bu ay"},
+        {"bu ayı keçən ayla müqayisə et", "all", "2025-02-01", "2025-02-28", "keçən ay"},
+        {"son 3 ayın satışı", "month", "2024-12-13", "2025-03-12", "son 3 ay"},
+        {"son 2 ayı", "month", "2025-01-12", "2025-03-12", "son 2 ay"},
+        {"keçən ayda", "month", "2025-02-01", "2025-02-28", "keçən ay"},
+    };
+    for (const PeriodCase& c : cases) {
+        const SmartPeriod p = parse_period(c.q, c.default_kind);
+        EXPECT_EQ(day_or_none(p.first), c.first) << c.q;
+        EXPECT_EQ(day_or_none(p.last), c.last) << c.q;
+        EXPECT_EQ(p.name, c.name) << c.q;
+    }
+}
+
 TEST_F(PeriodParsingTest, WeeksAndMonthsAtTheirEdges) {
     // On Monday 10 March this week is that day alone.
     set_fake_now(local_time(2025, 3, 10, 9, 0, 0));
