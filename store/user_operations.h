@@ -55,4 +55,6 @@
     OP(Record, set_pos_code, ACC_ADMIN, (R, const Record&, kind), (R, const Record&, code))        \
     OP(Record, pos_code_set, ACC_ANY, (R, const Record&, kind))                                    \
     OP(Record, check_pos_code, ACC_ANY, (R, const Record&, kind), (R, const Record&, code))        \
-    OP(Record, new_admin_card, ACC_ADMIN)
+    OP(Record, new_admin_card, ACC_ADMIN)                                                          \
+    /* the digest of an Admin card that a printer has taken; the number is never kept */           \
+    OP(Record, set_admin_card, ACC_ADMIN, (R, const Record&, card))
