@@ -2,6 +2,9 @@
 
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
+#include "app/screens/settings/sale_rules/bonus_page.h"
+#include "app/screens/settings/sale_rules/codes_page.h"
+#include "app/screens/settings/sale_rules/rules_page.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -21,6 +24,10 @@ class FiscalPage : public SettingsPage {
 std::vector<SettingsPageRoute> retail_settings_pages() {
     return {
         {"fiscal", settings_page<FiscalPage>()},
+        // sale rules, codes and bonus
+        {"rules", settings_page<RulesPage>()},
+        {"codes", settings_page<CodesPage>()},
+        {"bonus", settings_page<BonusPage>()},
     };
 }
 
