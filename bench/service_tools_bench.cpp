@@ -33,7 +33,9 @@ const char* const PLAIN_WIPE_SQL =
 
 struct ShopOfSales : bench::ShopCatalogue {
     ShopOfSales() : ShopCatalogue("service_tools_bench", PRODUCTS, 100, 0, 5.0) { fill(); }
+    // Writes the sales unless they are there already.
     void fill() {
+        if (store->conn().scalar("SELECT COUNT(*) FROM sales").get<int64_t>() > 0) return;
         store->conn().transaction([&] {
             for (int i = 0; i < SALES; ++i) {
                 const std::string sid = "s" + std::to_string(i);

@@ -175,11 +175,27 @@ WipeDialog::WipeDialog(AppContext& ctx, ui::Widget* over, std::vector<std::strin
     refusal = card->make<ui::Label>(
         Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", COLOR_RED}});
     refusal->pack(Record{{"anchor", "w"}, {"padx", 20}});
+    fit_content(card);
     ui::Entry* e = word;
     const std::string entry_path = word->path();
     ui::Tk::get().after(150, [e, entry_path] {
         if (ui::window_exists(entry_path)) e->focus_force();
     });
+}
+
+// The window keeps its given height unless its content needs more: the word's entry must
+// never be cut off by larger fonts or scaling.
+void WipeDialog::fit_content(ui::Widget* card) {
+    try {
+        ui::Tk& tk = ui::Tk::get();
+        tk.update_idletasks();
+        const int need = std::stoi(tk.call({"winfo", "reqheight", card->path()}));
+        const std::string geometry = tk.call({"wm", "geometry", win->path()});
+        const int have = std::stoi(geometry.substr(geometry.find('x') + 1));
+        if (need + 28 > have) DialogKit::_fit_dialog(win, card, 480);
+    } catch (const std::exception&) {
+        // The window keeps the size it was given.
+    }
 }
 
 WipeDialog::~WipeDialog() { close(); }

@@ -75,6 +75,7 @@ class WipeDialog {
     int height = 0;
 
   private:
+    void fit_content(ui::Widget* card);
     AppContext& ctx_;
     std::vector<std::string> keys_, labels_;
     std::function<void()> done_;

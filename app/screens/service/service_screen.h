@@ -49,6 +49,8 @@ class ServiceScreen : public Screen {
     // Asks for the fiscal settings password (unless it was given in this run) and then
     // shows the card in place of the locked note; false when the lock stays shut.
     bool open_fiscal_card();
+    // The page's scrollable frame; null before the page is built.
+    ui::Widget* page() const { return page_; }
     // The frame that holds the locked note or the card; null in an edition without a
     // fiscal register.
     ui::Frame* fiscal_holder() const { return fiscal_holder_; }

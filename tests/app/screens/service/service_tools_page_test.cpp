@@ -27,6 +27,7 @@
 #include "ui/check_box.h"
 #include "ui/entry.h"
 #include "ui/label.h"
+#include "ui/scrollable_frame.h"
 
 namespace varokan::app {
 namespace {
@@ -188,7 +189,8 @@ TEST_F(TechnicianPage, WipingStockAndSalesAsksTheWordAndTakesABackupFirst) {
     EXPECT_EQ(text_of(s.wipe_dialog->message->cget("text")),
               "Bütün malların qalığı 0 olacaq (mallar, qiymətlər və barkodlar qalır).\nBu əməliyyat "
               "geri qaytarılmır.\n\nTəsdiq üçün aşağıya SIL yazın:");
-    EXPECT_FALSE(loop::screenshot("technician_wipe_confirm").empty());
+    loop::settle();
+    EXPECT_FALSE(loop::screenshot("technician_wipe_confirm", s.wipe_dialog->win->path()).empty());
     confirm("SILL");
     EXPECT_EQ(text_of(s.wipe_dialog->refusal->cget("text")), "Təsdiq üçün SIL yazın");
     EXPECT_EQ(db().conn().scalar("SELECT stock FROM products WHERE id = ?", {pid}), 9.0);  // one sold
@@ -230,6 +232,9 @@ TEST_F(TechnicianPage, AWipeWhoseBackupFailsWipesNothing) {
     s.all_var.set_on(true);
     s.toggle_all();
     EXPECT_EQ(text_of(s.bulk->cget("text")), "🗑  Seçilənləri sil (9)");
+    dynamic_cast<ui::ScrollableFrame*>(s.page())->scroll_to(1.0);
+    loop::settle();
+    EXPECT_FALSE(loop::screenshot("technician_wipe_all_ticked").empty());
     s.wipe_ticked();
     EXPECT_EQ(s.wipe_dialog->height, 320 + 22 * 9);
     confirm("SIL");
