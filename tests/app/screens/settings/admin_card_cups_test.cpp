@@ -27,6 +27,7 @@ class AdminCardOnCups : public varokan::testing::WindowFixture<MainWindow> {
     void SetUp() override {
         WindowFixture::SetUp();
         open_own_store();
+        window->geometry("1280x900");
         window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
         varokan::testing::install_fake_dialogs(*window);
         queue = std::make_unique<varokan::testing::CupsReceiptQueue>(*window);

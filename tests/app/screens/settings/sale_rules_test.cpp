@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/screens/service/pos_prices_card.h"
 #include "app/screens/settings/sale_rules/rules_page.h"
+#include "app/screens/settings/settings_screen.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
@@ -247,6 +248,32 @@ TEST_F(RulesPageTest, TheCartPriceCardRewritesItsFourSwitchesWithOneAuditRow) {
     // A stored empty text is not the missing key: the box shows off.
     db().set_meta("ws_last_price", "");
     EXPECT_FALSE(open_page().prices->vars[2]->on());
+}
+
+TEST_F(RulesPageTest, TheSettingsWindowBuildsTheThreePagesWithTheirSavers) {
+    auto* host = window->make<ui::Frame>(Record{{"corner_radius", 0}});
+    host->pack(Record{{"fill", "both"}, {"expand", true}});
+    host->columnconfigure(0, Record{{"weight", 1}});
+    host->rowconfigure(0, Record{{"weight", 1}});
+    SettingsScreen s(*window);
+    s.build(host);
+    loop::settle();
+    const struct {
+        const char* key;
+        size_t savers;
+    } pages[] = {{"rules", 4}, {"codes", 6}, {"bonus", 2}};
+    for (const auto& p : pages) {
+        s._set_open(p.key);
+        loop::settle();
+        EXPECT_EQ(s.current(), p.key);
+        ASSERT_NE(s.kit(), nullptr);
+        EXPECT_EQ(s.kit()->_set_savers.size(), p.savers) << p.key;
+    }
+    s._set_open("rules");
+    loop::settle();
+    EXPECT_FALSE(loop::screenshot("settings_window_rules").empty());
+    s.kit()->_set_save();
+    EXPECT_EQ(text_of(db().get_meta("disc_limits", "")), R"({"Operator": 20.0, "Kassir": 10.0})");
 }
 
 }  // namespace
