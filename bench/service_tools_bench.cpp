@@ -1,7 +1,7 @@
 // The technician page's tools over a shop of 50,000 goods and 200,000 sales (600,000 lines):
 // the record counts of its facts card beside the same counts by plain SQL; and emptying the
 // sales with the backup the wipe takes first, beside plain DELETEs of the same tables and a
-// plain copy of the database file.
+// plain copy of the database file, with the backup and the wipe also timed alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -29,7 +29,9 @@ const char* const COUNTS_SQL =
 
 const char* const PLAIN_WIPE_SQL =
     "BEGIN; DELETE FROM sale_items; DELETE FROM sales; DELETE FROM shifts; "
-    "DELETE FROM gift_card_moves; COMMIT;";
+    "DELETE FROM gift_card_moves; UPDATE gift_cards SET status = 'new', balance = 0, sold_at = NULL, "
+    "sold_shift_id = NULL, sold_method = NULL, sold_by = NULL, customer_id = NULL, "
+    "customer_name = '', customer_phone = '', expires = '' WHERE status <> 'void'; COMMIT;";
 
 struct ShopOfSales : bench::ShopCatalogue {
     ShopOfSales() : ShopCatalogue("service_tools_bench", PRODUCTS, 100, 0, 5.0) { fill(); }
@@ -82,35 +84,43 @@ void BM_WipeWithBackup(benchmark::State& state) {
     }
 }
 
-// The floor's own plain database of the same size: 50,000 goods, 200,000 sales and their
-// 600,000 lines, made once with plain SQL.
-const char* const FLOOR_SQL =
-    "CREATE TABLE products(id TEXT PRIMARY KEY, name TEXT, price REAL, stock REAL, wh_stock REAL);"
-    "CREATE TABLE sales(id TEXT PRIMARY KEY, created_at TEXT, total REAL);"
-    "CREATE TABLE sale_items(id INTEGER PRIMARY KEY, sale_id TEXT, product_id TEXT, name TEXT, "
-    "price REAL, quantity REAL);"
-    "CREATE INDEX sale_items_sale ON sale_items(sale_id);"
-    "CREATE TABLE shifts(id TEXT PRIMARY KEY); CREATE TABLE gift_card_moves(id TEXT PRIMARY KEY);"
-    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49999) "
-    "INSERT INTO products SELECT 'p' || i, 'Məhsul ' || i, 1.5, 5, 0 FROM n;"
-    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199999) "
-    "INSERT INTO sales SELECT 's' || i, '2026-05-01T10:00:00', 7.5 FROM n;"
-    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599999) "
-    "INSERT INTO sale_items(sale_id, product_id, name, price, quantity) "
-    "SELECT 's' || (i / 3), 'p' || (i % 50000), 'Məhsul', 2.5, 1 FROM n;";
+// The two halves of the wipe, to tell where its time goes: the forced copy alone (made
+// through SQLite's backup interface, encrypted as the shop's file is), and the store's wipe
+// of the sales alone.
+void BM_BackupAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_shop->fill();
+        state.ResumeTiming();
+        const std::string file = g_shop->store->backup(true);
+        state.PauseTiming();
+        std::filesystem::remove(file);
+        state.ResumeTiming();
+    }
+}
 
-// The floor: a plain copy of the database file, then the same tables emptied by plain
-// DELETEs in one transaction.
+void BM_WipeAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_shop->fill();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(g_shop->store->wipe("sales"));
+    }
+}
+
+// The floor: the shop's database as a plain file (its tables, indexes, foreign keys and
+// rows), copied as a file, then the same tables emptied by plain DELETEs in one transaction.
 void BM_PlainDeleteAndCopy(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path master = g_shop->dir / "floor_master.db";
     const fs::path work = g_shop->dir / "floor.db";
     const fs::path copy = g_shop->dir / "floor_copy.db";
     if (!fs::exists(master)) {
-        sqlite3* db = nullptr;
-        sqlite3_open(master.string().c_str(), &db);
-        sqlite3_exec(db, FLOOR_SQL, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        // The shop's own tables, indexes and rows, written out once as a plain file.
+        g_shop->fill();
+        const std::string sql = "ATTACH DATABASE '" + master.string() +
+                                "' AS floor KEY ''; SELECT sqlcipher_export('floor'); DETACH DATABASE floor;";
+        sqlite3_exec(g_shop->store->conn().handle(), sql.c_str(), nullptr, nullptr, nullptr);
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -119,6 +129,7 @@ void BM_PlainDeleteAndCopy(benchmark::State& state) {
         fs::copy_file(work, copy, fs::copy_options::overwrite_existing);
         sqlite3* db = nullptr;
         sqlite3_open(work.string().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         sqlite3_exec(db, PLAIN_WIPE_SQL, nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -133,6 +144,8 @@ int main(int argc, char** argv) {
     bench::in_ms("plain_counts", BM_PlainCounts);
     bench::in_ms("wipe_sales_with_backup", BM_WipeWithBackup)->Iterations(3);
     bench::in_ms("plain_delete_and_file_copy", BM_PlainDeleteAndCopy)->Iterations(3);
+    bench::in_ms("backup_alone", BM_BackupAlone)->Iterations(3);
+    bench::in_ms("wipe_alone", BM_WipeAlone)->Iterations(3);
     const bench::MeanReporter& reporter = run.run();
     bench::print_beside_floors(reporter,
                                {{"technician_counts", "plain_counts"},
