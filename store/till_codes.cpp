@@ -180,8 +180,7 @@ Record DataStore::check_pos_code(const Record& kind, const Record& code) {
 
 std::string new_admin_card_number() { return card_number(); }
 
-Record DataStore::set_admin_card(const Record& card) {
-    const std::string number = text_of(card);
+Record DataStore::set_admin_card(const std::string& number) {
     const bool digits = number.size() == CARD_DIGITS &&
                         std::all_of(number.begin(), number.end(),
                                     [](unsigned char c) { return std::isdigit(c) != 0; });

@@ -57,4 +57,4 @@
     OP(Record, check_pos_code, ACC_ANY, (R, const Record&, kind), (R, const Record&, code))        \
     OP(Record, new_admin_card, ACC_ADMIN)                                                          \
     /* the digest of an Admin card that a printer has taken; the number is never kept */           \
-    OP(Record, set_admin_card, ACC_ADMIN, (R, const Record&, card))
+    OP(Record, set_admin_card, ACC_ADMIN, (R, const std::string&, card))

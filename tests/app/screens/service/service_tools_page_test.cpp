@@ -64,7 +64,7 @@ TEST(WipeWord, TheResultTellsWhatWasWipedBeforeARefusal) {
 
 class TechnicianPage : public varokan::testing::ShellFixture<MainWindow> {
   protected:
-    TechnicianPage() : ShellFixture("1280x900") {}
+    explicit TechnicianPage(std::string mode = "market") : ShellFixture("1280x900", std::move(mode)) {}
     void SetUp() override {
         ShellFixture::SetUp();
         open_own_store();
@@ -248,6 +248,19 @@ TEST_F(TechnicianPage, AWipeWhoseBackupFailsWipesNothing) {
 TEST_F(TechnicianPage, ForAnyoneButTheServiceLoginThePageSendsToTheSaleScreenAndWipesNothing) {
     window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
     EXPECT_EQ(_service_wipe(*window, window.get(), {"stock"}, {"Stok"}, {}), nullptr);
+}
+
+class ClothingTechnicianPage : public TechnicianPage {
+  protected:
+    ClothingTechnicianPage() : TechnicianPage("geyim") {}
+};
+
+TEST_F(ClothingTechnicianPage, TheClothingEditionHasTheFiscalCardButNoCartPriceCard) {
+    ServiceScreen& s = open_page();
+    EXPECT_EQ(s.prices, nullptr);
+    EXPECT_NE(s.fiscal_holder(), nullptr);
+    EXPECT_NE(s.toggles, nullptr);
+    EXPECT_EQ(s.wipe_rows.size(), WIPE_TARGETS.size());
 }
 
 }  // namespace
