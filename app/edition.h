@@ -96,6 +96,11 @@ struct Edition {
         return std::string();
     };
 
+    // ----- The technician page -----
+    // Builds the edition's own card of screen and feature switches at the bottom of the
+    // technician page's `container`; empty: the retail card (app/screens/service/).
+    std::function<void(AppContext& ctx, ui::Widget* container)> _service_toggles_card;
+
     // The title of `view` in VIEW_LABELS, or the id itself when the table has no entry.
     std::string view_title(const std::string& view) const;
 };

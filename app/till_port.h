@@ -51,6 +51,9 @@ class TillPort {
     // The category discount and bonus rules the till applies from now on (`cat_rules` of
     // the store), handed over after they changed; harmless without a sale screen.
     virtual void _set_cat_rules(const Record& rules) { (void)rules; }
+    // The settings pages stored the sale screen's chips, gift key, warehouse mode or cart
+    // price switches: the cached values go and are read again where next needed.
+    virtual void _shop_rules_changed() {}
 
     virtual TillState& till_state() = 0;
 

@@ -87,6 +87,7 @@ void SessionTable::load() {
         Entry entry;
         entry.user.caller.username = text_of(e["username"]);
         entry.user.caller.admin = truth_of(member(e, "admin"));
+        entry.user.caller.service = truth_of(member(e, "service"));
         entry.user.full_name = text_of(member(e, "full_name"));
         entry.user.stamp = text_of(e["stamp"]);
         entry.device = text_of(member(e, "device"));
@@ -104,6 +105,7 @@ void SessionTable::save() const {
     for (const auto& [digest, e] : sessions_)
         out[digest] = Record{{"username", e.user.caller.username},
                              {"admin", e.user.caller.admin},
+                             {"service", e.user.caller.service},
                              {"full_name", e.user.full_name},
                              {"stamp", e.user.stamp},
                              {"device", e.device},

@@ -16,6 +16,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/service_tables.h"
+#include "store/users_audit.h"
 
 namespace varokan {
 
@@ -90,7 +91,12 @@ Record DataStore::counts() {
 }
 
 // `restore_stock` is accepted for the edition stores that extend the wipe; it changes nothing.
+// Only the technician empties data groups: a store acting for a signed-in user who is not
+// the service login refuses, before anything is looked at (and nothing is audited). A store
+// with no one signed in is the program's own work.
 Record DataStore::wipe(const Record& target, const Record&) {
+    if (!actor_username().empty() && actor_username() != SERVICE_USERNAME)
+        throw PermissionError("Məlumatları yalnız servis girişi silə bilər");
     const std::string key = text_of(target);
     const auto found = wipe_statements().find(key);
     if (found == wipe_statements().end()) return "Naməlum bölmə: " + key;

@@ -133,6 +133,8 @@ bool admits(StoreInterface& store, const Access& access, const Caller& caller,
             return caller_holds_right(store, caller, access.keys[0]);
         case AccessKind::Section:
             return caller_opens_section(store, caller, access);
+        case AccessKind::Service:
+            return caller.logged_in() && caller.service;
     }
     return false;
 }
@@ -209,7 +211,7 @@ std::vector<std::string> Access::key_list() const {
 std::string Access::text() const {
     static const char* const NAMES[] = {"public",      "any",        "self_or_admin", "admin",
                                         "return",      "stock_docs", "wh_moves",      "server_only",
-                                        "back_office", "right",      "section"};
+                                        "back_office", "right",      "section",       "service"};
     std::string out = NAMES[static_cast<size_t>(kind)];
     const std::vector<std::string> given = key_list();
     for (size_t i = 0; i < given.size(); ++i) out += (i ? ", " : "(") + given[i];
@@ -278,8 +280,10 @@ Caller caller_of_login(const Record& user) {
     const Record& name = member(user, "username");
     if (!name.is_string() || trim(name.get_ref<const std::string&>()).empty()) return {};
     const std::string role = text_of(member(user, "role"));
-    return {name.get<std::string>(),
-            role == "Admin" || role == "Super" || truth_of(member(user, "service"))};
+    const bool service = truth_of(member(user, "service"));
+    Caller caller{name.get<std::string>(), role == "Admin" || role == "Super" || service};
+    caller.service = service;
+    return caller;
 }
 
 Record call_operation(StoreInterface& store, const Caller& caller, const std::string& name,

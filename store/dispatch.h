@@ -35,7 +35,9 @@ enum class AccessKind {
     ServerOnly,
     BackOffice,
     Right,
-    Section
+    Section,
+    // The technician's service login only (not an administrator).
+    Service
 };
 
 // Who may call an operation from another computer: the kind and, for `Right`, the right's key
@@ -55,6 +57,7 @@ struct Access {
     static const Access WhMoves;
     static const Access ServerOnly;
     static const Access BackOffice;
+    static const Access Service;
 
     // The keys given, in their order.
     std::vector<std::string> key_list() const;
@@ -86,6 +89,7 @@ inline constexpr Access Access::StockDocs{AccessKind::StockDocs, {}};
 inline constexpr Access Access::WhMoves{AccessKind::WhMoves, {}};
 inline constexpr Access Access::ServerOnly{AccessKind::ServerOnly, {}};
 inline constexpr Access Access::BackOffice{AccessKind::BackOffice, {}};
+inline constexpr Access Access::Service{AccessKind::Service, {}};
 
 std::ostream& operator<<(std::ostream& out, const Access& access);
 
@@ -120,6 +124,8 @@ struct Caller {
     // The call came from another computer, as every call of the LAN server does; a call
     // made on the computer that holds the database may also name files on it.
     bool remote = true;
+    // The technician's service login (its role is also counted as administrator's).
+    bool service = false;
     bool logged_in() const;
     bool is_admin() const { return admin && logged_in(); }
 };

@@ -94,6 +94,8 @@ inline constexpr Access ACC_STOCK_DOCS = Access::StockDocs;
 inline constexpr Access ACC_WH_MOVES = Access::WhMoves;
 inline constexpr Access ACC_SERVER_ONLY = Access::ServerOnly;
 inline constexpr Access ACC_BACK_OFFICE = Access::BackOffice;
+// The technician's service login: the shop-wide switches that only the technician sets.
+inline constexpr Access ACC_SERVICE = Access::Service;
 
 // A logged-in user who holds the extra right `right` (an administrator holds them all).
 constexpr Access ACC_RIGHT(const char* right) { return Access{AccessKind::Right, {right}}; }

@@ -43,6 +43,14 @@ constexpr std::array<std::string_view, 9> SHOP_LOOK_KEYS = {
     "recv_show_margin", "hide_scale_btn", "hide_sup_btn", "shop_logo"};
 constexpr std::array<std::string_view, 2> SHOP_LOOK_PREFIXES = {"dash_", "pf_"};
 
+// The rest of what the sale rules, bonus and technician pages set for every till of the
+// shop: the sale screen's chips and cart tools, the gift key, the wholesale price shown and
+// charged, price editing at the till, the bonus web page with its message, and the
+// gift-card section.
+constexpr std::array<std::string_view, 9> SHOP_PAGE_KEYS = {
+    "pos_cats",       "pos_cart_tools", "pos_gift_key",  "pos_show_wholesale", "ws_last_price",
+    "pos_price_edit", "bonus_web",      "bonus_web_msg", "gift_cards"};
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -81,7 +89,8 @@ bool is_shop_look_meta_key(const std::string& key) {
 
 bool is_admin_written_meta_key(const std::string& key) {
     return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS) ||
-           listed(key, TILL_RULE_KEYS) || is_shop_look_meta_key(key);
+           listed(key, TILL_RULE_KEYS) || is_shop_look_meta_key(key) ||
+           listed(key, SHOP_PAGE_KEYS);
 }
 
 }  // namespace varokan

@@ -15,6 +15,9 @@ namespace varokan {
 inline constexpr const char* LOGIN_LOCKS_KEY = "login_locks";
 // Digest of the Admin card number, which opens every till code.
 inline constexpr const char* ADMIN_CARD_KEY = "return_card_hash";
+// The number of a new Admin card: 12 decimal digits from the strong random source. It is
+// kept nowhere; `set_admin_card` stores its digest once the card has been printed.
+std::string new_admin_card_number();
 
 // The keys of one till code kind ("return", "cartdel", "credit"): the code's digest, the
 // count of wrong tries in a row, and the time the kind's lock ends.

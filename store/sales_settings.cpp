@@ -68,16 +68,23 @@ Record meta_object(DataStore& ds, const std::string& key) {
 }
 
 // The bonus settings in the order they are checked and saved.
+// The minimum receipt is an amount of money: kept to the qəpik and written in full, where
+// the percents take the general number form.
 struct BonusField {
     const char* meta_key;
     const char* result_key;
     double bound;
+    bool money;
 };
 constexpr BonusField BONUS_FIELDS[] = {
-    {"customer_bonus_pct", "customer_pct", 50.0},
-    {"customer_bonus_min", "customer_min", 1000000.0},
-    {"cashier_bonus_pct", "cashier_pct", 50.0},
+    {"customer_bonus_pct", "customer_pct", 50.0, false},
+    {"customer_bonus_min", "customer_min", 1000000.0, true},
+    {"cashier_bonus_pct", "cashier_pct", 50.0, false},
 };
+
+std::string bonus_text(const BonusField& f, double v) {
+    return f.money ? short_money(v) : _fmt(v);
+}
 
 // One stored category rule with its values held in range, or nothing when it cannot be
 // read or gives neither a discount nor a bonus.
@@ -152,9 +159,11 @@ std::optional<std::string> DataStore::save_bonus_settings(const Record& customer
         if (given[i]->is_null()) continue;
         const auto v = typed_number(*given[i]);
         if (!v) return "Bonus xanalarına yalnız rəqəm yazın.";
-        const double bound = BONUS_FIELDS[i].bound;
-        if (*v < 0 || *v > bound) return "Dəyər 0 ilə " + _fmt(bound) + " arasında olmalıdır.";
-        writes.emplace_back(BONUS_FIELDS[i].meta_key, _fmt(*v));
+        const BonusField& f = BONUS_FIELDS[i];
+        const double value = f.money ? money(*v) : *v;
+        if (value < 0 || value > f.bound)
+            return "Dəyər 0 ilə " + bonus_text(f, f.bound) + " arasında olmalıdır.";
+        writes.emplace_back(f.meta_key, bonus_text(f, value));
     }
     conn().transaction([&] {
         for (const auto& [key, text] : writes) write_meta(conn(), key, text);

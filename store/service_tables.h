@@ -19,6 +19,11 @@ extern const std::vector<std::pair<std::string, std::string>> WIPE_TARGETS;
 // The title of a data group of WIPE_TARGETS, or `key` itself when there is no such group.
 std::string wipe_target_title(const std::string& key);
 
+// The features the technician can switch off for the whole shop, title and key, in the
+// order the technician's switches card lists them. A feature is available while its key is
+// not among the switched-off features of `service_toggles`.
+extern const std::vector<std::pair<std::string, std::string>> FEATURE_ROWS;
+
 // The document kinds the documents journal offers as filters, in the order it offers them.
 extern const Texts DOC_TYPES;
 

@@ -32,7 +32,7 @@
     /* service switches of views and features */                                                 \
     OP(bool, feature, ACC_ANY, (R, const std::string&, name))                                    \
     OP(Record, service_toggles, ACC_ANY)                                                         \
-    OP(Record, set_service_toggles, ACC_ADMIN, (R, const Record&, views),                        \
+    OP(Record, set_service_toggles, ACC_SERVICE, (R, const Record&, views),                        \
        (R, const Record&, features))                                                             \
     /* barcodes of weighing scales */                                                            \
     OP(Record, scale_format, ACC_ANY)                                                            \

@@ -4,6 +4,7 @@
 // that kind for 10 minutes.
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "store/code_lock.h"
@@ -175,6 +176,18 @@ Record DataStore::check_pos_code(const Record& kind, const Record& code) {
     // Admin card numbers.
     if (!is_code_kind(k)) return false;
     return checked(try_code(*this, k, code), k);
+}
+
+std::string new_admin_card_number() { return card_number(); }
+
+Record DataStore::set_admin_card(const std::string& number) {
+    const bool digits = number.size() == CARD_DIGITS &&
+                        std::all_of(number.begin(), number.end(),
+                                    [](unsigned char c) { return std::isdigit(c) != 0; });
+    if (!digits) throw ValidationError("Admin kartının nömrəsi 12 rəqəm olmalıdır");
+    set_meta(ADMIN_CARD_KEY, return_hash(number));
+    audit("Admin kartı", "yeni kart yaradıldı (köhnə kart etibarsızdır)");
+    return nullptr;
 }
 
 Record DataStore::new_admin_card() {

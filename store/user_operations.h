@@ -59,4 +59,6 @@
     /* the user form's one save: login, name, role, till and rights together or nothing */         \
     OP(Record, edit_user, ACC_ADMIN, (R, const Record&, username),                                 \
        (R, const Record&, new_username), (R, const Record&, full_name), (R, const Record&, role),   \
-       (D, const Record&, terminal, nullptr), (D, const Record&, perms, nullptr))
+       (D, const Record&, terminal, nullptr), (D, const Record&, perms, nullptr))                  \
+    /* the digest of an Admin card that a printer has taken; the number is never kept */           \
+    OP(Record, set_admin_card, ACC_ADMIN, (R, const std::string&, card))

@@ -233,7 +233,8 @@ TEST_F(ArgumentCalls, EveryOperationRefusesMisfitArgumentsAndChangesNothing) {
                 const std::string where =
                     op.name + "." + op.params[i].name + " = " + bad.dump().substr(0, 40);
                 try {
-                    call_operation(*store, ADMIN, op.name, args_with(op, i, bad), nullptr);
+                    call_operation(*store, op.access == Access::Service ? SERVICE : ADMIN, op.name,
+                                   args_with(op, i, bad), nullptr);
                     ADD_FAILURE() << where << ": accepted";
                 } catch (const ValidationError& e) {
                     EXPECT_EQ(std::string(e.what()).rfind(

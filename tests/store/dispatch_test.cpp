@@ -51,7 +51,7 @@ const std::string DENIED = "İcazə yoxdur";
 const std::string ADMIN_ONLY[] = {
     "admin_delete_sale", "delete_sale",     "counts",           "cabinet_payload",
     "save_settings",     "panel_apply_response", "set_logo",    "clear_logo",
-    "set_service_toggles", "delete_receipt", "update_payment",  "delete_payment",
+    "set_admin_card",    "delete_receipt",  "update_payment",   "delete_payment",
     "delete_supplier",   "list_audit",      "audit_actions",    "save_role",
     "reset_role",        "delete_role",     "rename_user",      "add_user",
     "update_user",       "set_active",      "set_user_perms",   "set_user_terminal",
@@ -246,6 +246,16 @@ TEST_F(DispatchRights, EachAccessKindAgainstTheCaller) {
                             std::end(ADMIN_ONLY);
         EXPECT_EQ(listed, op.access == Access::Admin) << op.name;
     }
+    // The technician's switches are the service login's alone, not every administrator's.
+    EXPECT_EQ(find_operation("set_service_toggles")->access, Access::Service);
+    EXPECT_EQ(outcome(*store, ADMIN, "set_service_toggles", Record::array({Record::array(), Record::array()})),
+              DENIED);
+    Caller service{"SV", true};
+    service.service = true;
+    EXPECT_EQ(outcome(*store, service, "set_service_toggles",
+                      Record::array({Record::array({"expenses"}), Record::array()})),
+              "ran");
+    EXPECT_EQ(store->service_toggles()["views"], Record::array({"expenses"}));
     // The refused calls changed nothing.
     EXPECT_EQ(store->pos_code_set("return"), false);
     EXPECT_EQ(store->user_perms("kassir1"), Record::array());
@@ -386,11 +396,12 @@ TEST_F(DispatchRights, TheCallerOfALogin) {
         Record login;
         std::string username;
         bool admin;
+        bool service = false;
     };
     ASSERT_TRUE(store->save_role("Baş kassir", "Admin", Record::array()).is_null());
     const Case cases[] = {
         {store->authenticate("admin1", "123"), "admin1", true},
-        {store->authenticate("SV", "24681357"), "SV", true},  // the service login
+        {store->authenticate("SV", "24681357"), "SV", true, true},  // the service login
         {{{"username", "bas"}, {"role", "Admin"}, {"role_name", "Baş kassir"}}, "bas", true},
         {{{"username", "kassir1"}, {"role", "Kassir"}}, "kassir1", false},
         {{{"username", "operator1"}, {"role", "Operator"}}, "operator1", false},
@@ -406,6 +417,7 @@ TEST_F(DispatchRights, TheCallerOfALogin) {
         const Caller caller = caller_of_login(c.login);
         EXPECT_EQ(caller.username, c.username) << c.login.dump();
         EXPECT_EQ(caller.admin, c.admin) << c.login.dump();
+        EXPECT_EQ(caller.service, c.service) << c.login.dump();
         EXPECT_EQ(caller.logged_in(), !c.username.empty());
     }
 }

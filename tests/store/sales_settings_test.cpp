@@ -112,13 +112,17 @@ TEST_F(SalesSettings, SaveBonusSettingsWritesAllOrNothing) {
     };
     const std::vector<Case> cases = {
         {"5", "100", "2,5", std::nullopt, {"5", "100", "2.5"}},
-        {"50", "1000000", "0", std::nullopt, {"50", "1e+06", "0"}},
+        {"50", "1000000", "0", std::nullopt, {"50", "1000000", "0"}},
+        // The minimum receipt is money: kept to the qəpik in full, never to six digits.
+        {"2", "12345.67", "0", std::nullopt, {"2", "12345.67", "0"}},
+        {"2", "12345,675", "0", std::nullopt, {"2", "12345.68", "0"}},
+        {"2", "999999.99", "0", std::nullopt, {"2", "999999.99", "0"}},
         {"", " 20 ", "0.123456789", std::nullopt, {"0", "20", "0.123457"}},
         {nullptr, nullptr, "3", std::nullopt, {"prior", "prior", "3"}},
         {nullptr, nullptr, nullptr, std::nullopt, {"prior", "prior", "prior"}},
         {"51", "0", "0", "Dəyər 0 ilə 50 arasında olmalıdır.", {}},
-        {"1", "1000001", "0", "Dəyər 0 ilə 1e+06 arasında olmalıdır.", {}},
-        {"1", "-1", "0", "Dəyər 0 ilə 1e+06 arasında olmalıdır.", {}},
+        {"1", "1000001", "0", "Dəyər 0 ilə 1000000 arasında olmalıdır.", {}},
+        {"1", "-1", "0", "Dəyər 0 ilə 1000000 arasında olmalıdır.", {}},
         {"1", "10", "50.01", "Dəyər 0 ilə 50 arasında olmalıdır.", {}},
         {"5", "x", "3", kBonusNotNumber, {}},
         {"5", "10", "nan", kBonusNotNumber, {}},

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/errors.h"
+#include "store/guarded_meta.h"
 #include "store/service_tables.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -521,3 +522,32 @@ TEST_F(ServiceTools, UpdatePaymentMethodAndNote) {
 }
 
 }  // namespace
+
+TEST_F(ServiceTools, OnlyTheServiceLoginOrTheProgramItselfWipesAGroup) {
+    sql("INSERT INTO expenses(id, created_at, category, amount) VALUES ('e1', 'x', 'Digər', 1)");
+    const int64_t audited = count("audit_log");
+    for (const char* user : {"admin1", "kassa1"}) {
+        store->set_actor(user, user);
+        EXPECT_THROW(store->wipe("expenses", nullptr), PermissionError) << user;
+    }
+    EXPECT_EQ(count("expenses"), 1);
+    EXPECT_EQ(count("audit_log"), audited);
+    store->set_actor("SV", "Servis");
+    EXPECT_TRUE(store->wipe("expenses", nullptr).is_null());
+    EXPECT_EQ(count("expenses"), 0);
+}
+
+TEST_F(ServiceTools, AnAdminCardIsStoredOnlyAsTheDigestOfTheNumberGiven) {
+    const std::string number = new_admin_card_number();
+    ASSERT_EQ(number.size(), 12u);
+    EXPECT_NE(new_admin_card_number(), number);
+    for (const char* bad : {"", "12345678901", "1234567890123", "12345678901a", " 23456789012"})
+        EXPECT_THROW(store->set_admin_card(bad), ValidationError) << bad;
+    EXPECT_FALSE(store->return_enabled());
+    EXPECT_TRUE(store->set_admin_card(number).is_null());
+    EXPECT_TRUE(store->return_enabled());
+    const std::string stored = text_of(store->get_meta("return_card_hash", ""));
+    EXPECT_FALSE(stored.empty());
+    EXPECT_EQ(stored.find(number), std::string::npos);
+    EXPECT_EQ(store->check_pos_code("cartdel", number), true);
+}

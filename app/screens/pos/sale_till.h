@@ -270,6 +270,11 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     static constexpr int SYNC_POLL_MS = 50;     // looks at a LAN request in flight
     bool _pos_alive() const override;
     void _set_cat_rules(const Record& rules) override { _cat_rules = rules; }
+    void _shop_rules_changed() override {
+        _ws_flags.reset();
+        _wh_cache.reset();
+        _gift_key_v.reset();
+    }
     void _pos_sync();
     void _pos_apply_fresh();
     // On this computer's database: takes in what another program wrote since the last look,

@@ -6,6 +6,9 @@
 #include "app/screens/settings/look/look_page.h"
 #include "app/screens/settings/network/network_page.h"
 #include "app/screens/settings/product_form/product_form_page.h"
+#include "app/screens/settings/sale_rules/bonus_page.h"
+#include "app/screens/settings/sale_rules/codes_page.h"
+#include "app/screens/settings/sale_rules/rules_page.h"
 #include "ui/scrollable_frame.h"
 
 namespace varokan::app {
@@ -29,6 +32,9 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
         {"network", settings_page<NetworkPage>()},
         {"fiscal", settings_page<FiscalPage>()},
         {"look", settings_page<LookPage>()},
+        {"rules", settings_page<RulesPage>()},
+        {"codes", settings_page<CodesPage>()},
+        {"bonus", settings_page<BonusPage>()},
     };
 }
 
