@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     fs::create_directories(backups());
     // 30 dated copies of a small shop for the search: the day copies of a month.
     {
+        fs::create_directories(g_shop->dir / "small");
         auto small = open_store("market", (g_shop->dir / "small" / "varokan_market.db").string());
         bench::fill_bench_goods(*small, 1000, 5.0);
         for (int d = 1; d <= COPIES; ++d) {
