@@ -57,7 +57,8 @@ void prune_backups(const std::string& folder, const std::string& mode, int days 
 // and holds no connection afterwards. Never throws.
 Record backup_summary(const std::string& path);
 
-// Whether `folder` names a place that is not there now: a folder under a removable media
+// Whether `folder` names a place that is not there now: a folder without its full path, a
+// folder under a removable media
 // root whose medium is not mounted (it would lie on the system disk), or one whose parent
 // folder is missing.
 bool extra_folder_missing(const std::string& folder);

@@ -54,6 +54,12 @@ TEST_F(ExtraCopyTest, QuietAnswersWriteNothing) {
     choose(nowhere);
     EXPECT_EQ(store->copy_backup_extra(),
               (OkText{false, nowhere.string() + " tapılmadı (fləşka taxılmayıb?)"}));
+    // A folder kept from a Windows computer is no folder here: nothing is made where the
+    // program happens to run.
+    write_meta(store->conn(), "backup_extra_dir", "E:\\Varokan_nusxe");
+    EXPECT_EQ(store->copy_backup_extra(),
+              (OkText{false, "E:\\Varokan_nusxe tapılmadı (fləşka taxılmayıb?)"}));
+    EXPECT_FALSE(fs::exists("E:\\Varokan_nusxe"));
     EXPECT_TRUE(store->get_meta("backup_extra_last").is_null());
 }
 
