@@ -44,7 +44,7 @@ fs::path copy_file_in(const fs::path& src, const fs::path& folder) {
 }  // namespace
 
 bool extra_folder_missing(const std::string& folder) {
-    // A folder without its full path (one kept from a Windows computer, "E:\\...") would be
+    // A folder without its full path (one kept from a Windows computer, "E:\...") would be
     // made inside whatever folder the program runs in.
     if (!fs::path(folder).is_absolute()) return true;
     const fs::path absolute = fs::absolute(folder).lexically_normal();
