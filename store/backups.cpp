@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -75,10 +76,25 @@ bool publish_unless_there(const fs::path& tmp, const fs::path& path) {
 
 }  // namespace
 
-// The temporary file is this process's own: two tills opening a shared file in the same
-// minute both make the day's copy, and neither may write into or rename the other's.
+namespace {
+
+// A temporary name no other copy uses: two tills opening a shared file in the same minute
+// both make the day's copy, and the background extra copy may run beside the "copy now"
+// button; none may write into or rename another's file.
+fs::path copy_temp_path(const std::string& path) {
+    static std::atomic<unsigned long> copies{0};
+    return path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++copies);
+}
+
+}  // namespace
+
+std::timed_mutex& database_file_lock() {
+    static std::timed_mutex lock;
+    return lock;
+}
+
 bool copy_database(Database& conn, const std::string& path, bool keep_existing) {
-    const fs::path tmp = path + ".tmp" + std::to_string(::getpid());
+    const fs::path tmp = copy_temp_path(path);
     try {
         db_copy(conn, tmp.string());
         if (keep_existing) return publish_unless_there(tmp, path);
@@ -327,11 +343,16 @@ std::string DataStore::extra_backup_dir() {
     return trim(text_of(get_meta("backup_extra_dir", "")));
 }
 
-std::string DataStore::_backup_name(const std::string& when_iso, bool force) {
-    const std::string shop = backup_shop_word(text_of(get_meta("business_name", "")));
-    std::string name = "Baza" + edition_label(mode_) + " " + shop + " " + dotted_date(when_iso);
+std::string backup_file_name(const std::string& mode, const std::string& business_name,
+                             const std::string& when_iso, bool force) {
+    const std::string shop = backup_shop_word(business_name);
+    std::string name = "Baza" + edition_label(mode) + " " + shop + " " + dotted_date(when_iso);
     if (force) name += " " + hyphened_time(when_iso);
     return name + ".db";
+}
+
+std::string DataStore::_backup_name(const std::string& when_iso, bool force) {
+    return backup_file_name(mode_, text_of(get_meta("business_name", "")), when_iso, force);
 }
 
 std::string DataStore::backup(bool force) {
@@ -351,7 +372,11 @@ std::string DataStore::backup(bool force) {
 }
 
 void DataStore::_prune_backups(const std::string& folder, int days) {
-    const PruneRules rules = prune_rules(mode_);
+    prune_backups(folder, mode_, days);
+}
+
+void prune_backups(const std::string& folder, const std::string& mode, int days) {
+    const PruneRules rules = prune_rules(mode);
     const long cutoff = today_day() - days;
     std::vector<fs::path> safety;
     for (const fs::path& file : db_files(folder)) {
@@ -365,26 +390,65 @@ void DataStore::_prune_backups(const std::string& folder, int days) {
     keep_newest(safety, SAFETY_KEEP);
 }
 
+namespace {
+
+// The names this program writes into a backup folder (daily, forced and safety copies,
+// replaced databases, older forms): what the encryption pass may take in the extra folder,
+// which the user chose and which may hold other programs' databases.
+bool is_backup_file_name(const std::string& name) {
+    return name.ends_with(".db") && (name.starts_with("Baza ") || has_known_prefix(name));
+}
+
+// The plain copies the pass has to encrypt in `folder`; `all` false keeps to this program's
+// names.
+std::vector<fs::path> plain_copies(const fs::path& folder, bool all) {
+    std::vector<fs::path> plain;
+    for (const fs::path& file : db_files(folder))
+        if ((all || is_backup_file_name(file.filename().string())) && db_is_plain(file.string()))
+            plain.push_back(file);
+    return plain;
+}
+
+// Whether the extra folder can be looked at now: a stick that is not plugged in, or a
+// folder not made yet, hides copies that may still be plain.
+bool folder_reachable(const std::string& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder, ec) && !extra_folder_missing(folder);
+}
+
+}  // namespace
+
 void StoreOpening::encrypt_old_backups() {
     Database& db = store_.conn();
     if (!db_encrypted() || text_of(read_meta(db, "backups_encrypted", "")) == "1") return;
-    Texts folders{store_.backup_dir()};
+    std::vector<std::pair<std::string, bool>> folders{{store_.backup_dir(), true}};
+    bool every_folder_seen = true;
     try {
         std::string extra = store_.extra_backup_dir();
-        if (!extra.empty()) folders.push_back(extra);
+        if (!extra.empty()) {
+            if (folder_reachable(extra))
+                folders.emplace_back(extra, false);
+            else
+                every_folder_seen = false;
+        }
     } catch (...) {
         // Without the extra folder the store's own copies are still converted.
+        every_folder_seen = false;
     }
-    for (const std::string& folder : folders) {
-        for (const fs::path& file : db_files(folder)) {
+    bool plain_left = false;
+    for (const auto& [folder, all] : folders) {
+        for (const fs::path& file : plain_copies(folder, all)) {
             try {
                 db_encrypt_file(file.string());
             } catch (const std::exception&) {
                 // This file stays as it is; the others are still converted.
             }
         }
+        plain_left = plain_left || !plain_copies(folder, all).empty();
     }
-    write_meta(db, "backups_encrypted", "1");
+    // The pass counts as done only once no plain copy is left anywhere it looks: a copy
+    // that failed, or one on a stick that was out, is tried again at the next opening.
+    if (every_folder_seen && !plain_left) write_meta(db, "backups_encrypted", "1");
 }
 
 }  // namespace varokan

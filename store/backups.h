@@ -5,10 +5,12 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "store/editions.h"
 #include "store/record.h"
 
 namespace varokan {
@@ -17,11 +19,15 @@ namespace varokan {
 extern const char* const SAFETY_PREFIXES[3];
 // How many safety copies a backup folder keeps.
 constexpr size_t SAFETY_KEEP = 5;
+// Days for which dated copies stay in the extra folder (the backups page promises the
+// copies of the last 30 days there); the backups folder keeps BACKUP_KEEP (editions.h).
+constexpr int EXTRA_KEEP = 30;
 
 class Database;
 
-// Copies the database open on `conn` to `path` through a temporary file of this process
-// renamed at the end, so that a copy broken off half-way never stands under its name. With
+// Copies the database open on `conn` to `path` through a temporary file of this copy alone
+// (two copies at once, on two threads or in two processes, never share one) renamed at the
+// end, so that a copy broken off half-way never stands under its name. With
 // `keep_existing`, a file that another process put under `path` meanwhile stays and this
 // copy is dropped; returns whether this copy is the one under `path`.
 bool copy_database(Database& conn, const std::string& path, bool keep_existing = false);
@@ -31,6 +37,44 @@ bool copy_database(Database& conn, const std::string& path, bool keep_existing =
 // "idxaldan_evvel_", "zedeli_", "varokan_") by the mode word in their name, "setupdan_evvel_"
 // copies and names of no known kind ("kopya.db") to every edition.
 bool _backup_belongs(const std::string& name, const std::string& mode);
+
+// Held while the database file is read on a connection of its own (the background extra
+// copy) or replaced (a restore), so that a copy never reads a file half replaced.
+std::timed_mutex& database_file_lock();
+
+// The daily or forced copy's name for the edition `mode`, the shop `business_name` and the
+// local time `when_iso` ("YYYY-MM-DDTHH:MM:SS"; the date alone without `force`).
+std::string backup_file_name(const std::string& mode, const std::string& business_name,
+                             const std::string& when_iso, bool force);
+
+// Deletes edition `mode`'s dated copies in `folder` older than `days` days and all but the
+// five newest safety copies; errors of single files are ignored.
+void prune_backups(const std::string& folder, const std::string& mode, int days = BACKUP_KEEP);
+
+// What a copy holds (BackupSummary): `business`, `products`, `sales`, `last_sale`,
+// `customers`; null when the file is no database of this program (the tables products, sales
+// and meta) or cannot be read. Opens the file read-only, so nothing is created or changed,
+// and holds no connection afterwards. Never throws.
+Record backup_summary(const std::string& path);
+
+// Whether `folder` names a place that is not there now: a folder without its full path, a
+// folder under a removable media
+// root whose medium is not mounted (it would lie on the system disk), or one whose parent
+// folder is missing.
+bool extra_folder_missing(const std::string& folder);
+
+// The copy to the extra folder for the edition `mode` whose database `conn` holds open and
+// whose data folder is `base_dir`: the open database under the day's name, or the backup
+// file `path` under its own name. (ok, full path of the copy) or (false, the reason).
+std::pair<bool, std::string> copy_to_extra_folder(Database& conn, const std::string& mode,
+                                                  const std::string& base_dir,
+                                                  const std::optional<std::string>& path);
+
+// The background extra copy: opens a connection of its own on `db_path` under the file
+// lock, makes the copy of the open database, closes it. Nothing when no extra folder is set
+// or a restore holds the file. Never throws.
+std::optional<std::pair<bool, std::string>> copy_to_extra_folder_in_background(
+    const std::string& mode, const std::string& db_path);
 
 // A copy found for the user: its path and its modification time.
 struct FoundBackup {

@@ -6,7 +6,15 @@
 // threads hand them to it through the main-thread invoker.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "store/cabinet.h"
+
+namespace varokan {
+// An outcome told in one message: (success, message).
+using OkText = std::pair<bool, std::string>;
+}  // namespace varokan
 
 #define VAROKAN_SERVICE_OPERATIONS(OP, SOP)                                             \
     /* service data tools */                                                            \
@@ -19,4 +27,11 @@
     OP(Record, cabinet_payload, ACC_ADMIN, (D, int64_t, days, CABINET_DAYS))            \
     /* backups */                                                                       \
     OP(std::string, extra_backup_dir, ACC_ANY)                                          \
-    OP(std::string, backup, ACC_ADMIN, (D, bool, force, false))
+    OP(std::string, backup, ACC_ADMIN, (D, bool, force, false))                        \
+    /* a copy's summary, a restore and the extra copy name files of the computer that */ \
+    /* holds the database: never for another computer */                               \
+    OP(Record, backup_info, ACC_SERVER_ONLY, (R, const std::string&, path))             \
+    OP(std::optional<std::string>, restore_backup, ACC_SERVER_ONLY,                     \
+       (R, const std::string&, path))                                                   \
+    OP(OkText, copy_backup_extra, ACC_SERVER_ONLY,                                      \
+       (D, const std::optional<std::string>&, path, std::nullopt))

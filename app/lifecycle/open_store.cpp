@@ -10,6 +10,7 @@
 #include "net/network_config.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/recovery.h"
 #include "ui/tcl.h"
 
 namespace varokan::app {
@@ -149,8 +150,8 @@ MainWindow::ClientStore MainWindow::_open_client(const std::string& mode, Record
     return ClientStore{std::move(opened), offline};
 }
 
-std::optional<std::string> MainWindow::_db_needs_recovery(const std::string&) {
-    return std::nullopt;
+std::optional<std::string> MainWindow::_db_needs_recovery(const std::string& mode) {
+    return db_needs_recovery(mode);
 }
 
 bool MainWindow::_recovery_center(const std::string&, const std::string& reason) {

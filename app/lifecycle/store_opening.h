@@ -44,8 +44,8 @@ class StoreOpeningHost {
     // chosen shop's store, or null for this computer's own database. Closing it with the
     // window's close box ends the program.
     virtual std::unique_ptr<StoreInterface> _pick_store(const std::string& mode, Record& cfg) = 0;
-    // Why this edition's database must be recovered before it is opened, or none. The
-    // backups module answers it; until then no recovery is asked for before opening.
+    // Why this edition's database must be recovered before it is opened, or none (the
+    // window asks store/recovery.h's `db_needs_recovery`).
     virtual std::optional<std::string> _db_needs_recovery(const std::string& mode) = 0;
     // The recovery centre: true once a backup was put in place or an empty database was
     // started (its description left in the opening's `_recovered`). Until it exists the

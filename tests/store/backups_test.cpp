@@ -140,13 +140,13 @@ TEST_F(BackupTest, FailedCopyLeavesNoDayCopy) {
     open();
     const fs::path day_copy = backups() / "Baza Varokan 16.12.2026.db";
     fs::remove(day_copy);
-    // A folder in the way of this process's temporary file makes the copy fail.
-    const fs::path tmp =
-        backups() / ("Baza Varokan 16.12.2026.db.tmp" + std::to_string(::getpid()));
-    write_file(tmp / "blocker");
+    // A folder that no file can be written into (not even by the superuser) makes the copy
+    // fail.
+    fs::remove_all(backups());
+    fs::create_directory_symlink("/proc/self", backups());
     EXPECT_ANY_THROW(store->backup(false));
     EXPECT_FALSE(fs::exists(day_copy));
-    fs::remove_all(tmp);
+    fs::remove(backups());
     EXPECT_EQ(fs::path(store->backup(false)), day_copy);
     EXPECT_TRUE(fs::is_regular_file(day_copy));
 }
@@ -406,18 +406,25 @@ TEST_F(BackupTest, ExtraDirIsEmptyWhenUnset) {
 TEST_F(BackupTest, OldPlainCopiesAreEncryptedOnce) {
     open();
     const fs::path extra = dir.path() / "usb";
-    const fs::path own = backups() / "Baza Lale 01.12.2026.db", far = extra / "kopya.db";
+    const fs::path own = backups() / "Baza Lale 01.12.2026.db", far = extra / "kopya.db",
+                   far_copy = extra / "Baza Lale 02.12.2026.db";
     write_plain_db(own);
     write_plain_db(far);
+    write_plain_db(far_copy);
     write_file(backups() / "broken.db", std::string(SQLITE_MAGIC, 16) + "garbage");
     write_meta(store->conn(), "backup_extra_dir", extra.string());
     write_meta(store->conn(), "backups_encrypted", "0");
 
     StoreOpening(*store).encrypt_old_backups();
     EXPECT_FALSE(db_is_plain(own.string()));
-    EXPECT_FALSE(db_is_plain(far.string()));
+    EXPECT_FALSE(db_is_plain(far_copy.string()));
+    EXPECT_TRUE(db_is_plain(far.string()));  // no name of this program's copies
     EXPECT_EQ(text_of(db_connect(own.string())->scalar("SELECT x FROM t")), "1");
     EXPECT_TRUE(fs::exists(backups() / "broken.db"));
+    // The broken file is still plain: the pass runs again at the next opening.
+    EXPECT_EQ(store->get_meta("backups_encrypted"), "0");
+    fs::remove(backups() / "broken.db");
+    StoreOpening(*store).encrypt_old_backups();
     EXPECT_EQ(store->get_meta("backups_encrypted"), "1");
 
     const fs::path later = backups() / "later.db";
