@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cctype>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -63,7 +64,10 @@ std::string machine_id() {
     }
     char host[256] = {};
     ::gethostname(host, sizeof host - 1);
-    return sha256_hex("varokan-machine:" + seed + ":" + host).substr(0, 32);
+    // Upper case: the same code the owner reads out and types in (cloud restore, support).
+    std::string id = sha256_hex("varokan-machine:" + seed + ":" + host).substr(0, 32);
+    for (char& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return id;
 }
 
 std::optional<Pairing> MemoryPairingBook::find(const std::string& server) const {

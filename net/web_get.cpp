@@ -14,13 +14,6 @@ namespace {
 
 using WebClock = std::chrono::steady_clock;
 
-struct WebAddress {
-    bool tls = false;
-    std::string host;
-    int port = 0;
-    std::string path;  // with its query; "/" at least
-};
-
 bool web_all_digits(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -105,10 +98,7 @@ class WebWatchdog {
 };
 
 std::unique_ptr<httplib::ClientImpl> web_client_for(const WebAddress& a) {
-    if (!a.tls) return std::make_unique<httplib::ClientImpl>(a.host, a.port);
-    auto tls = std::make_unique<httplib::SSLClient>(a.host, a.port);
-    tls->enable_server_certificate_verification(true);
-    return tls;
+    return web_client(a);
 }
 
 void web_set_limits(httplib::ClientImpl& client, WebClock::duration left) {
@@ -181,6 +171,17 @@ std::string web_resolve(const WebAddress& from, const std::string& location) {
 }
 
 }  // namespace
+
+std::optional<WebAddress> parse_web_address(const std::string& url) {
+    return web_address_of(url);
+}
+
+std::unique_ptr<httplib::ClientImpl> web_client(const WebAddress& a) {
+    if (!a.tls) return std::make_unique<httplib::ClientImpl>(a.host, a.port);
+    auto tls = std::make_unique<httplib::SSLClient>(a.host, a.port);
+    tls->enable_server_certificate_verification(true);
+    return tls;
+}
 
 bool web_address_allowed(const std::string& url) {
     const std::optional<WebAddress> a = web_address_of(url);

@@ -14,7 +14,13 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
+
+namespace httplib {
+class ClientImpl;
+}
 
 namespace varokan::net {
 
@@ -39,6 +45,20 @@ struct WebReply {
 };
 
 WebReply web_get(const WebGet& req);
+
+// The parts of an absolute http(s) address.
+struct WebAddress {
+    bool tls = false;
+    std::string host;
+    int port = 0;
+    std::string path;  // with its query; "/" at least
+};
+
+// The parts of `url`; none for anything but an absolute http(s) address without a user name.
+std::optional<WebAddress> parse_web_address(const std::string& url);
+// A client for `a`: over TLS the server's certificate is checked against the system's trusted
+// authorities and its name against the host.
+std::unique_ptr<httplib::ClientImpl> web_client(const WebAddress& a);
 
 // Whether `url` may be asked at all: an https address, or an http one of this computer.
 bool web_address_allowed(const std::string& url);

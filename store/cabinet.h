@@ -4,6 +4,7 @@
 // Threads: any thread; pure functions of their arguments and the clock.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "store/record.h"
@@ -20,6 +21,11 @@ inline constexpr int CABINET_MAX_DAYS = 366;
 // are low, used up or below zero. The sums are rounded to 2 decimals, ties to the even
 // digit; a missing cost, price or minimum counts 0.
 Record cabinet_stock(const Records& products);
+
+// The top products of one day's product report (`rows`, highest revenue first): its first
+// `n` rows, then the first `n` by quantity that are not among them, each name once, with
+// `name`, `category`, `qty`, `revenue` and `profit`.
+Record cabinet_top(const Records& rows, size_t n = 40);
 
 // The calendar days of a summary of `days` days, oldest first, today last, as
 // "YYYY-MM-DD" texts. Refuses a count outside 0 to CABINET_MAX_DAYS.

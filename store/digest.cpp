@@ -2,11 +2,16 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 #include <string_view>
 
 namespace varokan {
@@ -16,6 +21,33 @@ std::string sha256_hex(const std::string& text) {
     unsigned int size = 0;
     EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
     return hex_of(std::string(reinterpret_cast<const char*>(digest), size));
+}
+
+std::string sha256_file_hex(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Fayl oxunmadı: " + path);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("SHA-256 hazırlanmadı");
+    std::vector<char> block(1 << 20);
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        const std::streamsize got = in.gcount();
+        if (got > 0) EVP_DigestUpdate(ctx.get(), block.data(), static_cast<size_t>(got));
+    }
+    if (in.bad()) throw std::runtime_error("Fayl oxunmadı: " + path);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(ctx.get(), digest, &size);
+    return hex_of(std::string(reinterpret_cast<const char*>(digest), size));
+}
+
+std::string hmac_sha256_hex(const std::string& key, const std::string& text) {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &size);
+    return hex_of(std::string(reinterpret_cast<const char*>(mac), size));
 }
 
 std::string md5_hex(const std::string& text) {

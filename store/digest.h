@@ -15,6 +15,11 @@ namespace varokan {
 
 // The SHA-256 digest of `text` as 64 lower-case hexadecimal characters.
 std::string sha256_hex(const std::string& text);
+// The SHA-256 digest of the file at `path`, read in blocks of 1 MiB, as 64 lower-case
+// hexadecimal characters; std::runtime_error when the file cannot be read.
+std::string sha256_file_hex(const std::string& path);
+// HMAC-SHA256 of `text` under `key` as 64 lower-case hexadecimal characters.
+std::string hmac_sha256_hex(const std::string& key, const std::string& text);
 // The MD5 digest of `text` as 32 lower-case hexadecimal characters: for patterns drawn from
 // a text (the look-alike bars of label previews), never for secrets.
 std::string md5_hex(const std::string& text);

@@ -30,6 +30,8 @@ std::vector<StartingUser> starting_users;
 ServiceSecret service_secret;
 ServiceSecret fiscal_lock;
 std::string demo_password = "123";
+std::string cloud_secret;
+std::string maker_site = MAKER_SITE_DEFAULT;
 bool module_ready = false;
 
 // A three-digit starting password.
@@ -78,6 +80,8 @@ Record to_record(const Installation& inst) {
         out["service_login"] = {{"salt", inst.service.salt_hex}, {"hash", inst.service.hash_hex}};
     if (!inst.fiscal_lock.empty())
         out["fiscal_lock"] = {{"salt", inst.fiscal_lock.salt_hex}, {"hash", inst.fiscal_lock.hash_hex}};
+    if (!inst.cloud_secret_hex.empty()) out["cloud_secret"] = inst.cloud_secret_hex;
+    if (!inst.maker_site.empty()) out["maker_site"] = inst.maker_site;
     return out;
 }
 
@@ -96,7 +100,16 @@ Installation from_record(const Record& r) {
     inst.fiscal_lock = service_from_record(member(r, "fiscal_lock"));
     if (const std::string demo = text_of(member(r, "demo_password")); !demo.empty())
         inst.demo_password = demo;
+    // A malformed key counts as none: nothing is signed with a key the site cannot hold.
+    if (const std::string key = text_of(member(r, "cloud_secret")); is_hex64(key))
+        inst.cloud_secret_hex = key;
+    inst.maker_site = text_of(member(r, "maker_site"));
     return inst;
+}
+
+std::string site_without_slash(std::string site) {
+    while (!site.empty() && site.back() == '/') site.pop_back();
+    return site.empty() ? std::string(MAKER_SITE_DEFAULT) : site;
 }
 
 // Puts a new installation file in place unless another process made one first; true when
@@ -208,6 +221,8 @@ void store_module_init(const Installation& inst) {
     service_secret = inst.service;
     fiscal_lock = inst.fiscal_lock;
     demo_password = inst.demo_password;
+    cloud_secret = bytes_of_hex(inst.cloud_secret_hex).value_or("");
+    maker_site = site_without_slash(inst.maker_site);
     if (!module_ready) _install_audit();
     module_ready = true;
 }
@@ -223,5 +238,14 @@ const ServiceSecret& FISCAL_LOCK() { return fiscal_lock; }
 void set_fiscal_lock(const ServiceSecret& lock) { fiscal_lock = lock; }
 
 const std::string& DEMO_PASSWORD() { return demo_password; }
+
+const std::string& CLOUD_SECRET() { return cloud_secret; }
+
+const std::string& MAKER_SITE() { return maker_site; }
+
+void set_maker_site(const std::string& site, const std::string& secret_bytes) {
+    maker_site = site_without_slash(site);
+    cloud_secret = secret_bytes;
+}
 
 }  // namespace varokan

@@ -50,7 +50,15 @@ struct Installation {
     ServiceSecret fiscal_lock;
     std::string new_fiscal_code;
     bool encryption = true;  // false only for runs on plain files
+    // The key of the requests signed for the maker's web site (cloud backup, owner's
+    // cabinet, bonus page): 64 hexadecimal digits, the same in every copy and on the site.
+    // The maker's installer writes it; an installation without one signs nothing.
+    std::string cloud_secret_hex;
+    // The maker's web site, scheme and host ("https://varokan.az"); empty: MAKER_SITE_DEFAULT.
+    std::string maker_site;
 };
+
+inline constexpr const char* MAKER_SITE_DEFAULT = "https://varokan.az";
 
 // Name of the installation file in the data folder; the environment variable
 // VAROKAN_INSTALL_FILE may name another path.
@@ -90,6 +98,14 @@ const std::string& DEMO_PASSWORD();
 const ServiceSecret& SERVICE_SECRET();
 // The fiscal settings password of this installation, hashed (empty when it has none).
 const ServiceSecret& FISCAL_LOCK();
+// The 32 key bytes of the maker site's signed requests; empty when the installation has
+// none. Never logged, shown or sent.
+const std::string& CLOUD_SECRET();
+// The maker's web site of this installation, without a trailing "/".
+const std::string& MAKER_SITE();
+// Puts another signing key and site in force for this process (tests).
+void set_maker_site(const std::string& site, const std::string& secret_bytes);
+
 // Puts another fiscal settings password in force for this process (tests, a technician's
 // tool); the installation file is not changed.
 void set_fiscal_lock(const ServiceSecret& lock);

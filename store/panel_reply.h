@@ -4,6 +4,8 @@
 // Threads: any thread; pure functions of the reply.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "store/record.h"
@@ -16,6 +18,14 @@ namespace varokan {
 // is dropped, since the login panel opens it in the browser. Anything that is not a record
 // gives a notice of empty texts.
 Record update_notice_of(const Record& latest);
+
+// A text that spells a decimal integer, blanks around it and a leading sign allowed (the
+// reply's whole numbers and the pieces of a version); none otherwise.
+std::optional<int64_t> integer_text(const std::string& text);
+
+// The maker's notice of an unpaid amount from the stored text of meta `vr_debt`: the record
+// when its `amount` is above 0.004; null when it is not, or the text is no record.
+Record debt_notice_of(const Record& stored);
 
 // A reply as one edition among several applications of the maker takes it: the release on
 // offer is the one `latest_by_app` names for `mode` when the reply has that map, otherwise

@@ -5,13 +5,15 @@
 
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/panel_reply.h"
 
 namespace varokan {
 
 namespace {
 
-// "1.10.2" as {1, 10, 2}; a part that is not a whole number makes the whole version the
-// empty list, which is below every other version.
+// "1.10.2" as {1, 10, 2}; a part may have blanks around it and a sign ("1. 2", "1.+2"); a
+// part that is not a whole number (empty, letters) makes the whole version the empty list,
+// which is below every other version.
 std::vector<long long> version_parts(const std::string& version) {
     std::vector<long long> parts;
     size_t start = 0;
@@ -19,10 +21,9 @@ std::vector<long long> version_parts(const std::string& version) {
         const size_t dot = version.find('.', start);
         const std::string part =
             version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (part.empty() || part.size() > 18 ||
-            part.find_first_not_of("0123456789") != std::string::npos)
-            return {};
-        parts.push_back(std::stoll(part));
+        const std::optional<int64_t> n = integer_text(part);
+        if (!n) return {};
+        parts.push_back(*n);
         if (dot == std::string::npos) return parts;
         start = dot + 1;
     }

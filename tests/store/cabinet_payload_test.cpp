@@ -151,5 +151,67 @@ TEST_F(CabinetSummary, OnlyAnAdministratorsClientMayAskForTheSummaryOrHandInARep
     EXPECT_EQ(store->update_available()["version"], "99.0");
 }
 
+// The shop's debts to suppliers: what it owes, largest first; overpaid ones left out,
+// inactive ones it still owes kept.
+TEST_F(CabinetSummary, SuppliersTheShopOwesComeLargestFirst) {
+    const std::string alfa = text_of(store->add_supplier("Alfa", "", "", "")[0]);
+    const std::string bravo = text_of(store->add_supplier("Bravo", "", "", "")[0]);
+    const std::string ceyran = text_of(store->add_supplier("Ceyran", "", "", "")[0]);
+    store->add_supplier_opening_debt(alfa, 30.5, "", "", "");
+    store->add_supplier_opening_debt(ceyran, 80, "", "", "");
+    store->add_supplier_payment(bravo, 50, "Nəğd", "", "", "", nullptr, nullptr, false);
+    sql("UPDATE suppliers SET active = 0 WHERE id = ?", {ceyran});
+    const Record debts = store->cabinet_payload(1)["debts"];
+    EXPECT_EQ(debts["suppliers"], Record::parse(R"([{"name":"Ceyran","debt":80.0},{"name":"Alfa","debt":30.5}])"));
+    EXPECT_EQ(debts["suppliers_total"], 110.5);
+}
+
+// Each day carries the reports store's figures of that day only.
+TEST_F(CabinetSummary, DaysCarryTheirOwnReportFigures) {
+    sql("INSERT INTO sales(id, created_at, total, cash_part, status) VALUES "
+        "('y1', '2025-02-28T10:15:00', 7, 7, 'completed'), "
+        "('t1', '2025-03-01T09:05:00', 3, 3, 'completed'), "
+        "('t2', '2025-03-01T11:40:00', 4.5, 4.5, 'completed')");
+    const Record days = store->cabinet_payload(2)["days"];
+    ASSERT_EQ(days.size(), 2u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : days[1].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"day", "summary", "products", "categories",
+                                              "cashiers", "hourly"}));
+    std::vector<std::string> summary_keys;
+    for (const auto& [key, value] : days[1]["summary"].items()) summary_keys.push_back(key);
+    EXPECT_EQ(summary_keys, (std::vector<std::string>{"sales_count", "items_sold", "revenue",
+                                                      "cost", "profit", "discount", "cash",
+                                                      "card", "refund_count", "refund_total"}));
+    EXPECT_EQ(days[0]["summary"]["sales_count"], 1);
+    EXPECT_EQ(days[1]["summary"]["sales_count"], 2);
+    EXPECT_DOUBLE_EQ(number_of(days[1]["summary"]["revenue"]), 7.5);
+    const Record start = "2025-03-01T00:00:00", end = "2025-03-02T00:00:00";
+    EXPECT_EQ(days[1]["hourly"], Record(store->report_hourly(start, end)));
+    EXPECT_EQ(days[1]["hourly"].size(), 3u);  // hours 9 to 11
+}
+
+// The day's top products: the revenue leaders, then the quantity leaders not among them,
+// each name once.
+TEST(CabinetTop, RevenueLeadersThenQuantityLeaders) {
+    auto row = [](const char* name, double qty, double revenue) {
+        return Record{{"name", name}, {"category", "—"}, {"qty", qty}, {"revenue", revenue},
+                      {"profit", 1.0}, {"cost", 9.0}};
+    };
+    const Records rows = {row("A", 1, 50), row("B", 9, 40), row("C", 20, 30), row("A", 30, 20),
+                          row("D", 5, 10)};
+    const Record top = cabinet_top(rows, 2);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0]["name"], "A");
+    EXPECT_EQ(top[1]["name"], "B");
+    EXPECT_EQ(top[2]["name"], "C");  // the second "A" (30) is a name already taken
+    EXPECT_FALSE(top[0].contains("cost"));
+    Records thirty;
+    for (int i = 0; i < 30; ++i) thirty.push_back(row(("P" + std::to_string(i)).c_str(), i, 100 - i));
+    const Record all = cabinet_top(thirty);
+    ASSERT_EQ(all.size(), 30u);
+    EXPECT_EQ(all[29]["name"], "P29");
+}
+
 }  // namespace
 }  // namespace varokan::testing
