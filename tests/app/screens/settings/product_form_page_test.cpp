@@ -17,6 +17,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "ui/frame.h"
 #include "ui/switch.h"
 
 namespace varokan::app {
