@@ -49,27 +49,16 @@ int main(int argc, char** argv) {
     bench::BenchRun run(argc, argv);
     g_shop = new analytics_bench::ReceivingShop();
     set_fake_now(local_time(2026, 2, 28, 12, 0, 0));
-    const struct {
-        const char *name, *floor;
-        void (*report)(benchmark::State&);
-        void (*plain)(benchmark::State&);
-    } pairs[] = {
+    const std::vector<analytics_bench::FigurePair> pairs = {
         {"rep_forecast", "plain_forecast", BM_Forecast, BM_PlainForecast},
         {"rep_order", "plain_order", BM_Order, BM_PlainOrder},
         {"rep_problems", "plain_problems", BM_Problems, BM_PlainProblems},
         {"rep_insights", "plain_insights", BM_Insights, BM_PlainInsights},
         {"rep_compare", "plain_compare", BM_Compare, BM_PlainCompare},
     };
-    for (const auto& p : pairs) {
-        bench::in_ms(p.name, p.report);
-        bench::in_ms(p.floor, p.plain);
-    }
+    analytics_bench::register_pairs(pairs);
     const bench::MeanReporter& reporter = run.run();
-    for (const auto& p : pairs) {
-        const double a = reporter.ms(p.name), b = reporter.ms(p.floor);
-        if (a > 0 && b > 0)
-            std::printf("%-13s %9.2f ms; floor (bare SQL) %9.2f ms: %.2fx\n", p.name, a, b, a / b);
-    }
+    analytics_bench::print_pairs(reporter, pairs);
     set_fake_now(std::nullopt);
     delete g_shop;
     return 0;

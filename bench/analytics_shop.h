@@ -7,8 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "bench_run.h"
 #include "busy_shop.h"
 #include "store/smart_reports/smart_helpers.h"
 
@@ -163,6 +166,27 @@ inline size_t plain_compare() {
                               " AND s.created_at >= ? AND s.created_at < ? GROUP BY 1";
     return period_sums(MONTH, END) + period_sums(PREV, PREV_END) + plain(goods, {MONTH, END}) +
            plain(goods, {PREV, PREV_END});
+}
+
+// A measured figure and its floor, registered side by side in milliseconds.
+struct FigurePair {
+    const char *name, *floor;
+    void (*figure)(benchmark::State&);
+    void (*plain)(benchmark::State&);
+};
+inline void register_pairs(const std::vector<FigurePair>& pairs) {
+    for (const FigurePair& p : pairs) {
+        bench::in_ms(p.name, p.figure);
+        bench::in_ms(p.floor, p.plain);
+    }
+}
+// Each figure beside its floor, as the run measured them.
+inline void print_pairs(const bench::MeanReporter& reporter, const std::vector<FigurePair>& pairs) {
+    for (const FigurePair& p : pairs) {
+        const double a = reporter.ms(p.name), b = reporter.ms(p.floor);
+        if (a > 0 && b > 0)
+            std::printf("%-16s %9.2f ms; floor (bare SQL) %9.2f ms: %.2fx\n", p.name, a, b, a / b);
+    }
 }
 
 }  // namespace varokan::analytics_bench

@@ -63,11 +63,7 @@ int main(int argc, char** argv) {
     bench::BenchRun run(argc, argv);
     g_shop = new analytics_bench::ReceivingShop();
     set_fake_now(local_time(2026, 2, 28, 12, 0, 0));
-    const struct {
-        const char *name, *floor;
-        void (*report)(benchmark::State&);
-        void (*plain)(benchmark::State&);
-    } pairs[] = {
+    const std::vector<analytics_bench::FigurePair> pairs = {
         {"answer_forecast", "plain_forecast", BM_AnswerForecast,
          BM_Floor<analytics_bench::plain_forecast>},
         {"answer_order", "plain_order", BM_AnswerOrder, BM_Floor<analytics_bench::plain_order>},
@@ -78,19 +74,12 @@ int main(int argc, char** argv) {
         {"answer_compare", "plain_compare", BM_AnswerCompare,
          BM_Floor<analytics_bench::plain_compare>},
     };
-    for (const auto& p : pairs) {
-        bench::in_ms(p.name, p.report);
-        bench::in_ms(p.floor, p.plain);
-    }
+    analytics_bench::register_pairs(pairs);
     benchmark::RegisterBenchmark("classify_fuzzy_12_words", BM_ClassifyFuzzy)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("search_key_12_words", BM_KeyOnly)->Unit(benchmark::kMicrosecond);
     const bench::MeanReporter& reporter = run.run();
-    for (const auto& p : pairs) {
-        const double a = reporter.ms(p.name), b = reporter.ms(p.floor);
-        if (a > 0 && b > 0)
-            std::printf("%-16s %9.2f ms; floor (bare SQL) %9.2f ms: %.2fx\n", p.name, a, b, a / b);
-    }
+    analytics_bench::print_pairs(reporter, pairs);
     set_fake_now(std::nullopt);
     delete g_shop;
     return 0;
