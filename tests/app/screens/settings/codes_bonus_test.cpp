@@ -5,6 +5,7 @@
 // kept to the qəpik, the sellers, and the gift-card switch changing the menu at once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/screens/settings/sale_rules/codes_page.h"
 #include "store/guarded_meta.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/screens/settings/page_on_window.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
@@ -27,7 +29,8 @@
 namespace varokan::app {
 namespace {
 
-class PageTest : public varokan::testing::WindowFixture<MainWindow> {
+class PageTest : public varokan::testing::WindowFixture<MainWindow>,
+                 protected testing_pages::PageOnWindow {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
@@ -37,8 +40,7 @@ class PageTest : public varokan::testing::WindowFixture<MainWindow> {
         dialogs = &varokan::testing::install_fake_dialogs(*window);
     }
     void TearDown() override {
-        page.reset();
-        kit.reset();
+        close_page();
         WindowFixture::TearDown();
     }
     DataStore& db() { return *dynamic_cast<DataStore*>(window->shop_store()); }
@@ -48,27 +50,7 @@ class PageTest : public varokan::testing::WindowFixture<MainWindow> {
     }
     template <class Page>
     Page& open_page(const std::function<void(Page&)>& before = {}) {
-        page.reset();
-        if (body) body->destroy();
-        kit = std::make_unique<SettingsPageKit>(*window, window->look(), window->dialogs());
-        body = window->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});
-        body->pack(Record{{"fill", "both"}, {"expand", true}});
-        body->columnconfigure(0, Record{{"weight", 1}, {"uniform", "setc"}});
-        body->columnconfigure(1, Record{{"weight", 1}, {"uniform", "setc"}});
-        msg = body->make<ui::Label>(Record{{"text", ""}});
-        msg->grid(Record{{"row", 30}, {"column", 0}});
-        kit->_set_msg = WidgetRef{msg, msg->path()};
-        auto made = std::make_unique<Page>(SettingsPage::Env{*window, *kit, "", [](const std::string&) {}});
-        if (before) before(*made);
-        Page& ref = *made;
-        page = std::move(made);
-        ref.build(body);
-        loop::settle();
-        return ref;
-    }
-    std::string save() {
-        kit->_set_save();
-        return text_of(msg->cget("text"));
+        return open_on<Page>(*window, "", before);
     }
     // The masked entry of the code row with the placeholder `ph`.
     ui::Entry* code_entry(const std::string& ph) {
@@ -78,10 +60,6 @@ class PageTest : public varokan::testing::WindowFixture<MainWindow> {
     }
 
     varokan::testing::FakeDialogs* dialogs = nullptr;
-    std::unique_ptr<SettingsPageKit> kit;
-    std::unique_ptr<SettingsPage> page;
-    ui::ScrollableFrame* body = nullptr;
-    ui::Label* msg = nullptr;
 };
 
 TEST_F(PageTest, CodesAreSetAndClearedAndTheF9SwitchesAuditAChange) {

@@ -15,6 +15,7 @@
 #include "app/screens/settings/sale_rules/rules_page.h"
 #include "app/screens/settings/settings_screen.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/screens/settings/page_on_window.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
@@ -50,7 +51,8 @@ TEST(DiscountLimits, TheStoredTextIsTheStandardJsonOfTheRolesInOrder) {
     }
 }
 
-class RulesPageTest : public varokan::testing::WindowFixture<MainWindow> {
+class RulesPageTest : public varokan::testing::WindowFixture<MainWindow>,
+                      protected testing_pages::PageOnWindow {
   protected:
     void SetUp() override {
         WindowFixture::SetUp();
@@ -62,8 +64,7 @@ class RulesPageTest : public varokan::testing::WindowFixture<MainWindow> {
         ASSERT_EQ(db().save_settings(Record{{"business_name", "Günəş Market"}}), std::nullopt);
     }
     void TearDown() override {
-        page.reset();
-        kit.reset();
+        close_page();
         WindowFixture::TearDown();
     }
     DataStore& db() { return *dynamic_cast<DataStore*>(window->shop_store()); }
@@ -71,32 +72,9 @@ class RulesPageTest : public varokan::testing::WindowFixture<MainWindow> {
     int64_t audits(const std::string& action) {
         return db().conn().scalar("SELECT COUNT(*) FROM audit_log WHERE action = ?", {action}).get<int64_t>();
     }
-    RulesPage& open_page() {
-        page.reset();
-        if (body) body->destroy();
-        kit = std::make_unique<SettingsPageKit>(*window, window->look(), window->dialogs());
-        body = window->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});
-        body->pack(Record{{"fill", "both"}, {"expand", true}});
-        body->columnconfigure(0, Record{{"weight", 1}, {"uniform", "setc"}});
-        body->columnconfigure(1, Record{{"weight", 1}, {"uniform", "setc"}});
-        msg = body->make<ui::Label>(Record{{"text", ""}});
-        msg->grid(Record{{"row", 30}, {"column", 0}});
-        kit->_set_msg = WidgetRef{msg, msg->path()};
-        page = std::make_unique<RulesPage>(SettingsPage::Env{*window, *kit, "rules", [](const std::string&) {}});
-        page->build(body);
-        loop::settle();
-        return *page;
-    }
-    std::string save() {
-        kit->_set_save();
-        return text_of(msg->cget("text"));
-    }
+    RulesPage& open_page() { return open_on<RulesPage>(*window, "rules"); }
 
     varokan::testing::FakeDialogs* dialogs = nullptr;
-    std::unique_ptr<SettingsPageKit> kit;
-    std::unique_ptr<RulesPage> page;
-    ui::ScrollableFrame* body = nullptr;
-    ui::Label* msg = nullptr;
 };
 
 TEST_F(RulesPageTest, ARefusedPromotionStillStoresTheStockTheTillCardAndTheLimits) {
