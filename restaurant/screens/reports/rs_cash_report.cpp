@@ -50,10 +50,10 @@ void RsCashReportScreen::build(ui::Widget*) {
     detail->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "nsew"}});
     tree->bind(
         "<<TreeviewSelect>>",
-        [this](const ui::Event&) {
+        life_.event([this](const ui::Event&) {
             show_detail();
             return ui::Flow::Go;
-        },
+        }),
         true);
     bar = std::make_unique<RsPeriodBar>(
         page.actions, ctx_, window_.rsr_memory, [this](const RsPeriod& p) { load(p); },
@@ -101,14 +101,19 @@ void RsCashReportScreen::show_detail() {
     auto* actions = detail->make<ui::Frame>(TRANSPARENT);
     actions->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 22}, {"pady", pad(0, 16)}});
     window_.widgets()
-        ._accent_btn(actions, "Çek printerində çap", [this] { print_selected(); }, Record{{"width", 170}})
+        ._accent_btn(actions, "Çek printerində çap", life_.run([this] { print_selected(); }), Record{{"width", 170}})
         ->pack(Record{{"side", "left"}});
     auto* area = detail->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});
     area->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
     area->make<ui::Label>(Record{{"text", rs_cash_title(*entry)}, {"font", S(24)}, {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", pad(10, 0)}});
-    area->make<ui::Label>(Record{{"text", rs_cash_times(*entry)}, {"font", F(12)}, {"text_color", look._muted()}})
-        ->pack(Record{{"anchor", "w"}, {"padx", pad(10, 0)}, {"pady", pad(0, 12)}});
+    auto* times = area->make<ui::Label>(Record{{"text", rs_cash_times(*entry)},
+                                               {"font", F(12)},
+                                               {"text_color", look._muted()},
+                                               {"justify", "left"},
+                                               {"anchor", "w"}});
+    times->pack(Record{{"anchor", "w"}, {"padx", pad(10, 0)}, {"pady", pad(0, 12)}});
+    wrap_to_width(area, times);
     detail_lines(area, *entry);
     const Record& sm = member(*entry, "summary");
     amount_list(area, "Ofisiantlar", rs_waiter_lines(sm));

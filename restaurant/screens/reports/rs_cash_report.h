@@ -14,6 +14,7 @@
 
 #include "app/screen.h"
 #include "restaurant/screens/reports/rs_period_bar.h"
+#include "restaurant/screens/reports/rs_report_life.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -55,6 +56,7 @@ class RsCashReportScreen : public app::Screen {
                      const std::vector<std::pair<std::string, double>>& lines);
 
     ZidezizaDev& window_;
+    RsLife life_;  // last: it ends first, before what its callbacks use
 };
 
 app::ScreenFactory rs_cash_report_factory();

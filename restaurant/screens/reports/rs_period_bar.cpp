@@ -32,7 +32,7 @@ RsPeriodBar::RsPeriodBar(ui::Widget* tools, app::AppContext& ctx, RsReportMemory
     const RsWidgets w(look);
     seg = tools->make<ui::SegmentedButton>(
         Record{{"values", RS_PERIODS()}, {"height", 34}, {"font", F(12)}},
-        [this](const std::string& name) { preset(name); });
+        life_.pick([this](const std::string& name) { preset(name); }));
     seg->pack(Record{{"side", "left"}, {"padx", pad(0, 10)}});
     const Record entry_look{{"width", 104},
                             {"height", 34},
@@ -49,23 +49,23 @@ RsPeriodBar::RsPeriodBar(ui::Widget* tools, app::AppContext& ctx, RsReportMemory
         ->pack(Record{{"side", "left"}});
     e2 = tools->make<ui::Entry>(entry_look);
     e2->pack(Record{{"side", "left"}, {"padx", pad(0, 6)}});
-    calendar = ctx.kits().calendar()._cal_button(tools, e1, e2, [this] { custom(); });
+    calendar = ctx.kits().calendar()._cal_button(tools, e1, e2, life_.run([this] { custom(); }));
     calendar->pack(Record{{"side", "left"}, {"padx", pad(0, 6)}});
-    show = w._ghost_btn(tools, "Göstər", [this] { custom(); }, "",
+    show = w._ghost_btn(tools, "Göstər", life_.run([this] { custom(); }), "",
                         Record{{"width", 76}, {"height", 34}});
     show->pack(Record{{"side", "left"}});
     if (excel_action) {
-        excel = w._accent_btn(tools, "Excel", std::move(excel_action),
+        excel = w._accent_btn(tools, "Excel", life_.run(std::move(excel_action)),
                               Record{{"width", 80}, {"height", 34}});
         excel->pack(Record{{"side", "left"}, {"padx", pad(10, 0)}});
     }
     note = tools->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", BRICK}});
     note->pack(Record{{"side", "left"}, {"padx", pad(8, 0)}});
     for (ui::Entry* e : {e1, e2})
-        e->bind("<Return>", [this](const ui::Event&) {
+        e->bind("<Return>", life_.event([this](const ui::Event&) {
             custom();
             return ui::Flow::Break;
-        });
+        }));
     restore(tools);
 }
 
@@ -74,12 +74,12 @@ void RsPeriodBar::restore(ui::Widget* tools) {
     if (!is_rs_period(name) && name != RS_CUSTOM_PERIOD) name = "Bu gün";
     if (name == RS_CUSTOM_PERIOD && memory_.period_custom) {
         fill_dates(memory_.period_custom->first, memory_.period_custom->second);
-        tools->after(10, [this] { custom(); });
+        tools->after(10, life_.run([this] { custom(); }));
         return;
     }
     if (name == RS_CUSTOM_PERIOD) name = "Bu gün";
     seg->set(name);
-    tools->after(10, [this, name] { preset(name); });
+    tools->after(10, life_.run([this, name] { preset(name); }));
 }
 
 void RsPeriodBar::fill_dates(Day start, Day end) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "restaurant/screens/reports/rs_report_life.h"
 #include "restaurant/screens/reports/rs_report_memory.h"
 #include "restaurant/screens/reports/rs_report_texts.h"
 
@@ -62,6 +63,7 @@ class RsPeriodBar {
     app::AppContext& ctx_;
     RsReportMemory& memory_;
     OnChange on_change_;
+    RsLife life_;  // last: it ends first, before what its callbacks use
 };
 
 }  // namespace varokan::restaurant

@@ -32,10 +32,10 @@ void RsSalesReportScreen::build(ui::Widget*) {
     RsReportMemory& memory = window_.rsr_memory;
     tabs = tab_row->make<ui::SegmentedButton>(
         Record{{"values", RS_SALES_TABS()}, {"height", 34}, {"font", F(12)}},
-        [this, &memory](const std::string& tab) {
+        life_.pick([this, &memory](const std::string& tab) {
             memory.sales_tab = tab;
             draw();
-        });
+        }));
     tabs->set(memory.sales_tab);
     tabs->pack(Record{{"side", "left"}});
     info = tab_row->make<ui::Label>(Record{{"text", ""}, {"font", F(12)}, {"text_color", look._muted()}});

@@ -13,6 +13,7 @@
 
 #include "app/screen.h"
 #include "restaurant/screens/reports/rs_period_bar.h"
+#include "restaurant/screens/reports/rs_report_life.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -55,6 +56,7 @@ class RsSalesReportScreen : public app::Screen {
     void drop_table();
 
     ZidezizaDev& window_;
+    RsLife life_;  // last: it ends first, before what its callbacks use
 };
 
 app::ScreenFactory rs_sales_report_factory();

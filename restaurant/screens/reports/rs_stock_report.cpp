@@ -45,10 +45,10 @@ void RsStockReportScreen::build(ui::Widget*) {
     frame->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", 12}, {"pady", 12}});
     tree = table;
     for (const char* sequence : {"<Double-1>", "<Return>"})
-        tree->bind(sequence, [this](const ui::Event&) {
+        tree->bind(sequence, life_.event([this](const ui::Event&) {
             history();
             return ui::Flow::Break;
-        });
+        }));
     bar = std::make_unique<RsPeriodBar>(
         page.actions, ctx_, window_.rsr_memory, [this](const RsPeriod& p) { load(p); },
         [this] { excel(); });
@@ -61,20 +61,20 @@ void RsStockReportScreen::filters(ui::Widget* page) {
     row->pack(Record{{"fill", "x"}, {"pady", pad(0, 10)}});
     kinds = row->make<ui::SegmentedButton>(
         Record{{"values", rs_stock_kind_labels()}, {"height", 34}, {"font", F(12)}},
-        [this, &memory](const std::string& label) {
+        life_.pick([this, &memory](const std::string& label) {
             memory.stock_kind = label;
             draw();
-        });
+        }));
     kinds->set(memory.stock_kind);
     kinds->pack(Record{{"side", "left"}});
     moved = row->make<ui::Switch>(Record{{"text", "Yalnız hərəkəti olanlar"},
                                          {"font", F(13)},
                                          {"text_color", look._text()},
                                          {"progress_color", ACCENT}},
-                                  [this, &memory] {
+                                  life_.run([this, &memory] {
                                       memory.stock_moved = moved->get();
                                       draw();
-                                  });
+                                  }));
     if (memory.stock_moved)
         moved->select();
     else
@@ -90,10 +90,10 @@ void RsStockReportScreen::filters(ui::Widget* page) {
                                          {"border_width", 1},
                                          {"text_color", look._text()}});
     search->pack(Record{{"side", "right"}});
-    search->bind("<KeyRelease>", [this](const ui::Event&) {
+    search->bind("<KeyRelease>", life_.event([this](const ui::Event&) {
         draw();
         return ui::Flow::Go;
-    });
+    }));
 }
 
 Records RsStockReportScreen::visible() const {

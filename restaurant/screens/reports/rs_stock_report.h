@@ -15,6 +15,7 @@
 
 #include "app/screen.h"
 #include "restaurant/screens/reports/rs_period_bar.h"
+#include "restaurant/screens/reports/rs_report_life.h"
 #include "store/record.h"
 
 namespace varokan::app {
@@ -61,6 +62,7 @@ class RsStockReportScreen : public app::Screen {
     void filters(ui::Widget* page);
 
     ZidezizaDev& window_;
+    RsLife life_;  // last: it ends first, before what its callbacks use
 };
 
 app::ScreenFactory rs_stock_report_factory();
