@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/list_tables/table_kit.h"
 #include "app/screen.h"
 #include "restaurant/screens/reports/rs_period_bar.h"
 #include "restaurant/screens/reports/rs_report_life.h"
