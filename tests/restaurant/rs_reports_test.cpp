@@ -316,6 +316,40 @@ TEST_F(RsReportsTest, StockReportAndAProductsHistoryEndingOnItsClose) {
     EXPECT_FALSE(again.moved->get());
 }
 
+TEST_F(RsReportsTest, AHistoryCutToItsLatestMovementsSaysSoAndStillEndsOnTheClose) {
+    // 1,200 small sales of flour on the last evening: the store gives the latest 1,000.
+    std::vector<Params> moves;
+    for (int i = 0; i < 1200; ++i)
+        moves.push_back({"2025-12-31T20:" + std::string(i % 60 < 10 ? "0" : "") + std::to_string(i % 60) +
+                             ":00",
+                         flour, -0.001, "m" + std::to_string(i)});
+    rs().conn().transaction([&] {
+        rs().conn().run_many(
+            "INSERT INTO rs_stock_moves(created_at, product_id, delta, source_id) VALUES (?, ?, ?, ?)",
+            moves);
+        rs().conn().run("UPDATE products SET stock = stock - 1.2 WHERE id = ?", {flour});
+    });
+    rs().reload_products();
+    auto& s = open<RsStockReportScreen>("rep_stock");
+    type_range(*s.bar, "31.12.2025", "01.01.2026");
+    const std::vector<Texts> rows = table_rows(*s.tree);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][9], "8.4");
+    s.tree->select_only(flour);
+    s.history();
+    app::loop::settle();
+    ui::Toplevel* win = dialog();
+    ASSERT_NE(win, nullptr);
+    const std::vector<Texts> history = rows_of(*table_in(*win));
+    ASSERT_EQ(history.size(), 1000u);
+    EXPECT_EQ(history.back().back(), "8.4") << "the balance ends on the report's close";
+    const Texts texts = label_texts(*win);
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                           [](const std::string& t) { return t.rfind("Siyahı kəsilib", 0) == 0; }),
+              texts.end());
+    win->destroy();
+}
+
 TEST_F(RsReportsTest, AFailedReadLeavesNoFiguresUnderTheNewPeriodsName) {
     auto& cash = open<RsCashReportScreen>("rep_cash");
     ASSERT_FALSE(table_rows(*cash.tree).empty());
