@@ -157,6 +157,7 @@ TEST_F(RsReportsTest, CashReportForTodayAndForARangeAcrossTheNewYear) {
     EXPECT_EQ(label_texts(*s.stats)[1], "0 Z üzrə satış");
     EXPECT_EQ(s.tree->selection(), Texts{rows[0][0]});
     EXPECT_EQ(label_texts(*s.detail)[0], "Açıq növbə (X)");
+    app::loop::screenshot("rs_cash_report_today");
 
     type_range(*s.bar, "31.12.2025", "1.1.2026");
     EXPECT_EQ(s.bar->seg->get(), "");
@@ -269,6 +270,7 @@ TEST_F(RsReportsTest, SalesReportOpensOnTheRangeLastUsedAndWritesSixSheets) {
     app::loop::settle();
     EXPECT_EQ(stat_values(*s.cards)[0], "13.50 ₼");
     EXPECT_EQ(window->rsr_memory.period, "Bu gün");
+    app::loop::screenshot("rs_sales_report_today");
 }
 
 TEST_F(RsReportsTest, StockReportAndAProductsHistoryEndingOnItsClose) {
@@ -400,6 +402,18 @@ TEST_F(RsReportsTest, ARefusedTypedRangeKeepsTheReportAndTheMemory) {
     type_range(*s.bar, "01.01.2026", "01.01.2026");
     EXPECT_EQ(note(*s.bar), "");
     EXPECT_EQ(window->rsr_memory.period, "Xüsusi");
+}
+
+TEST_F(RsReportsTest, ReturnInADateEntryLoadsTheTypedRange) {
+    auto& s = open<RsStockReportScreen>("rep_stock");
+    EXPECT_TRUE(table_rows(*s.tree).empty());
+    s.bar->e1->erase("0");
+    s.bar->e1->insert("0", "31.12.2025");
+    ASSERT_TRUE(app::loop::give_focus(s.bar->e2->entry_path()));
+    tk({"event", "generate", s.bar->e2->entry_path(), "<KeyPress>", "-keysym", "Return"});
+    app::loop::settle();
+    EXPECT_EQ(s.state.title, "Stok hərəkəti — 31.12.2025 – 01.01.2026");
+    EXPECT_EQ(table_rows(*s.tree).size(), 1u);
 }
 
 TEST_F(RsReportsTest, ExportIsRefusedWhileTheTechnicianSwitchedItOff) {
