@@ -12,6 +12,7 @@
 
 #include "restaurant/store/restoran_store.h"
 #include "restaurant_bench.h"
+#include "rs_stock_year.h"
 #include "store/clock.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -21,122 +22,13 @@ using namespace varokan;
 
 namespace {
 
-constexpr int PRODUCTS = 50000;
-constexpr int DISHES = 5000;  // the first products; the others hold stock
-constexpr int DAYS = 365;
-constexpr int SALES_PER_DAY = 300;
-constexpr int MOVES_PER_SALE = 4;
-constexpr int RECEIPTS_PER_DAY = 2;
-constexpr int LINES_PER_RECEIPT = 25;
-constexpr int COUNT_LINES = 300;
-
-constexpr const char* MONTH_START = "2025-06-01T00:00:00";
-constexpr const char* MONTH_END = "2025-07-01T00:00:00";
-
-// A small fixed pseudo-random sequence, so that every run builds the same history.
-struct Sequence {
-    uint64_t state = 88172645463325252ULL;
-    int next(int below) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return static_cast<int>(state % static_cast<uint64_t>(below));
-    }
-};
-
-std::string moment(int day, int second_of_day) {
-    const TimePoint t =
-        local_time(2025, 1, 1) + std::chrono::hours(24 * day) + std::chrono::seconds(second_of_day);
-    return iso_seconds(t);
-}
+constexpr const char* MONTH_START = bench::STOCK_MONTH_START;
+constexpr const char* MONTH_END = bench::STOCK_MONTH_END;
 
 struct History : bench::BenchStore {
-    Texts ids;
-    Sequence seq;
-
     History() : BenchStore("restoran", "rs_stock_bench") {
-        store->conn().transaction([&] {
-            add_products();
-            add_sales();
-            add_receipts();
-            add_documents();
-        });
+        store->conn().transaction([&] { bench::StockYear year(store->conn()); });
         store->reload_products();
-    }
-
-    const std::string& stocked() {
-        return ids[static_cast<size_t>(DISHES + seq.next(PRODUCTS - DISHES))];
-    }
-
-    void add_products() {
-        const char* kinds[] = {"raw", "raw", "raw", "goods", "semi"};
-        std::vector<Params> rows;
-        for (int i = 0; i < PRODUCTS; ++i) {
-            ids.push_back(uid());
-            rows.push_back({ids.back(), "Məhsul " + std::to_string(i),
-                            "Kateqoriya " + std::to_string(i % 40), 1.0 + i % 50, 500.0,
-                            i < DISHES ? "dish" : kinds[i % 5]});
-        }
-        store->conn().run_many(
-            "INSERT INTO products(id, name, category, cost, stock, rs_kind, type) "
-            "VALUES (?, ?, ?, ?, ?, ?, 'market')",
-            rows);
-    }
-
-    void add_sales() {
-        std::vector<Params> rows;
-        for (int day = 0; day < DAYS; ++day)
-            for (int s = 0; s < SALES_PER_DAY; ++s) {
-                const std::string at = moment(day, 36000 + s * 150);
-                const std::string& dish = ids[static_cast<size_t>(seq.next(DISHES))];
-                for (int m = 0; m < MOVES_PER_SALE; ++m)
-                    rows.push_back({at, stocked(), -0.05 * (1 + m), dish});
-            }
-        store->conn().run_many(
-            "INSERT INTO rs_stock_moves(created_at, product_id, delta, source_id) "
-            "VALUES (?, ?, ?, ?)",
-            rows);
-    }
-
-    void add_receipts() {
-        std::vector<Params> receipts, lines;
-        for (int day = 0; day < DAYS; ++day)
-            for (int r = 0; r < RECEIPTS_PER_DAY; ++r) {
-                const std::string id = uid();
-                const bool cancelled = seq.next(20) == 0;
-                receipts.push_back({id, moment(day, 32400 + r * 3600), "Təchizatçı",
-                                    cancelled ? "cancelled" : "completed",
-                                    cancelled ? Record(moment(day + 1, 32400)) : Record()});
-                for (int l = 0; l < LINES_PER_RECEIPT; ++l)
-                    lines.push_back({id, stocked(), "Mal", 10.0});
-            }
-        store->conn().run_many(
-            "INSERT INTO receipts(id, created_at, supplier, status, cancelled_at) "
-            "VALUES (?, ?, ?, ?, ?)",
-            receipts);
-        store->conn().run_many(
-            "INSERT INTO receipt_items(receipt_id, product_id, name, quantity) VALUES (?, ?, ?, ?)",
-            lines);
-    }
-
-    void add_documents() {
-        std::vector<Params> docs, lines;
-        auto doc = [&](const std::string& kind, const std::string& at, int count, double delta) {
-            const std::string id = uid();
-            docs.push_back({id, kind, at});
-            for (int l = 0; l < count; ++l)
-                lines.push_back({id, stocked(), "Mal", std::abs(delta), delta});
-        };
-        for (int day = 0; day < DAYS; ++day) {
-            doc("writeoff", moment(day, 79200), 5, -0.5);
-            if (day % 7 == 6) doc("inventory", moment(day, 82800), COUNT_LINES, 0.25);
-        }
-        store->conn().run_many("INSERT INTO stock_docs(id, kind, created_at) VALUES (?, ?, ?)",
-                               docs);
-        store->conn().run_many(
-            "INSERT INTO stock_doc_items(doc_id, product_id, name, quantity, delta) "
-            "VALUES (?, ?, ?, ?, ?)",
-            lines);
     }
 };
 

@@ -9,6 +9,9 @@
 #include "restaurant/screens/home/rs_home_screen.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
+#include "restaurant/screens/reports/rs_cash_report.h"
+#include "restaurant/screens/reports/rs_sales_report.h"
+#include "restaurant/screens/reports/rs_stock_report.h"
 #include "restaurant/screens/stockdocs/rs_stock_docs_screen.h"
 #include "restaurant/store/restoran_store.h"
 
@@ -52,6 +55,13 @@ std::vector<app::ScreenRoute> view_routes() {
                 return std::make_unique<app::UsersScreen>(
                     ctx, app::RoleDescriptions{&RS_ROLE_INFO(), {"Ofisiant"}});
             };
+    for (app::ScreenRoute& route : routes)
+        if (route.view == "rep_cash")
+            route.make = rs_cash_report_factory();
+        else if (route.view == "rep_sales")
+            route.make = rs_sales_report_factory();
+        else if (route.view == "rep_stock")
+            route.make = rs_stock_report_factory();
     return routes;
 }
 

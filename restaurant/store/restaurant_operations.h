@@ -165,12 +165,17 @@
     VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)
 
 // The restaurant's reports: stock movement and a product's history, sales, cash shifts and
-// the home page figures. They only read; like the retail reports, any logged-in user may
-// ask for them.
+// the home page figures. They only read, but what they show (takings, cash differences,
+// costs) is for the users whose screens include the report: a waiter's or cashier's
+// terminal is refused them. A product's history opens from the stock report and the
+// stock list.
 #define VAROKAN_RESTAURANT_REPORT_OPERATIONS(OP, SOP)                                            \
-    OP(Records, rs_report_stock, ACC_ANY, (R, const Record&, start), (R, const Record&, end))    \
-    OP(Records, rs_stock_history, ACC_ANY, (R, const std::string&, pid),                         \
+    OP(Records, rs_report_stock, ACC_SECTION("rep_stock"), (R, const Record&, start),            \
+       (R, const Record&, end))                                                                  \
+    OP(Records, rs_stock_history, ACC_SECTION("rep_stock", "stock"), (R, const std::string&, pid), \
        (R, const Record&, start), (R, const Record&, end))                                       \
-    OP(Record, rs_report_sales, ACC_ANY, (R, const Record&, start), (R, const Record&, end))     \
-    OP(Records, rs_report_cash, ACC_ANY, (R, const Record&, start), (R, const Record&, end))     \
+    OP(Record, rs_report_sales, ACC_SECTION("rep_sales"), (R, const Record&, start),             \
+       (R, const Record&, end))                                                                  \
+    OP(Records, rs_report_cash, ACC_SECTION("rep_cash"), (R, const Record&, start),              \
+       (R, const Record&, end))                                                                  \
     OP(Record, rs_overview, ACC_ANY)

@@ -6,12 +6,13 @@
 
 #include "restaurant/store/report_periods.h"
 #include "restaurant/store/restoran_store.h"
+#include "restaurant/store/stock_history_limit.h"
 
 namespace varokan::restaurant {
 
 namespace {
 
-constexpr size_t HISTORY_LIMIT = 1000;
+constexpr size_t HISTORY_LIMIT = RS_HISTORY_LIMIT;
 constexpr const char* CANCELLED_SUFFIX = " (ləğv)";
 
 Record event(const Record& at, const std::string& kind, const std::string& doc, double qty) {

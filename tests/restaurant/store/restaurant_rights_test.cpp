@@ -76,6 +76,12 @@ TEST_F(RestaurantRights, TheFrontOfficeTheBackOfficeAndTheSetupEachKeepTheirOwn)
         {"add_customer", Record::array({"", ""}), "--+"},
         {"rs_save_hall", Record::array({"Zal"}), "--+"},
         {"rs_save_settings", Record::array({0, false}), "--+"},
+        // The reports are their sections': the operator's screens include the stock report
+        // only, and a cashier's (a waiter's) terminal reads none of them.
+        {"rs_report_cash", Record::array({nullptr, nullptr}), "--+"},
+        {"rs_report_sales", Record::array({nullptr, nullptr}), "--+"},
+        {"rs_report_stock", Record::array({nullptr, nullptr}), "-++"},
+        {"rs_stock_history", Record::array({"yoxdur", nullptr, nullptr}), "-++"},
     };
     for (const Case& c : cases) EXPECT_EQ(answers(c.op, c.args), c.want) << c.op;
 }

@@ -181,22 +181,27 @@ TEST_F(StockReport, BadPeriodIsRefused) {
               rs().rs_report_stock(DAY, NEXT_DAY));
 }
 
-TEST_F(StockReport, ReportsAreServedByNameToAnyLoggedInUser) {
+TEST_F(StockReport, ReportsAreServedByNameToTheUsersOfTheirSections) {
     const Caller kassir{"kassir1", false};
+    // The cashier's screens hold no report (restaurant_rights_test.cpp has the whole table);
+    // an administrator's hold them all.
+    EXPECT_THROW(call_operation(*store, kassir, "rs_report_cash", Record::array({DAY, NEXT_DAY}), nullptr),
+                 PermissionError);
+    const Caller admin{"admin1", true};
     const Record period = Record::array({DAY, NEXT_DAY});
-    EXPECT_EQ(call_operation(*store, kassir, "rs_report_stock", period, nullptr),
+    EXPECT_EQ(call_operation(*store, admin, "rs_report_stock", period, nullptr),
               Record(rs().rs_report_stock(DAY, NEXT_DAY)));
     const Record named = {{"pid", flour}, {"start", DAY}, {"end", NEXT_DAY}};
-    EXPECT_EQ(call_operation(*store, kassir, "rs_stock_history", nullptr, named),
+    EXPECT_EQ(call_operation(*store, admin, "rs_stock_history", nullptr, named),
               Record(rs().rs_stock_history(flour, DAY, NEXT_DAY)));
     // Four sales on the day, one of them refunded the same day.
-    const Record sales = call_operation(*store, kassir, "rs_report_sales", period, nullptr);
+    const Record sales = call_operation(*store, admin, "rs_report_sales", period, nullptr);
     EXPECT_EQ(sales["orders"], 3);
     EXPECT_EQ(sales["refund_count"], 1);
     EXPECT_TRUE(
-        call_operation(*store, kassir, "rs_report_cash", Record::array({nullptr, nullptr}), nullptr)
+        call_operation(*store, admin, "rs_report_cash", Record::array({nullptr, nullptr}), nullptr)
             .empty());
-    EXPECT_EQ(call_operation(*store, kassir, "rs_overview", nullptr, nullptr)["raw"], 3);
+    EXPECT_EQ(call_operation(*store, admin, "rs_overview", nullptr, nullptr)["raw"], 3);
     for (const char* name : {"rs_report_stock", "rs_report_sales", "rs_overview"})
         EXPECT_THROW(call_operation(*store, Caller{}, name, period, nullptr), PermissionError)
             << name;
