@@ -59,7 +59,7 @@ void extra_block(DataStore& st, Record& out, Day today, const Records& listed) {
         std::map<std::string, double> profit;
         for (const Record& r : st.conn().query(
                  std::string("SELECT substr(s.created_at, 1, 10) AS d, SUM(") + smart::REV + ") - SUM(" +
-                     smart::COST + ") AS p " + smart::SRC +
+                     smart::COST + ") AS p FROM " + smart::SRC +
                      " WHERE s.status = 'completed' AND s.created_at >= ? GROUP BY 1",
                  {iso_text(week_from)}))
             profit[field(r, "d")] = num(member(r, "p"));
@@ -124,7 +124,7 @@ Record summary(DataStore& st) {
     }
     Record top = Record::array();
     for (const Record& r : st.conn().query(
-             std::string("SELECT MAX(i.name) AS n, SUM(") + smart::REV + ") AS v " + smart::SRC +
+             std::string("SELECT MAX(i.name) AS n, SUM(") + smart::REV + ") AS v FROM " + smart::SRC +
                  " WHERE s.status = 'completed' AND s.created_at >= ? GROUP BY i.product_id "
                  "ORDER BY 2 DESC LIMIT 5",
              {iso_text(today)}))
