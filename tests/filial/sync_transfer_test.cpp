@@ -64,9 +64,12 @@ TEST_F(SyncTest, PricesChangedOnTheRelayAreNotTaken) {
 }
 
 TEST_F(SyncTest, ThousandAndOneChangesArriveWhole) {
+    centre->store->_bulk = true;
     centre->store->conn().transaction([&] {
         for (int i = 0; i < 1001; ++i) centre->add("Mal " + std::to_string(i), i + 1, 1, "B" + std::to_string(i));
     });
+    centre->store->_bulk = false;
+    centre->store->reload_products();
     sync_of(*centre);
     EXPECT_EQ(sync_of(*branch)["applied"], Record::array({0, 1001}));
     EXPECT_EQ(branch->store->products()->size(), 1001u);
