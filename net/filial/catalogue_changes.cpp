@@ -113,27 +113,36 @@ std::string change_tag(const std::string& network_key, const Record& change) {
 
 std::pair<Records, Record> cat_changes(StoreInterface& st) {
     const std::string key = field(cfg(st), "key");
-    Record old = meta_json(st, CAT_SNAP_KEY, Record::object());
-    if (!old.is_object()) old = Record::object();
+    // Keyed maps, not the ordered record: a catalogue of 50,000 goods is looked up and
+    // filled 50,000 times, and the snapshot's member order means nothing.
+    nlohmann::json old = nlohmann::json::object();
+    try {
+        const std::string text = text_of(st.get_meta(CAT_SNAP_KEY, ""));
+        if (!text.empty()) old = nlohmann::json::parse(text);
+    } catch (const std::exception&) {
+    }
+    if (!old.is_object()) old = nlohmann::json::object();
     Records changes;
-    Record snap = Record::object();
+    nlohmann::json snap = nlohmann::json::object();
     for (const Record& p : *st.products()) {
         if (truth_of(member(p, "archived"))) continue;
         const std::string k = _pkey(p), sig = _psig(p);
         snap[k] = sig;
-        const Record& before = member(old, k);
-        if (before.is_string() && before.get<std::string>() == sig) continue;
+        const auto before = old.find(k);
+        const bool known = before != old.end() && before->is_string();
+        if (known && before->get_ref<const std::string&>() == sig) continue;
         Record ch{{"barcode", trim(field(p, "barcode"))}, {"name", field(p, "name")},
                   {"price", number_of(member(p, "price"))}, {"unit", field(p, "unit")},
                   {"category", field(p, "category")}};
-        if (before.is_string()) {
-            const std::string was = before.get<std::string>().substr(0, before.get<std::string>().find('|'));
+        if (known) {
+            const std::string& was_sig = before->get_ref<const std::string&>();
+            const std::string was = was_sig.substr(0, was_sig.find('|'));
             if (was != field(p, "name")) ch["old_name"] = was;
         }
         ch["sig"] = change_tag(key, ch);
         changes.push_back(std::move(ch));
     }
-    return {changes, snap};
+    return {changes, Record(snap.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace))};
 }
 
 CatApplied cat_apply(DataStore& st, const Records& items, const std::string& network_key) {
@@ -161,18 +170,18 @@ CatApplied cat_apply(DataStore& st, const Records& items, const std::string& net
                     const Record patch = patch_for(ch, *found);
                     if (patch.empty()) continue;
                     Record now = *found;
-                    st.conn().transaction([&] { st.update_product(field(now, "id"), patch); });
+                    st.update_product(field(now, "id"), patch);  // one statement: whole or nothing
                     for (const auto& item : patch.items()) now[item.key()] = item.value();
                     look.put(now);
                     ++done.updated;
                 } else {
                     Record made = new_product(ch, bc);
-                    st.conn().transaction([&] { made["id"] = st.add_product(made); });
+                    made["id"] = st.add_product(made);  // one statement: whole or nothing
                     look.put(made);
                     ++done.created;
                 }
             } catch (const std::exception&) {
-                // A record that cannot be written is skipped; its savepoint undid it.
+                // A record that cannot be written is skipped; its one statement wrote nothing.
             }
         }
     });

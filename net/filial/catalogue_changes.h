@@ -27,7 +27,8 @@ std::string _psig(const Record& p);
 // The price as the signature writes it.
 std::string price_text(const Record& price);
 
-// The changes since the published snapshot, each with its tag, and the snapshot after them.
+// The changes since the published snapshot, each with its tag, and the snapshot after them
+// as its JSON text (what `br_cat_snap` stores).
 std::pair<Records, Record> cat_changes(StoreInterface& st);
 // What one application did: products changed, products made, records dropped for a tag
 // that did not hold.

@@ -213,7 +213,12 @@ std::string _xor(const std::string& a, const std::string& b) {
 
 std::string message_tag(const std::string& network_key, const std::string& kind,
                         const std::string& body) {
-    const std::string subkey = hmac_raw(network_key, MESSAGE_LABEL);
+    // The subkey of the last network key, kept per thread: a catalogue tags thousands.
+    thread_local std::string last_key, subkey;
+    if (subkey.empty() || last_key != network_key) {
+        subkey = hmac_raw(network_key, MESSAGE_LABEL);
+        last_key = network_key;
+    }
     return hex_of(hmac_raw(subkey, kind + "|" + body));
 }
 

@@ -147,7 +147,7 @@ Record sync_finish(StoreInterface& st, const Record& prep, const Record& p, cons
         if (std::find(before.begin(), before.end(), e) == before.end()) queue.push_back(e);
     write_queue(st, queue);
     if (!member(prep, "snap").is_null() && member(p, "cat_ok") == true)
-        st.set_meta(CAT_SNAP_KEY, json_text(member(prep, "snap")));
+        st.set_meta(CAT_SNAP_KEY, text_of(member(prep, "snap")));
 
     Record c = cfg(st);
     if (!given(member(c, "gid"))) return error_reply("off");

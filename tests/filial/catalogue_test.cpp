@@ -60,7 +60,7 @@ TEST_F(CatalogueTest, ChangesSinceTheSnapshotWithTheOldName) {
     auto [first, snap] = cat_changes(*store);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_FALSE(first[0].contains("old_name"));
-    store->set_meta(CAT_SNAP_KEY, json_text(snap));
+    store->set_meta(CAT_SNAP_KEY, text_of(snap));
     EXPECT_TRUE(cat_changes(*store).first.empty());
     store->update_product(tea, Record{{"name", "Qara çay"}, {"price", 3.00001}});
     const Records changed = cat_changes(*store).first;
