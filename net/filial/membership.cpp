@@ -5,6 +5,8 @@
 #include "net/filial/branch_config.h"
 #include "net/filial/key_agreement.h"
 #include "net/filial/relay_client.h"
+#include "store/data_store.h"
+#include "store/roles.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 
@@ -12,6 +14,13 @@ namespace varokan::filial {
 namespace {
 
 bool ok(const Record& r) { return member(r, "ok") == true; }
+
+// Creating, joining, inviting, answering and removing are an administrator's: the user
+// acting on this computer's store is checked here (a LAN till reaches no branch key
+// without being one).
+void admin_only(StoreInterface& st) {
+    if (auto* ds = dynamic_cast<DataStore*>(&st)) check_admin_actor(*ds);
+}
 
 Record or_null(const Record& v) { return v.is_null() ? Record() : v; }
 
@@ -88,13 +97,9 @@ Record take_offer(StoreInterface& st, Record r, Record p) {
         p["B"] = b;
         write_pending(st, p);
     }
-    if (member(p, "revealed") != true) {
-        const Record rv = request(Record{{"op", "br_inv_reveal"}, {"rid", member(p, "rid")},
-                                         {"A", member(p, "A")}});
-        if (ok(rv)) {
-            p["revealed"] = true;
-            write_pending(st, p);
-        }
+    if (member(p, "revealed") != true && member(r, "revealed") == true) {
+        p["revealed"] = true;
+        write_pending(st, p);
     }
     r["check"] = pending_check(p);
     return r;
@@ -103,6 +108,7 @@ Record take_offer(StoreInterface& st, Record r, Record p) {
 }  // namespace
 
 Record create(StoreInterface& st, const std::string& net_name, const std::string& branch_name) {
+    admin_only(st);
     const auto [dkey, dkh] = _new_dkey();
     const Record r = request(Record{{"op", "br_create"}, {"name", net_name}, {"branch", branch_name},
                                     {"device", _device_name()}, {"dkh", dkh}});
@@ -120,10 +126,12 @@ Record create(StoreInterface& st, const std::string& net_name, const std::string
 }
 
 Record invite_new(StoreInterface& st, const std::string& branch_name, const std::string& to_bid) {
+    admin_only(st);
     return request(_auth(cfg(st), Record{{"op", "br_inv_new"}, {"branch", branch_name}, {"to_bid", to_bid}}));
 }
 
 Record join_start(StoreInterface& st, const std::string& code, const std::string& branch_name) {
+    admin_only(st);
     const auto [a, A] = _dh_new();
     const auto [dkey, dkh] = _new_dkey();
     Record r = request(Record{{"op", "br_inv_join"}, {"code", code}, {"device", _device_name()},
@@ -146,7 +154,20 @@ std::string pending_check(const Record& p) {
 }
 
 Record join_poll_net(const Record& p) {
-    return request(Record{{"op", "br_inv_poll"}, {"rid", member(p, "rid")}});
+    Record r = request(Record{{"op", "br_inv_poll"}, {"rid", member(p, "rid")}});
+    // The centre's value has arrived and is fixed: now, and only now, A may be revealed.
+    const std::string b = field(r, "B");
+    if (ok(r) && field(r, "status") == "offered" && valid_public(b) &&
+        (!given(member(p, "B")) || field(p, "B") == b)) {
+        if (member(p, "revealed") == true) {
+            r["revealed"] = true;
+        } else {
+            const Record rv = request(Record{{"op", "br_inv_reveal"}, {"rid", member(p, "rid")},
+                                             {"A", member(p, "A")}});
+            r["revealed"] = ok(rv);
+        }
+    }
+    return r;
 }
 
 Record join_poll(StoreInterface& st, const Record& r_in, const Record& p_in) {
@@ -202,6 +223,7 @@ Record requests_pending(StoreInterface& st) {
 }
 
 Record request_offer(StoreInterface& st, const std::string& rid, const std::string& commit) {
+    admin_only(st);
     if (rid.empty() || commit.size() != 64) return error_reply("data");
     const auto [b, B] = _dh_new();
     Record o = offers_of(st);
@@ -212,6 +234,7 @@ Record request_offer(StoreInterface& st, const std::string& rid, const std::stri
 
 Record request_answer(StoreInterface& st, const std::string& rid, const std::string& a_hex,
                       bool approve) {
+    admin_only(st);
     const Record c = cfg(st);
     if (!approve) {
         const Record r = request(_auth(c, Record{{"op", "br_req_set"}, {"rid", rid}, {"approve", false}}));
@@ -232,11 +255,13 @@ Record request_answer(StoreInterface& st, const std::string& rid, const std::str
 Record devices(const Record& c) { return request(_auth(c, Record{{"op", "br_dev_list"}})); }
 
 Record device_revoke(StoreInterface& st, const std::string& did) {
+    admin_only(st);
     return request(_auth(cfg(st), Record{{"op", "br_dev_revoke"}, {"target", did}}));
 }
 
 Record join(StoreInterface& st, const Record& gid, const std::string& key,
             const std::string& branch_name) {
+    admin_only(st);
     const std::string g = digits_of(gid);
     const std::string k = trim(key);
     const Record cur = cfg(st);

@@ -31,9 +31,11 @@ Record join(StoreInterface& st, const Record& gid, const std::string& key,
 Record join_start(StoreInterface& st, const std::string& code, const std::string& branch_name = "");
 // The pending join, or null when there is none (empty, not JSON, or without `rid`).
 Record join_pending(StoreInterface& st);
+// Asks the relay about the pending join `p`; once the centre's value is there it reveals A
+// (`revealed` in the reply). Touches no store: a worker's half.
 Record join_poll_net(const Record& p);
-// Works a poll's reply into the store: on "offered" it keeps the centre's value, reveals A
-// and adds `check`; on "approved" it unwraps the network key and writes `br_cfg`. A reply
+// Works a poll's reply into the store: on "offered" it keeps the centre's value and adds
+// `check`; on "approved" it unwraps the network key and writes `br_cfg`. A reply
 // whose values do not hold (B out of range or changed, a key that does not unwrap) throws
 // a std::runtime_error with the text for the user, and the pending join is dropped.
 Record join_poll(StoreInterface& st, const Record& r = nullptr, const Record& p = nullptr);

@@ -6,6 +6,7 @@
 #include "net/filial/membership.h"
 #include "net/filial/relay_client.h"
 #include "net/filial/sync_cycle.h"
+#include "store/errors.h"
 #include "store/guarded_meta.h"
 #include "tests/filial/relay_fixture.h"
 
@@ -137,6 +138,21 @@ TEST_F(MembershipTest, RemovedDeviceIsRefusedAndTheCentreKeepsItsOwn) {
     const Record list = devices(c);
     ASSERT_EQ(list["ok"], true);
     EXPECT_EQ(list["legacy_off"], true);
+}
+
+TEST_F(MembershipTest, OnlyAnAdministratorCreatesJoinsOrAnswers) {
+    ASSERT_TRUE(centre->store->add_user("kassa1", "pass11", "Kassir", "Leyla Kassir").is_null());
+    centre->store->set_actor("kassa1", "Leyla Kassir");
+    EXPECT_THROW(create(*centre->store, "Şəbəkə", "Mərkəz"), PermissionError);
+    EXPECT_THROW(join_start(*centre->store, "123456"), PermissionError);
+    EXPECT_THROW(join(*centre->store, "1", "k", "Filial"), PermissionError);
+    EXPECT_FALSE(on(*centre->store));
+    centre->store->set_actor("", "");
+    EXPECT_EQ(create(*centre->store, "Şəbəkə", "Mərkəz")["ok"], true);
+    centre->store->set_actor("kassa1", "Leyla Kassir");
+    EXPECT_THROW(invite_new(*centre->store, "Nərimanov"), PermissionError);
+    EXPECT_THROW(device_revoke(*centre->store, "d1"), PermissionError);
+    EXPECT_THROW(request_answer(*centre->store, "r1", "2", false), PermissionError);
 }
 
 TEST(BranchMetaKeys, AreSecretOverTheLan) {
