@@ -1,7 +1,9 @@
 // The branch network's database work: 50,000 goods published by the centre (the changes
 // against an empty snapshot) and applied by a branch's third sync stage (one transaction,
 // one reload), beside the same rows written by plain SQL in one transaction; and the day
-// summary over the busy shop's 200,000 sales beside the bare queries it runs.
+// summary over the busy shop's 200,000 sales beside the bare queries it runs, and the
+// longest slice a branch tick takes of the window thread (the sync's first stage) beside
+// the same bare queries.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -74,6 +76,12 @@ void BM_PlainInsert(benchmark::State& state) {
     }
 }
 
+// The longest window-thread slice of a tick: stage 1 of a sync at a publishing centre of
+// 50,000 goods and 200,000 sales whose catalogue is published already.
+void BM_TickStage1(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(filial::sync_prepare(*g_busy->store));
+}
+
 void BM_Summary(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(filial::summary(*g_busy->store));
 }
@@ -81,7 +89,7 @@ void BM_Summary(benchmark::State& state) {
 // The statements `summary` runs, on the same database, with nothing put together.
 void BM_SummaryQueries(benchmark::State& state) {
     Database& db = g_busy->store->conn();
-    const std::string lines = std::string(" FROM ") + smart::SRC;
+    const std::string lines = " FROM sales s CROSS JOIN sale_items i ON s.id = i.sale_id LEFT JOIN products p ON p.id = i.product_id";
     const auto period = [&](const char* from, const char* to) {
         db.query("SELECT COUNT(*), SUM(total) FROM sales WHERE status = 'completed' AND created_at >= ? AND created_at < ?",
                  {from, to});
@@ -133,16 +141,21 @@ int main(int argc, char** argv) {
     g_branch->store->set_meta(filial::CFG_KEY, filial::json_text(linked("b")));
     g_busy = new bench::BusyShop("branch_summary_bench");
     set_fake_now(local_time(2026, 2, 28, 12, 0, 0));
+    g_busy->store->set_meta(filial::CFG_KEY, filial::json_text(linked("c")));
+    g_busy->store->set_meta(filial::CAT_SNAP_KEY, text_of(filial::cat_changes(*g_busy->store).second));
     bench::in_ms("cat_changes_50k", BM_Publish)->Iterations(3);
     bench::in_ms("stage3_apply_50k", BM_Stage3Apply)->Iterations(3);
     bench::in_ms("plain_insert_50k", BM_PlainInsert)->Iterations(3);
     bench::in_ms("summary_200k", BM_Summary)->Iterations(5);
     bench::in_ms("summary_queries_200k", BM_SummaryQueries)->Iterations(5);
+    bench::in_ms("tick_stage1_busy", BM_TickStage1)->Iterations(5);
     const bench::MeanReporter& reporter = run.run();
     bench::print_beside_floors(reporter, {{"stage3_apply_50k", "plain_insert_50k"},
                                           {"cat_changes_50k", "plain_insert_50k"}},
                                "plain SQL in one transaction", 20);
-    bench::print_beside_floors(reporter, {{"summary_200k", "summary_queries_200k"}}, "bare queries", 20);
+    bench::print_beside_floors(reporter, {{"summary_200k", "summary_queries_200k"},
+                                          {"tick_stage1_busy", "summary_queries_200k"}},
+                               "bare queries", 20);
     set_fake_now(std::nullopt);
     delete g_busy;
     delete g_branch;

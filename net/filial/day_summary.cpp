@@ -16,6 +16,12 @@
 namespace varokan::filial {
 namespace {
 
+// The sale lines with their sale and product, as the report engine's source, but walked
+// from the sales of the period (CROSS JOIN fixes that order): grouped by product, the
+// planner would otherwise read every sale line of all time through the product index.
+const std::string LINES_OF_SALES = std::string(" FROM sales s CROSS JOIN sale_items i ON s.id = i.sale_id") +
+                                   " LEFT JOIN products p ON p.id = i.product_id";
+
 double r2(double v) { return round_places(v, 2); }
 double r3(double v) { return round_places(v, 3); }
 
@@ -50,7 +56,7 @@ bool is_low(const Record& p) {
 bool is_out(const Record& p) { return num(member(p, "stock")) <= 0; }
 
 // The extra block; stops at its first failure and keeps what it had set.
-void extra_block(DataStore& st, Record& out, Day today, const Records& listed) {
+void extra_block(DataStore& st, Record& out, Day today, const std::vector<const Record*>& listed) {
     try {
         out["today_pay"] = pay_split(st, today, today);
         out["month_pay"] = pay_split(st, month_start(today), today);
@@ -59,7 +65,7 @@ void extra_block(DataStore& st, Record& out, Day today, const Records& listed) {
         std::map<std::string, double> profit;
         for (const Record& r : st.conn().query(
                  std::string("SELECT substr(s.created_at, 1, 10) AS d, SUM(") + smart::REV + ") - SUM(" +
-                     smart::COST + ") AS p FROM " + smart::SRC +
+                     smart::COST + ") AS p" + LINES_OF_SALES +
                      " WHERE s.status = 'completed' AND s.created_at >= ? GROUP BY 1",
                  {iso_text(week_from)}))
             profit[field(r, "d")] = num(member(r, "p"));
@@ -74,7 +80,8 @@ void extra_block(DataStore& st, Record& out, Day today, const Records& listed) {
         out["week"] = week;
         out["peak"] = peak_text(st, week_from);
         Record items = Record::array();
-        for (const Record& p : listed) {
+        for (const Record* pp : listed) {
+            const Record& p = *pp;
             if (items.size() >= 60) break;
             if (!is_out(p) && !is_low(p)) continue;
             items.push_back(Record::array({trim(field(p, "barcode")), member(p, "name"),
@@ -95,12 +102,14 @@ Record summary(DataStore& st) {
     const analytics::PeriodMetrics y = analytics::_metrics(st, yesterday, yesterday);
     const analytics::PeriodMetrics m = analytics::_metrics(st, month_start(today), today);
 
-    Records listed;
-    for (const Record& p : *st.products())
-        if (!truth_of(member(p, "archived"))) listed.push_back(p);
+    const ProductList products = st.products();
+    std::vector<const Record*> listed;
+    for (const Record& p : *products)
+        if (!truth_of(member(p, "archived"))) listed.push_back(&p);
     double stock_value = 0;
     long long low = 0, out = 0;
-    for (const Record& p : listed) {
+    for (const Record* pp : listed) {
+        const Record& p = *pp;
         stock_value += std::max(0.0, num(member(p, "stock"))) * num(member(p, "cost"));
         low += is_low(p) ? 1 : 0;
         out += is_out(p) ? 1 : 0;
@@ -124,7 +133,7 @@ Record summary(DataStore& st) {
     }
     Record top = Record::array();
     for (const Record& r : st.conn().query(
-             std::string("SELECT MAX(i.name) AS n, SUM(") + smart::REV + ") AS v FROM " + smart::SRC +
+             std::string("SELECT MAX(i.name) AS n, SUM(") + smart::REV + ") AS v" + LINES_OF_SALES +
                  " WHERE s.status = 'completed' AND s.created_at >= ? GROUP BY i.product_id "
                  "ORDER BY 2 DESC LIMIT 5",
              {iso_text(today)}))
