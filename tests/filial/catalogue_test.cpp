@@ -72,6 +72,7 @@ TEST_F(CatalogueTest, ChangesSinceTheSnapshotWithTheOldName) {
 TEST_F(CatalogueTest, ApplyMatchesByBarcodeThenNameAndMakesTheRest) {
     const std::string by_bc = add("Köhnə ad", 1, "777", "kq");
     const std::string by_old = add("Çay", 3);
+    const int64_t version = store->products_ver();
     const CatApplied done = cat_apply(
         *store,
         {pulled(Record{{"barcode", "777"}, {"name", "Yeni ad"}, {"price", 4}, {"unit", "ədəd"}}),
@@ -82,6 +83,7 @@ TEST_F(CatalogueTest, ApplyMatchesByBarcodeThenNameAndMakesTheRest) {
     EXPECT_EQ(done.updated, 3);
     EXPECT_EQ(done.created, 1);
     EXPECT_EQ(done.dropped, 0);
+    EXPECT_EQ(store->products_ver(), version + 1);  // the product list was read once
     const Record renamed = *store->product_by_id(by_bc);
     EXPECT_EQ(renamed["name"], "Yeni ad");
     EXPECT_EQ(renamed["unit"], "kq");  // the unit stays the branch's

@@ -71,8 +71,29 @@ TEST_F(SyncTest, ThousandAndOneChangesArriveWhole) {
     centre->store->_bulk = false;
     centre->store->reload_products();
     sync_of(*centre);
+    EXPECT_EQ(relay->control(Record{{"action", "counts"}})["counts"]["br_cat_put"], 3);  // 500, 500, 1
     EXPECT_EQ(sync_of(*branch)["applied"], Record::array({0, 1001}));
     EXPECT_EQ(branch->store->products()->size(), 1001u);
+}
+
+TEST_F(SyncTest, RefusedBatchKeepsTheSnapshotAndIsPublishedAgain) {
+    centre->store->_bulk = true;
+    centre->store->conn().transaction([&] {
+        for (int i = 0; i < 1001; ++i) centre->add("Mal " + std::to_string(i), i + 1, 1, "B" + std::to_string(i));
+    });
+    centre->store->_bulk = false;
+    centre->store->reload_products();
+    relay->control(Record{{"action", "refuse"}, {"of", "br_cat_put"}, {"nth", 2}});
+    const Record before = relay->control(Record{{"action", "counts"}})["counts"];
+    sync_of(*centre);
+    const Record after = relay->control(Record{{"action", "counts"}})["counts"];
+    EXPECT_EQ(after["br_cat_put"], 2);  // the third batch was not sent
+    EXPECT_EQ(number_of(after["br_pull"]) - number_of(before["br_pull"]), 1);  // the pull still ran
+    EXPECT_EQ(text_of(centre->store->get_meta(CAT_SNAP_KEY, "")), "");
+    sync_of(*centre);  // all 1001 again, against the old snapshot
+    EXPECT_EQ(relay->control(Record{{"action", "counts"}})["counts"]["br_cat_put"], 5);
+    EXPECT_FALSE(text_of(centre->store->get_meta(CAT_SNAP_KEY, "")).empty());
+    EXPECT_EQ(sync_of(*branch)["applied"], Record::array({0, 1001}));  // the repeats write nothing
 }
 
 TEST_F(SyncTest, UnreadableQueueCountsAsEmptyAndTheQueueKeepsItsNewest) {

@@ -35,6 +35,8 @@ Json nets = Json::object();  // gid → network
 std::map<std::string, std::string> invites;  // code → gid
 std::map<std::string, std::string> requests;  // rid → gid
 std::set<std::string> swallow_ops;  // ops whose next request is done but not answered
+std::map<std::string, int> op_counts;  // requests of each op so far
+std::map<std::string, int> refuse_at;  // op → the number of its request refused with "busy"
 int next_id = 1;
 
 std::string id(const char* prefix) { return prefix + std::to_string(next_id++); }
@@ -275,6 +277,11 @@ Json control(const Json& q) {
         swallow_ops.insert(s(q, "of"));
         return Json{{"ok", true}};
     }
+    if (action == "counts") return Json{{"ok", true}, {"counts", op_counts}};
+    if (action == "refuse") {
+        refuse_at[s(q, "of")] = op_counts[s(q, "of")] + q.value("nth", 1);
+        return Json{{"ok", true}};
+    }
     for (auto& [gid, n] : nets.items()) {
         if (action == "tamper_cat")
             for (Json& it : n["cat"]) it["price"] = 0.01;
@@ -299,6 +306,8 @@ std::pair<Json, bool> answer(const std::string& line) {
     const std::string op = s(q, "op");
     std::lock_guard<std::mutex> hold(lock);
     if (op == "test_ctl") return {control(q), true};
+    const int nth = ++op_counts[op];
+    if (refuse_at.count(op) && refuse_at[op] == nth) return {fail("busy"), true};
     Json out;
     if (op == "br_create" || op == "br_join" || op == "br_inv_join" || op == "br_inv_poll" ||
         op == "br_inv_reveal") {
