@@ -115,6 +115,17 @@ TEST_F(SyncTest, NetworkLeftDuringTheNetworkStage) {
     EXPECT_EQ(text_of(branch->store->get_meta(QUEUE_KEY, "")), "[]");
 }
 
+TEST_F(SyncTest, EntryQueuedDuringTheNetworkStageIsKept) {
+    const std::optional<Record> prep = sync_prepare(*branch->store);
+    ASSERT_TRUE(prep);
+    const Record p = sync_net(*prep);
+    _queue(*branch->store, "tr_ack", Record{{"ref", "0123456789ab"}, {"status", "accepted"}, {"user", "Kassir"}});
+    ASSERT_EQ(sync_finish(*branch->store, *prep, p, "Admin")["ok"], true);
+    const Records q = read_queue(*branch->store);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0]["d"]["ref"], "0123456789ab");
+}
+
 class TransferTest : public SyncTest {
   protected:
     void SetUp() override {
