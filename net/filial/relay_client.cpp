@@ -189,7 +189,6 @@ const std::map<std::string, std::string>& error_messages() {
         {"notfound", "Tapılmadı"},
         {"size", "Fayl çox böyükdür"},
         {"server", "Server xətası"},
-        {"tag", "Relay-dən gələn məlumatın imzası düzgün deyil"},
     };
     return m;
 }

@@ -126,6 +126,20 @@ TEST_F(SyncTest, EntryQueuedDuringTheNetworkStageIsKept) {
     EXPECT_EQ(q[0]["d"]["ref"], "0123456789ab");
 }
 
+TEST_F(SyncTest, FlushKeepsOnlyWhatTheRelayDidNotReceive) {
+    const Record c = cfg(*branch->store);
+    _queue(*branch->store, "tr_ack", Record{{"ref", "0123456789ab"}, {"status", "accepted"}});
+    _queue(*branch->store, "other", Record{{"ref", "x"}});
+    relay->stop();
+    _flush_queue(*branch->store, c);
+    Records q = read_queue(*branch->store);
+    ASSERT_EQ(q.size(), 1u);  // unreachable: kept; an unknown kind: dropped
+    EXPECT_EQ(q[0]["k"], "tr_ack");
+    relay->start();  // a relay that answers, with a refusal: nothing is owed any more
+    _flush_queue(*branch->store, c);
+    EXPECT_TRUE(read_queue(*branch->store).empty());
+}
+
 class TransferTest : public SyncTest {
   protected:
     void SetUp() override {
