@@ -232,23 +232,28 @@ Record request_offer(StoreInterface& st, const std::string& rid, const std::stri
     return request(_auth(cfg(st), Record{{"op", "br_req_offer"}, {"rid", rid}, {"B", B}}));
 }
 
-Record request_answer(StoreInterface& st, const std::string& rid, const std::string& a_hex,
-                      bool approve) {
+Record answer_prepare(StoreInterface& st, const std::string& rid, const std::string& a_hex, bool approve) {
     admin_only(st);
     const Record c = cfg(st);
-    if (!approve) {
-        const Record r = request(_auth(c, Record{{"op", "br_req_set"}, {"rid", rid}, {"approve", false}}));
-        if (ok(r)) drop_offer(st, rid);
-        return r;
-    }
+    if (!approve) return _auth(c, Record{{"op", "br_req_set"}, {"rid", rid}, {"approve", false}});
     const Record offer = member(offers_of(st), rid);
     if (!offer.is_object() || !valid_public(a_hex) || !same_text(commitment(a_hex), field(offer, "Ac")))
         throw std::runtime_error("Bu sorğunun yoxlama rəqəmləri təsdiqlənmir — sorğunu rədd edin");
     const std::string b = field(offer, "B");
     const std::string ct = wrap_key(shared_value(a_hex, field(offer, "b")), a_hex, b, field(c, "key"));
-    const Record r = request(
-        _auth(c, Record{{"op", "br_req_set"}, {"rid", rid}, {"approve", true}, {"B", b}, {"ct", ct}}));
-    if (ok(r)) drop_offer(st, rid);
+    return _auth(c, Record{{"op", "br_req_set"}, {"rid", rid}, {"approve", true}, {"B", b}, {"ct", ct}});
+}
+
+Record answer_send(const Record& payload) { return request(payload); }
+
+void answer_finish(StoreInterface& st, const std::string& rid, const Record& reply) {
+    if (ok(reply)) drop_offer(st, rid);
+}
+
+Record request_answer(StoreInterface& st, const std::string& rid, const std::string& a_hex,
+                      bool approve) {
+    const Record r = answer_send(answer_prepare(st, rid, a_hex, approve));
+    answer_finish(st, rid, r);
     return r;
 }
 

@@ -52,6 +52,12 @@ Record request_offer(StoreInterface& st, const std::string& rid, const std::stri
 // Approves (wraps the network key for the request's A and our B) or refuses a request.
 Record request_answer(StoreInterface& st, const std::string& rid, const std::string& a_hex,
                       bool approve = true);
+// The same in three steps, so that a screen sends on a worker: the request to send (window
+// thread; throws when A does not match its commitment), its sending (any thread), and the
+// reply worked in (window thread: the centre's exponent is dropped once answered).
+Record answer_prepare(StoreInterface& st, const std::string& rid, const std::string& a_hex, bool approve);
+Record answer_send(const Record& payload);
+void answer_finish(StoreInterface& st, const std::string& rid, const Record& reply);
 Record devices(const Record& c);
 Record device_revoke(StoreInterface& st, const std::string& did);
 

@@ -79,9 +79,10 @@ std::pair<Record, Record> _out_doc(DataStore& st, const std::string& ref) {
     return {member(row, "id"), member(row, "status")};
 }
 
-Record transfer_send(StoreInterface& st, const std::string& to_bid, const std::string& to_name,
-                     const Record& items, const std::string& note, const std::string& user,
-                     const std::string& username) {
+std::pair<Record, Record> send_prepare(StoreInterface& st, const std::string& to_bid,
+                                       const std::string& to_name, const Record& items,
+                                       const std::string& note, const std::string& user,
+                                       const std::string& username) {
     const Record c = cfg(st);
     if (!linked(c)) throw std::runtime_error("Bu mağaza filial şəbəkəsində deyil");
     const std::string ref = random_hex(6);
@@ -91,18 +92,32 @@ Record transfer_send(StoreInterface& st, const std::string& to_bid, const std::s
     d["sig"] = transfer_tag(field(c, "key"), field(c, "bid"), d);
     Record fields{{"op", "br_tr_new"}};
     for (const auto& item : d.items()) fields[item.key()] = item.value();
-    const Record r = request(_auth(c, fields));
-    if (ok(r)) return doc;
-    if (uncertain(r)) {
+    return {doc, _auth(c, fields)};
+}
+
+Record send_net(const Record& payload) { return request(payload); }
+
+Record send_finish(StoreInterface& st, Record doc, const Record& payload, const Record& reply) {
+    if (ok(reply)) return doc;
+    if (uncertain(reply)) {
         // The relay may hold it already: the same ref goes again, never a second document.
+        Record d = Record::object();
+        for (const char* k : {"to", "ref", "lines", "doc_no", "note", "user", "sig"}) d[k] = member(payload, k);
         _queue(st, "tr_new", d);
         doc["queued"] = true;
         return doc;
     }
-    const std::string refusal = cancel_refusal(st, member(doc, "id"), user);
+    const std::string refusal = cancel_refusal(st, member(doc, "id"), field(payload, "user"));
     if (!refusal.empty())
-        throw std::runtime_error(err_text(r) + " — göndərmə alınmadı, sənəd ləğv edilə bilmədi: " + refusal);
-    throw std::runtime_error(err_text(r) + " — göndərmə ləğv edildi, stok əvvəlki kimidir.");
+        throw std::runtime_error(err_text(reply) + " — göndərmə alınmadı, sənəd ləğv edilə bilmədi: " + refusal);
+    throw std::runtime_error(err_text(reply) + " — göndərmə ləğv edildi, stok əvvəlki kimidir.");
+}
+
+Record transfer_send(StoreInterface& st, const std::string& to_bid, const std::string& to_name,
+                     const Record& items, const std::string& note, const std::string& user,
+                     const std::string& username) {
+    auto [doc, payload] = send_prepare(st, to_bid, to_name, items, note, user, username);
+    return send_finish(st, doc, payload, send_net(payload));
 }
 
 std::string transfer_accept(StoreInterface& st, const Record& t, const std::string& from_name,

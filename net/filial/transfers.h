@@ -40,6 +40,16 @@ bool status_proven(const std::string& network_key, const Record& t);
 Record transfer_send(StoreInterface& st, const std::string& to_bid, const std::string& to_name,
                      const Record& items, const std::string& note = "", const std::string& user = "",
                      const std::string& username = "");
+// The same in three steps, so that a screen sends on a worker: the outgoing document and
+// the request (window thread), the request sent (any thread), and the reply worked in
+// (window thread: queued when uncertain, cancelled on a definite refusal, which throws).
+std::pair<Record, Record> send_prepare(StoreInterface& st, const std::string& to_bid,
+                                       const std::string& to_name, const Record& items,
+                                       const std::string& note, const std::string& user,
+                                       const std::string& username);
+Record send_net(const Record& payload);
+Record send_finish(StoreInterface& st, Record doc, const Record& payload, const Record& reply);
+
 std::string transfer_accept(StoreInterface& st, const Record& t, const std::string& from_name,
                             const std::string& user = "", const std::string& username = "");
 void transfer_reject(StoreInterface& st, const Record& t, const std::string& reason = "",
