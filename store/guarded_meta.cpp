@@ -10,6 +10,9 @@ constexpr std::string_view CODE_HASH_END = "_code_hash";
 constexpr std::string_view FAIL_COUNT_END = "_fail_count";
 constexpr std::string_view LOCK_UNTIL_END = "_lock_until";
 constexpr std::string_view PHONE_PIN_START = "mpin:";
+// The branch network's keys: its configuration holds the network key and the device key
+// (the network key opens every branch's cloud copy), the pending join a private exponent.
+constexpr std::string_view BRANCH_NETWORK_START = "br_";
 
 // Secrets of the shop as a whole: the LAN join code, the bonus web service's key, the
 // fiscal register's password, token and merchant id, and the support chat's token.
@@ -77,7 +80,8 @@ std::string code_lock_until_key(const std::string& kind) {
 bool is_secret_meta_key(const std::string& key) {
     return key == LOGIN_LOCKS_KEY || key == ADMIN_CARD_KEY || listed(key, SECRET_KEYS) ||
            ends_with(key, CODE_HASH_END) || ends_with(key, FAIL_COUNT_END) ||
-           ends_with(key, LOCK_UNTIL_END) || key.rfind(PHONE_PIN_START, 0) == 0;
+           ends_with(key, LOCK_UNTIL_END) || key.rfind(PHONE_PIN_START, 0) == 0 ||
+           key.rfind(BRANCH_NETWORK_START, 0) == 0;
 }
 
 bool is_shop_look_meta_key(const std::string& key) {

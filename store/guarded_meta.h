@@ -28,7 +28,7 @@ std::string code_lock_until_key(const std::string& kind);
 // Does the key hold a secret or the state of a lock? The login locks, the Admin card,
 // every till code kind's keys (told by their endings, so a kind added later counts too),
 // the phone PINs ("mpin:" and a login name), and the shop's join code and access
-// tokens and passwords of neighbouring services.
+// tokens and passwords of neighbouring services, and every key of the branch network ("br_").
 bool is_secret_meta_key(const std::string& key);
 
 // May only an administrator write the key? The secret keys, and the keys of the extra

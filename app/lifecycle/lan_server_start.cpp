@@ -9,6 +9,7 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
+#include "net/filial/branch_runner.h"
 #include "net/lan_discovery.h"
 #include "net/lan_server.h"
 #include "net/net_log.h"

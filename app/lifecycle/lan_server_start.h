@@ -13,6 +13,9 @@
 namespace varokan::net {
 class LanServer;
 }
+namespace varokan::filial {
+class BranchRunner;
+}
 
 namespace varokan::app {
 
@@ -47,6 +50,12 @@ class LanServerServices : public NullNetServices {
     // The running server, or null.
     net::LanServer* server() const { return server_.get(); }
 
+    // The branch network's tick: a sync, the due nightly copy, the centre's join-request
+    // check (branch_services.cpp), and the runner that the branch screens start syncs and
+    // copies through.
+    void _br_tick_work() override;
+    filial::BranchRunner& branches();
+
   private:
     MainWindow& w_;
     WindowWorkQueue queue_;
@@ -54,6 +63,7 @@ class LanServerServices : public NullNetServices {
     std::unique_ptr<net::LanServer> server_;
     OfflineBand* band_ = nullptr;  // a child of the window, which owns it
     bool srv_old_told_ = false;    // the older-server notice was shown in this run
+    std::unique_ptr<filial::BranchRunner> branches_;
     void show_band();
 };
 

@@ -186,6 +186,21 @@ TEST_F(LanRights, TillRulesInTheMetaTableAreForAdministrators) {
         EXPECT_EQ(answers(c.op, c.args), c.want) << c.op << " " << c.args[0].dump();
 }
 
+// The branch network's keys hold the network key, the device key and a pending join's
+// private exponent: a till of another user reads and writes none of them.
+TEST_F(LanRights, BranchNetworkKeysAreForAdministrators) {
+    store->set_meta("br_cfg", R"({"gid":"1","key":"network-key","bid":"b1"})");
+    const AccessCase cases[] = {
+        {"get_meta", Record::array({"br_cfg"}), "--+--"},
+        {"get_meta", Record::array({"br_join_pending"}), "--+--"},
+        {"get_meta", Record::array({"br_offers"}), "--+--"},
+        {"set_meta", Record::array({"br_cfg", "{}"}), "--+--"},
+        {"set_meta", Record::array({"br_queue", "[]"}), "--+--"},
+    };
+    for (const AccessCase& c : cases)
+        EXPECT_EQ(answers(c.op, c.args), c.want) << c.op << " " << c.args[0].dump();
+}
+
 // ---- every operation chooses its kind ----
 
 // Reads whose names carry such a word.
