@@ -108,6 +108,11 @@ TEST_F(GiftTill, ACardThatCannotPayIsRefusedWithItsReason) {
             EXPECT_EQ(till().till_state().cart_gift["code"], c.code);
         }
     }
+    till()._clear_scan_error();
+    scan("M1000000003");  // the expired card's popup, as the cashier sees it
+    EXPECT_TRUE(till().scan()._scan_error_on);
+    picture("gift_card_refused");
+    till()._clear_scan_error();
     // An unsold card is named; no sale window is given here.
     varokan::testing::insert_gift_card(db(), "M1000000005", 100, 0, {{"status", "new"}});
     till()._clear_scan_error();
