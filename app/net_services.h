@@ -7,6 +7,7 @@
 // Everything here runs on the window thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,7 +29,10 @@ class NetServices {
     virtual void _panel_ping_send() = 0;  // sends the ping and applies the reply
     virtual void _br_tick_work() = 0;     // branch sync, due branch backup, join requests
     virtual void _cabinet_send() = 0;     // the owner's cabinet upload
-    virtual void _bonus_web_send() = 0;   // bonus balances to the customer bonus page
+    // Bonus balances to the customer bonus page: `force` skips the change test, `off` sends
+    // an empty list, `on_done` gets the outcome of a send that started (bonus_web_publisher.h).
+    virtual void _bonus_web_send(bool force = false, bool off = false,
+                                 std::function<void(bool ok, const std::string& text)> on_done = {}) = 0;
     virtual void _cloud_backup(bool force = false) = 0;  // the daily cloud copy
     virtual void _sd_sync() = 0;                         // the stock documents' branch sync
 
@@ -70,7 +74,7 @@ class NullNetServices : public NetServices {
     void _panel_ping_send() override {}
     void _br_tick_work() override {}
     void _cabinet_send() override {}
-    void _bonus_web_send() override {}
+    void _bonus_web_send(bool, bool, std::function<void(bool, const std::string&)>) override {}
     void _cloud_backup(bool) override {}
     void _sd_sync() override {}
     void _chat_poll() override {}

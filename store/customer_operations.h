@@ -41,6 +41,8 @@
     OP(Record, bonus_web_on, ACC_ANY)                                                              \
     OP(Record, bonus_code, ACC_ANY, (R, const Record&, cid))                                       \
     OP(Record, bonus_phone_hash, ACC_ANY, (R, const Record&, phone))                               \
+    /* the list the bonus page publishes: built only where the database is */                     \
+    OP(Record, bonus_web_payload, ACC_SERVER_ONLY)                                                 \
     OP(Record, winback_stats, ACC_ANY, (R, const Record&, since))                                  \
     OP(Record, came_back, ACC_ANY, (R, const Record&, cid), (R, const Record&, since_iso))         \
     SOP(Record, local_phone, ACC_ANY, (R, const Record&, phone))                                   \
@@ -70,10 +72,10 @@
        (D, const Record&, customer_name, ""), (D, const Record&, customer_phone, ""),              \
        (D, const Record&, customer_id, nullptr), (D, const Record&, shift_id, nullptr),            \
        (D, const Record&, user, ""), (D, const Record&, note, ""))                                 \
-    OP(Record, gift_unsell, ACC_SECTION("gift_cards"), (R, const Record&, code),                   \
+    OP(Record, gift_unsell, ACC_ADMIN, (R, const Record&, code),                                   \
        (D, const Record&, shift_id, nullptr), (D, const Record&, user, ""),                        \
        (D, const Record&, method, nullptr))                                                        \
-    OP(Record, gift_void, ACC_SECTION("gift_cards"),                                               \
+    OP(Record, gift_void, ACC_ADMIN,                                                               \
        (R, const Record&, code), (D, const Record&, user, ""))                                     \
     OP(Record, gift_list, ACC_ANY, (D, const Record&, status, nullptr), (D, const Record&, q, ""), \
        (D, const Record&, limit, 2000))                                                            \

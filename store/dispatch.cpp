@@ -19,7 +19,8 @@
 namespace varokan {
 
 const std::vector<std::string> SERVER_ONLY = {"restore_backup", "close", "copy_backup_extra",
-                                              "wipe", "set_actor", "backup_info"};
+                                              "wipe", "set_actor", "backup_info",
+                                              "bonus_web_payload"};
 const std::vector<std::string> REMOTE_ATTRS = {"product_type", "import_report", "db_ok", "mode"};
 
 namespace ops {

@@ -25,6 +25,7 @@
 #include "store/gift_card_use.h"
 #include "store/money.h"
 #include "store/payment_methods.h"
+#include "store/sale_discount_check.h"
 #include "store/text_fold.h"
 #include "store/note_text.h"
 
@@ -38,6 +39,9 @@ constexpr double BATCH_MAX = 500;
 constexpr uint32_t CODE_SPAN = 10000000;  // the 7 random digits of a code
 constexpr int64_t DEFAULT_EXPIRY_MONTHS = 12;
 constexpr double LIST_LIMIT = 2000;
+const char* const GIFT_ADMIN_ONLY = "Kartı ləğv etmək və pulunu qaytarmaq yalnız administratora icazəlidir.";
+const char* const SELL_INTO_OTHER = "Kartı yalnız öz növbənizə sata bilərsiniz.";
+const char* const PAY_FROM_OTHER = "Kartın pulu yalnız öz növbənizdən qaytarıla bilər.";
 
 // A card code as stored: blanks cut at both ends, upper case, inner spaces removed.
 std::string gift_code(const Record& code) {
@@ -104,6 +108,26 @@ std::string months_later(Day today, int64_t months) {
 bool shift_is_open(Database& db, const std::string& shift_id) {
     if (shift_id.empty()) return false;
     return text_of(db.scalar("SELECT status FROM shifts WHERE id = ?", {shift_id})) == "open";
+}
+
+// A card's money moves through the drawer of the user acting on the store: the shift named
+// must be open, and, while a user acts, that user's own. A store nobody acts on (the
+// program's own work) checks only that the shift is open.
+void check_own_open_shift(DataStore& store, const std::string& shift_id, const char* closed,
+                          const char* other) {
+    if (!shift_is_open(store.conn(), shift_id)) throw ValidationError(closed);
+    const std::string& actor = store.actor_username();
+    // The restaurant's front-office shift belongs to a pseudo user and has its own rights.
+    if (trim(actor).empty() || store.mode() == "restoran") return;
+    const Record owner = store.conn().scalar("SELECT username FROM shifts WHERE id = ?", {shift_id});
+    if (text_of(owner) != actor) throw PermissionError(other);
+}
+
+// Voiding and refunding a card take it out of circulation: only an administrator acting on
+// the store may; the program's own work (no actor) passes.
+void refuse_unless_admin(DataStore& store, const char* refusal) {
+    if (!trim(store.actor_username()).empty() && !actor_is_admin(store))
+        throw PermissionError(refusal);
 }
 
 void insert_move(Database& db, const Record& code, const std::string& at, const char* kind,
@@ -173,7 +197,7 @@ Record DataStore::gift_create(const Record& nominal, const Record& count, const 
     if (n < 1 || n > BATCH_MAX) throw ValidationError("Say 1 ilə 500 arasında olmalıdır");
 
     const std::string at = iso_micro(now());
-    const std::string by = text_of(user);
+    const std::string by = acting_name(user);
     const auto whole = static_cast<int64_t>(face);
     Record codes = Record::array();
     conn().transaction([&] {
@@ -199,33 +223,36 @@ Record DataStore::gift_create(const Record& nominal, const Record& count, const 
 Record DataStore::gift_sell(const Record& code, const Record& method, const Record& customer_name,
                             const Record& customer_phone, const Record& customer_id,
                             const Record& shift_id, const Record& user, const Record& note) {
-    const Record card = gift_get(code);
-    if (!card.is_object()) throw ValidationError("Hədiyyə kartı tapılmadı");
-    const std::string status = text_of(card["status"]);
-    if (status == "sold" || status == "used") throw ValidationError("Bu kart artıq satılıb");
-    if (status != "new") throw ValidationError("Bu kart ləğv edilib");
-    const std::string shift = text_of(shift_id);
-    if (!shift_is_open(conn(), shift))
-        throw ValidationError("Növbə bağlıdır — kartı satmaq üçün növbə açın");
     const std::string how = payment_method_text(card_or_cash(text_of(method)));
     const Buyer buyer = buyer_of(*this, customer_name, customer_phone, customer_id);
     const int64_t months = gift_expiry_months().get<int64_t>();
     const std::string expires = months > 0 ? months_later(local_today(), months) : "";
     const std::string at = iso_micro(now());
-    const std::string seller = text_of(user);
+    const std::string seller = acting_name(user);
+    Record card;
 
+    // Every check is made on what the database holds inside the write, so that two tills
+    // selling the same card, or a shift closed meanwhile, can never take its money twice
+    // or into a drawer that is no longer counted.
     conn().transaction([&] {
-        // Only a card still unsold is sold, so its money can never be taken in twice.
+        card = gift_get(code);
+        if (!card.is_object()) throw ValidationError("Hədiyyə kartı tapılmadı");
+        const std::string status = text_of(card["status"]);
+        if (status == "sold" || status == "used") throw ValidationError("Bu kart artıq satılıb");
+        if (status != "new") throw ValidationError("Bu kart ləğv edilib");
+        check_own_open_shift(*this, text_of(shift_id),
+                             "Növbə bağlıdır — kartı satmaq üçün növbə açın", SELL_INTO_OTHER);
         const int changed = conn().run(
             "UPDATE gift_cards SET status = 'sold', balance = nominal, sold_at = ?, "
             "sold_shift_id = ?, sold_method = ?, sold_by = ?, customer_id = ?, "
             "customer_name = ?, customer_phone = ?, expires = ?, note = ? "
             "WHERE code = ? AND status = 'new'",
-            {at, shift, how, seller,
+            {at, text_of(shift_id), how, seller,
              customer_id.is_null() ? Record() : Record(text_of(customer_id)), buyer.name,
              buyer.phone, expires, trim(text_of(note)), card["code"]});
         if (changed != 1) throw ValidationError("Bu kart artıq satılıb");
-        insert_move(conn(), card["code"], at, "sell", card["nominal"], how, shift, seller);
+        insert_move(conn(), card["code"], at, "sell", card["nominal"], how, text_of(shift_id),
+                    seller);
     });
     audit("Hədiyyə kartı satıldı",
           text_of(card["code"]) + " • " + _fmt(number_of(card["nominal"])) + " ₼ • " + how +
@@ -235,28 +262,31 @@ Record DataStore::gift_sell(const Record& code, const Record& method, const Reco
 
 Record DataStore::gift_unsell(const Record& code, const Record& shift_id, const Record& user,
                               const Record& method) {
-    const Record card = gift_get(code);
-    if (!card.is_object() || text_of(card["status"]) != "sold")
-        throw ValidationError("Yalnız satılmış kartın pulu qaytarıla bilər");
-    const double nominal = number_of(card["nominal"]);
-    if (std::fabs(number_of(card["balance"]) - nominal) > TOLERANCE)
-        throw ValidationError("Kartdan istifadə olunub — pulu qaytarmaq olmaz");
-    const std::string shift = text_of(shift_id);
-    if (!shift_is_open(conn(), shift))
-        throw ValidationError("Növbə bağlıdır — pulu qaytarmaq üçün növbə açın");
-    std::string how = text_of(method);
-    if (how.empty()) how = text_of(card["sold_method"]);
-    if (how.empty()) how = payment_method_text(PaymentMethod::Cash);
+    refuse_unless_admin(*this, GIFT_ADMIN_ONLY);
     const std::string at = iso_micro(now());
-    const std::string who = text_of(user);
+    const std::string who = acting_name(user);
+    Record card;
+    double nominal = 0;
 
     conn().transaction([&] {
+        card = gift_get(code);
+        if (!card.is_object() || text_of(card["status"]) != "sold")
+            throw ValidationError("Yalnız satılmış kartın pulu qaytarıla bilər");
+        nominal = number_of(card["nominal"]);
+        if (std::fabs(number_of(card["balance"]) - nominal) > TOLERANCE)
+            throw ValidationError("Kartdan istifadə olunub — pulu qaytarmaq olmaz");
+        check_own_open_shift(*this, text_of(shift_id),
+                             "Növbə bağlıdır — pulu qaytarmaq üçün növbə açın", PAY_FROM_OTHER);
+        std::string how = text_of(method);
+        if (how.empty()) how = text_of(card["sold_method"]);
+        if (how.empty()) how = payment_method_text(PaymentMethod::Cash);
         // Only a card still sold is taken back, so its money can never be paid out twice.
         const int changed = conn().run(
             "UPDATE gift_cards SET status = 'void', balance = 0 WHERE code = ? AND status = 'sold'",
             {card["code"]});
         if (changed != 1) throw ValidationError("Yalnız satılmış kartın pulu qaytarıla bilər");
-        insert_move(conn(), card["code"], at, "unsell", card["nominal"], how, shift, who);
+        insert_move(conn(), card["code"], at, "unsell", card["nominal"], how, text_of(shift_id),
+                    who);
     });
     audit("Hədiyyə kartının pulu qaytarıldı",
           text_of(card["code"]) + " • " + _fmt(nominal) + " ₼ — " + who);
@@ -264,16 +294,18 @@ Record DataStore::gift_unsell(const Record& code, const Record& shift_id, const 
 }
 
 Record DataStore::gift_void(const Record& code, const Record& user) {
-    const Record card = gift_get(code);
+    refuse_unless_admin(*this, GIFT_ADMIN_ONLY);
     const char* const refusal = "Yalnız satılmamış kart ləğv edilir";
-    if (!card.is_object() || text_of(card["status"]) != "new") throw ValidationError(refusal);
+    Record card;
     conn().transaction([&] {
+        card = gift_get(code);
+        if (!card.is_object() || text_of(card["status"]) != "new") throw ValidationError(refusal);
         const int changed =
             conn().run("UPDATE gift_cards SET status = 'void' WHERE code = ? AND status = 'new'",
                        {card["code"]});
         if (changed != 1) throw ValidationError(refusal);
     });
-    audit("Hədiyyə kartı ləğv edildi", text_of(card["code"]) + " — " + text_of(user));
+    audit("Hədiyyə kartı ləğv edildi", text_of(card["code"]) + " — " + acting_name(user));
     return nullptr;
 }
 

@@ -60,7 +60,20 @@ std::string server_start_failed_text(int port, const std::string& error) {
 }
 
 LanServerServices::LanServerServices(MainWindow& window)
-    : w_(window), invoker_([this](std::function<void()> fn) { queue_.post(std::move(fn)); }) {}
+    : w_(window),
+      invoker_([this](std::function<void()> fn) { queue_.post(std::move(fn)); }),
+      bonus_web_(BonusWebPublisher::Host{
+          [&window] { return window.shop_store(); },
+          [&window](int ms, std::function<void()> fn) {
+              window._schedule("_bonus_web_poll", ms, std::move(fn));
+          },
+          {},
+          {}}) {}
+
+void LanServerServices::_bonus_web_send(bool force, bool off,
+                                        std::function<void(bool, const std::string&)> on_done) {
+    bonus_web_._bonus_web_send(force, off, std::move(on_done));
+}
 
 LanServerServices::~LanServerServices() { _stop_server(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/background/bonus_web_publisher.h"
 #include "app/lifecycle/window_work_queue.h"
 #include "app/net_services.h"
 #include "net/main_thread_invoker.h"
@@ -46,6 +47,9 @@ class LanServerServices : public NullNetServices {
     // Once per run, a LAN till whose server runs an older program says so
     // (older_server_notice.cpp).
     void _server_older_notice() override;
+    // The customers' bonus balances to the bonus page, from this computer's own database.
+    void _bonus_web_send(bool force, bool off,
+                         std::function<void(bool, const std::string&)> on_done) override;
 
     // The running server, or null.
     net::LanServer* server() const { return server_.get(); }
@@ -64,6 +68,7 @@ class LanServerServices : public NullNetServices {
     OfflineBand* band_ = nullptr;  // a child of the window, which owns it
     bool srv_old_told_ = false;    // the older-server notice was shown in this run
     std::unique_ptr<filial::BranchRunner> branches_;
+    BonusWebPublisher bonus_web_;
     void show_band();
 };
 

@@ -503,3 +503,93 @@ TEST_F(GiftCards, FiguresCountSoldAndSpentMoney) {
 }
 
 }  // namespace
+
+// ---- who may move a card's money ----
+
+// A signed-in user: only an administrator takes a card out of circulation, money moves only
+// through the user's own open shift, and the card keeps the acting user's name, not the one
+// the caller passes.
+class GiftCardsActing : public GiftCards {
+  protected:
+    void SetUp() override {
+        GiftCards::SetUp();
+        ASSERT_TRUE(store->add_user("kassir1", "pass11", "Kassir", "Kassir Bir").is_null());
+        ASSERT_TRUE(store->add_user("oper1", "pass11", "Operator", "Rauf Operator").is_null());
+        ASSERT_TRUE(store->add_user("admin2", "pass11", "Admin", "Aysel Admin").is_null());
+        for (const char* who : {"kassir1", "oper1", "admin2"})
+            insert_shift(*store, std::string("S-") + who,
+                         {{"opened_at", "2025-03-15T08:00:00"}, {"status", "open"}, {"username", who}});
+    }
+    static std::string permission(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const PermissionError& e) {
+            return e.what();
+        } catch (const std::exception& e) {
+            return std::string("other: ") + e.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(GiftCardsActing, VoidAndRefundAreForAdministratorsOnly) {
+    const std::string unsold = issue();
+    const std::string sold_card = sold();
+    const std::string refused =
+        "Kartı ləğv etmək və pulunu qaytarmaq yalnız administratora icazəlidir.";
+    for (const char* who : {"kassir1", "oper1"}) {
+        SCOPED_TRACE(who);
+        store->set_actor(who, "");
+        EXPECT_EQ(permission([&] { store->gift_void(unsold, "Admin"); }), refused);
+        EXPECT_EQ(permission([&] { store->gift_unsell(sold_card, std::string("S-") + who, "Admin"); }),
+                  refused);
+    }
+    EXPECT_EQ(row(unsold)["status"], "new");
+    EXPECT_EQ(row(sold_card)["status"], "sold");
+    EXPECT_EQ(count("gift_card_moves WHERE kind = 'unsell'"), 0);
+
+    store->set_actor("admin2", "Aysel Admin");
+    store->gift_void(unsold, "Başqa Ad");
+    store->gift_unsell(sold_card, "S-admin2", "Başqa Ad");
+    EXPECT_EQ(row(unsold)["status"], "void");
+    EXPECT_EQ(store->gift_moves(sold_card).back()["user"], "Aysel Admin");
+    EXPECT_EQ(audit_details("Hədiyyə kartı ləğv edildi"), Texts{unsold + " — Aysel Admin"});
+}
+
+TEST_F(GiftCardsActing, MoneyMovesOnlyThroughTheActingUsersOwnOpenShift) {
+    const std::string a = issue(), b = issue();
+    const struct {
+        std::string actor, shift, expect;  // expect: "" sold, else the refusal
+    } cases[] = {
+        {"kassir1", "S-oper1", "Kartı yalnız öz növbənizə sata bilərsiniz."},
+        {"admin2", "S-kassir1", "Kartı yalnız öz növbənizə sata bilərsiniz."},
+        {"kassir1", "S0", "Növbə bağlıdır — kartı satmaq üçün növbə açın"},
+    };
+    for (const auto& c : cases) {
+        store->set_actor(c.actor, "");
+        const std::string got = refusal_or([&] {
+            try {
+                store->gift_sell(a, "Nəğd", "", "", nullptr, c.shift, "X");
+            } catch (const PermissionError& e) {
+                throw ValidationError(e.what());
+            }
+        });
+        EXPECT_EQ(got, c.expect) << c.actor << " into " << c.shift;
+    }
+    EXPECT_EQ(row(a)["status"], "new");
+    EXPECT_EQ(count("gift_card_moves"), 0);
+
+    store->set_actor("kassir1", "Kassir Bir");
+    store->gift_sell(a, "Nəğd", "", "", nullptr, "S-kassir1", "Başqa Kassir");
+    store->gift_sell(b, "Kart", "", "", nullptr, "S-kassir1", "");
+    EXPECT_EQ(row(a)["sold_by"], "Kassir Bir");
+    EXPECT_EQ(store->gift_moves(a)[0]["user"], "Kassir Bir");
+
+    // The refund leaves the refunding administrator's own drawer, never another's.
+    store->set_actor("admin2", "Aysel Admin");
+    EXPECT_EQ(permission([&] { store->gift_unsell(a, "S-kassir1"); }),
+              "Kartın pulu yalnız öz növbənizdən qaytarıla bilər.");
+    EXPECT_EQ(row(a)["status"], "sold");
+    store->gift_unsell(a, "S-admin2");
+    EXPECT_EQ(store->gift_moves(a).back()["shift_id"], "S-admin2");
+}

@@ -331,6 +331,15 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // A scanned gift card: false when no card has the code; otherwise the card is taken
     // (a usable card noted for the payment, an unusable one reported) and true.
     bool _gift_scan(const std::string& code) override;
+    // Applies usable card `card` (a gift_cards row) to the sale now on the till and says
+    // how much of it pays and what is left.
+    void _gift_apply(const Record& card);
+    // Asks for a card code and hands it to `_gift_scan`; an unknown code is a scan error.
+    // Nothing opens it on the till yet: cards come through the scan entry.
+    void _gift_pos_dialog();
+    // The sale window of an unsold card (the gift-card module's); empty: the till names
+    // the card as unsold.
+    std::function<void(const Record& card)> _gift_sell_dialog;
     // The return of a sale found by its receipt number.
     void _receipt_return(const Record& sale) override;
 

@@ -1,5 +1,6 @@
 // The codes the scan entry hands on instead of ringing up goods: birthday and win-back
 // coupons and gift cards.
+#include <algorithm>
 #include <exception>
 
 #include "app/dialogs/dialogs_service.h"
@@ -7,12 +8,19 @@
 #include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
 #include "store/editions.h"
+#include "store/clock.h"
+#include "store/data_store.h"
 #include "store/gift_card_use.h"
+#include "store/money.h"
+#include "store/text_fold.h"
 #include "store/store_interface.h"
 
 namespace varokan::app {
 
 namespace {
+
+// A card balance or a rest to pay of this much or less counts as nothing.
+constexpr double GIFT_TOLERANCE = 0.004;
 
 const char* const COUPON_CART_EMPTY = "Əvvəlcə malları səbətə vurun, sonra kuponu";
 
@@ -72,23 +80,62 @@ bool SaleTill::_gift_on_till() {
     }
 }
 
-// The card sale dialog belongs to the gift-card module; until it comes, an unsold card is
-// named on the message line. A usable card goes to the sale now on the till, as a part of
-// its payment.
+// An unsold card opens its sale window (the gift-card module's, through `_gift_sell_dialog`;
+// until one is given, the card is named on the message line); a card that cannot pay is
+// refused with its reason; into an empty cart a usable card only tells what is on it; into
+// a sale with goods it is applied (`_gift_apply`).
 bool SaleTill::_gift_scan(const std::string& code) {
     const Record card = store().gift_get(code);
     if (!card.is_object()) return false;
+    const std::string stored = text_of(member(card, "code"));
     if (text_of(member(card, "status")) == "new") {
-        _flash("🎁 " + code + ": Bu kart hələ satılmayıb", COLOR_AMBER);
+        if (_gift_sell_dialog) {
+            _gift_sell_dialog(card);
+        } else {
+            _flash("🎁 " + stored + ": Bu kart hələ satılmayıb", COLOR_AMBER);
+        }
         return true;
     }
     if (const std::string why = gift_usable_error(card); !why.empty()) {
-        _scan_error("✗ Hədiyyə kartı " + code + ": " + why, true);
+        _scan_error("🎁 " + stored + ": " + why, true);
         return true;
     }
-    _cart_gift_take(card);
-    _flash("🎁 Hədiyyə kartı " + code + ": " + fmt_money(member(card, "balance")), COLOR_EMERALD);
+    if (cart().empty()) {
+        const std::string expires = text_of(member(card, "expires"));
+        _flash("🎁 " + stored + " — kartda " + fmt_money(member(card, "balance")) +
+                   (expires.empty() ? " • daimi" : " • bitir: " + dmy_text(expires)) +
+                   ". Malları vurun, sonra kartı oxudun.",
+               COLOR_BLUE);
+        return true;
+    }
+    _gift_apply(card);
     return true;
+}
+
+// The card becomes the sale's payment part: its code and its balance as read now, rounded
+// to the qəpik, tied to the sale now on the till. Another card scanned replaces it.
+void SaleTill::_gift_apply(const Record& card) {
+    const double balance = money(number_of(member(card, "balance")));
+    _cart_gift_take(Record{{"code", member(card, "code")}, {"balance", balance}});
+    const double total = _cart_totals().total;
+    const double share = std::min(total, balance);
+    std::string text = "🎁 Hədiyyə kartı tətbiq olundu: " + fmt_money(share) + " kartdan";
+    if (total - share > GIFT_TOLERANCE)
+        text += ", qalan " + fmt_money(total - share) + " — nağd / kartla";
+    else
+        text += " • kartda qalacaq: " + fmt_money(balance - share);
+    _flash(text, COLOR_EMERALD);
+}
+
+// The prompt for a card code typed at the till (spaces inside the code allowed).
+void SaleTill::_gift_pos_dialog() {
+    if (!_gift_on_till()) return;
+    const auto typed = ctx_.dialogs().ask_secret(
+        "🎁 Hədiyyə kartı", "Kartı oxudun və ya kodunu yazın (M100…):", "");
+    if (!typed || trim(*typed).empty()) return _refocus_pos();
+    const std::string code = text_of(DataStore::gift_norm(*typed));
+    if (truth_of(DataStore::gift_looks(code)) && _gift_scan(code)) return;
+    _scan_error("🎁 Kart tapılmadı: " + code, true);
 }
 
 }  // namespace varokan::app

@@ -79,8 +79,7 @@ std::string bonus_web_status(AppContext& ctx) {
 }
 
 void BonusPage::build(ui::ScrollableFrame* body) {
-    if (!publish)
-        publish = [send = shop_hooks(ctx()).bonus_web_send](bool, std::function<void()>) { send(); };
+    if (!publish) publish = shop_hooks(ctx()).bonus_web_send;
     const Record numbers = ctx().shop_store()->bonus_settings();
     build_customer(body, numbers);
     build_sellers(body, numbers);

@@ -38,8 +38,8 @@ class BonusPage : public SettingsPage {
     std::string save_numbers_and_sellers();
 
     // Publishes the customers' balances now (with an empty list when `off`) and calls
-    // `done` on the window thread when the publish has ended. Until the set in build, the
-    // window's network services' send, which takes neither the flags nor `done`.
+    // `done` on the window thread when the publish has ended. Unless set before build, the
+    // window's network services' forced send.
     std::function<void(bool off, std::function<void()> done)> publish;
 
     std::map<std::string, ui::Entry*> entries;  // customer_pct, customer_min, cashier_pct

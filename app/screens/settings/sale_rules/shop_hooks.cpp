@@ -21,7 +21,12 @@ ShopHooks shop_hooks(AppContext& ctx) {
     };
     hooks.till_switches_changed = [window] { window->till()._shop_rules_changed(); };
     hooks.shop_settings = [window] { return window->settings; };
-    hooks.bonus_web_send = [window] { window->net_services()._bonus_web_send(); };
+    hooks.bonus_web_send = [window](bool off, std::function<void()> done) {
+        window->net_services()._bonus_web_send(
+            true, off, [done](bool, const std::string&) {
+                if (done) done();
+            });
+    };
     hooks.manual_backup = [window] { window->_manual_backup(); };
     return hooks;
 }

@@ -31,8 +31,9 @@ struct ShopHooks {
     // its character set are read from it); null without a window.
     std::function<Record()> shop_settings = [] { return Record(); };
     // Sends the customers' bonus balances to the bonus web page at once (the window's
-    // network services).
-    std::function<void()> bonus_web_send = [] {};
+    // network services), an empty list when `off`, and calls `done` once that send ends.
+    std::function<void(bool off, std::function<void()> done)> bonus_web_send =
+        [](bool, std::function<void()>) {};
     // The forced backup with its message (the menu's "Nüsxə").
     std::function<void()> manual_backup = [] {};
 };

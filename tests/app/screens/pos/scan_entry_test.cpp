@@ -261,8 +261,12 @@ TEST_F(ScanEntry, GiftCardsOnlyWhileSwitchedOn) {
     EXPECT_TRUE(till().till_state().cart_gift.is_null());
     store().set_meta("gift_cards", "1");
     till()._clear_scan_error();
-    scan("M000000001");
+    scan("M000000001");  // into an empty cart the card only tells its balance
     EXPECT_FALSE(till().scan()._scan_error_on);
+    EXPECT_TRUE(till().till_state().cart_gift.is_null());
+    EXPECT_EQ(search(), "");
+    ASSERT_TRUE(till()._add_to_cart(milk));
+    scan("M000000001");
     EXPECT_EQ(till().till_state().cart_gift["code"], "M000000001");
     EXPECT_EQ(search(), "");
     scan("M000000002");  // a card code no card has goes on as a product code
