@@ -64,6 +64,7 @@ const std::string ADMIN_ONLY[] = {
     "transfer_out",      "transfer_in",     "transfer_booked",   "receipt_external",
     "home_reminders",
     "edit_user",
+    "vr_debt",
 };
 
 }  // namespace
