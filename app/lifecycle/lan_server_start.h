@@ -43,6 +43,8 @@ class LanServerServices : public NullNetServices {
     // Once per run, a LAN till whose server runs an older program says so
     // (older_server_notice.cpp).
     void _server_older_notice() override;
+    // The copy to the extra backup folder, in the background (extra_backup_start.h).
+    void _extra_backup_async() override;
 
     // The running server, or null.
     net::LanServer* server() const { return server_.get(); }
