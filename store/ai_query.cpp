@@ -257,6 +257,8 @@ Record run_read_only_query(const std::string& db_path, const Record& sql, int64_
     std::unique_ptr<Database> conn;
     try {
         conn = db_connect_read_only(db_path);
+        // The store's own page cache size: a join over the sale lines would thrash the default.
+        conn->exec("PRAGMA cache_size = -32768");
     } catch (const DbError& e) {
         throw ValidationError(e.what());
     }
