@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -108,9 +109,23 @@ class CentreOverScript : public testing::WindowFixture<RecoveryWindow> {
                 installs.push_back(mode + ":" + src.value_or("<boş>"));
                 return install_error;
             },
-            [this](const std::string& path) { return path == "/yol/baza.db" ? picked_info : Record(); },
+            [this](const std::string& path) {
+                if (fs::path(path).filename().string().starts_with("Baza saytdan"))
+                    return fs::exists(path) ? Record{{"sales", 1}} : Record();
+                return path == "/yol/baza.db" ? picked_info : Record();
+            },
             [this](const ui::Widget*) { return picked; },
-            "ABC123"};
+            "ABC123",
+            site_list,
+            [this](const std::string&, const Record& f, const std::string& dest) {
+                downloads.push_back(text_of(f["day"]) + "|" + text_of(member(f, "sha")));
+                if (!download_error.empty()) throw std::runtime_error(download_error);
+                std::ofstream(dest) << "copy";
+            }};
+    }
+    // Runs the event loop until `done` holds (5 s at most).
+    bool wait_for(const std::function<bool()>& done) {
+        return run_until(done, 5000, 5);
     }
     RecoveryCenter* centre() {
         auto* c = window->make<RecoveryCenter>(context(), "market", "Səbəb");
@@ -133,6 +148,9 @@ class CentreOverScript : public testing::WindowFixture<RecoveryWindow> {
     std::vector<std::string> installs;
     std::string picked;
     Record picked_info;
+    std::function<std::vector<Record>(const std::string&)> site_list;
+    std::vector<std::string> downloads;
+    std::string download_error;
 };
 
 TEST_F(CentreOverScript, AtMostThirtyCopiesAreListed) {
@@ -188,6 +206,57 @@ TEST_F(CentreOverScript, AnEmptyStartIsAskedFirst) {
     EXPECT_TRUE(c->run(recovered));
     EXPECT_EQ(recovered, "boş baza ilə başlandı");
     EXPECT_EQ(installs, (std::vector<std::string>{"market:<boş>"}));
+}
+
+// The site's copies come from a worker; a copy downloaded is installed and its file goes.
+TEST_F(CentreOverScript, SiteCopiesAreListedDownloadedAndInstalled) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<Record>(const std::string&)> list;
+        std::string heading;
+        size_t rows;
+    } cases[] = {
+        {"none", [](const std::string&) { return std::vector<Record>{}; },
+         "☁ Saytda bu kompüter üçün nüsxə yoxdur", 0},
+        {"failed", [](const std::string&) -> std::vector<Record> { throw std::runtime_error("Timeout: 30 s"); },
+         "☁ Sayt: Timeout: 30 s", 0},
+        {"two", [](const std::string&) {
+             return std::vector<Record>{{{"day", "2026-12-15"}, {"size", 3145728}, {"shop", "Mərkəz"}, {"sha", "ab12"}},
+                                        {{"day", "2026-12-14"}, {"size", 0}, {"shop", ""}}};
+         },
+         "☁ Saytdakı nüsxələr", 2},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        site_list = c.list;
+        RecoveryCenter* centre_now = centre();
+        EXPECT_EQ(text_of(centre_now->cloud_heading()->cget("text")), "☁ Saytdakı nüsxələr yoxlanılır…");
+        ASSERT_TRUE(wait_for([&] {
+            return text_of(centre_now->cloud_heading()->cget("text")) != "☁ Saytdakı nüsxələr yoxlanılır…";
+        }));
+        EXPECT_EQ(text_of(centre_now->cloud_heading()->cget("text")), c.heading);
+        EXPECT_EQ(centre_now->cloud_buttons().size(), c.rows);
+        if (c.rows == 0) centre_now->leave();
+    }
+    RecoveryCenter* c = find_recovery_centre(*window);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(loop::screenshot("recovery_center_site_copies", "").empty());
+    const fs::path dest = fs::temp_directory_path() / "Baza saytdan 2026-12-15.db";
+    // A failed download shows its reason and installs nothing.
+    download_error = "Fayl zədəli gəldi (SHA-256 uyğun deyil)";
+    static_cast<ui::Button*>(c->cloud_buttons()[0])->invoke();
+    ASSERT_TRUE(wait_for([&] { return text_of(c->status()->cget("text")).starts_with("✗"); }));
+    EXPECT_EQ(text_of(c->status()->cget("text")), "✗ Fayl zədəli gəldi (SHA-256 uyğun deyil)");
+    EXPECT_EQ(downloads, (std::vector<std::string>{"2026-12-15|ab12"}));
+    // The next one arrives, is confirmed, installed, and its file removed.
+    download_error.clear();
+    std::string recovered;
+    static_cast<ui::Button*>(c->cloud_buttons()[0])->invoke();
+    EXPECT_TRUE(c->run(recovered));
+    EXPECT_EQ(recovered, "Sayt: 2026-12-15");
+    EXPECT_EQ(installs, (std::vector<std::string>{"market:" + dest.string()}));
+    EXPECT_EQ(dialogs.questions.back(), "Bərpa|Sayt: 2026-12-15\n\nBu nüsxə əsas baza kimi qoyulsun?");
+    EXPECT_FALSE(fs::exists(dest));
 }
 
 TEST(RecoveryLastSale, ReadsOnlyADateAndTime) {

@@ -1,11 +1,15 @@
 #include "app/screens/recovery/recovery_center.h"
 
+#include <system_error>
+
 #include <exception>
 #include <filesystem>
 
 #include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/recovery/recovery_look.h"
+#include "net/cloud_backup.h"
 #include "net/client_link.h"
 #include "store/backups.h"
 #include "store/clock.h"
@@ -19,18 +23,10 @@ namespace varokan::app {
 
 namespace {
 
-// The centre's own colours: it shows before the theme of the shop is known.
-const char* const BG = "#0f172a";
-const char* const CARD = "#1e293b";
-const char* const TXT = "#f8fafc";
-const char* const MUT = "#94a3b8";
-const char* const REASON = "#fca5a5";
-const char* const ERROR_RED = "#f87171";
-const char* const RESTORE_GREEN = "#16a34a";
-constexpr int WRAP = 640;
-constexpr int GRAB_MS = 120;
+constexpr int CENTRE_WRAP = 640;
+constexpr int CENTRE_GRAB_MS = 120;
 
-const char* const HINT =
+const char* const CENTRE_HINT =
     "Aşağıdan nüsxə seçin — ən yenisi yuxarıdadır. Köhnə fayl silinmir, backups qovluğuna "
     "\"zedeli_...\" adı ilə köçürülür.";
 const char* const FRESH_QUESTION =
@@ -42,7 +38,7 @@ std::string shop_or_dash(const Record& info) {
     return shop.empty() ? "—" : shop;
 }
 
-std::string count_text(const Record& v) {
+std::string copy_count_text(const Record& v) {
     return v.is_number_integer() ? std::to_string(v.get<int64_t>()) : text_of(v);
 }
 
@@ -72,34 +68,40 @@ RecoveryCenterContext real_recovery_context(Dialogs& dialogs) {
                                                          {{"Varokan bazası", {"*.db"}}}}));
         },
         net::machine_id(),
+        [](const std::string& mode) { return net::cloud_list(mode); },
+        [](const std::string& mode, const Record& f, const std::string& dest) {
+            net::cloud_download(mode, text_of(member(f, "day")), dest, "",
+                                text_of(member(f, "sha")),
+                                static_cast<int64_t>(number_of(member(f, "size"))));
+        },
     };
 }
 
 RecoveryCenter::RecoveryCenter(ui::Widget* owner, RecoveryCenterContext ctx, std::string mode,
                                const std::string& why)
-    : ui::Toplevel(owner, Record{{"fg_color", BG}}), ctx_(std::move(ctx)), mode_(std::move(mode)) {
+    : ui::Toplevel(owner, Record{{"fg_color", recovery_look::BG}}), ctx_(std::move(ctx)), mode_(std::move(mode)) {
     title("Varokan — Bazanın bərpası");
     protocol_close([this] { leave(); });
-    auto* card = make<ui::Frame>(Record{{"fg_color", CARD}, {"corner_radius", 16}});
+    auto* card = make<ui::Frame>(Record{{"fg_color", recovery_look::CARD}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
     auto text = [card](const std::string& t, int size, const char* color, bool bold,
                        const Record& pady) {
         auto* l = card->make<ui::Label>(Record{{"text", t},
                                                {"font", font_spec(size, bold)},
                                                {"text_color", color},
-                                               {"wraplength", WRAP},
+                                               {"wraplength", CENTRE_WRAP},
                                                {"justify", "left"},
                                                {"anchor", "w"}});
         l->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", pady}});
         return l;
     };
-    text("🛟  Bazanın bərpası", 20, TXT, true, Record::array({18, 4}));
-    reason_ = text(why, 12, REASON, false, Record::array({0, 4}));
-    text(HINT, 12, MUT, false, Record::array({0, 8}));
+    text("🛟  Bazanın bərpası", 20, recovery_look::TXT, true, Record::array({18, 4}));
+    reason_ = text(why, 12, recovery_look::REASON, false, Record::array({0, 4}));
+    text(CENTRE_HINT, 12, recovery_look::MUT, false, Record::array({0, 8}));
     list_ = card->make<ui::ScrollableFrame>(
-        Record{{"fg_color", BG}, {"corner_radius", 10}, {"height", 280}});
+        Record{{"fg_color", recovery_look::BG}, {"corner_radius", 10}, {"height", 280}});
     list_->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 20}});
-    msg_ = text("", 12, MUT, false, Record::array({6, 4}));
+    msg_ = text("", 12, recovery_look::MUT, false, Record::array({6, 4}));
     auto* bar = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     bar->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({4, 4})}});
     bar->make<ui::Button>(bottom_button("📁  Fayl seç…", "#334155", "#475569"), [this] { pick(); })
@@ -111,10 +113,11 @@ RecoveryCenter::RecoveryCenter(ui::Widget* owner, RecoveryCenterContext ctx, std
     Record quit = bottom_button("Çıxış", "#7f1d1d", "#991b1b");
     quit["width"] = 90;
     bar->make<ui::Button>(quit, [this] { leave(); })->pack(Record{{"side", "right"}});
-    text("Kömək: Kompüter kodu: " + ctx_.computer_code, 11, MUT, false, Record::array({2, 12}));
+    text("Kömək: Kompüter kodu: " + ctx_.computer_code, 11, recovery_look::MUT, false, Record::array({2, 12}));
     list_copies();
+    list_site_copies();
     DialogKit::_center_dialog(this, 720, 620);
-    after(GRAB_MS, [this] {
+    after(CENTRE_GRAB_MS, [this] {
         try {
             grab_set();
         } catch (const std::exception&) {
@@ -135,38 +138,38 @@ void RecoveryCenter::list_copies() {
         const std::string name = std::filesystem::path(c.path).filename().string();
         const std::string last = recovery_last_sale(c.info);
         const std::string sub = c.where + "  •  " + shop_or_dash(c.info) + "  •  mal " +
-                                count_text(member(c.info, "products")) + ", satış " +
-                                count_text(member(c.info, "sales")) + "  •  son satış: " + last;
+                                copy_count_text(member(c.info, "products")) + ", satış " +
+                                copy_count_text(member(c.info, "sales")) + "  •  son satış: " + last;
         const std::string label = c.where + ": " + name + "\nSon satış: " + last;
         row(name, sub, [this, path = c.path, label] { install(path, label, false); });
     }
     if (found.empty())
         list_->make<ui::Label>(Record{{"text", "Kompüterdə və fləşkada oxunan nüsxə tapılmadı."},
-                                      {"text_color", MUT},
+                                      {"text_color", recovery_look::MUT},
                                       {"font", font_spec(12)}})
             ->pack(Record{{"padx", 8}, {"pady", 8}});
 }
 
 void RecoveryCenter::row(const std::string& title, const std::string& sub,
                          std::function<void()> cmd) {
-    auto* r = list_->make<ui::Frame>(Record{{"fg_color", CARD}, {"corner_radius", 10}});
+    auto* r = list_->make<ui::Frame>(Record{{"fg_color", recovery_look::CARD}, {"corner_radius", 10}});
     r->pack(Record{{"fill", "x"}, {"padx", 4}, {"pady", 4}});
     auto* button = r->make<ui::Button>(Record{{"text", "♻ Bərpa et"},
                                               {"width", 110},
                                               {"height", 34},
                                               {"corner_radius", 8},
-                                              {"fg_color", RESTORE_GREEN}},
+                                              {"fg_color", recovery_look::RESTORE_GREEN}},
                                        std::move(cmd));
     button->pack(Record{{"side", "right"}, {"padx", 10}, {"pady", 8}});
     restore_buttons_.push_back(button);
     auto* left = r->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     left->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 10}, {"pady", 6}});
     left->make<ui::Label>(
-            Record{{"text", title}, {"font", font_spec(13, true)}, {"text_color", TXT}, {"anchor", "w"}})
+            Record{{"text", title}, {"font", font_spec(13, true)}, {"text_color", recovery_look::TXT}, {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}});
     left->make<ui::Label>(Record{{"text", sub},
                                  {"font", font_spec(11)},
-                                 {"text_color", MUT},
+                                 {"text_color", recovery_look::MUT},
                                  {"justify", "left"},
                                  {"anchor", "w"},
                                  {"wraplength", 500}})
@@ -174,15 +177,19 @@ void RecoveryCenter::row(const std::string& title, const std::string& sub,
 }
 
 void RecoveryCenter::fail(const std::string& text) {
-    msg_->configure(Record{{"text", text}, {"text_color", ERROR_RED}});
+    msg_->configure(Record{{"text", text}, {"text_color", recovery_look::ERROR_RED}});
 }
 
 void RecoveryCenter::install(const std::optional<std::string>& src, const std::string& label,
-                             bool confirmed) {
+                             bool confirmed, const std::string& cleanup) {
     Dialogs& ask = ctx_.dialogs.over(this);
     if (!confirmed && !ask.ask_yes_no("Bərpa", label + "\n\nBu nüsxə əsas baza kimi qoyulsun?"))
         return;
     const std::optional<std::string> err = ctx_.install(mode_, src);
+    if (!cleanup.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(cleanup, ec);  // a download's file goes whatever the outcome
+    }
     if (err) return fail("✗ " + *err);
     out_->ok = true;
     out_->label = label;

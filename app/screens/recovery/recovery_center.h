@@ -37,6 +37,12 @@ struct RecoveryCenterContext {
     // The chosen database file, "" when cancelled.
     std::function<std::string(const ui::Widget* owner)> pick_file;
     std::string computer_code;
+    // The cloud copies of this computer (records with `day`, `size`, `shop`, `sha`), newest
+    // first, and the download of one day's copy into `dest`; both run on worker threads and
+    // raise their failures. Without `cloud_list` the centre lists no site copies.
+    std::function<std::vector<Record>(const std::string& mode)> cloud_list;
+    std::function<void(const std::string& mode, const Record& file, const std::string& dest)>
+        cloud_download;
 };
 
 // The context of the real world: the functions of recovery.h, the Tk file chooser and
@@ -54,6 +60,7 @@ class RecoveryCenter : public ui::Toplevel {
 
     RecoveryCenter(ui::Widget* owner, RecoveryCenterContext ctx, std::string mode,
                    const std::string& why);
+    ~RecoveryCenter() override;
 
     // Waits until the window is gone: true when a copy or an empty database was put in
     // place, with `recovered` (what was installed, for the audit row) set.
@@ -63,6 +70,9 @@ class RecoveryCenter : public ui::Toplevel {
     ui::Label* reason() const { return reason_; }
     ui::Label* status() const { return msg_; }
     const std::vector<ui::Widget*>& restore_buttons() const { return restore_buttons_; }
+    // The site section's heading and the buttons of the site copies, once the list came.
+    ui::Label* cloud_heading() const { return cloud_heading_; }
+    const std::vector<ui::Widget*>& cloud_buttons() const { return cloud_buttons_; }
     void pick();
     void fresh();
     void leave();
@@ -80,11 +90,20 @@ class RecoveryCenter : public ui::Toplevel {
     ui::Label* reason_ = nullptr;
     ui::Label* msg_ = nullptr;
     std::vector<ui::Widget*> restore_buttons_;
+    ui::Widget* cloud_box_ = nullptr;
+    ui::Label* cloud_heading_ = nullptr;
+    std::vector<ui::Widget*> cloud_buttons_;
+    // False once the window is gone: the workers' answers that come later are dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void list_copies();
     void row(const std::string& title, const std::string& sub, std::function<void()> cmd);
     void install(const std::optional<std::string>& src, const std::string& label,
-                 bool confirmed);
+                 bool confirmed, const std::string& cleanup = "");
+    void list_site_copies();
+    void show_site_copies(const std::string& err, const std::vector<Record>& files);
+    void site_download(const Record& file);
+    void site_downloaded(const std::string& err, const std::string& dest, const std::string& day);
     void fail(const std::string& text);
 };
 
