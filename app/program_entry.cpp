@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "analytics/question_entry.h"
 #include "app/lifecycle/lan_server_start.h"
 #include "app/look/restaurant_palette.h"
 #include "app/main_window.h"
@@ -109,6 +110,7 @@ int run_program(const std::string& mode,
         bool created = false;
         Installation inst = load_or_create_installation(data_dir(), &created);
         store_module_init(inst);
+        analytics::use_question_engine();
         if (created) tell_new_installation(inst, std::cout);
         module_setup();
         std::unique_ptr<MainWindow> window = make_window();

@@ -67,6 +67,9 @@ const Kinds& op_kinds() {
         {"set_seller_bonus_item.value", ArgKind::Number},
         {"set_customer_bonus.value", ArgKind::Number},
         {"import_products_xlsx.stock_mode", ArgKind::Text},
+        // the question window's relay query and the context of the previous answer
+        {"ai_run.sql", ArgKind::Text},
+        {"ai_local.ctx", ArgKind::Record},
     };
     return kinds;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "store/ai_query.h"
 #include "store/cabinet.h"
 
 namespace varokan {
@@ -34,4 +35,13 @@ using OkText = std::pair<bool, std::string>;
     OP(std::optional<std::string>, restore_backup, ACC_SERVER_ONLY,                     \
        (R, const std::string&, path))                                                   \
     OP(OkText, copy_backup_extra, ACC_SERVER_ONLY,                                      \
-       (D, const std::optional<std::string>&, path, std::nullopt))
+       (D, const std::optional<std::string>&, path, std::nullopt))                  \
+    /* the maker's notice of an unpaid amount, for the administrator's maker panel */   \
+    OP(Record, vr_debt, ACC_ADMIN)                                                      \
+    /* the question window: the schema text for the AI relay, the relay's read-only */  \
+    /* query, and the built-in engine's answer */                                       \
+    OP(std::string, ai_schema, ACC_SECTION("reports", "rep_sales"))                     \
+    OP(Record, ai_run, ACC_SECTION("reports", "rep_sales"), (D, const Record&, sql, nullptr), \
+       (D, int64_t, max_rows, AI_DEFAULT_ROWS))                                         \
+    OP(Record, ai_local, ACC_SECTION("reports", "rep_sales"), (R, const Record&, q),   \
+       (D, const Record&, ctx, nullptr))

@@ -44,4 +44,6 @@ Record DataStore::update_available() {
     return nullptr;
 }
 
+Record DataStore::vr_debt() { return debt_notice_of(get_meta("vr_debt", "")); }
+
 }  // namespace varokan

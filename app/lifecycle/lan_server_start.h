@@ -50,6 +50,8 @@ class LanServerServices : public NullNetServices {
     // The customers' bonus balances to the bonus page, from this computer's own database.
     void _bonus_web_send(bool force, bool off,
                          std::function<void(bool, const std::string&)> on_done) override;
+    // The copy to the extra backup folder, in the background (extra_backup_start.h).
+    void _extra_backup_async() override;
 
     // The running server, or null.
     net::LanServer* server() const { return server_.get(); }

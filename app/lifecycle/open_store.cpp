@@ -7,6 +7,7 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
+#include "app/screens/recovery/recovery_center.h"
 #include "net/network_config.h"
 #include "store/data_store.h"
 #include "store/editions.h"
@@ -154,9 +155,9 @@ std::optional<std::string> MainWindow::_db_needs_recovery(const std::string& mod
     return db_needs_recovery(mode);
 }
 
-bool MainWindow::_recovery_center(const std::string&, const std::string& reason) {
-    dialogs().error("Bazanın bərpası", reason);
-    return false;
+bool MainWindow::_recovery_center(const std::string& mode, const std::string& reason) {
+    auto* centre = make<RecoveryCenter>(real_recovery_context(dialogs()), mode, reason);
+    return centre->run(store_opening()._recovered);
 }
 
 bool MainWindow::_ask_retry(const std::string& title, const std::string& message) {

@@ -13,6 +13,7 @@
 #include "store/digest.h"
 #include "store/file_bytes.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/recovery_centre_watch.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -108,30 +109,21 @@ TEST_F(DamagedStart, LeavingTheRecoveryCentreEndsTheStartAndTheFileStaysAsItWas)
     }
 }
 
-TEST_F(DamagedStart, TheMessageIsShownInTheWidgetLayersErrorBox) {
+TEST_F(DamagedStart, TheMessageIsShownInTheRecoveryCentre) {
     damage();
     fs::remove_all(dir.path() / "backups");
     window->geometry("900x600+40+40");
     loop::settle();
     std::string title, message, shot;
-    // The box is modal: it is read, pictured and closed from inside its own event loop.
-    std::function<void(int)> answer = [&](int tries) {
-        Tk::get().after(20, [&, tries] {
-            const std::string box = ".__tk__messagebox";
-            if (Tk::get().call({"winfo", "exists", box}) != "1" ||
-                Tk::get().call({"winfo", "ismapped", box}) != "1") {
-                if (tries > 0) answer(tries - 1);
-                return;
-            }
-            title = Tk::get().call({"wm", "title", box});
-            message = Tk::get().call({box + ".msg", "cget", "-text"});
-            shot = loop::screenshot("damaged_database_box", "");
-            Tk::get().call({box + ".ok", "invoke"});
-        });
-    };
-    answer(1500);
+    // The centre is modal: it is read, pictured and left from inside its own wait.
+    testing::when_recovery_centre_shows(*window, [&](RecoveryCenter& c) {
+        title = c.title();
+        message = text_of(c.reason()->cget("text"));
+        shot = loop::screenshot("damaged_database_centre", "");
+        c.leave();
+    });
     EXPECT_THROW(window->store_opening()._open_local("market"), Quit);
-    EXPECT_EQ(title, "Bazanın bərpası");
+    EXPECT_EQ(title, "Varokan — Bazanın bərpası");
     ASSERT_EQ(window->reasons.size(), 1u);
     EXPECT_EQ(message, window->reasons[0]);
     EXPECT_NE(message.find("Sağlam ehtiyat nüsxə tapılmadı."), std::string::npos) << message;

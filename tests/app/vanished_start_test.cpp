@@ -11,6 +11,7 @@
 #include "store/data_store.h"
 #include "store/recovery.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/recovery_centre_watch.h"
 #include "tests/app/window_fixture.h"
 
 namespace varokan::app {
@@ -72,20 +73,11 @@ TEST_F(VanishedStart, TheReasonIsShownAndNoEmptyDatabaseIsMade) {
     window->geometry("900x600+40+40");
     loop::settle();
     std::string message, shot;
-    std::function<void(int)> answer = [&](int tries) {
-        Tk::get().after(20, [&, tries] {
-            const std::string box = ".__tk__messagebox";
-            if (Tk::get().call({"winfo", "exists", box}) != "1" ||
-                Tk::get().call({"winfo", "ismapped", box}) != "1") {
-                if (tries > 0) answer(tries - 1);
-                return;
-            }
-            message = Tk::get().call({box + ".msg", "cget", "-text"});
-            shot = loop::screenshot("vanished_database_box", "");
-            Tk::get().call({box + ".ok", "invoke"});
-        });
-    };
-    answer(1500);
+    testing::when_recovery_centre_shows(*window, [&](RecoveryCenter& c) {
+        message = text_of(c.reason()->cget("text"));
+        shot = loop::screenshot("vanished_database_centre", "");
+        c.leave();
+    });
     EXPECT_THROW(window->store_opening()._open_local("market"), QuitStart);
     EXPECT_EQ(message, RECOVERY_REASON);
     EXPECT_FALSE(fs::exists(db_main_path("market")));

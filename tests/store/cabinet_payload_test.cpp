@@ -213,5 +213,39 @@ TEST(CabinetTop, RevenueLeadersThenQuantityLeaders) {
     EXPECT_EQ(all[29]["name"], "P29");
 }
 
+// Two hundred customers are named, while the count and the total cover every one in debt.
+TEST_F(CabinetSummary, TwoHundredDebtorsAreNamedAndAllAreCounted) {
+    for (int i = 1; i <= 250; ++i)
+        debtor("c" + std::to_string(i), "Alıcı " + std::to_string(i), i * 0.5, "2025-02-01T10:00:00");
+    const Record debts = store->cabinet_payload(0)["debts"];
+    ASSERT_EQ(debts["customers"].size(), 200u);
+    EXPECT_EQ(debts["customers"][0]["debt"], 125.0);
+    EXPECT_EQ(debts["customers"][199]["debt"], 25.5);
+    EXPECT_EQ(debts["customers_count"], 250);
+    EXPECT_EQ(debts["customers_total"], 15687.5);  // 0.5 × (1 + … + 250)
+}
+
+// Each half of the debts stands alone: a failing one leaves its figures at their start.
+TEST_F(CabinetSummary, AFailingHalfOfTheDebtsLeavesTheOtherHalf) {
+    debtor("c1", "Əli", 12.5, "2025-02-10T09:00:00");
+    const std::string alfa = text_of(store->add_supplier("Alfa", "", "", "")[0]);
+    store->add_supplier_opening_debt(alfa, 30.5, "", "", "");
+    struct Case {
+        const char* broken;  // the table renamed away for the summary
+        size_t customers, suppliers;
+    } cases[] = {{"customer_payments", 0, 1}, {"suppliers", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.broken);
+        sql(std::string("ALTER TABLE ") + c.broken + " RENAME TO gone_away");
+        const Record debts = store->cabinet_payload(0)["debts"];
+        sql(std::string("ALTER TABLE gone_away RENAME TO ") + c.broken);
+        EXPECT_EQ(debts["customers"].size(), c.customers);
+        EXPECT_EQ(debts["customers_count"], static_cast<int64_t>(c.customers));
+        EXPECT_EQ(debts["customers_total"], c.customers ? 12.5 : 0.0);
+        EXPECT_EQ(debts["suppliers"].size(), c.suppliers);
+        EXPECT_EQ(debts["suppliers_total"], c.suppliers ? 30.5 : 0.0);
+    }
+}
+
 }  // namespace
 }  // namespace varokan::testing

@@ -65,6 +65,7 @@ const std::string ADMIN_ONLY[] = {
     "home_reminders",
     "edit_user",
     "gift_unsell",       "gift_void",
+    "vr_debt",
 };
 
 }  // namespace

@@ -40,5 +40,34 @@ TEST_F(UpdateNotice, OnlyAHigherVersionIsAnnounced) {
     }
 }
 
+// The maker's debt notice stands while its amount is above half a qəpik; anything else kept
+// there (withdrawn, broken, not a record) is no notice.
+TEST_F(UpdateNotice, TheDebtNoticeStandsOnlyForAnAmountOwed) {
+    DataStore& db = open("market");
+    EXPECT_TRUE(db.vr_debt().is_null());  // never stored
+    struct Case {
+        std::string stored;
+        bool stands;
+    } cases[] = {
+        {"", false},
+        {"{}", false},
+        {"not json", false},
+        {"[1, 2]", false},
+        {R"({"amount": 0.004, "note": "x"})", false},
+        {R"({"amount": -3})", false},
+        {R"({"amount": "abc"})", false},
+        {R"({"amount": ""})", false},
+        {R"({"amount": 0.01, "note": "Aylıq ödəniş", "date": "2026-12-01"})", true},
+        {R"({"amount": "25"})", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        db.set_meta("vr_debt", c.stored);
+        const Record got = db.vr_debt();
+        EXPECT_EQ(got.is_object(), c.stands);
+        if (c.stands) EXPECT_EQ(got, Record::parse(c.stored));
+    }
+}
+
 }  // namespace
 }  // namespace varokan::testing

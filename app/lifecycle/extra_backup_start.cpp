@@ -1,0 +1,41 @@
+#include "app/lifecycle/extra_backup_start.h"
+
+#include <atomic>
+#include <thread>
+
+#include "app/lifecycle/lan_server_start.h"
+#include "app/main_window.h"
+#include "store/backups.h"
+#include "store/data_store.h"
+
+namespace varokan::app {
+
+namespace {
+
+std::atomic<bool>& copy_running() {
+    static std::atomic<bool> running{false};
+    return running;
+}
+
+}  // namespace
+
+bool start_extra_copy(const std::string& mode, const std::string& db_path,
+                      std::function<void()> done) {
+    if (copy_running().exchange(true)) return false;
+    std::thread([mode, db_path, done = std::move(done)] {
+        // The outcome is not shown: the backups page's time of the last copy is its trace.
+        copy_to_extra_folder_in_background(mode, db_path);
+        if (done) done();
+        copy_running() = false;
+    }).detach();
+    return true;
+}
+
+void LanServerServices::_extra_backup_async() {
+    // Only the computer that holds the database copies it; a LAN till's store is no DataStore.
+    auto* db = dynamic_cast<DataStore*>(w_.shop_store());
+    if (!db || db->extra_backup_dir().empty()) return;
+    start_extra_copy(db->mode(), db->db_path());
+}
+
+}  // namespace varokan::app

@@ -1,0 +1,20 @@
+// The background copy of the database to the extra backup folder: started after a user
+// enters and after a shift closes, it runs on a thread of its own with a connection of its
+// own, so selling goes on while the whole file is written.
+//
+// Threads: `start_extra_copy` on the window thread; the copy on its own detached thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace varokan::app {
+
+// Starts the copy of edition `mode`'s database `db_path` unless one is still running (the
+// later trigger is dropped: the running copy writes the same day's file). `done`, when
+// given, runs on the copy's thread once it has finished, while the copy still counts as
+// running. True when a copy was started.
+bool start_extra_copy(const std::string& mode, const std::string& db_path,
+                      std::function<void()> done = {});
+
+}  // namespace varokan::app
