@@ -188,6 +188,14 @@ TEST_F(RsUsers, RowActionsNeedASelectionAndSpareTheOwnRow) {
     ASSERT_NE(s.form, nullptr);
     EXPECT_EQ(s.form->username, std::optional<std::string>("admin1"));
     s.form->close();
+    // Enter in the list edits the selected user too.
+    select(s, "kassa1");
+    tk({"focus", s.tree->path()});
+    tk({"event", "generate", s.tree->path(), "<KeyPress-Return>", "-when", "now"});
+    app::loop::wait(200);
+    ASSERT_NE(s.form, nullptr);
+    EXPECT_EQ(s.form->username, std::optional<std::string>("kassa1"));
+    s.form->close();
     // Another user: asked, then deactivated, and the list rebuilt.
     select(s, "kassa1");
     fake().answers = {true};
