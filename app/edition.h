@@ -20,10 +20,15 @@
 #include "app/fixed_tables/tables.h"
 #include "app/screen.h"
 #include "app/screens/settings/settings_page.h"
+#include "app/screens/users/role_info.h"
+#include "app/screens/users/user_form_style.h"
 #include "store/record.h"
 
 namespace varokan::app {
 
+class Look;
+class RolesEditor;
+class ServiceTogglesCard;
 class TillHost;
 class TillPort;
 
@@ -98,8 +103,29 @@ struct Edition {
 
     // ----- The technician page -----
     // Builds the edition's own card of screen and feature switches at the bottom of the
-    // technician page's `container`; empty: the retail card (app/screens/service/).
-    std::function<void(AppContext& ctx, ui::Widget* container)> _service_toggles_card;
+    // technician page's `container` and gives it to the page, which keeps it while it is
+    // shown; empty: the retail card (app/screens/service/).
+    std::function<std::unique_ptr<ServiceTogglesCard>(AppContext& ctx, ui::Widget* container)>
+        _service_toggles_card;
+
+    // ----- The users and rights screens -----
+    // The role cards' and the user form's fixed descriptions.
+    RoleDescriptions ROLE_DESCRIPTIONS = retail_role_descriptions();
+    // Run first whenever the users screen, the user form or the roles editor opens (the
+    // restaurant makes its waiter role there); it reports nothing. Empty: nothing.
+    std::function<void(AppContext& ctx)> _users_prepare;
+    // Opens the roles editor, `on_close` run when it closes; null when nothing opened.
+    // Empty: the retail editor as it is.
+    std::function<std::shared_ptr<RolesEditor>(AppContext& ctx, std::function<void()> on_close)>
+        _roles_editor;
+    UserFormStyle USER_FORM;
+
+    // ----- The settings window -----
+    // The row and icon-badge colours of the selected page's entry; empty: the retail greens.
+    struct SetMark {
+        std::string row, icon;
+    };
+    std::function<SetMark(const Look& look)> _set_mark;
 
     // The title of `view` in VIEW_LABELS, or the id itself when the table has no entry.
     std::string view_title(const std::string& view) const;

@@ -1,8 +1,11 @@
 #include "restaurant/restaurant_edition.h"
 
+#include "app/look/look.h"
 #include "app/screens/audit/audit_screen.h"
+#include "app/screens/service/service_screen.h"
+#include "app/screens/settings/settings_screen.h"
 #include "app/screens/suppliers/suppliers_screen.h"
-#include "app/screens/users/users_screen.h"
+#include "restaurant/restaurant_look.h"
 #include "restaurant/restaurant_tables.h"
 #include "restaurant/screens/costing/rs_costing_screen.h"
 #include "restaurant/screens/fo_setup/fo_setup_screen.h"
@@ -12,6 +15,12 @@
 #include "restaurant/screens/reports/rs_cash_report.h"
 #include "restaurant/screens/reports/rs_sales_report.h"
 #include "restaurant/screens/reports/rs_stock_report.h"
+#include "restaurant/screens/roles/rs_roles_editor.h"
+#include "restaurant/screens/service/rs_service_card.h"
+#include "restaurant/screens/settings/rs_look_page.h"
+#include "restaurant/screens/settings/rs_rules_page.h"
+#include "restaurant/screens/users/rs_user_form_style.h"
+#include "restaurant/screens/users/rs_users_screen.h"
 #include "restaurant/screens/stockdocs/rs_stock_docs_screen.h"
 #include "restaurant/store/restoran_store.h"
 
@@ -49,12 +58,6 @@ std::vector<app::ScreenRoute> view_routes() {
             route.make = [](app::AppContext& ctx) { return std::make_unique<app::SuppliersScreen>(ctx); };
         else if (route.view == "audit")
             route.make = [](app::AppContext& ctx) { return std::make_unique<app::AuditScreen>(ctx); };
-        else if (route.view == "users")
-            route.make = [](app::AppContext& ctx) {
-                // The waiter's card always reads the restaurant's own description.
-                return std::make_unique<app::UsersScreen>(
-                    ctx, app::RoleDescriptions{&RS_ROLE_INFO(), {"Ofisiant"}});
-            };
     for (app::ScreenRoute& route : routes)
         if (route.view == "rep_cash")
             route.make = rs_cash_report_factory();
@@ -62,7 +65,32 @@ std::vector<app::ScreenRoute> view_routes() {
             route.make = rs_sales_report_factory();
         else if (route.view == "rep_stock")
             route.make = rs_stock_report_factory();
+    // The users, settings and technician screens, the shared ones with the edition's hooks.
+    for (app::ScreenRoute& route : routes)
+        if (route.view == "users")
+            route.make = rs_users_factory();
+        else if (route.view == "settings")
+            route.make = [](app::AppContext& ctx) { return std::make_unique<app::SettingsScreen>(ctx); };
+        else if (route.view == "service")
+            route.make = [](app::AppContext& ctx) { return std::make_unique<app::ServiceScreen>(ctx); };
     return routes;
+}
+
+// The users and rights screens speak of rights and know the waiter right (its card always
+// reads the restaurant's own description); the selected settings page wears the accent.
+void set_users_and_settings(app::Edition& e) {
+    e.ROLE_DESCRIPTIONS = app::RoleDescriptions{&RS_ROLE_INFO(), {RS_WAITER_ROLE}};
+    e._users_prepare = [](app::AppContext& ctx) {
+        if (StoreInterface* store = ctx.shop_store()) _rs_ensure_waiter_role(*store);
+    };
+    e._roles_editor = open_rs_roles_editor;
+    e.USER_FORM = rs_user_form_style();
+    e._set_mark = [](const app::Look& look) {
+        return app::Edition::SetMark{look._tint(ACCENT, 0.16), look._tint(ACCENT, 0.3)};
+    };
+    e.SET_PAGES.push_back({"rsrules", app::settings_page<RsRulesPage>()});
+    e.SET_PAGES.push_back({"look", app::settings_page<RsLookPage>()});
+    e._service_toggles_card = rs_service_toggles_card;
 }
 
 }  // namespace
@@ -84,6 +112,7 @@ app::Edition restaurant_edition() {
     e.make_till = nullptr;  // the restaurant has no retail sale screen
     e.SETUP_NAME_HINT = "məs. Dadlı Ocaq";
     e.STOCK_GOODS_FIELDS = Record{{"rs_kind", "raw"}, {"rs_menu", 0}};
+    set_users_and_settings(e);
     return e;
 }
 

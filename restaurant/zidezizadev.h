@@ -112,6 +112,10 @@ class ZidezizaDev : public app::MainWindow {
     void _navigate_impl(const std::string& view) override;
     // Runs that dispatch and nothing more: the screen is built at once, uncovered.
     void _navigate(const std::string& view) override;
+    // A part a shared screen times (a settings page) is built at once and uncovered too.
+    void _timed_build(const std::string&, const std::function<void()>& build) override {
+        build();
+    }
     // The full-window front office over the back office (restaurant/front_office/).
     void _fo_enter(bool from_login = false);
     fo::FrontOffice& front_office() { return *fo_; }

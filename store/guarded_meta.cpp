@@ -54,6 +54,11 @@ constexpr std::array<std::string_view, 9> SHOP_PAGE_KEYS = {
     "pos_cats",       "pos_cart_tools", "pos_gift_key",  "pos_show_wholesale", "ws_last_price",
     "pos_price_edit", "bonus_web",      "bonus_web_msg", "gift_cards"};
 
+// The restaurant's target food cost and the technician's switches of label printing and
+// loading scales from goods receiving.
+constexpr std::array<std::string_view, 3> RS_ADMIN_KEYS = {"rs_target_fc", "rs_svc_labels",
+                                                           "rs_svc_scale"};
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -94,7 +99,7 @@ bool is_shop_look_meta_key(const std::string& key) {
 bool is_admin_written_meta_key(const std::string& key) {
     return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS) ||
            listed(key, TILL_RULE_KEYS) || is_shop_look_meta_key(key) ||
-           listed(key, SHOP_PAGE_KEYS);
+           listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS);
 }
 
 }  // namespace varokan

@@ -31,10 +31,10 @@ std::optional<double> decimal_number(const std::string& raw) {
 }
 
 double checked_percent(const Record& given, double low, double high, const std::string& not_number,
-                       const std::string& out_of_range) {
+                       const std::string& out_of_range, int digits) {
     const std::optional<double> n = decimal_number(with_points(text_of(given)));
     if (!n) throw ValidationError(not_number);
-    const double rounded = py_round(*n, 2);
+    const double rounded = py_round(*n, digits);
     if (rounded < low || rounded > high) throw ValidationError(out_of_range);
     return rounded;
 }

@@ -17,6 +17,9 @@ const double RS_TARGET_FC = 30.0;
 
 namespace {
 
+// The target food cost is kept to one decimal (27.35 is 27.4, 4.96 is 5).
+constexpr int TARGET_FC_DIGITS = 1;
+
 bool setting_unset(const Record& v) {
     return v.is_null() || (v.is_boolean() && !v.get<bool>()) ||
            (v.is_number() && v.get<double>() == 0.0) ||
@@ -44,7 +47,7 @@ void RestoranStore::rs_save_settings(const Record& service_pct, const Record& al
     std::optional<double> target;
     if (!target_fc.is_null())
         target = checked_percent(target_fc, 5, 80, "Hədəf food cost rəqəm olmalıdır",
-                                 "Hədəf food cost 5 ilə 80% arasında olmalıdır");
+                                 "Hədəf food cost 5 ilə 80% arasında olmalıdır", TARGET_FC_DIGITS);
     const bool negative = truth_of(allow_negative);
     if (target) write_meta(conn(), "rs_target_fc", short_form(*target));
     const Record before = rs_settings();

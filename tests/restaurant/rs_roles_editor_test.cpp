@@ -1,6 +1,7 @@
 // The roles editor as the restaurant window opens it: the waiter role made once, the window
 // titled and worded as rights, and the restaurant's own sections offered.
 #include "restaurant/screens/roles/rs_roles_editor.h"
+#include "restaurant/screens/roles/rs_wording.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,14 @@ TEST(RightsWording, RoleWordsBecomeRightWordsWithTheirSuffixes) {
         {"✓  Rolu yarat", "✓  Hüququ yarat"},
         {"＋  Yeni rol", "＋  Yeni hüquq"},
         {"hansı rola bərabərdir", "hansı hüquqa bərabərdir"},
-        {"əsas rolu Admin olan rollarda", "əsas hüququ Admin olan hüquqlarda"},
+        {"əsas rolu Admin olan rollar", "əsas hüququ Admin olan hüquqlar"},
+        // An ending the table does not list leaves the whole word as it is.
+        {"əsas rolu Admin olan rollarda", "əsas hüququ Admin olan rollarda"},
         {"Parol, kontrol", "Parol, kontrol"},  // "rol" inside a word stays
         {"Standarta qaytar", "Standarta qaytar"},
         {"", ""},
     };
-    for (const auto& [text, worded] : cases) EXPECT_EQ(rights_wording(text), worded) << text;
+    for (const auto& [text, worded] : cases) EXPECT_EQ(_rs_huquq(text), worded) << text;
 }
 
 class RsRolesEditor : public RsWindowTest {
@@ -77,8 +80,14 @@ TEST_F(RsRolesEditor, AWaiterRoleIsMadeOnceAndTheWindowSpeaksOfRights) {
 }
 
 TEST_F(RsRolesEditor, NoAdministratorNoWindowAndNothingStored) {
+    // The store acts for a real cashier, who may not make rights: the waiter right is
+    // asked for and refused, and the refusal is not shown.
+    StoreInterface& store = *window->shop_store();
+    ASSERT_TRUE(store.add_user("kassa1", "1234", "Kassir", "Kassa Bir").is_null());
+    store.set_actor("kassa1", "Kassa Bir");
     sign_in("Kassir");
     open();
+    EXPECT_TRUE(warnings().empty());
     EXPECT_EQ(editor, nullptr);
     EXPECT_EQ(window->shop_store()->all_roles(), Record::array({"Admin", "Operator", "Kassir"}));
 }

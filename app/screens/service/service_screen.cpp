@@ -79,7 +79,7 @@ void ServiceScreen::build_page() {
     build_facts(page);
     const Edition& edition = ctx_.edition();
     if (edition._service_toggles_card)
-        edition._service_toggles_card(ctx_, page);
+        toggles = edition._service_toggles_card(ctx_, page);
     else
         toggles = std::make_unique<ServiceTogglesCard>(ctx_, page);
     const std::string mode = mode_of(ctx_);

@@ -199,10 +199,12 @@ SettingsScreen::TabItem SettingsScreen::_set_tab_item(ui::Widget* list, const Se
 void SettingsScreen::mark(const std::string& key) {
     const Look& look = ctx_.look();
     const bool dark = ui::appearance_mode() == "dark";
+    Edition::SetMark marked{dark ? "#173726" : "#dcfce7", dark ? "#1f4a32" : "#bbf7d0"};
+    if (ctx_.edition()._set_mark) marked = ctx_.edition()._set_mark(look);
     for (auto& [k, item] : _set_tab_btns) {
         const bool on = k == key;
-        item.row->configure(Record{{"fg_color", on ? (dark ? "#173726" : "#dcfce7") : "transparent"}});
-        item.icon->configure(Record{{"fg_color", on ? (dark ? "#1f4a32" : "#bbf7d0") : look._bg()}});
+        item.row->configure(Record{{"fg_color", on ? marked.row : "transparent"}});
+        item.icon->configure(Record{{"fg_color", on ? marked.icon : look._bg()}});
         item.title->configure(Record{{"font", font_spec(14, on)},
                                      {"text_color", on ? look._accent() : look._text()}});
     }

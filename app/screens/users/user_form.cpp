@@ -10,7 +10,9 @@
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/edition.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/users/role_info.h"
 #include "app/screens/users/users_host.h"
 #include "store/errors.h"
 #include "store/roles.h"
@@ -54,13 +56,14 @@ bool blank(const ui::Entry* e) { return trim(e->get()).empty(); }
 }  // namespace
 
 UserForm::UserForm(AppContext& ctx, std::shared_ptr<UsersHost> host, std::function<void()> saved)
-    : ctx_(ctx), host_(std::move(host)), saved_(std::move(saved)) {}
+    : ctx_(ctx), style_(ctx.edition().USER_FORM), host_(std::move(host)), saved_(std::move(saved)) {}
 
 UserForm::~UserForm() = default;
 
 std::shared_ptr<UserForm> UserForm::_user_form(AppContext& ctx, std::shared_ptr<UsersHost> host,
                                                const std::optional<std::string>& username,
                                                std::function<void()> saved) {
+    if (ctx.edition()._users_prepare) ctx.edition()._users_prepare(ctx);
     std::shared_ptr<UserForm> f(new UserForm(ctx, std::move(host), std::move(saved)));
     if (username && !username->empty()) {
         const Record found = ctx.shop_store()->get_user(*username);
@@ -80,9 +83,12 @@ std::shared_ptr<UserForm> UserForm::_user_form(AppContext& ctx, std::shared_ptr<
 void UserForm::build() {
     Look& look = ctx_.look();
     ui::Widget& main = ctx_.tables().root();
-    const std::string title = username ? "İstifadəçini redaktə et" : "Yeni istifadəçi";
+    const std::string title =
+        !username ? "Yeni istifadəçi"
+                  : (style_.name_heading ? varokan::field(user, "full_name")
+                                         : std::string("İstifadəçini redaktə et"));
     win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title(title);
+    win->title(style_.window_title.empty() ? title : style_.window_title);
     win->geometry(username ? "440x400" : "440x600");
     win->resizable(false, true);
     win->transient(main);
@@ -98,15 +104,27 @@ void UserForm::build() {
                                  {"text_color", look._text()},
                                  {"anchor", "w"}})
         ->pack(Record{{"anchor", "w"}, {"padx", FORM_SIDE}, {"pady", pad(20, 10)}});
-    if (!username) build_templates();
+    if (!username && style_.templates) build_templates();
     name_e = field("Ad Soyad", varokan::field(user, "full_name"));
     user_e = field("İstifadəçi adı (girişdə)", username ? *username : "", "",
                    username && !ctx_._is_admin() ? "disabled" : "normal");
     build_role_and_till();
     build_rights();
     if (!username) {
-        pw_e = field("Şifrə (ən azı " + std::to_string(MIN_PASSWORD_LEN) + " simvol)", "", "*");
-        pw2_e = field("Şifrəni təkrarla", "", "*");
+        pw_e = field("Şifrə (ən azı " + std::to_string(MIN_PASSWORD_LEN) + " simvol)", "",
+                     style_.mask);
+        if (style_.pw2_hint.empty()) {
+            pw2_e = field("Şifrəni təkrarla", "", style_.mask);
+        } else {
+            pw2_e = card->make<ui::Entry>(Record{{"height", 38},
+                                                 {"corner_radius", 10},
+                                                 {"fg_color", look._bg()},
+                                                 {"border_color", look._border()},
+                                                 {"text_color", look._text()},
+                                                 {"show", style_.mask},
+                                                 {"placeholder_text", style_.pw2_hint}});
+            pw2_e->pack(Record{{"fill", "x"}, {"padx", FORM_SIDE}, {"pady", pad(8, 0)}});
+        }
     }
     err = card->make<ui::Label>(Record{{"text", ""},
                                        {"text_color", COLOR_RED},
@@ -116,6 +134,7 @@ void UserForm::build() {
                                        {"anchor", "w"}});
     err->pack(Record{{"anchor", "w"}, {"padx", FORM_SIDE}, {"pady", pad(8, 0)}});
     build_buttons(frame);
+    if (style_.enter_chain) build_enter_chain();
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 2}, {"pady", pad(6, 0)}});
     place();
     ui::Entry* first = name_e;
@@ -175,13 +194,24 @@ void UserForm::build_templates() {
 
 void UserForm::build_role_and_till() {
     StoreInterface& store = *ctx_.shop_store();
-    caption("Rol", 8);
-    role_var = std::make_unique<ui::Variable>(
-        username ? varokan::field(user, "role") : std::string("Kassir"));
-    role_menu = choice(roles_of(store), *role_var);
-    // A role no longer among the roles still shows as the user's.
-    role_menu->set(role_var->get());
-    if (is_self) role_menu->configure(Record{{"state", "disabled"}});
+    caption(style_.role_caption, 8);
+    const Texts roles = roles_of(store);
+    std::string chosen = username ? varokan::field(user, "role") : style_.new_role;
+    if (style_.missing_role_first && !contains(roles, chosen) && !roles.empty())
+        chosen = roles.front();
+    role_var = std::make_unique<ui::Variable>(chosen);
+    build_role_chooser(roles);
+    if (style_.role_line) {
+        role_line = card->make<ui::Label>(Record{{"text", ""},
+                                                 {"font", font_spec(12)},
+                                                 {"text_color", ctx_.look()._muted()},
+                                                 {"wraplength", 380},
+                                                 {"justify", "left"},
+                                                 {"anchor", "w"}});
+        role_line->pack(Record{{"anchor", "w"}, {"padx", FORM_SIDE}, {"pady", pad(4, 0)}});
+        show_role_line(chosen);
+    }
+    if (!style_.till) return;
 
     caption("Kassa (idarə panelində satışlar bu kassaya yazılır)", 8);
     const std::string till = username ? text_of(store.user_terminal(*username)) : "";
@@ -190,8 +220,57 @@ void UserForm::build_role_and_till() {
     term_menu->set(term_var->get());
 }
 
+void UserForm::build_role_chooser(const Texts& roles) {
+    // Nobody changes their own role.
+    const Record state{{"state", is_self ? "disabled" : "normal"}};
+    if (style_.segmented_up_to && roles.size() <= style_.segmented_up_to) {
+        role_seg = card->make<ui::SegmentedButton>(
+            Record{{"values", roles},
+                   {"variable", role_var->name()},
+                   {"height", 34},
+                   {"font", font_spec(12)}},
+            [this](const std::string& role) { show_role_line(role); });
+        role_seg->pack(Record{{"fill", "x"}, {"padx", FORM_SIDE}});
+        role_seg->set(role_var->get());
+        role_seg->configure(state);
+        return;
+    }
+    role_menu = choice(roles, *role_var);
+    role_menu->set_command([this](const std::string& role) { show_role_line(role); });
+    // A role no longer among the roles still shows as the user's.
+    role_menu->set(role_var->get());
+    role_menu->configure(state);
+}
+
+void UserForm::show_role_line(const std::string& role) {
+    if (!role_line) return;
+    const Edition& edition = ctx_.edition();
+    role_line->configure(Record{
+        {"text", _role_info(*ctx_.shop_store(), edition, edition.ROLE_DESCRIPTIONS, role)}});
+}
+
+// Enter in a field moves to the next one of the order and selects its text; in the last
+// one it saves. A read-only login is passed over by the focus like any other field.
+void UserForm::build_enter_chain() {
+    std::vector<ui::Entry*> order = {name_e, user_e};
+    if (pw_e) order.insert(order.end(), {pw_e, pw2_e});
+    for (size_t i = 0; i < order.size(); ++i) {
+        ui::Entry* next = i + 1 < order.size() ? order[i + 1] : nullptr;
+        for (const char* key : {"<Return>", "<KP_Enter>"})
+            order[i]->bind(key, [this, next](const ui::Event&) {
+                if (next) {
+                    next->focus();
+                    next->select_all();
+                } else {
+                    save();
+                }
+                return ui::Flow::Break;
+            });
+    }
+}
+
 void UserForm::build_rights() {
-    if (!ctx_._is_admin()) return;
+    if (!ctx_._is_admin() || !style_.extra_rights) return;
     StoreInterface& store = *ctx_.shop_store();
     Texts current;
     if (username) {
@@ -281,6 +360,7 @@ void UserForm::apply_tpl(const std::string& title) {
 }
 
 std::string UserForm::wanted_till() const {
+    if (!term_var) return "";
     const std::string till = term_var->get();
     return till == USER_FORM_AUTO_TILL ? "" : till;
 }
@@ -297,15 +377,17 @@ Record UserForm::store_new(const std::string& login) {
     StoreInterface& store = *ctx_.shop_store();
     const Record answer = store.add_user(user_e->get(), pw_e->get(), role_var->get(), name_e->get());
     if (!answer.is_null()) return answer;
-    store.set_user_terminal(login, wanted_till());
+    if (term_var) store.set_user_terminal(login, wanted_till());
     const Record rights = wanted_rights();
     if (!rights.is_null() && !rights.empty()) store.set_user_perms(login, rights);
     return nullptr;
 }
 
 Record UserForm::store_edit(const std::string& login) {
-    return ctx_.shop_store()->edit_user(*username, login, name_e->get(), role_var->get(),
-                                        wanted_till(), wanted_rights());
+    // Without a till chooser the till stays as it is.
+    const Record till = term_var ? Record(wanted_till()) : Record(nullptr);
+    return ctx_.shop_store()->edit_user(*username, login, name_e->get(), role_var->get(), till,
+                                        wanted_rights());
 }
 
 void UserForm::update_session(const std::string& login) {
@@ -336,7 +418,8 @@ void UserForm::save() {
         answer = e.what();
     }
     if (!answer.is_null()) {
-        err->configure(Record{{"text", text_of(answer)}});
+        const std::string text = text_of(answer);
+        err->configure(Record{{"text", style_.reword ? style_.reword(text) : text}});
         return;
     }
     if (username) update_session(login);

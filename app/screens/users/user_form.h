@@ -3,7 +3,10 @@
 // user's sales are booked to and the extra rights). Saving an edit stores login, name, role,
 // till and rights through the store's one edit operation, so a refusal stores nothing and
 // the form stays on the user it was opened for; a new user is added, then given the till and
-// rights. A refusal shows in the form's red line and keeps everything typed.
+// rights. A refusal shows in the form's red line and keeps everything typed. What the form
+// shows follows the edition's style (Edition::USER_FORM): the restaurant's has no templates,
+// till or extra rights, a chooser of rights with the chosen one's description, and speaks of
+// rights in the store's refusals.
 //
 // The object lives as long as its window. Window thread only.
 #pragma once
@@ -15,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/screens/users/user_form_style.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -68,8 +72,10 @@ class UserForm {
     ui::Entry* name_e = nullptr;
     ui::Entry* user_e = nullptr;
     std::unique_ptr<ui::Variable> role_var, term_var, tpl_var;
-    ui::OptionMenu* role_menu = nullptr;
-    ui::OptionMenu* term_menu = nullptr;
+    ui::OptionMenu* role_menu = nullptr;       // the drop-down chooser, or
+    ui::SegmentedButton* role_seg = nullptr;   // the row of segmented buttons
+    ui::Label* role_line = nullptr;            // the chosen role's description, when shown
+    ui::OptionMenu* term_menu = nullptr;  // null when the style shows no till
     std::vector<std::pair<std::string, ui::CheckBox*>> perm_vars;  // empty: no rights block
     ui::Entry* pw_e = nullptr;  // new users only
     ui::Entry* pw2_e = nullptr;
@@ -84,6 +90,9 @@ class UserForm {
     void build();
     void build_templates();
     void build_role_and_till();
+    void build_role_chooser(const Texts& roles);
+    void show_role_line(const std::string& role);
+    void build_enter_chain();
     void build_rights();
     void build_buttons(ui::Frame* frame);
     void place();
@@ -101,6 +110,7 @@ class UserForm {
     void update_session(const std::string& login);
 
     AppContext& ctx_;
+    UserFormStyle style_;
     std::shared_ptr<UsersHost> host_;
     std::function<void()> saved_;
     std::shared_ptr<UserForm> self_;  // held while the window lives

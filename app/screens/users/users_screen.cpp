@@ -61,6 +61,9 @@ StateMark state_of(const Record& user, Look& look) {
 
 }  // namespace
 
+UsersScreen::UsersScreen(AppContext& ctx)
+    : UsersScreen(ctx, users_host_of(ctx), ctx.edition().ROLE_DESCRIPTIONS) {}
+
 UsersScreen::UsersScreen(AppContext& ctx, RoleDescriptions described)
     : UsersScreen(ctx, users_host_of(ctx), std::move(described)) {}
 
@@ -91,6 +94,11 @@ void UsersScreen::show_users() {
     page = nullptr;
     // Before a store is open there is nobody to list.
     if (!area_ || !ctx_.shop_store()) return;
+    if (ctx_.edition()._users_prepare) ctx_.edition()._users_prepare(ctx_);
+    build_page();
+}
+
+void UsersScreen::build_page() {
     page = area_->make<ui::ScrollableFrame>(transparent());
     page->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", USERS_PAGE_MARGIN},
                       {"pady", USERS_PAGE_MARGIN}});
@@ -301,7 +309,10 @@ void UsersScreen::_change_own_password() {
 }
 
 void UsersScreen::_roles_editor() {
-    roles = RolesEditor::open(ctx_, while_alive([](UsersScreen& s) { s.show_users(); }));
+    std::function<void()> on_close = while_alive([](UsersScreen& s) { s.show_users(); });
+    const Edition& edition = ctx_.edition();
+    roles = edition._roles_editor ? edition._roles_editor(ctx_, std::move(on_close))
+                                  : RolesEditor::open(ctx_, std::move(on_close));
 }
 
 }  // namespace varokan::app

@@ -35,15 +35,17 @@ class UsersHost;
 
 class UsersScreen : public Screen {
   public:
-    explicit UsersScreen(AppContext& ctx,
-                         RoleDescriptions described = retail_role_descriptions());
+    // The descriptions are the edition's (Edition::ROLE_DESCRIPTIONS).
+    explicit UsersScreen(AppContext& ctx);
+    UsersScreen(AppContext& ctx, RoleDescriptions described);
     UsersScreen(AppContext& ctx, std::shared_ptr<UsersHost> host, RoleDescriptions described);
     ~UsersScreen() override;
 
     void build(ui::Widget* parent) override;
     void refresh() override { show_users(); }
 
-    // Empties the page area and builds the screen anew from the store.
+    // Empties the page area and builds the screen anew from the store, after the edition's
+    // preparation (Edition::_users_prepare).
     void show_users();
     // The role card's line (app/screens/users/role_info.h).
     std::string _role_info(const std::string& role);
@@ -81,6 +83,14 @@ class UsersScreen : public Screen {
     ExtraRights rights;
     std::shared_ptr<RolesEditor> roles;
 
+  protected:
+    // Builds the page into the emptied page area `area_` (a store is open). An edition's
+    // screen that lays its page out otherwise replaces it and keeps the actions above.
+    virtual void build_page();
+    // A callback that runs `fn` only while this screen lives.
+    std::function<void()> while_alive(std::function<void(UsersScreen&)> fn);
+    ui::Widget* area() const { return area_; }
+
   private:
     void build_header();
     void build_role_cards();
@@ -89,8 +99,6 @@ class UsersScreen : public Screen {
     void row_buttons(ui::Frame* cell, UserRow& row, const Record& user);
     ui::Button* small_button(ui::Frame* cell, const std::string& text, const std::string& color,
                              int width, std::function<void(UsersScreen&)> command);
-    // A callback that runs `fn` only while this screen lives.
-    std::function<void()> while_alive(std::function<void(UsersScreen&)> fn);
 
     std::shared_ptr<UsersHost> host_;
     RoleDescriptions described_;

@@ -1,5 +1,6 @@
-// The restaurant's way into the roles editor: the same editor as the retail window's, opened
-// with the waiter role in place and worded as rights ("Hüquqlar") rather than roles.
+// The restaurant's rights: its waiter right made where it is missing, and its way into the
+// roles editor: the same editor as the retail window's, opened after the waiter right is
+// ensured and worded as rights ("Hüquqlar") rather than roles.
 //
 // Window thread only.
 #pragma once
@@ -10,6 +11,10 @@
 
 #include "app/screens/roles/roles_editor.h"
 
+namespace varokan {
+class StoreInterface;
+}
+
 namespace varokan::app {
 class AppContext;
 }
@@ -19,13 +24,13 @@ namespace varokan::restaurant {
 inline constexpr const char* RS_ROLES_TITLE = "Hüquqlar";
 inline constexpr const char* RS_WAITER_ROLE = "Ofisiant";
 
-// `text` with every word that begins with "rol"/"Rol" begun with "hüquq"/"Hüquq" instead,
-// its suffix kept ("Rolun adı" -> "Hüququn adı"); a "rol" inside a word ("parol") stays.
-std::string rights_wording(const std::string& text);
+// Makes the waiter right "Ofisiant" (base "Kassir", the front office alone) when the store
+// has no right of that name. Reports nothing: a store out of reach, a failing call and a
+// refusal (a session that may not change rights) all leave things as they are.
+void _rs_ensure_waiter_role(StoreInterface& store);
 
-// Makes sure the waiter role exists (base "Kassir", the front office only), then opens the
-// roles editor titled "Hüquqlar" with the texts it shows at opening reworded as rights.
-// Null when the signed-in user is no administrator (nothing is stored then).
+// Ensures the waiter right, then opens the roles editor titled "Hüquqlar" with the texts it
+// shows at opening reworded as rights. Null when the signed-in user is no administrator.
 std::shared_ptr<app::RolesEditor> open_rs_roles_editor(app::AppContext& ctx,
                                                        std::function<void()> on_close);
 

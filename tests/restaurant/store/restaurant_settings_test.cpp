@@ -33,8 +33,9 @@ TEST_F(RestaurantSettings, SaveChecksEverythingFirstAndAuditsRealChanges) {
         {-0.01, nullptr, "Xidmət haqqı 0 ilə 30% arasında olmalıdır"},
         {"abc", "1000", "Xidmət haqqı rəqəm olmalıdır"},
         {"10", "", "Hədəf food cost rəqəm olmalıdır"},
-        {"10", "4.99", "Hədəf food cost 5 ilə 80% arasında olmalıdır"},
-        {"10", "80,01", "Hədəf food cost 5 ilə 80% arasında olmalıdır"},
+        // The target is kept to one decimal and its range tested after rounding.
+        {"10", "4.94", "Hədəf food cost 5 ilə 80% arasında olmalıdır"},
+        {"10", "80,06", "Hədəf food cost 5 ilə 80% arasında olmalıdır"},
     };
     for (const auto& [pct, fc, message] : refused) {
         try {
