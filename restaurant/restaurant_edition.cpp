@@ -9,6 +9,7 @@
 #include "restaurant/screens/home/rs_home_screen.h"
 #include "restaurant/screens/products/rs_products_screen.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
+#include "restaurant/screens/stock/rs_stock_screen.h"
 #include "restaurant/screens/stockdocs/rs_stock_docs_screen.h"
 #include "restaurant/store/restoran_store.h"
 
@@ -52,6 +53,8 @@ std::vector<app::ScreenRoute> view_routes() {
                 return std::make_unique<app::UsersScreen>(
                     ctx, app::RoleDescriptions{&RS_ROLE_INFO(), {"Ofisiant"}});
             };
+    for (app::ScreenRoute& route : routes)
+        if (route.view == "stock") route.make = rs_stock_factory();
     return routes;
 }
 

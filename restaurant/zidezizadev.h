@@ -25,6 +25,7 @@
 #include "restaurant/restaurant_look.h"
 #include "restaurant/screens/costing/rs_costing_memory.h"
 #include "restaurant/screens/products/rs_products_memory.h"
+#include "restaurant/screens/stock/rs_stock_memory.h"
 #include "restaurant/shell/rs_widgets.h"
 
 namespace varokan::ui {
@@ -185,6 +186,7 @@ class ZidezizaDev : public app::MainWindow {
     // The product catalogue's chosen kind and pending requests between its openings.
     RsProductsMemory rsp_memory;
     RsCostingMemory rc_memory;  // the costing screen's, between its openings
+    RsStockMemory stock_memory;  // the stock list's and the receiving picker's filters
 
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);
