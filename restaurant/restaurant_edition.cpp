@@ -77,6 +77,7 @@ app::Edition restaurant_edition() {
     e.make_till = nullptr;  // the restaurant has no retail sale screen
     e.SETUP_NAME_HINT = "məs. Dadlı Ocaq";
     e.STOCK_GOODS_FIELDS = Record{{"rs_kind", "raw"}, {"rs_menu", 0}};
+    e._recv_tool_on = rs_recv_tool_on;
     return e;
 }
 
