@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/list_tables/table_tree.h"
+#include "restaurant/screens/stock/rs_stock_rows.h"
 #include "restaurant/screens/stock/rs_stock_screen.h"
 #include "rs_bench_window.h"
 #include "ui/entry.h"
@@ -110,6 +111,15 @@ void BM_StockRawSegment(benchmark::State& state) {
     g_kitchen->rest();
 }
 
+// The screen's rows and figures for the query, without the table: the part of a key that is
+// the list's own work.
+void BM_StockRows(benchmark::State& state) {
+    const ProductList list = g_kitchen->rs().products();
+    size_t rows = 0;
+    for (auto _ : state) rows = restaurant::rs_stock_rows(*list, std::nullopt, QUERY).rows.size();
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
 // The list's seven cells by plain SQL, found and ordered as the screen finds and orders them.
 const char* const STOCK_SQL =
     "SELECT id, name, category, stock || ' ' || unit, min_stock, printf('%.2f ₼', cost), "
@@ -146,6 +156,7 @@ int main(int argc, char** argv) {
                                   {"stock_list_key_all", BM_StockKeyAll},
                                   {"plain_sql_tree_all", BM_PlainAll},
                                   {"stock_list_raw_segment", BM_StockRawSegment},
+                                  {"part_stock_rows_key", BM_StockRows},
                                   {"plain_sql_tree_raw", BM_PlainRaw}},
                                  {{"stock_list_key", "plain_sql_tree_key"},
                                   {"stock_list_key_all", "plain_sql_tree_all"},
