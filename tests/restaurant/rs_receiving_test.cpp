@@ -299,5 +299,29 @@ TEST_F(RsReceivingTest, AnInvalidLineKeepsTheRetailErrorRowWithItsUnit) {
     EXPECT_EQ(tree->values(app::_recv_key(lines[1]))[2], "—") << "no unit";
 }
 
+TEST_F(RsRecvPickerTest, ANewProductLeavesThePickerAndJoinsTheReceiptOnceSaved) {
+    make("Un", "raw", "kq", 1.5);
+    sign_in("Admin", "receiving");
+    screen()->_recv_start_new();
+    app::loop::settle();
+    // The product form as a user fills it: a new raw material saved.
+    std::vector<app::ProductFormRequest> asked;
+    window->memory().recv.product_form = [&](const app::ProductFormRequest& request, app::ProductSaved saved) {
+        asked.push_back(request);
+        saved(make("Zəfəran", "raw", "q", 40));
+    };
+    RsRecvPicker* picker = open_picker();
+    ASSERT_NE(picker, nullptr);
+    const std::string path = picker->win->path();
+    press(*picker->win, "+ Yeni məhsul");
+    EXPECT_FALSE(ui::window_exists(path));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].pid, "");
+    EXPECT_EQ(asked[0].barcode, "") << "no barcode";
+    app::ReceivingLines& lines = window->memory().recv.recv_lines;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(text_of(lines[0].product["name"]), "Zəfəran");
+}
+
 }  // namespace
 }  // namespace varokan::restaurant
