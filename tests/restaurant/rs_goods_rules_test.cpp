@@ -196,5 +196,24 @@ TEST_F(RsGoodsRulesTest, StockDocumentsOfferNoDishAndRefuseAScannedDishWithAReci
     ASSERT_EQ(window->memory().sd.sd_lines.size(), 1u);
 }
 
+TEST_F(RsGoodsRulesTest, AmongSeveralPickedAtOnceNoDishJoinsAndTheLineSaysHowManyStayedOut) {
+    auto& fake = varokan::testing::install_fake_dialogs(*window);
+    const std::string flour = make("Un", "raw", "");
+    const std::string oil = make("Yağ", "goods", "");
+    const std::string qutab = make("Qutab", "dish", "");
+    const std::string kola = make("Kola", "dish", "");
+    recipe(qutab, flour);
+    sign_in("Admin", "receiving");
+    receiving()._recv_start_new();
+    app::loop::settle();
+    receiving()._recv_add_many({product(flour), product(qutab), product(kola), product(oil)});
+    Texts pids;
+    for (const app::ReceivingLine& ln : lines()) pids.push_back(app::line_pid(ln));
+    EXPECT_EQ(pids, (Texts{flour, oil}));
+    EXPECT_TRUE(fake.questions.empty()) << "nobody is asked in the middle of a pick of several";
+    EXPECT_EQ(text_of(receiving().message()->cget("text")), "✗ 2 mal əlavə olunmadı — onları bir-bir əlavə edin");
+    EXPECT_EQ(rs_kind_of(product(kola)), "dish");
+}
+
 }  // namespace
 }  // namespace varokan::restaurant

@@ -83,10 +83,19 @@ void ReceivingScreen::_recv_add_many(const Records& products) {
     ReceivingLines& lines = state().recv_lines;
     std::set<std::string> present;
     for (const ReceivingLine& ln : lines) present.insert(line_pid(ln));
-    for (const Record& p : products)
-        if (!present.count(text_of(member(p, "id")))) lines.push_back(_recv_new_line(p));
+    std::size_t refused = 0;
+    for (const Record& p : products) {
+        if (present.count(text_of(member(p, "id")))) continue;
+        if (!_recv_admits_unasked(p)) {
+            ++refused;
+            continue;
+        }
+        lines.push_back(_recv_new_line(p));
+    }
     const ReceivingLine* last = _recv_find_line(lines, text_of(member(products.back(), "id")));
     _recv_redraw(last ? _recv_key(*last) : "");
+    if (refused > 0)
+        _recv_flash("✗ " + std::to_string(refused) + " mal əlavə olunmadı — onları bir-bir əlavə edin", COLOR_RED);
 }
 
 void ReceivingScreen::_recv_add_many_blank(const Record& product) { _recv_add_many(Records{product}); }

@@ -80,7 +80,9 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // Adding products to the open receipt: one product (a repeated one raises its line),
     // a chosen suggestion (the search box emptied, the cursor to the quantity), several
     // products from a list (those already on the receipt are skipped), one for a blank row.
-    // A single product passes the edition's `_recv_admit` first; true when it joined.
+    // A single product passes the edition's `_recv_admit` first; true when it joined. Of
+    // several, those the edition does not admit unasked are left out and counted on the
+    // message line.
     bool _recv_add_product(const Record& product);
     void _recv_pick_product(const Record& product);
     void _recv_focus_qty(const std::string& key);
@@ -177,6 +179,12 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // The record a single product joins the receipt as; none when the edition refuses it
     // (and has said why). Every product joins as it is by default.
     virtual std::optional<Record> _recv_admit(const Record& product) { return product; }
+    // Whether `product` may join among several picked at once, where nobody is asked about
+    // it; every product may by default.
+    virtual bool _recv_admits_unasked(const Record& product) const {
+        (void)product;
+        return true;
+    }
 
   private:
     // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the

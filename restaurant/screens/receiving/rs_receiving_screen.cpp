@@ -10,6 +10,7 @@
 #include "restaurant/screens/receiving/rs_goods_rules.h"
 #include "restaurant/screens/receiving/rs_recv_picker.h"
 #include "restaurant/screens/rs_store_of.h"
+#include "restaurant/store/product_kinds.h"
 #include "restaurant/zidezizadev.h"
 #include "ui/entry.h"
 #include "ui/widget.h"
@@ -74,6 +75,8 @@ void RsReceivingScreen::_recv_vals_edition(const app::ReceivingLine& ln, Texts& 
 std::optional<Record> RsReceivingScreen::_recv_admit(const Record& product) {
     return rs_admit_goods(ctx_, product, [this](const std::string& why) { _recv_flash(why, BRICK); });
 }
+
+bool RsReceivingScreen::_recv_admits_unasked(const Record& product) const { return rs_kind_of(product) != "dish"; }
 
 void RsReceivingScreen::_recv_suggestions_edition(std::vector<Record>& items) const {
     RestoranInterface& rs = rs_store_of(ctx_);

@@ -51,6 +51,8 @@ class RsReceivingScreen : public app::ReceivingScreen {
     // A dish with a recipe refused on the message line; one without a recipe made ready
     // goods when the user agrees.
     std::optional<Record> _recv_admit(const Record& product) override;
+    // Among several picked at once no dish joins: each is asked about alone.
+    bool _recv_admits_unasked(const Record& product) const override;
 
   private:
     void adapt_table();
