@@ -101,6 +101,10 @@ struct Edition {
         return std::string();
     };
 
+    // Whether goods receiving offers its optional tool `tool` ("labels": label printing,
+    // "scale": the scale dialog) where the retail screen would offer it; empty: as in retail.
+    std::function<bool(AppContext& ctx, const std::string& tool)> _recv_tool_on;
+
     // ----- The technician page -----
     // Builds the edition's own card of screen and feature switches at the bottom of the
     // technician page's `container` and gives it to the page, which keeps it while it is

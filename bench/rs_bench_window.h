@@ -36,9 +36,9 @@
 
 namespace varokan::bench {
 
-// A view without a screen of its own: the benchmarks rest on its placeholder page between
-// two openings of a screen, so that leaving the screen costs next to nothing.
-inline constexpr const char* RS_RESTING_VIEW = "stock";
+// A view whose screen shows next to nothing here (these benchmarks write no supplier): they
+// rest on it between two openings of a screen, so that leaving the screen costs little.
+inline constexpr const char* RS_RESTING_VIEW = "suppliers";
 
 struct RsBenchWindow {
     std::filesystem::path dir;

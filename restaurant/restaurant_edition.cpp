@@ -19,9 +19,10 @@
 #include "restaurant/screens/service/rs_service_card.h"
 #include "restaurant/screens/settings/rs_look_page.h"
 #include "restaurant/screens/settings/rs_rules_page.h"
+#include "restaurant/screens/stock/rs_stock_screen.h"
+#include "restaurant/screens/stockdocs/rs_stock_docs_screen.h"
 #include "restaurant/screens/users/rs_user_form_style.h"
 #include "restaurant/screens/users/rs_users_screen.h"
-#include "restaurant/screens/stockdocs/rs_stock_docs_screen.h"
 #include "restaurant/store/restoran_store.h"
 
 namespace varokan::restaurant {
@@ -73,6 +74,8 @@ std::vector<app::ScreenRoute> view_routes() {
             route.make = [](app::AppContext& ctx) { return std::make_unique<app::SettingsScreen>(ctx); };
         else if (route.view == "service")
             route.make = [](app::AppContext& ctx) { return std::make_unique<app::ServiceScreen>(ctx); };
+    for (app::ScreenRoute& route : routes)
+        if (route.view == "stock") route.make = rs_stock_factory();
     return routes;
 }
 
@@ -113,6 +116,7 @@ app::Edition restaurant_edition() {
     e.SETUP_NAME_HINT = "məs. Dadlı Ocaq";
     e.STOCK_GOODS_FIELDS = Record{{"rs_kind", "raw"}, {"rs_menu", 0}};
     set_users_and_settings(e);
+    e._recv_tool_on = rs_recv_tool_on;
     return e;
 }
 

@@ -26,6 +26,7 @@
 #include "restaurant/screens/costing/rs_costing_memory.h"
 #include "restaurant/screens/products/rs_products_memory.h"
 #include "restaurant/screens/reports/rs_report_memory.h"
+#include "restaurant/screens/stock/rs_stock_memory.h"
 #include "restaurant/shell/rs_widgets.h"
 
 namespace varokan::ui {
@@ -191,6 +192,7 @@ class ZidezizaDev : public app::MainWindow {
     RsProductsMemory rsp_memory;
     RsCostingMemory rc_memory;  // the costing screen's, between its openings
     RsReportMemory rsr_memory;  // the report screens' period and filters while the program runs
+    RsStockMemory stock_memory;  // the stock list's and the receiving picker's filters
 
     // Whether the shop's meta value of `key` is exactly "1"; false when unreadable.
     bool _rs_flag(const std::string& key);

@@ -4,13 +4,21 @@
 // from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/list_tables/table_tree.h"
 #include "app/screens/receiving/invoice_import/invoice_import_window.h"
+#include "app/screens/receiving/label_request.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/till_port.h"
 #include "restaurant/screens/receiving/rs_receiving_screen.h"
+#include "restaurant/screens/receiving/rs_recv_picker.h"
+#include "restaurant/screens/stock/rs_stock_memory.h"
+#include "ui/label.h"
+#include "ui/segmented_button.h"
+#include "ui/tcl.h"
+#include "ui/window_exists.h"
 #include "restaurant/store/restoran_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_table_dialogs.h"
@@ -22,15 +30,15 @@ namespace {
 
 TEST(RsReceivingRules, TheSwitchesKeepTheLabelAndScaleButtons) {
     struct Case {
-        const char* text;
+        const char* tool;
         bool labels, scale, kept;
     };
-    const Case cases[] = {{"🏷 Etiket", false, true, false}, {"🏷 Etiket", true, false, true},
-                          {"⚖ Tərəzi", true, false, false}, {"⚖ Tərəzi", false, true, true},
-                          {"📋 Mallar", false, false, true},  {"🏢 Firmanın malları", false, false, true},
+    const Case cases[] = {{"labels", false, true, false}, {"labels", true, false, true},
+                          {"scale", true, false, false},  {"scale", false, true, true},
+                          {"goods", false, false, true},  {"supplier_goods", false, false, true},
                           {"", false, false, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(rs_keeps_tool(c.text, c.labels, c.scale), c.kept) << c.text << c.labels << c.scale;
+        EXPECT_EQ(rs_keeps_tool(c.tool, c.labels, c.scale), c.kept) << c.tool << c.labels << c.scale;
 }
 
 TEST(RsReceivingRules, TheUnitTakesTheBarcodeColumnOnly) {
@@ -146,6 +154,173 @@ TEST_F(RsReceivingTest, GoodsMadeFromAnInvoiceFileAreRawMaterialsOffTheMenu) {
     // Off the menu: the front office's list of dishes and goods does not hold them.
     for (const Record& p : rs().rs_products(Record::array({"dish", "goods"})))
         EXPECT_NE(text_of(p["name"]).rfind("Un ", 0), 0u) << p.dump();
+}
+
+TEST(RsRecvPickerRows, OnlyTheChosenKindsFoundByNameOrCategoryInNameOrder) {
+    auto p = [](const std::string& id, const std::string& name, const std::string& kind, const std::string& cat,
+                const Record& stock, const Record& cost) {
+        return Record{{"id", id},     {"name", name},   {"rs_kind", kind}, {"category", cat},
+                      {"unit", "kq"}, {"stock", stock}, {"cost", cost}};
+    };
+    const Records list = {p("1", "Zeytun", "goods", "Bakaleya", 3, 5), p("2", "  Ayran", "goods", "Süd", -2.5, 0),
+                          p("3", "Dolma", "dish", "Yeməklər", 1, 2),   p("4", "Un", "raw", "Bakaleya", 10, nullptr),
+                          p("5", "Bulyon", "semi", "Souslar", 0.5, 1.25)};
+    const Texts all = {"goods", "raw", "semi"};
+    struct Case {
+        const char* what;
+        Texts kinds;
+        const char* q;
+        Texts ids;
+    };
+    const Case cases[] = {
+        {"everything stocked, leading blanks ignored in the order", all, "", {"2", "5", "4", "1"}},
+        {"one kind", {"raw"}, "", {"4"}},
+        {"the category finds it", all, "bakal", {"4", "1"}},
+        {"a dish is never listed", all, "dolma", {}},
+        {"the name finds it", all, "ayr", {"2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texts ids;
+        for (const app::TableRow& r : rs_pick_rows(list, c.kinds, c.q, {})) ids.push_back(r.iid);
+        EXPECT_EQ(ids, c.ids);
+    }
+    const auto rows = rs_pick_rows(list, all, "", {"5"});
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].values, Record::array({"  Ayran", "Süd", "kq", "-2.5", "—"}));
+    EXPECT_EQ(rows[1].values, Record::array({"✓  Bulyon", "Souslar", "kq", "0.5", "1.25 ₼"}));
+    EXPECT_EQ(rows[1].tags, Texts{"off"});
+    EXPECT_EQ(rows[2].values[4], "—") << "no cost";
+    EXPECT_TRUE(rows[3].tags.empty());
+}
+
+class RsRecvPickerTest : public RsReceivingTest {
+  protected:
+    RsRecvPicker* open_picker() {
+        press(*screen()->page(), "📋 Mallar");
+        return RsRecvPicker::current(*window);
+    }
+    void click(ui::SegmentedButton* seg, int i) {
+        const auto [left, right] = seg->segment_span(i);
+        const int x = (left + right) / 2;
+        ui::Tk::get().call({"event", "generate", seg->path(), "<ButtonPress-1>", "-x", x, "-y", 10});
+        ui::Tk::get().call({"event", "generate", seg->path(), "<ButtonRelease-1>", "-x", x, "-y", 10});
+        app::loop::settle();
+    }
+};
+
+TEST_F(RsRecvPickerTest, MallarAddsStockedGoodsOneAfterAnotherAndKeepsTheSegment) {
+    const std::string flour = make("Un", "raw", "kq", 1.5);
+    const std::string oil = make("Kərə yağı", "raw", "kq", 9);
+    const std::string sauce = make("Sous", "semi", "l", 2);
+    make("Qutab", "dish", "porsiya", 0.3);
+    sign_in("Admin", "receiving");
+    screen()->_recv_start_new();
+    app::loop::settle();
+    RsRecvPicker* picker = open_picker();
+    ASSERT_NE(picker, nullptr) << "the restaurant's picker, not the retail list";
+    EXPECT_EQ(picker->kind->get(), "Hamısı");
+    EXPECT_EQ(picker->tree->items(), (Texts{oil, sauce, flour}));
+
+    for (int i = 0; i < 2; ++i) {
+        picker->tree->call("focus", {flour});
+        picker->add();
+    }
+    app::ReceivingLines& lines = window->memory().recv.recv_lines;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].qty, "2");
+    EXPECT_EQ(text_of(picker->status->cget("text")), "✓ Un qaiməyə əlavə olundu");
+    EXPECT_EQ(text_of(picker->tree->values(flour)[0]), "✓  Un");
+    EXPECT_EQ(picker->tree->call("item", {flour, "-tags"}), "off");
+    EXPECT_EQ(picker->tree->selection(), Texts{flour});
+    picker->tree->call("focus", {sauce});
+    picker->add();
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(text_of(picker->status->cget("text")), "✓ Sous qaiməyə əlavə olundu");
+    app::loop::wait(150);
+    app::loop::screenshot("rs_recv_picker", picker->win->path());
+
+    click(picker->kind, 2);  // "Xammal"
+    EXPECT_EQ(picker->tree->items(), (Texts{oil, flour}));
+    const std::string path = picker->win->path();
+    press(*picker->win, "Bitdi");
+    EXPECT_FALSE(ui::window_exists(path));
+    EXPECT_EQ(lines.size(), 2u) << "the lines stay on the receipt";
+    picker = open_picker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->kind->get(), "Xammal");
+    EXPECT_EQ(rs_stock_memory(*window)._recv_pick_kind, "Xammal");
+    picker->close();
+}
+
+TEST_F(RsReceivingTest, TheLabelToolIsOfferedOnlyWhileItsSwitchIsOn) {
+    sign_in("Admin", "receiving");
+    app::ReceivingScreen* s = screen();
+    s->state().label_print = [](const app::LabelRequests&) {};
+    struct Case {
+        const char* labels;
+        const char* scale;
+        bool labels_on, scale_on;
+    };
+    const Case cases[] = {{nullptr, nullptr, false, false}, {"1", "0", true, false},
+                          {"yes", "1", false, true},      {"0", "true", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels ? c.labels : "fresh");
+        if (c.labels) window->_set_meta("rs_svc_labels", c.labels);
+        if (c.scale) window->_set_meta("rs_svc_scale", c.scale);
+        s->_recv_start_new();
+        app::loop::settle();
+        EXPECT_EQ(s->_recv_tool_on("labels"), c.labels_on);
+        EXPECT_EQ(s->_recv_tool_on("scale"), c.scale_on);
+        const Texts buttons = button_texts(*s->page());
+        EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "🏷 Etiket"), c.labels_on ? 1 : 0);
+        EXPECT_EQ(std::count(buttons.begin(), buttons.end(), "📋 Mallar"), 1);
+    }
+}
+
+TEST_F(RsReceivingTest, AnInvalidLineKeepsTheRetailErrorRowWithItsUnit) {
+    const std::string salt = make("Duz", "raw", "kq", 0.4);
+    const std::string tins = make("Pomidor pastası", "goods", "", 2);
+    sign_in("Admin", "receiving");
+    app::ReceivingScreen* s = screen();
+    s->_recv_start_new();
+    app::loop::settle();
+    s->_recv_add_product(product(salt));
+    s->_recv_add_product(product(tins));
+    app::ReceivingLines& lines = window->memory().recv.recv_lines;
+    ASSERT_EQ(lines.size(), 2u);
+    lines[0].qty = "0";
+    s->_recv_redraw();
+    app::ListTable* tree = s->recv_tree();
+    const Texts bad = tree->values(app::_recv_key(lines[0]));
+    EXPECT_EQ(bad[2], "kq");
+    EXPECT_EQ(bad[8], "səhv");
+    EXPECT_EQ(tree->call("item", {app::_recv_key(lines[0]), "-tags"}), "bad");
+    EXPECT_EQ(tree->values(app::_recv_key(lines[1]))[2], "—") << "no unit";
+}
+
+TEST_F(RsRecvPickerTest, ANewProductLeavesThePickerAndJoinsTheReceiptOnceSaved) {
+    make("Un", "raw", "kq", 1.5);
+    sign_in("Admin", "receiving");
+    screen()->_recv_start_new();
+    app::loop::settle();
+    // The product form as a user fills it: a new raw material saved.
+    std::vector<app::ProductFormRequest> asked;
+    window->memory().recv.product_form = [&](const app::ProductFormRequest& request, app::ProductSaved saved) {
+        asked.push_back(request);
+        saved(make("Zəfəran", "raw", "q", 40));
+    };
+    RsRecvPicker* picker = open_picker();
+    ASSERT_NE(picker, nullptr);
+    const std::string path = picker->win->path();
+    press(*picker->win, "+ Yeni məhsul");
+    EXPECT_FALSE(ui::window_exists(path));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].pid, "");
+    EXPECT_EQ(asked[0].barcode, "") << "no barcode";
+    app::ReceivingLines& lines = window->memory().recv.recv_lines;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(text_of(lines[0].product["name"]), "Zəfəran");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ const int FIELD_WEIGHTS[] = {5, 2, 2, 4, 3};
 // The paid field's note wraps within its column on a 1366 pixel screen; the totals line
 // under the purchase total wraps before the bottom bar's buttons.
 constexpr int PAID_NOTE_WRAP = 150;
+constexpr int MSG_WRAP = 300;  // the search row's message line
 constexpr int SALE_LINE_WRAP = 640;
 
 const char* const KEY_HINT =
@@ -220,8 +221,14 @@ void ReceiptForm::build_search_row(ui::Widget* body) {
     w_.search->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
     screen_.search().attach(w_.search);
     side_buttons();
-    w_.msg = w_.search_row->make<ui::Label>(
-        Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
+    // A long message (a refusal that says why) wraps onto a second line beside the buttons
+    // instead of being cut off at both ends.
+    w_.msg = w_.search_row->make<ui::Label>(Record{{"text", ""},
+                                                   {"font", font_spec(12, true)},
+                                                   {"text_color", look._muted()},
+                                                   {"justify", "left"},
+                                                   {"anchor", "w"},
+                                                   {"wraplength", MSG_WRAP}});
     w_.msg->pack(Record{{"side", "left"}, {"padx", 10}});
 }
 
@@ -260,7 +267,8 @@ void ReceiptForm::build_toolbar(ui::Widget* card) {
     tbtn("🔎  Axtar (Ctrl+F)", [&screen = screen_] { screen._recv_find_open(); }, "", 150);
     tbtn("％ Endirim", [&screen = screen_] { screen.tools().discount._recv_discount(); }, "", 100);
     tbtn("📈 Natsenka", [&screen = screen_] { screen.tools().markup._recv_markup(); }, "", 100);
-    if (screen_.state().label_print)  // the labels go to the window's label printing
+    // The labels go to the window's label printing, where the edition offers them.
+    if (screen_.state().label_print && screen_._recv_tool_on("labels"))
         tbtn("🏷 Etiket", [&screen = screen_] { screen.tools().labels._recv_labels(); }, "", 90);
     tbtn("💾  Qeyd et  (Ctrl+S)", [&screen = screen_] { screen._recv_save(true); }, "", 150);
     build_margin_legend(toolbar_);

@@ -110,7 +110,9 @@ void ReceiptSearch::attach(ui::Entry* search) {
         [this](const std::string& q) {
             StoreInterface* store = ctx_.shop_store();
             const ProductList list = store ? store->products() : nullptr;
-            return list ? product_suggestions(*list, q) : std::vector<Record>{};
+            std::vector<Record> items = list ? product_suggestions(*list, q) : std::vector<Record>{};
+            screen_._recv_suggestions_edition(items);
+            return items;
         },
         [this](const Record& item) { screen_._recv_pick_product(member(item, "product")); });
 }
@@ -159,9 +161,9 @@ void ReceiptSearch::unknown_code(const std::string& code) {
     _recv_flash("«" + code + "» barkodu ilə mal yoxdur", COLOR_AMBER);
 }
 
-void ReceiptSearch::added(const Record& product) {
+bool ReceiptSearch::added(const Record& product) {
     if (ui::Entry* search = screen_.recv_search()) search->erase("0", "end");
-    screen_._recv_add_product(product);
+    return screen_._recv_add_product(product);
 }
 
 void ReceiptSearch::_recv_add_from_search() {
@@ -172,8 +174,8 @@ void ReceiptSearch::_recv_add_from_search() {
         const Record product = by_code(text);
         if (!product.is_null()) {
             ctx_.kits().suggest()._suggest_hide(search);
-            added(product);
-            _recv_flash("✓ " + name_of(product), COLOR_EMERALD);
+            // A refusal has already said why on the message line.
+            if (added(product)) _recv_flash("✓ " + name_of(product), COLOR_EMERALD);
             return;
         }
         if (all_digits(text) && text.size() >= SCANNED_CODE_LEN) {

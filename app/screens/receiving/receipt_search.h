@@ -62,7 +62,8 @@ class ReceiptSearch {
     // A code nobody carries: the new-product question when the window has a product card,
     // else the message line.
     void unknown_code(const std::string& code);
-    void added(const Record& product);
+    // The search box emptied and `product` added; false when the receipt refused it.
+    bool added(const Record& product);
 
     AppContext& ctx_;
     ReceivingScreen& screen_;

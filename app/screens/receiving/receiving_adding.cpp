@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "app/edition.h"
 #include "app/fixed_tables/tables.h"
 #include "app/kits/form_keys.h"
 #include "app/list_tables/table_tree.h"
@@ -36,22 +37,30 @@ void ReceivingScreen::_recv_status(const std::string& text, const std::string& c
     search_._recv_flash(text, color);
 }
 
+bool ReceivingScreen::_recv_tool_on(const std::string& tool) const {
+    const auto& on = ctx_.edition()._recv_tool_on;
+    return !on || on(ctx_, tool);
+}
+
 // ----- Adding products -----
 
-void ReceivingScreen::_recv_add_product(const Record& product) {
+bool ReceivingScreen::_recv_add_product(const Record& product) {
+    const std::optional<Record> admitted = _recv_admit(product);
+    if (!admitted) return false;
     ReceivingState& st = state();
-    const AddedLine added = add_product_line(st.recv_lines, product);
+    const AddedLine added = add_product_line(st.recv_lines, *admitted);
     st._recv_last_key = added.key;
     if (added.raised) {
         if (const ReceivingLine* ln = _recv_line(st.recv_lines, added.key)) _recv_update_row(*ln, true);
-        return;
+        return true;
     }
     _recv_redraw(added.key);
+    return true;
 }
 
 void ReceivingScreen::_recv_pick_product(const Record& product) {
     if (form_.search) form_.search->erase("0", "end");
-    _recv_add_product(product);
+    if (!_recv_add_product(product)) return;
     const std::string& last = state()._recv_last_key;
     _recv_focus_qty(last.empty() ? text_of(member(product, "id")) : last);
 }
@@ -74,10 +83,19 @@ void ReceivingScreen::_recv_add_many(const Records& products) {
     ReceivingLines& lines = state().recv_lines;
     std::set<std::string> present;
     for (const ReceivingLine& ln : lines) present.insert(line_pid(ln));
-    for (const Record& p : products)
-        if (!present.count(text_of(member(p, "id")))) lines.push_back(_recv_new_line(p));
+    std::size_t refused = 0;
+    for (const Record& p : products) {
+        if (present.count(text_of(member(p, "id")))) continue;
+        if (!_recv_admits_unasked(p)) {
+            ++refused;
+            continue;
+        }
+        lines.push_back(_recv_new_line(p));
+    }
     const ReceivingLine* last = _recv_find_line(lines, text_of(member(products.back(), "id")));
     _recv_redraw(last ? _recv_key(*last) : "");
+    if (refused > 0)
+        _recv_flash("✗ " + std::to_string(refused) + " mal əlavə olunmadı — onları bir-bir əlavə edin", COLOR_RED);
 }
 
 void ReceivingScreen::_recv_add_many_blank(const Record& product) { _recv_add_many(Records{product}); }

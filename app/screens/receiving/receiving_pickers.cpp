@@ -88,7 +88,7 @@ void ReceivingPickers::add_buttons(ui::Widget* row) {
     };
     const bool sup_btn = text_of(ctx_._get_meta("hide_sup_btn", "")) != "1";
     if (sup_btn) side("🏢 Firmanın malları", [this] { _recv_supplier_products(); }, 10);
-    side("📋 Mallar", [this] { _recv_products_list(); }, sup_btn ? 6 : 10);
+    side("📋 Mallar", [this] { screen_._recv_pick_list(); }, sup_btn ? 6 : 10);
 }
 
 std::shared_ptr<ListPicker> ReceivingPickers::picker() const {

@@ -80,7 +80,10 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     // Adding products to the open receipt: one product (a repeated one raises its line),
     // a chosen suggestion (the search box emptied, the cursor to the quantity), several
     // products from a list (those already on the receipt are skipped), one for a blank row.
-    void _recv_add_product(const Record& product);
+    // A single product passes the edition's `_recv_admit` first; true when it joined. Of
+    // several, those the edition does not admit unasked are left out and counted on the
+    // message line.
+    bool _recv_add_product(const Record& product);
     void _recv_pick_product(const Record& product);
     void _recv_focus_qty(const std::string& key);
     void _recv_add_many(const Records& products);
@@ -154,6 +157,15 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
     void restore_header();
     void _recv_forget_header();
 
+    // Whether the edition offers the optional tool `tool` ("labels", "scale") of the form,
+    // where the retail screen would (Edition::_recv_tool_on).
+    bool _recv_tool_on(const std::string& tool) const;
+    // "📋 Mallar": the list of goods to pick from, one after another.
+    virtual void _recv_pick_list() { pickers_._recv_products_list(); }
+    // What an edition keeps of the search box's type-ahead items (each with its `product`
+    // and `label`), in their order; all of them by default.
+    virtual void _recv_suggestions_edition(std::vector<Record>& items) const { (void)items; }
+
     // What an edition changes in the values of a line's row, in the table's column order;
     // the line table asks it for every row.
     virtual void _recv_vals_edition(const ReceivingLine& ln, Texts& values) const {
@@ -164,6 +176,15 @@ class ReceivingScreen : public Screen, public ReceivingKeys {
   protected:
     // The form of "Yeni qəbul": an edition's screen runs this one and then adapts it.
     virtual void _recv_new(ui::Widget* body);
+    // The record a single product joins the receipt as; none when the edition refuses it
+    // (and has said why). Every product joins as it is by default.
+    virtual std::optional<Record> _recv_admit(const Record& product) { return product; }
+    // Whether `product` may join among several picked at once, where nobody is asked about
+    // it; every product may by default.
+    virtual bool _recv_admits_unasked(const Record& product) const {
+        (void)product;
+        return true;
+    }
 
   private:
     // `fn` for a timer or an idle call of a widget: the widgets of a page outlive the

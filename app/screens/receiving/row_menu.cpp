@@ -92,7 +92,7 @@ std::vector<RowMenuEntry> RowMenu::line_entries(const std::string& iid, const Te
     if (keys.size() > 1) label += "  (" + std::to_string(keys.size()) + " mal)";
     // The lines are looked up when the entry is chosen, as they stand then; offered while
     // the window has its label printing.
-    if (screen_.state().label_print)
+    if (screen_.state().label_print && screen_._recv_tool_on("labels"))
         out.push_back({label, [this, keys] {
                            std::vector<const ReceivingLine*> lines;
                            for (const ReceivingLine* ln : lines_of(screen_.state().recv_lines, keys))

@@ -393,8 +393,14 @@ void StockDocsScreen::build_search_row(ui::Widget* f) {
             _sd_a4_sheet();
         })->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
     }
-    form_.msg = row->make<ui::Label>(
-        Record{{"text", ""}, {"font", font_spec(12, true)}, {"text_color", look._muted()}});
+    // A long message (a refusal that says why) wraps onto a second line and takes its room
+    // from the search box instead of being cut off.
+    form_.msg = row->make<ui::Label>(Record{{"text", ""},
+                                            {"font", font_spec(12, true)},
+                                            {"text_color", look._muted()},
+                                            {"justify", "left"},
+                                            {"anchor", "w"},
+                                            {"wraplength", 300}});
     form_.msg->pack(Record{{"side", "left"}, {"padx", 10}});
 }
 

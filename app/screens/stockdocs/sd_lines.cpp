@@ -56,7 +56,8 @@ void StockDocsScreen::_sd_add(const Record& product, double qty) {
 
 void StockDocsScreen::_sd_pick(const Record& product, double qty) {
     if (alive(form_.search)) form_.search->erase("0", "end");
-    _sd_add(product, qty);
+    const std::optional<Record> admitted = _sd_admit(product);
+    if (admitted) _sd_add(*admitted, qty);
     after(10, [this] {
         if (alive(form_.search)) form_.search->focus();
     });

@@ -16,7 +16,9 @@ std::vector<Record> StockDocsScreen::_sd_suggestions(const std::string& q) const
     StoreInterface* store = ctx_.shop_store();
     const ProductList list = store ? store->products() : nullptr;
     if (!list) return {};
-    return product_suggestions(*list, q, kind() == "inventory" ? loc_now() : "");
+    std::vector<Record> items = product_suggestions(*list, q, kind() == "inventory" ? loc_now() : "");
+    _sd_suggestions_edition(items);
+    return items;
 }
 
 void StockDocsScreen::_sd_search_enter() {
@@ -36,7 +38,8 @@ void StockDocsScreen::_sd_search_enter() {
     }
     if (product.is_null())
         if (const ProductList list = store->products()) {
-            const Records rows = product_suggestions(*list, pylower(code));
+            Records rows = product_suggestions(*list, pylower(code));
+            _sd_suggestions_edition(rows);
             if (rows.size() == 1) product = member(rows[0], "product");
         }
     if (product.is_object()) {

@@ -139,6 +139,12 @@ class StockDocsScreen : public Screen {
     std::string loc_now() const;
 
   protected:
+    // What an edition keeps of the editor's product suggestions (the type-ahead and the one
+    // name Enter finds), in their order; all of them by default.
+    virtual void _sd_suggestions_edition(std::vector<Record>& items) const { (void)items; }
+    // The record a scanned or picked product joins the document as; none when the edition
+    // refuses it (and has said why). Every product joins as it is by default.
+    virtual std::optional<Record> _sd_admit(const Record& product) { return product; }
     // Whether the stocktake's category loader takes `p`.
     virtual bool loads_product(const Record& p) const {
         (void)p;

@@ -6,6 +6,11 @@
 
 #include "app/list_tables/table_tree.h"
 #include "app/screens/placeholder/placeholder_screen.h"
+#include "restaurant/restaurant_look.h"
+#include "restaurant/screens/receiving/rs_goods_rules.h"
+#include "restaurant/screens/receiving/rs_recv_picker.h"
+#include "restaurant/screens/rs_store_of.h"
+#include "restaurant/store/product_kinds.h"
 #include "restaurant/zidezizadev.h"
 #include "ui/entry.h"
 #include "ui/widget.h"
@@ -18,24 +23,18 @@ namespace {
 
 const char* const UNIT_COLUMN = "bc";
 
-bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// The text a widget shows; "" for one without text.
-std::string text_of_widget(ui::Widget* w) {
-    try {
-        const Record t = w->cget("text");
-        return t.is_string() ? t.get<std::string>() : "";
-    } catch (const std::exception&) {
-        return "";
-    }
-}
-
 }  // namespace
 
-bool rs_keeps_tool(const std::string& text, bool labels_on, bool scale_on) {
-    if (has(text, "Etiket")) return labels_on;
-    if (has(text, "Tərəzi")) return scale_on;
+bool rs_keeps_tool(const std::string& tool, bool labels_on, bool scale_on) {
+    if (tool == "labels") return labels_on;
+    if (tool == "scale") return scale_on;
     return true;
+}
+
+bool rs_recv_tool_on(app::AppContext& ctx, const std::string& tool) {
+    auto* window = dynamic_cast<ZidezizaDev*>(&ctx);
+    if (!window) return true;
+    return rs_keeps_tool(tool, window->_rs_flag("rs_svc_labels"), window->_rs_flag("rs_svc_scale"));
 }
 
 void rs_unit_cell(const app::ColumnDefs& columns, const Record& product, Texts& values) {
@@ -50,25 +49,12 @@ void rs_unit_cell(const app::ColumnDefs& columns, const Record& product, Texts& 
 
 void RsReceivingScreen::_recv_new(ui::Widget* body) {
     ReceivingScreen::_recv_new(body);
-    adapt_tools();
     try {
         if (ui::Entry* search = recv_search()) search->configure(Record{{"placeholder_text", RS_RECV_PLACEHOLDER}});
     } catch (const std::exception&) {
         // The retail placeholder stays.
     }
     adapt_table();
-}
-
-void RsReceivingScreen::adapt_tools() {
-    ui::Widget* row = form().search_row;
-    if (!row) return;
-    const bool labels = window_._rs_flag("rs_svc_labels");
-    const bool scale = window_._rs_flag("rs_svc_scale");
-    // A copy of the row's widgets: destroying one changes the row's list.
-    std::vector<ui::Widget*> tools;
-    for (const auto& child : row->children()) tools.push_back(child.get());
-    for (ui::Widget* w : tools)
-        if (!rs_keeps_tool(text_of_widget(w), labels, scale)) w->destroy();
 }
 
 void RsReceivingScreen::adapt_table() {
@@ -85,6 +71,19 @@ void RsReceivingScreen::adapt_table() {
 void RsReceivingScreen::_recv_vals_edition(const app::ReceivingLine& ln, Texts& values) const {
     if (app::ListTable* tree = recv_tree()) rs_unit_cell(tree->columns(), ln.product, values);
 }
+
+std::optional<Record> RsReceivingScreen::_recv_admit(const Record& product) {
+    return rs_admit_goods(ctx_, product, [this](const std::string& why) { _recv_flash(why, BRICK); });
+}
+
+bool RsReceivingScreen::_recv_admits_unasked(const Record& product) const { return rs_kind_of(product) != "dish"; }
+
+void RsReceivingScreen::_recv_suggestions_edition(std::vector<Record>& items) const {
+    RestoranInterface& rs = rs_store_of(ctx_);
+    items = rs_goods_suggestions(items, true, [&rs](const std::string& pid) { return rs.rs_has_recipe(pid); });
+}
+
+void RsReceivingScreen::_recv_pick_list() { RsRecvPicker::open(ctx_, window_); }
 
 app::ScreenFactory rs_receiving_factory() {
     return [](app::AppContext& ctx) -> std::unique_ptr<app::Screen> {
