@@ -67,6 +67,7 @@ const Kinds& op_kinds() {
         {"set_seller_bonus_item.value", ArgKind::Number},
         {"set_customer_bonus.value", ArgKind::Number},
         {"import_products_xlsx.stock_mode", ArgKind::Text},
+        {"customers_overview.debtors", ArgKind::Flag},
     };
     return kinds;
 }

@@ -64,6 +64,9 @@ const std::string ADMIN_ONLY[] = {
     "transfer_out",      "transfer_in",     "transfer_booked",   "receipt_external",
     "home_reminders",
     "edit_user",
+    // a customer's account: limit, opening debt, bonus balance, deleting a payment
+    "set_customer_credit_limit", "set_customer_opening_debt", "set_customer_bonus",
+    "delete_customer_payment",
 };
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The customers list of the office: the active customers a search finds, optionally only
+// those with an open balance, at most a thousand rows for the table, and the count and
+// totals of every customer the search finds (summed in SQL, not over the rows shown).
+#include <string>
+
+#include "store/data_store.h"
+#include "store/money.h"
+#include "store/text_fold.h"
+
+namespace varokan {
+namespace {
+
+constexpr int64_t OVERVIEW_ROWS = 1000;
+constexpr double BALANCE_TOLERANCE = 0.004;
+
+}  // namespace
+
+Record DataStore::customers_overview(const Record& q, const Record& debtors) {
+    const std::string text = trim(text_of(q));
+    const std::string digits = _norm_phone(text);
+    std::string where = "c.active = 1";
+    Params params;
+    if (!text.empty()) {
+        // As the till's search: the text goes into LIKE as typed.
+        where += " AND (pylower(c.name) LIKE ? OR (? <> '' AND c.phone LIKE ?))";
+        params = {"%" + pylower(text) + "%", digits, "%" + digits + "%"};
+    }
+    const bool only_debtors = truth_of(debtors);
+    const std::string matching = "SELECT c.*, " + CDEBT + " FROM customers c WHERE " + where;
+    const std::string kept = "SELECT * FROM (" + matching + ")" +
+                             (only_debtors ? " WHERE ABS(debt) > " + std::to_string(BALANCE_TOLERANCE) : "");
+    const std::string order =
+        only_debtors ? " ORDER BY debt DESC, name COLLATE reading" : " ORDER BY name COLLATE reading";
+    Params row_params = params;
+    row_params.push_back(OVERVIEW_ROWS);
+    Record rows = Record::array();
+    for (Record& row : conn().query(kept + order + " LIMIT ?", row_params)) rows.push_back(std::move(row));
+    const Record totals = conn().query_one(
+        "SELECT COUNT(*) AS n, COALESCE(SUM(bonus), 0) AS bonus, "
+        "COALESCE(SUM(CASE WHEN debt > 0 THEN debt ELSE 0 END), 0) AS debt FROM (" + kept + ")",
+        params);
+    return Record{{"rows", rows},
+                  {"count", totals["n"]},
+                  {"bonus", money(number_of(totals["bonus"]))},
+                  {"debt", money(number_of(totals["debt"]))}};
+}
+
+}  // namespace varokan
