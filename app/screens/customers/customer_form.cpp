@@ -37,7 +37,8 @@ CustomerForm::CustomerForm(AppContext& ctx, Record cust)
 
 ui::Entry* CustomerForm::field(ui::Widget* card, const char* label, const std::string& value) {
     Look& look = ctx_.look();
-    card->make<ui::Label>(Record{{"text", label}, {"font", font_spec(12)}, {"text_color", look._muted()}})
+    card->make<ui::Label>(Record{{"text", label}, {"font", font_spec(12)}, {"text_color", look._muted()},
+                                 {"wraplength", 390}, {"justify", "left"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
     auto* entry = card->make<ui::Entry>(Record{{"height", 36},
                                                {"corner_radius", 10},
@@ -67,7 +68,7 @@ void CustomerForm::build() {
     const auto& market_like = MARKET_LIKE;
     if (std::find(market_like.begin(), market_like.end(), ctx_.mode()) != market_like.end()) {
         wholesale_box = frame.card->make<ui::CheckBox>(
-            Record{{"text", "Topdan müştəri — malı axırıncı dəfə neçəyə alıbsa, o qiymətlə"},
+            Record{{"text", "Topdan müştəri — malı axırıncı dəfə\nneçəyə alıbsa, o qiymətlə"},
                    {"font", font_spec(12)},
                    {"text_color", ctx_.look()._text()}});
         if (wholesale_) wholesale_box->select();
@@ -88,7 +89,8 @@ void CustomerForm::build() {
         close();
         return ui::Flow::Break;
     });
-    DialogKit::_center_dialog(win, WIDTH, HEIGHT);
+    // The labels wrap at the dialog's width: it grows to what they need.
+    DialogKit::_fit_dialog(win, frame.card, WIDTH);
     ui::Toplevel* w = win;
     ui::Entry* first = name;
     w->after(100, [w] { w->grab_set(); });

@@ -27,7 +27,6 @@ class AppContext;
 class CustomerForm {
   public:
     static constexpr int WIDTH = 440;
-    static constexpr int HEIGHT = 440;
 
     // Opens the form for `cust` (null: a new customer) and returns at once; the form keeps
     // itself while its window is open.

@@ -29,6 +29,8 @@ TEST_F(CustomersTest, TheListShowsCellsColoursAndTotalsOfEveryMatch) {
         {"c1", {"Zaur Həsənov", "", "0501112233", "2.00 ₼", "40.00 ₼", "0.00 ₼", "15.01.2025"}},
     };
     EXPECT_EQ(rows(), want);
+    loop::wait(400);  // the navigation's cover comes down
+    EXPECT_FALSE(loop::screenshot("cust60_customers_list", "").empty());
     EXPECT_EQ(info(), "3 müştəri  •  ümumi bonus 12.50 ₼  •  ümumi borc 40.00 ₼");
     // The debt tag wins over the bonus; an advance is never red.
     EXPECT_EQ(screen()->cust_tree->call("item", {"c1", "-tags"}).find("debt") != std::string::npos, true);
@@ -130,6 +132,7 @@ TEST_F(CustomersTest, TheFormShowsTheStoresRefusalAndAddsAndEditsCustomers) {
         EXPECT_EQ(text_of(form->err->cget("text")), c.err);
         EXPECT_TRUE(form->win);
     }
+    EXPECT_FALSE(loop::screenshot("cust60_customer_form_refused", "").empty());
     form->phone->erase("0");
     form->phone->insert("0", "055 444 55 66");
     form->save();
@@ -160,7 +163,7 @@ TEST_F(CustomersTest, LedgerPaymentsIntoSafeShiftAndCardAndADeletion) {
     EXPECT_EQ(text_of(w->balance_lbl->cget("text")), "Borc: 100.00 ₼");
     EXPECT_EQ(text_of(w->limit_lbl->cget("text")), "Borc limiti:  limitsiz");
     EXPECT_NE(button(w->win, "🗑 Ödənişi sil"), nullptr);
-    EXPECT_FALSE(loop::screenshot("customer_ledger").empty());
+    EXPECT_FALSE(loop::screenshot("cust60_customer_ledger", "").empty());
 
     DialogKit& kit = window->kits().dialog_kit();
     const double amounts[] = {30, 20, 10};

@@ -4,6 +4,8 @@
 #include "app/screens/pos/debt_payment.h"
 
 #include "app/screens/pos/customer_picker.h"
+#include "devices/escpos.h"
+#include "tests/app/cups_receipt_queue.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_desk.h"
 #include "tests/app/screens/pos/pos_fixture.h"
@@ -110,7 +112,7 @@ TEST_F(TillDebtPaymentTest, F11PicksTheCustomerFirstThenOpensTheDialogWithTheDeb
     EXPECT_EQ(dialog()->amount->get(), "120.50");
     EXPECT_EQ(dialog()->method->get(), "Nəğd");
     EXPECT_TRUE(dialog()->print->get());
-    EXPECT_FALSE(picture("till_debt_payment").empty());
+    EXPECT_FALSE(loop::screenshot("cust60_till_debt_payment", "").empty());
 }
 
 TEST_F(TillDebtPaymentTest, APartPaymentIsBookedIntoTheShiftWithDrawerReceiptAndMessage) {
@@ -183,6 +185,34 @@ TEST_F(TillDebtPaymentTest, PressingAgainAfterALostAnswerBooksThePaymentOnce) {
     EXPECT_EQ(payments().size(), 1u);
     EXPECT_EQ(store().customer_debt(cid), 0.0);
     EXPECT_EQ(audit_rows("Borc ödənişi").size(), 1u);
+}
+
+}  // namespace
+}  // namespace varokan::app::pos_test
+
+namespace varokan::app::pos_test {
+namespace {
+
+// The real print layer: the drawer pulse and the payment receipt as raw jobs of a print
+// server of the test's own, read back byte for byte.
+TEST_F(TillDebtPaymentTest, CashOpensTheDrawerAndPrintsTheReceiptOnTheReceiptPrinter) {
+    window->fake_desk = nullptr;
+    varokan::testing::CupsReceiptQueue queue(*window);
+    if (!queue.skip.empty()) GTEST_SKIP() << queue.skip;
+    ASSERT_TRUE(queue.added) << queue.cups->log();
+    window->settings["cash_drawer"] = "1";
+    open_shift();
+    open_pos();
+    open_for_customer();
+    type("50,5");
+    dialog()->save();
+    ASSERT_EQ(payments().size(), 1u);
+    EXPECT_EQ(varokan::testing::wait_for_file(queue.cups->file("cek.bin.job1")), std::string(devices::DRAWER_JOB));
+    const std::string receipt = varokan::testing::wait_for_file(queue.cups->file("cek.bin.job2"));
+    for (const char* line : {"Qalan borc:                70.00\n", "Tarix : ",
+                             "--------------------------------\n", "Kassir: Aysel Quliyeva\n"})
+        EXPECT_NE(receipt.find(line), std::string::npos) << line;
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 }  // namespace
