@@ -54,6 +54,7 @@ void CustomerForm::build() {
     const bool editing = !cust_.is_null();
     const DialogFrame frame = open_dialog_frame(ctx_, "Müştəri", "440x440", [this] { self_.reset(); });
     win = frame.win;
+    card_ = frame.card;
     add_button_row(ctx_.look(), frame.card, ButtonRow{"✓  Yadda saxla", 40, 20, 16, 5}, [this] { close(); },
                    [this] { save(); });
     frame.card
@@ -111,6 +112,8 @@ void CustomerForm::save() {
             store->update_customer(cust_["id"], name->get(), phone->get(), birthday->get(), wholesale());
     } catch (const ValidationError& e) {
         err->configure(Record{{"text", e.what()}});
+        // A message of two lines needs a taller dialog.
+        DialogKit::_fit_dialog(win, card_, WIDTH);
         return;
     }
     // Closing may end this object (the window held it): what follows is taken first.

@@ -55,6 +55,7 @@ class CustomerForm {
     AppContext& ctx_;
     Record cust_;
     bool wholesale_;
+    ui::Widget* card_ = nullptr;
     std::shared_ptr<CustomerForm> self_;
 };
 

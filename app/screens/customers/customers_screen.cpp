@@ -176,10 +176,12 @@ void CustomersScreen::table(ui::Widget* card) {
         open_card(cid);
         return ui::Flow::Break;
     });
+    // The totals line stands over the buttons: with all of them a narrow window has no room
+    // for it beside them.
+    cust_info = card->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", ctx_.look()._muted()}});
+    cust_info->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "w"}, {"padx", 18}, {"pady", Record::array({2, 4})}});
     auto* bar = card->make<ui::Frame>(TRANSPARENT);
-    bar->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", 16}, {"pady", Record::array({0, 10})}});
-    cust_info = bar->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", ctx_.look()._muted()}});
-    cust_info->pack(Record{{"side", "left"}});
+    bar->grid(Record{{"row", 3}, {"column", 0}, {"sticky", "ew"}, {"padx", 16}, {"pady", Record::array({0, 10})}});
     kit._tree_buttons(bar, *tree, buttons, false);
 }
 
