@@ -5,7 +5,9 @@
 #include "app/screens/customers/customer_tasks.h"
 #include "app/screens/customers/debt_ledger_window.h"
 #include "app/screens/customers/customer_windows.h"
+#include "tests/app/fake_table_dialogs.h"
 #include "tests/app/screens/customers/customers_fixture.h"
+#include "tests/store/sheet_files.h"
 #include "ui/check_box.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -269,6 +271,44 @@ TEST(CustomersImportReport, CountsDebtsAndTheFirstTenErrors) {
     EXPECT_EQ(with_all.find("Sətir 12:"), std::string::npos) << "the first ten only";
     EXPECT_EQ(customers_import_report(Record{{"created", 1}, {"updated", 0}, {"wholesale", 0}}),
               "Yeni: 1\nYenilənib: 0\nTopdan müştəri: 0");
+}
+
+}  // namespace
+}  // namespace varokan::app::customers_test
+
+namespace varokan::app::customers_test {
+namespace {
+
+// A workbook picked in the file dialog: its customers added, their debts recorded as opening
+// debts, its row errors reported, and the list refreshed; a file without a name column is
+// reported and changes nothing.
+TEST_F(CustomersTest, AnImportReportsItsRowErrorsAndRefreshesTheList) {
+    varokan::testing::FakeTableDialogs& files = varokan::testing::install_fake_table_dialogs(window->tables());
+    open_customers();
+    const std::string path = (dir.path() / "musteriler.xlsx").string();
+    varokan::testing::write_xlsx(path, {{"Ad", "Qrup", "Mobil", "Borc"},
+                                        {"Əli Məmmədov", "Pərakəndə", "050 123 45 67", "120,50"},
+                                        {"Gülnar", "Topdan", "+994 55 765 43 21", ""},
+                                        {"Səhv nömrə", "", "050-12", "5"}});
+    files.open_answer = path;
+    _customers_import(*window);
+    ASSERT_EQ(files.opened.size(), 1u);
+    EXPECT_EQ(files.opened[0].title, "Müştərilər — Excel faylı");
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0],
+              "info|Müştərilər yükləndi|Yeni: 2\nYenilənib: 0\nTopdan müştəri: 1\n\nBorcu olan: 1 müştəri\n"
+              "Borc cəmi: 120.50 ₼\n(ilkin borc kimi yazıldı — kassaya / növbəyə düşmür)\n\nXətalar:\n"
+              "Sətir 4: \"Səhv nömrə\" — telefon səhvdir (050-12), yazılmadı");
+    EXPECT_EQ(rows().size(), 2u) << "the list follows";
+    const Record ali = db().conn().query_one("SELECT id FROM customers WHERE name = 'Əli Məmmədov'");
+    EXPECT_EQ(store().customer_debt(ali["id"]), 120.5);
+
+    dialogs->messages.clear();
+    varokan::testing::write_xlsx(path, {{"Mobil", "Borc"}, {"0501112233", "5"}});
+    _customers_import(*window);
+    EXPECT_EQ(dialogs->messages,
+              Texts{"error|Müştərilər|Faylı oxumaq alınmadı:\nFaylda \"Ad\" sütunu tapılmadı"});
+    EXPECT_EQ(rows().size(), 2u);
 }
 
 }  // namespace
