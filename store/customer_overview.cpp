@@ -26,15 +26,20 @@ Record DataStore::customers_overview(const Record& q, const Record& debtors) {
         params = {"%" + pylower(text) + "%", digits, "%" + digits + "%"};
     }
     const bool only_debtors = truth_of(debtors);
-    const std::string matching = "SELECT c.*, " + CDEBT + " FROM customers c WHERE " + where;
-    const std::string kept = "SELECT * FROM (" + matching + ")" +
+    // Each matching customer's debt through the customer's own sales and payments (indexed by
+    // customer): the totals cover every match.
+    const std::string with_debt = "SELECT c.*, " + CDEBT + " FROM customers c WHERE " + where;
+    const std::string kept = "SELECT * FROM (" + with_debt + ")" +
                              (only_debtors ? " WHERE ABS(debt) > " + std::to_string(BALANCE_TOLERANCE) : "");
-    const std::string order =
-        only_debtors ? " ORDER BY debt DESC, name COLLATE reading" : " ORDER BY name COLLATE reading";
     Params row_params = params;
     row_params.push_back(OVERVIEW_ROWS);
     Record rows = Record::array();
-    for (Record& row : conn().query(kept + order + " LIMIT ?", row_params)) rows.push_back(std::move(row));
+    // Without the filter the first thousand by name are taken before their debts are read.
+    const std::string listed =
+        only_debtors ? kept + " ORDER BY debt DESC, name COLLATE reading LIMIT ?"
+                     : "SELECT c.*, " + CDEBT + " FROM (SELECT * FROM customers c WHERE " + where +
+                           " ORDER BY c.name COLLATE reading LIMIT ?) c ORDER BY c.name COLLATE reading";
+    for (Record& row : conn().query(listed, row_params)) rows.push_back(std::move(row));
     const Record totals = conn().query_one(
         "SELECT COUNT(*) AS n, COALESCE(SUM(bonus), 0) AS bonus, "
         "COALESCE(SUM(CASE WHEN debt > 0 THEN debt ELSE 0 END), 0) AS debt FROM (" + kept + ")",
