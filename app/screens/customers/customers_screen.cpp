@@ -12,6 +12,7 @@
 #include "app/screens/customers/customer_rows.h"
 #include "app/screens/customers/customer_windows.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/shell/screen_memory.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
@@ -138,9 +139,9 @@ void CustomersScreen::header(ui::Widget* outer) {
         kw["font"] = font_spec(13, true);
         head->make<ui::Button>(kw, run)->pack(Record{{"side", "right"}, {"padx", Record::array({10, 0})}});
     }
-    // A one-shot request of another screen (the dashboard's debtors tile).
-    Record& preset = ctx_.tables().root().attrs()[PRESET_DEBTORS];
-    const bool debtors_first = truth_of(preset);
+    // A one-shot request of the dashboard's debtors tile.
+    bool& preset = ctx_.memory().dash.page.cust_preset_debtors;
+    const bool debtors_first = preset;
     preset = false;
     cust_debtors = head->make<ui::CheckBox>(
         Record{{"text", "Yalnız borclular"}, {"font", font_spec(12)}, {"checkbox_width", 20},

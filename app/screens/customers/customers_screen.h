@@ -31,9 +31,8 @@ class ListTable;
 class CustomersScreen : public Screen {
   public:
     static constexpr int SEARCH_MS = 250;  // the list follows the typing after this pause
-    // The meta-free one-shot request of the dashboard's debtors shortcut: set it on the
-    // context's window state, then navigate to "customers".
-    static constexpr const char* PRESET_DEBTORS = "_cust_preset_debtors";
+    // The dashboard's debtors tile opens the list with the filter on by setting
+    // `memory().dash.page.cust_preset_debtors` before it navigates; the screen resets it.
 
     explicit CustomersScreen(AppContext& ctx) : Screen(ctx) {}
     ~CustomersScreen() override;

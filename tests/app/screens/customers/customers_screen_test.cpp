@@ -6,6 +6,7 @@
 #include "app/screens/customers/debt_ledger_window.h"
 #include "app/screens/customers/customer_windows.h"
 #include "tests/app/fake_table_dialogs.h"
+#include "app/shell/screen_memory.h"
 #include "tests/app/screens/customers/customers_fixture.h"
 #include "tests/store/sheet_files.h"
 #include "ui/check_box.h"
@@ -308,6 +309,27 @@ TEST_F(CustomersTest, AnImportReportsItsRowErrorsAndRefreshesTheList) {
     _customers_import(*window);
     EXPECT_EQ(dialogs->messages,
               Texts{"error|Müştərilər|Faylı oxumaq alınmadı:\nFaylda \"Ad\" sütunu tapılmadı"});
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+}  // namespace
+}  // namespace varokan::app::customers_test
+
+namespace varokan::app::customers_test {
+namespace {
+
+// The dashboard's debtors tile asks for the filter once: the next visit through the menu
+// shows every customer again.
+TEST_F(CustomersTest, TheDashboardsDebtorsRequestHoldsForOneVisit) {
+    customer("c1", "Aysel", Record::object());
+    customer("c2", "Zaur", Record::object(), 25);
+    window->memory().dash.page.cust_preset_debtors = true;
+    open_customers();
+    EXPECT_TRUE(screen()->cust_debtors->get());
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_FALSE(window->memory().dash.page.cust_preset_debtors);
+    open_customers();
+    EXPECT_FALSE(screen()->cust_debtors->get());
     EXPECT_EQ(rows().size(), 2u);
 }
 
