@@ -109,6 +109,15 @@ void BM_PlainOpen(benchmark::State& state) {
     for (auto _ : state) plain_fill(plain, plain_list(""));
 }
 
+// The store's read of the opening alone, beside the plain SQL read of the same rows.
+void BM_OverviewRead(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(db().customers_overview("", false).size());
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(plain_list("").size());
+}
+
 void BM_SearchRefresh(benchmark::State& state) {
     app::CustomersScreen& screen = customers();
     screen.cust_search->insert("0", SEARCHED);
@@ -185,6 +194,8 @@ int main(int argc, char** argv) {
         argc, argv, g_shop, [] { return new Shop(); },
         {{"open_customers_20000", BM_OpenCustomers},
          {"plain_sql_tree_open", BM_PlainOpen},
+         {"overview_read", BM_OverviewRead},
+         {"plain_sql_read", BM_PlainRead},
          {"search_refresh", BM_SearchRefresh},
          {"plain_sql_tree_search", BM_PlainSearch},
          {"picker_key", BM_PickerKey},
@@ -192,6 +203,7 @@ int main(int argc, char** argv) {
          {"ledger_2000_credit_sales", BM_Ledger},
          {"plain_sql_tree_ledger", BM_PlainLedger}},
         {{"open_customers_20000", "plain_sql_tree_open"},
+         {"overview_read", "plain_sql_read"},
          {"search_refresh", "plain_sql_tree_search"},
          {"picker_key", "plain_sql_tree_picker_key"},
          {"ledger_2000_credit_sales", "plain_sql_tree_ledger"}});
