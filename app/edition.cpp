@@ -1,6 +1,7 @@
 // The retail edition's value and its screen table, and the one title lookup of a view.
 #include "app/edition.h"
 
+#include "app/screens/customers/customers_screen.h"
 #include "app/screens/audit/audit_screen.h"
 #include "app/screens/dashboard/dashboard_screen.h"
 #include "app/screens/documents/documents_screen.h"
@@ -48,7 +49,8 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"stockdocs", false,
          [](AppContext& ctx) { return std::make_unique<StockDocsScreen>(ctx); }},
         {"whmove", false, [](AppContext& ctx) { return std::make_unique<WhMoveScreen>(ctx); }},
-        {"customers", false, {}},
+        {"customers", false,
+         [](AppContext& ctx) { return std::make_unique<CustomersScreen>(ctx); }},
         {"gift_cards", false, {}},
         {"audit", false, [](AppContext& ctx) { return std::make_unique<AuditScreen>(ctx); }},
         {"labelprint", false, {}},

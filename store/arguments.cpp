@@ -70,6 +70,7 @@ const Kinds& op_kinds() {
         // the question window's relay query and the context of the previous answer
         {"ai_run.sql", ArgKind::Text},
         {"ai_local.ctx", ArgKind::Record},
+        {"customers_overview.debtors", ArgKind::Flag},
     };
     return kinds;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "store/customer_import.h"
+#include "store/customer_opening_debt.h"
 #include "store/data_store.h"
 #include "store/errors.h"
 #include "store/import_sheet.h"
@@ -64,7 +65,7 @@ Record DataStore::_import_customer_rows(const std::vector<SheetRow>& rows) {
                         const std::string phone = row.phone.empty() ? text_of(found["phone"]) : row.phone;
                         update_customer(cid, row.name, phone, nullptr, wholesale);
                     }
-                    if (row.debt) set_customer_opening_debt(cid, money(*row.debt), OPENING_NOTE, user, username);
+                    if (row.debt) write_customer_opening_debt(*this, cid, money(*row.debt), OPENING_NOTE, user, username);
                 });
                 ++(created ? t.created : t.updated);
                 if (row.wholesale) ++t.wholesale;

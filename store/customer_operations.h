@@ -52,7 +52,7 @@
     OP(Record, customer_last_prices, ACC_ANY, (R, const Record&, cid))                             \
     OP(Record, wholesale_price_for, ACC_ANY, (R, const Record&, product),                          \
        (D, const Record&, last, nullptr))                                                          \
-    OP(Record, set_customer_opening_debt, ACC_SECTION("customers"), (R, const Record&, cid),       \
+    OP(Record, set_customer_opening_debt, ACC_ADMIN, (R, const Record&, cid),       \
        (R, const Record&, amount), (D, const Record&, note, "Keçmiş proqramdan köçürülən borc"),   \
        (D, const Record&, user, ""), (D, const Record&, username, ""))                             \
     SOP(Record, gift_norm, ACC_ANY, (R, const Record&, code))                                      \
@@ -103,7 +103,7 @@
        (R, const Record&, cid), (R, const Record&, name),                                          \
        (R, const Record&, phone), (D, const Record&, birthday, nullptr),                           \
        (D, const Record&, wholesale, nullptr))                                                     \
-    OP(Record, set_customer_credit_limit, ACC_SECTION("customers"), (R, const Record&, cid),       \
+    OP(Record, set_customer_credit_limit, ACC_ADMIN, (R, const Record&, cid),       \
        (R, const Record&, limit))                                                                  \
     OP(Record, notes_list, ACC_ANY)                                                                \
     OP(Record, note_save, ACC_ANY, (R, const Record&, note))                                       \
@@ -115,12 +115,15 @@
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, shift_id, nullptr), (D, const Record&, pay_id, nullptr),                 \
        (D, const Record&, created_at, nullptr), (D, const Record&, to_safe, false))                \
-    OP(Record, delete_customer_payment, ACC_SECTION("customers"), (R, const Record&, pid))         \
+    OP(Record, delete_customer_payment, ACC_ADMIN, (R, const Record&, pid))         \
     OP(Record, customer_ledger, ACC_ANY, (R, const Record&, cid))                                  \
-    OP(Record, set_customer_bonus, ACC_SECTION("customers"),                                       \
+    OP(Record, set_customer_bonus, ACC_ADMIN,                                       \
        (R, const Record&, cid), (R, const Record&, value))                                         \
     OP(Record, deactivate_customer, ACC_SECTION("customers"), (R, const Record&, cid))          \
     /* customers and their opening debts from a spreadsheet: a file of this computer at     */ \
     /* `path`, or the bytes a LAN client sends with the name of its file (for its kind)       */ \
     OP(Record, import_customers_xlsx, ACC_SECTION("customers"), (R, const std::string&, path),     \
-       (D, const Bytes&, data, Bytes{}), (D, const std::string&, filename, ""))
+       (D, const Bytes&, data, Bytes{}), (D, const std::string&, filename, "")) \
+    /* the office list: up to 1000 rows, with the count and totals of every match */          \
+    OP(Record, customers_overview, ACC_ANY, (D, const Record&, q, ""),                          \
+       (D, const Record&, debtors, false))

@@ -14,6 +14,8 @@
 #include "store/money.h"
 #include "store/note_text.h"
 #include "store/payment_methods.h"
+#include "store/roles.h"
+#include "store/shift_rights.h"
 #include "store/safe_book.h"
 #include "store/text_fold.h"
 
@@ -29,6 +31,10 @@ const char* const CLOSED_SHIFT =
     "Bu ödəniş bağlanmış növbənin kassasına daxil olub — silinə bilməz";
 const char* const SAFE_WOULD_GO_NEGATIVE =
     "Bu ödəniş seyfə mədaxil olunub; silinsə seyfin qalığı mənfi olar";
+
+const char* const SHIFT_NOT_OPEN = "Növbə bağlıdır — borc ödənişini qəbul etmək üçün növbə açın";
+const char* const SHIFT_OF_OTHER =
+    "İcazə yoxdur: ödəniş yalnız öz açıq növbənizin kassasına qəbul oluna bilər";
 
 bool payment_exists(Database& db, const std::string& id) {
     return !db.scalar("SELECT 1 FROM customer_payments WHERE id = ?", {id}).is_null();
@@ -74,6 +80,15 @@ Record ledger_entry(const char* kind, const Record& row, double debit, double cr
                   {"balance", 0.0}};
 }
 
+// The shift a payment goes into: open, and the acting user's own (or an administrator's
+// choice).
+void check_payment_shift(DataStore& store, const std::string& shift_id) {
+    const Record row =
+        store.conn().query_one("SELECT username, status FROM shifts WHERE id = ?", {shift_id});
+    if (row.is_null() || text_of(row["status"]) != "open") throw ValidationError(SHIFT_NOT_OPEN);
+    check_shift_hand(store, text_of(row["username"]), SHIFT_OF_OTHER);
+}
+
 Record sale_entry(const Record& sale) {
     const std::string note = "Çek " + upper_ascii(text_of(sale["id"])) + " (cəmi " +
                              plain_money(number_of(sale["total"])) + ")";
@@ -96,47 +111,57 @@ Record payment_entry(const Record& row) {
 
 }  // namespace
 
+// Who took the payment is the user acting on the store. Money into a shift goes only into
+// an open shift of that user (an administrator may book into another's); the checks that
+// depend on stored rows (a repeated id, the debt, the shift) are made inside the write, so
+// that two payments at once cannot both pay the same debt.
 Record DataStore::add_customer_payment(const Record& cid, const Record& amount,
                                        const Record& method, const Record& note, const Record& user,
                                        const Record& username, const Record& shift_id,
                                        const Record& pay_id, const Record& created_at,
                                        const Record& to_safe) {
-    // A repeated call (a LAN retry, a double click) finds its row and changes nothing.
     const std::string given_id = text_of(pay_id);
-    if (!given_id.empty() && payment_exists(conn(), given_id)) return given_id;
-
-    const Record customer = get_customer(cid);
-    if (customer.is_null()) throw ValidationError(NO_CUSTOMER);
     const double amt = checked_amount(money(read_amount(amount)));
-    if (amt <= 0) throw ValidationError(NOT_POSITIVE);
-    check_within_debt(amt, customer);
     const std::string how = text_of(method);
     const std::optional<PaymentMethod> paid_by = payment_method_of(how);
-    if (paid_by != PaymentMethod::Cash && paid_by != PaymentMethod::Card)
-        throw ValidationError(BAD_METHOD);
-
-    const std::string id = given_id.empty() ? uid() : given_id;
     const bool into_safe = truth_of(to_safe);
-    const std::string name = text_of(customer["name"]);
+    const Record shift = into_safe ? Record() : optional_text(shift_id);
+    const auto [who, login] = acting_user(user, username);
+    const std::string id = given_id.empty() ? uid() : given_id;
     const std::string at = time_or_now(created_at);
+    bool repeated = false;
+    std::string name;
     conn().transaction([&] {
+        // A repeated call (a LAN retry, a double click) finds its row and changes nothing.
+        if (!given_id.empty() && payment_exists(conn(), given_id)) {
+            repeated = true;
+            return;
+        }
+        const Record customer = get_customer(cid);
+        if (customer.is_null()) throw ValidationError(NO_CUSTOMER);
+        if (amt <= 0) throw ValidationError(NOT_POSITIVE);
+        check_within_debt(amt, customer);
+        if (paid_by != PaymentMethod::Cash && paid_by != PaymentMethod::Card)
+            throw ValidationError(BAD_METHOD);
+        if (!shift.is_null()) check_payment_shift(*this, text_of(shift));
+        name = text_of(customer["name"]);
         conn().run(
             "INSERT INTO customer_payments(id, customer_id, created_at, amount, method, note, "
             "user, username, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, customer["id"], at, amt, how, trim(text_of(note)), text_of(user),
-             text_of(username), into_safe ? Record() : optional_text(shift_id)});
+            {id, customer["id"], at, amt, how, trim(text_of(note)), who, login, shift});
         if (into_safe && paid_by == PaymentMethod::Cash) {
-            SafeMove move(SAFE_IN_KIND, amt, "Borc ödənişi: " + name, text_of(user),
-                          text_of(username));
+            SafeMove move(SAFE_IN_KIND, amt, "Borc ödənişi: " + name, who, login);
             move.ref = id;
             SafeBook(conn()).insert(move);
         }
     });
+    if (repeated) return given_id;
     audit("Borc ödənişi", name + ": " + plain_money(amt) + " ₼ • " + how);
     return id;
 }
 
 Record DataStore::delete_customer_payment(const Record& pid) {
+    check_admin_actor(*this);
     const std::string id = text_of(pid);
     const Record payment = conn().query_one(
         "SELECT p.*, c.name AS customer_name FROM customer_payments p "

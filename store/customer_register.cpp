@@ -9,11 +9,13 @@
 
 #include "store/amount_then_name.h"
 #include "store/clock.h"
+#include "store/customer_opening_debt.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/note_text.h"
+#include "store/roles.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -248,6 +250,7 @@ Record DataStore::debtors() {
 }
 
 Record DataStore::set_customer_credit_limit(const Record& cid, const Record& limit) {
+    check_admin_actor(*this);
     Record value;  // null: credit without a limit
     if (!limit.is_null() && !trim(text_of(limit)).empty()) {
         const double v = checked_amount(money(read_float_comma(limit)));
@@ -264,31 +267,55 @@ Record DataStore::set_customer_credit_limit(const Record& cid, const Record& lim
     return nullptr;
 }
 
+void write_customer_opening_debt(DataStore& store, const Record& cid, double debt,
+                                 const std::string& note, const std::string& user,
+                                 const std::string& username) {
+    Database& db = store.conn();
+    // A debt row of no customer would be owed by nobody and shown nowhere.
+    if (db.scalar("SELECT 1 FROM customers WHERE id = ?", {cid}).is_null())
+        throw ValidationError("Müştəri tapılmadı");
+    const bool wanted = std::fabs(debt) > ZERO_TOLERANCE;
+    const Record row = {-debt, note, user, username};
+    // A repeated import of the same opening debt keeps the stored row as it is, so its
+    // time, and with it the customer's statement, does not move.
+    if (wanted && opening_rows(db, cid) == Records{row}) return;
+    db.transaction([&] {
+        db.run("DELETE FROM customer_payments WHERE customer_id = ? AND method = ?",
+               {cid, DataStore::OPENING_METHOD});
+        if (!wanted) return;
+        db.run(
+            "INSERT INTO customer_payments(id, customer_id, created_at, amount, method, note, "
+            "user, username, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL)",
+            {uid(), cid, iso_micro(now()), row[0], DataStore::OPENING_METHOD, row[1], row[2],
+             row[3]});
+    });
+}
+
+double customer_opening_debt(DataStore& store, const Record& cid) {
+    const Record sum = store.conn().scalar(
+        "SELECT SUM(amount) FROM customer_payments WHERE customer_id = ? AND method = ?",
+        {cid, DataStore::OPENING_METHOD});
+    return sum.is_null() ? 0.0 : money(-number_of(sum));
+}
+
+// An administrator's change of the opening debt; the audit row says what it was and what
+// it is now, and who changed it is the user acting on the store.
 Record DataStore::set_customer_opening_debt(const Record& cid, const Record& amount,
                                             const Record& note, const Record& user,
                                             const Record& username) {
+    check_admin_actor(*this);
     const double debt = checked_amount(money(read_float(amount)));
-    // A debt row of no customer would be owed by nobody and shown nowhere.
-    if (conn().scalar("SELECT 1 FROM customers WHERE id = ?", {cid}).is_null())
-        throw ValidationError("Müştəri tapılmadı");
-    const bool wanted = std::fabs(debt) > ZERO_TOLERANCE;
-    const Record row = {-debt, text_of(note), text_of(user), text_of(username)};
-    // A repeated import of the same opening debt keeps the stored row as it is, so its
-    // time, and with it the customer's statement, does not move.
-    if (wanted && opening_rows(conn(), cid) == Records{row}) return nullptr;
-    conn().transaction([&] {
-        conn().run("DELETE FROM customer_payments WHERE customer_id = ? AND method = ?",
-                   {cid, OPENING_METHOD});
-        if (!wanted) return;
-        conn().run(
-            "INSERT INTO customer_payments(id, customer_id, created_at, amount, method, note, "
-            "user, username, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL)",
-            {uid(), cid, iso_micro(now()), row[0], OPENING_METHOD, row[1], row[2], row[3]});
-    });
+    const double before = customer_opening_debt(*this, cid);
+    const auto [who, login] = acting_user(user, username);
+    write_customer_opening_debt(*this, cid, debt, text_of(note), who, login);
+    const Record c = get_customer(cid);
+    audit("İlkin borc", text_of(c.is_null() ? cid : c["name"]) + ": " + plain_money(before) +
+                            " ₼ → " + plain_money(debt) + " ₼");
     return nullptr;
 }
 
 Record DataStore::set_customer_bonus(const Record& cid, const Record& value) {
+    check_admin_actor(*this);
     const double bonus = checked_amount(money(read_float_comma(value)));
     if (bonus < 0) throw ValidationError("Balans mənfi ola bilməz");
     conn().transaction([&] {

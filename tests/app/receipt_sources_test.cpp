@@ -21,7 +21,10 @@ class StoredSaleReceipt : public ReceiptSources {
     void SetUp() override {
         ReceiptSources::SetUp();
         cid = text_of(window->shop_store()->add_customer("Leyla Həsənova", "+994 50 123 45 67"));
-        window->shop_store()->set_customer_bonus(cid, 4.2);
+        // The balance as the store keeps it; setting it by hand is an administrator's.
+        dynamic_cast<DataStore&>(*window->shop_store())
+            .conn()
+            .run("UPDATE customers SET bonus = ? WHERE id = ?", {4.2, cid});
         const Record items = Record::array(
             {Record{{"name", "Çay Azərçay 100 q"}, {"price", 2.4}, {"quantity", 1.5}}});
         const Record sold = window->shop_store()->add_sale(

@@ -254,11 +254,17 @@ TEST_F(CustomerPayments, DeletingRaisesTheDebtAgainAndIsJournalled) {
 TEST_F(CustomerPayments, CashOfAClosedShiftStaysInItsDrawer) {
     credit_sale("c1", 50);
     shift("open");
-    shift("closed", "closed");
+    shift("closed");
     const std::string closed_cash = pay(5, "Nəğd", "closed");
     const std::string closed_card = pay(5, "Kart", "closed");
     const std::string open_cash = pay(5, "Nəğd", "open");
-    const std::string gone_cash = pay(5, "Nəğd", "never-stored");
+    // Payments are taken only into an open shift; it is closed afterwards. A shift whose row
+    // has gone is written as an older program left it.
+    store->conn().run("UPDATE shifts SET status = 'closed' WHERE id = 'closed'");
+    const std::string gone_cash = "gone1";
+    insert_row(*store, "customer_payments",
+               {{"id", gone_cash}, {"customer_id", "c1"}, {"created_at", NOW}, {"amount", 5.0},
+                {"method", "Nəğd"}, {"shift_id", "never-stored"}});
 
     EXPECT_EQ(refusal([&] { store->delete_customer_payment(closed_cash); }), CLOSED_SHIFT);
     EXPECT_FALSE(payment_row(closed_cash).is_null());

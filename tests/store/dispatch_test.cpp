@@ -66,6 +66,9 @@ const std::string ADMIN_ONLY[] = {
     "edit_user",
     "gift_unsell",       "gift_void",
     "vr_debt",
+    // a customer's account: limit, opening debt, bonus balance, deleting a payment
+    "set_customer_credit_limit", "set_customer_opening_debt", "set_customer_bonus",
+    "delete_customer_payment",
 };
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(LanRights, EachKindOfUserAgainstEachAccessKind) {
         {"add_sale", Record::array({none, 0, "Nəğd"}), "++++-"},
         {"close_shift", Record::array({999999, 0}), "++++-"},
         {"add_customer", Record::array({"", ""}), "+++++"},
-        {"set_customer_bonus", Record::array({999999, 5}), "-++-+"},
+        {"set_customer_bonus", Record::array({999999, 5}), "--+--"},
         {"deactivate_customer", Record::array({999999}), "-++-+"},
         {"gift_create", Record::array({0}), "-++--"},
         {"add_receipt", Record::array({none}), "-++--"},
@@ -150,14 +150,14 @@ TEST_F(LanRights, EachKindOfUserAgainstEachAccessKind) {
 // A section the service page switched off is shut for everybody but administrators, as the
 // menus shut it; a custom role with an empty list has the till alone.
 TEST_F(LanRights, SwitchedOffSectionsAndEmptyRolesFollowTheMenus) {
-    const Record bonus = Record::array({999999, 5});
+    const Record customer = Record::array({999999});
     store->set_service_toggles(Record::array({"customers"}), Record::array());
-    EXPECT_EQ(answers("set_customer_bonus", bonus), "--+--");
+    EXPECT_EQ(answers("deactivate_customer", customer), "--+--");
     EXPECT_EQ(user_sections(*store, "musteri1"), Texts{"pos"});
     store->set_service_toggles(Record::array(), Record::array());
     store->set_meta("roles_config", R"({"Müştəri işi": {"base": "Kassir", "views": []}})");
     EXPECT_EQ(user_sections(*store, "musteri1"), Texts{"pos"});
-    EXPECT_EQ(answers("set_customer_bonus", bonus), "-++--");
+    EXPECT_EQ(answers("deactivate_customer", customer), "-++--");
     EXPECT_EQ(answers("add_sale", Record::array({Record::array(), 0, "Nəğd"})), "+++++");
     // An administrators' section stays shut to a custom role built on another base role.
     store->set_meta("roles_config",

@@ -96,6 +96,7 @@ namespace varokan::app {
 
 class BackgroundJob;
 class CustomerPicker;
+class TillDebtPayment;
 class DiscountDialog;
 class ListTable;
 struct SaleLookup;
@@ -693,6 +694,12 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     std::string _cd_sig;  // the state the customer display shows now
     // The till's customer picker while it is open; null otherwise.
     std::shared_ptr<CustomerPicker> _cust_picker;
+    // ===== The debt payment at the till (debt_payment.h) =====
+    // F11 and the key strip: the customer is picked first.
+    KeyAnswer _pos_debt_payment() override;
+    // The payment of `cust` (null: the picker asks for the customer first).
+    void _pos_debt_payment(const Record& cust);
+    std::shared_ptr<TillDebtPayment> _debt_payment;
 
     // ===== Return by receipt number (receipt_return.cpp): its own members =====
     // Whether the user returns a receipt without the return code: a role that refunds, or

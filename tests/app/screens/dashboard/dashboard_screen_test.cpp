@@ -350,11 +350,11 @@ TEST_F(DashboardScreenTest, TheRailLayoutShowsTheTilesOfBuiltScreensTheUserMayOp
     window->_shell = "rail";
     window->allowed = {"dashboard", "pos", "customers", "reports", "products"};
     open();
-    // Customers and reports are not built yet: their tiles stay out.
+    // A screen the user may not open keeps its tile out; the customers screen's is in.
     EXPECT_TRUE(has("Yeni satış"));
     EXPECT_TRUE(has("Yeni mal"));
     EXPECT_FALSE(has("Mal qəbulu"));
-    EXPECT_FALSE(has("Nisyə ödənişi"));
+    EXPECT_TRUE(has("Nisyə ödənişi"));
     ui::Widget* sale = find_label(screen()->container(), "Yeni satış");
     ui::Widget* product = find_label(screen()->container(), "Yeni mal");
     ASSERT_TRUE(sale && product);

@@ -204,5 +204,20 @@ TEST_F(CustomerPickerPictures, ThePickerLightAndDark) {
     }
 }
 
+// F7 at the till: the picker opens for the sale, and a customer added in it is the sale's.
+TEST_F(CustomerPickerTest, F7OpensThePickerAndANewCustomerBecomesTheSalesCustomer) {
+    ASSERT_TRUE(till()._add_to_cart(plov));
+    press_key(page()->search_entry->entry_path(), "F7");
+    ASSERT_TRUE(picker() && picker()->alive());
+    picker()->new_name->insert("0", "Nigar Babayeva");
+    picker()->new_phone->insert("0", "070 999 88 77");
+    EXPECT_FALSE(loop::screenshot("cust60_picker_f7", "").empty());
+    button(picker()->win, "Əlavə et")->invoke();
+    loop::wait(120);
+    EXPECT_FALSE(picker()->alive());
+    EXPECT_EQ(varokan::text_of(till().cart_customer["name"]), "Nigar Babayeva");
+    EXPECT_EQ(varokan::text_of(till().cart_customer["phone"]), "0709998877");
+}
+
 }  // namespace
 }  // namespace varokan::app::pos_test
