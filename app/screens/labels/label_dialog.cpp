@@ -119,11 +119,13 @@ void LabelDialog::build(const Records& items) {
                                         {"anchor", "w"},
                                         {"wraplength", 480}});
     info->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", lbl_pad(8, 0)}});
-    DialogKit::_center_dialog(win, 560, 712);
+    // 600 wide: the count-for-all bar's caption, entry and three buttons need it.
+    DialogKit::_center_dialog(win, 600, 712);
     win->bind("<Escape>", [this](const ui::Event&) {
         close();
         return ui::Flow::Break;
     });
+    win->protocol_close([this] { close(); });
 }
 
 void LabelDialog::build_settings(ui::Widget* card, const Record& cfg) {
@@ -309,6 +311,8 @@ void LabelDialog::build_actions(ui::Widget* card) {
 }
 
 void LabelDialog::close() {
+    // The object ends with its window; `keep` lets it end after this call has returned.
+    std::shared_ptr<LabelDialog> keep = std::move(self_);
     if (win && ui::window_exists(win_path_)) win->release_and_destroy();
 }
 

@@ -119,7 +119,8 @@ void LabelPreviewWindow::build(ui::Toplevel* parent, const Records& out) {
     });
     win->protocol_close([this] { back(); });
     const std::size_t shown = std::min(out.size(), SHOWN);
-    DialogKit::_center_dialog(win, shown >= 2 ? 680 : 420, 600);
+    // Two pictures of the widest display size, their margins and the scroll bar need 700.
+    DialogKit::_center_dialog(win, shown >= 2 ? 700 : 420, 600);
 }
 
 void LabelPreviewWindow::build_cells(ui::Widget* area, const Records& out, const Record& cfg, Texts& overflowing) {
@@ -136,7 +137,7 @@ void LabelPreviewWindow::build_cells(ui::Widget* area, const Records& out, const
     }
     for (std::size_t k = 0; k < shown.size(); ++k) {
         auto* cell = area->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-        cell->grid(Record{{"row", static_cast<int>(k) / columns}, {"column", static_cast<int>(k) % columns}, {"padx", 10}, {"pady", 10}, {"sticky", "n"}});
+        cell->grid(Record{{"row", static_cast<int>(k) / columns}, {"column", static_cast<int>(k) % columns}, {"padx", 6}, {"pady", 10}, {"sticky", "n"}});
         try {
             const devices::LabelPreview pv = drawn[k] ? *drawn[k] : devices::preview_image(shown[k], cfg, layouts, PREVIEW_SCALE);
             const auto [w, h] = shown_size(pv.picture.width(), pv.picture.height());
@@ -195,6 +196,7 @@ void LabelPreviewWindow::go() {
 }
 
 void LabelPreviewWindow::back() {
+    std::shared_ptr<LabelPreviewWindow> keep = std::move(self_);
     if (win && ui::window_exists(win_path_)) win->release_and_destroy();
 }
 
