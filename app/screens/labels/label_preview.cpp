@@ -119,8 +119,8 @@ void LabelPreviewWindow::build(ui::Toplevel* parent, const Records& out) {
     });
     win->protocol_close([this] { back(); });
     const std::size_t shown = std::min(out.size(), SHOWN);
-    // Two pictures of the widest display size, their margins and the scroll bar need 700.
-    DialogKit::_center_dialog(win, shown >= 2 ? 700 : 420, 600);
+    // Two pictures of the widest display size, their margins and the scroll bar need 720.
+    DialogKit::_center_dialog(win, shown >= 2 ? 720 : 420, 600);
 }
 
 void LabelPreviewWindow::build_cells(ui::Widget* area, const Records& out, const Record& cfg, Texts& overflowing) {

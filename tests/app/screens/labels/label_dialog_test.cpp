@@ -50,7 +50,7 @@ TEST_F(LabelDialogTest, OpensWithTheStoredChoicesAndOneRowPerProduct) {
     EXPECT_EQ(d->lines[0].qty_e->get(), "2");
     EXPECT_EQ(d->lines[0].orig, 2);
     EXPECT_EQ(d->lines[1].qty_e->get(), "1");
-    EXPECT_EQ(text(d->lines[0].bc_lbl), "4760001000011");
+    EXPECT_EQ(text(d->lines[0].bc_lbl), "4760001000015");
     EXPECT_EQ(text(d->lines[1].bc_lbl), "barkod yoxdur");
     EXPECT_EQ(color(d->lines[1].bc_lbl), COLOR_RED);
     EXPECT_EQ(d->size_menu->get(), "35×25 mm");
@@ -143,7 +143,7 @@ TEST_F(LabelDialogTest, BarcodesForGoodsWithoutOneAreNewValidAndUnique) {
     auto d = open({{milk, 1}, {bread, 0}, {potato, 1}, {salt, 1}});
     const long long audit_before = db().conn().scalar("SELECT COUNT(*) FROM audit_log WHERE action = 'Məhsul dəyişdirildi'").get<long long>();
     // Every code the shop has, archived goods' and additional and box codes included.
-    std::set<std::string> taken = {"4760001000011", "4760001000028", "4760001000035", "AB12CD", "4760009000017"};
+    std::set<std::string> taken = {"4760001000015", "4760001000022", "4760001000039", "AB12CD", "4760009000017"};
     d->make_barcodes();
     EXPECT_EQ(text(d->info), "3 məhsula barkod yaradıldı.");
     EXPECT_EQ(color(d->info), COLOR_EMERALD);

@@ -27,7 +27,7 @@ Texts names(const Records& list) {
 
 TEST(LabelItems, EachKindSetsAsideGoodsWithoutItsCode) {
     const std::vector<LabelRowInput> rows = {
-        {product("Süd", "4760001000011"), "1"},
+        {product("Süd", "4760001000015"), "1"},
         {product("Ət", "", 1, "0042"), "1"},      // weighed with a PLU, no barcode
         {product("Kartof", "", 1, ""), "1"},      // weighed without a PLU
         {product("Çörək", "", 0, "17"), "1"},     // a PLU but not weighed
@@ -80,7 +80,7 @@ TEST(LabelItems, CountsBelowOneOrNotANumberLeaveTheRowOut) {
                  {"abc", 0}, {"-2", 0}, {"inf", 0}, {"nan", 0}, {"1e30", 1000000000}};
     for (const Case& c : cases) {
         EXPECT_EQ(typed_label_count(c.typed).value_or(0), c.count) << c.typed;
-        const CollectedLabels got = collect_labels({{product("Süd", "4760001000011"), c.typed},
+        const CollectedLabels got = collect_labels({{product("Süd", "4760001000015"), c.typed},
                                                     {product("Çörək", ""), c.typed}},
                                                    "barcode", "", "");
         EXPECT_EQ(got.items.size(), c.count ? 1u : 0u) << c.typed;

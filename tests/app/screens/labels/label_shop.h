@@ -58,8 +58,8 @@ class LabelShop : public ScriptedShellFixture<LabelShopWindow> {
         return db().add_product(p);
     }
     void add_shop() {
-        milk = add("Süd Atena 1L", {{"category", "Süd"}, {"barcode", "4760001000011"},
-                                    {"alt_barcodes", "4760001000028"}, {"box_barcode", "4760001000035"}});
+        milk = add("Süd Atena 1L", {{"category", "Süd"}, {"barcode", "4760001000015"},
+                                    {"alt_barcodes", "4760001000022"}, {"box_barcode", "4760001000039"}});
         meat = add("Mal əti", {{"weighed", 1}, {"plu", "0042"}, {"unit", "kq"}, {"price", 14.9}, {"category", "Ət"}});
         potato = add("Kartof", {{"weighed", 1}, {"unit", "kq"}, {"category", "Tərəvəz"}});
         bread = add("Çörək", {{"category", "Çörək"}});
