@@ -202,9 +202,25 @@ ui::Flow LabelPrintScreen::on_enter() {
         sel.set(pid, sel.count(pid).value_or(0) + 1);
         lp_q->erase("0");
     }
-    _lp_refresh();
+    // A scan that leaves the search, category and filter as they were changes one row only
+    // (the ticked goods' filter apart, where a new tick adds a row): that row is redrawn.
+    StoreInterface* store = ctx_.shop_store();
+    const bool same_rows = !pid.empty() && table_alive() && lp_filter_menu->get() != "Seçilənlər" &&
+                           query_key() == shown_query_ && store && store->products() == shown_list_;
+    if (same_rows) {
+        // The refresh the scanner's characters started would show these same rows.
+        if (!_lp_job.empty()) lp_q->after_cancel(_lp_job);
+        _lp_job.clear();
+        _lp_update({pid});
+    }
+    else
+        _lp_refresh();
     if (!pid.empty() && table_alive() && _lp_by_id.count(pid)) lp_tree->select_only(pid);
     return ui::Flow::Break;
+}
+
+std::string LabelPrintScreen::query_key() const {
+    return pylower(trim(lp_q->get())) + '\n' + lp_cat_menu->get() + '\n' + lp_filter_menu->get();
 }
 
 void LabelPrintScreen::_lp_refresh() {
@@ -218,13 +234,15 @@ void LabelPrintScreen::_lp_refresh() {
     if (q.filter == "Son 7 gündə qəbul edilən" && store)
         for (const Record& id : store->recent_received_ids(7)) q.recent.insert(text_of(id));
     _lp_by_id.clear();
+    shown_list_ = list;
+    shown_query_ = query_key();
     std::vector<TableRow> rows;
     const LabelSelection& sel = lp_selected();
     if (list)
         for (const Record& p : *list)
             if (lp_shows(p, q, sel)) {
                 rows.push_back(lp_row(p, sel));
-                _lp_by_id[rows.back().iid] = p;
+                _lp_by_id[rows.back().iid] = &p;
             }
     TableKit::_tree_fill(*lp_tree, rows);
     _lp_info_update(rows.size());
@@ -241,7 +259,7 @@ void LabelPrintScreen::_lp_update(const Texts& pids) {
     for (const std::string& pid : pids) {
         const auto p = _lp_by_id.find(pid);
         if (p == _lp_by_id.end() || at[pid] == 0) continue;
-        TableRow row = lp_row(p->second, sel);
+        TableRow row = lp_row(*p->second, sel);
         if ((at[pid] - 1) % 2 == 1) row.tags.push_back("odd");
         lp_tree->call("item", {pid, "-values", cell_words(row.values), "-tags", row.tags});
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -74,9 +75,15 @@ class LabelPrintScreen : public Screen {
     void build_table(ui::Widget* page);
     void bind_table();
     bool table_alive() const;
+    // The search, category and filter as one key.
+    std::string query_key() const;
     ui::Callback while_alive(std::function<void(LabelPrintScreen&)> fn);
 
-    std::map<std::string, Record> _lp_by_id;
+    // The products of the rows shown now, into the product list the refresh read (kept).
+    std::unordered_map<std::string, const Record*> _lp_by_id;
+    std::shared_ptr<const Records> shown_list_;
+    // The search, category and filter the rows were chosen by.
+    std::string shown_query_;
     std::string tree_path_;
     std::shared_ptr<LabelPrintScreen*> self_;
 };

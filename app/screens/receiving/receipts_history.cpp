@@ -239,9 +239,10 @@ void ReceiptsHistory::attach_actions(ListTable& tree, ui::Widget* bar) {
         open_doc(i);
         return ui::Flow::Break;
     });
-    std::vector<TableKit::RowButton> buttons{{"📂  Aç", open_doc, ""}, {"👁  Çap görünüşü", view, ""}};
-    if (labels) buttons.push_back({"🏷  Etiket", label, COLOR_BLUE});
-    buttons.push_back({"↩  Qaytar", ret, ""});
+    // Labels are in the row menu only: one more button would not fit the bar of a window as
+    // narrow as a modest screen beside the menu.
+    std::vector<TableKit::RowButton> buttons{
+        {"📂  Aç", open_doc, ""}, {"👁  Çap görünüşü", view, ""}, {"↩  Qaytar", ret, ""}};
     if (adm_ && edit_open) buttons.push_back({"✎  Düzəlt", edit_open, COLOR_AMBER});
     if (adm_) buttons.push_back({"✖  Ləğv et", [this](const std::string& i) { cancel_button(i); }, COLOR_RED});
     if (is_admin_)

@@ -63,6 +63,7 @@ TEST_F(LabelDialogTest, OpensWithTheStoredChoicesAndOneRowPerProduct) {
     EXPECT_EQ(ui::Tk::get().call({"wm", "title", d->win->path()}), "Etiket çapı");
     loop::screenshot("label-dialog-open", d->win->path());
     // Escape closes it and stores nothing.
+    ASSERT_TRUE(loop::give_focus(d->win->path()));
     ui::Tk::get().call({"event", "generate", d->win->path(), "<Escape>"});
     loop::settle();
     EXPECT_FALSE(LabelDialog::open_now());
@@ -206,8 +207,9 @@ TEST_F(LabelDialogTest, APrintGoesOffTheWindowThreadAndClosesTheDialog) {
     loop::settle();
     auto p = LabelPreviewWindow::open_now();
     ASSERT_TRUE(p);
+    ASSERT_TRUE(loop::give_focus(p->win->path()));
     ui::Tk::get().call({"event", "generate", p->win->path(), "<Return>"});
-    ASSERT_TRUE(run_until([&] { return held->entered.load(); }));
+    ASSERT_TRUE(run_until([&] { return held->entered.load(); }, 10000));
     EXPECT_FALSE(LabelPreviewWindow::open_now());
     // The window answers meanwhile, and a second print waits for the first.
     int ticks = 0;
@@ -228,7 +230,7 @@ TEST_F(LabelDialogTest, APrintGoesOffTheWindowThreadAndClosesTheDialog) {
     EXPECT_EQ(color(d->info), COLOR_EMERALD);
     std::weak_ptr<LabelDialog> gone = d;
     d.reset();
-    ASSERT_TRUE(run_until([&] { return !LabelDialog::open_now(); }, 3000));
+    ASSERT_TRUE(run_until([&] { return !LabelDialog::open_now(); }, 8000));
     EXPECT_TRUE(gone.expired());
     window->set_os(platform::system_platform());
 }

@@ -122,7 +122,6 @@ TEST_F(LabelPrintScreenTest, ScansCountAndKeysTickAndStep) {
     EXPECT_EQ(s.lp_selected().count(potato), 1);
     EXPECT_EQ(text(s.lp_info), "6 mal  •  seçilib: 2 mal, 4 etiket");
     EXPECT_EQ(text(s.lp_print_btn), "🏷  Seçilənləri çap et (4)");
-    loop::screenshot("label-print-screen");
     // The selection is kept over a visit elsewhere; the search starts empty again.
     window->_navigate("products");
     loop::settle();
@@ -203,6 +202,35 @@ TEST_F(LabelPrintScreenTest, SelectingAllShownAsksPastThreeHundred) {
     s._lp_select_visible();
     EXPECT_TRUE(dialogs->questions.empty());
     EXPECT_EQ(s.lp_selected().size(), 296u);
+}
+
+class LabelPictures : public LabelPrintScreenTest {};
+
+TEST_F(LabelPictures, ScreenAndDialogLightAndDark) {
+    for (const char* theme : {"light", "dark"}) {
+        LabelPrintScreen& s = open();
+        s.lp_selected().set(milk, 3);
+        s.lp_selected().set(meat, 1);
+        s._lp_refresh();
+        s.lp_tree->select_only(meat);
+        loop::wait(300);
+        loop::screenshot(std::string("label-print-screen-") + theme);
+        s._lp_print();
+        loop::wait(300);
+        auto d = LabelDialog::open_now();
+        ASSERT_TRUE(d);
+        loop::screenshot(std::string("label-dialog-") + theme, d->win->path());
+        d->do_print();
+        loop::wait(300);
+        if (auto p = LabelPreviewWindow::open_now()) {
+            loop::screenshot(std::string("label-preview-") + theme, p->win->path());
+            p->back();
+        }
+        d->close();
+        loop::settle();
+        if (std::string(theme) == "light") window->_toggle_theme();
+        loop::settle();
+    }
 }
 
 TEST(LabelSelection, KeepsTheOrderOfTickingAndNeverAZeroCount) {
