@@ -15,7 +15,7 @@
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/screens/labelprint/label_print_screen.h"
-#include "app/screens/labelprint/label_selection.h"
+#include "app/screens/labelprint/label_rows.h"
 #include "app/screens/labels/label_cfg.h"
 #include "app/screens/labels/label_dialog.h"
 #include "app/screens/labels/label_preview.h"

@@ -229,6 +229,7 @@ void LabelPrintScreen::_lp_refresh() {
     const ProductList list = store ? store->products() : nullptr;
     LabelListQuery q;
     q.search = pylower(trim(lp_q->get()));
+    q.name = NameQuery(q.search);
     q.category = lp_cat_menu->get();
     q.filter = lp_filter_menu->get();
     if (q.filter == "Son 7 gündə qəbul edilən" && store)
@@ -238,29 +239,39 @@ void LabelPrintScreen::_lp_refresh() {
     shown_query_ = query_key();
     std::vector<TableRow> rows;
     const LabelSelection& sel = lp_selected();
+    const ProductFoldList folds = store ? store->product_folds() : nullptr;
+    const bool folded = list && folds && folds->fit(*list);
     if (list)
-        for (const Record& p : *list)
-            if (lp_shows(p, q, sel)) {
-                rows.push_back(lp_row(p, sel));
-                _lp_by_id[rows.back().iid] = &p;
-            }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Record& p = (*list)[i];
+            if (!lp_shows(p, q, sel, folded ? &folds->folds[i] : nullptr)) continue;
+            rows.push_back(lp_row(p, sel));
+            _lp_by_id[rows.back().iid] = &p;
+        }
+    shown_rows_ = rows.size();
     TableKit::_tree_fill(*lp_tree, rows);
     _lp_info_update(rows.size());
 }
 
 void LabelPrintScreen::_lp_update(const Texts& pids) {
     if (!table_alive()) return;
-    const Texts items = lp_tree->items();
-    std::map<std::string, std::size_t> at;
-    for (const std::string& pid : pids) at[pid] = 0;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (at.count(items[i])) at[items[i]] = i + 1;
+    // A few rows are found by the table itself; many at once by one pass over its rows.
+    std::unordered_map<std::string, std::size_t> at;
+    if (pids.size() > FEW_ROWS) {
+        const Texts items = lp_tree->items();
+        for (std::size_t i = 0; i < items.size(); ++i) at[items[i]] = i;
+    } else {
+        for (const std::string& pid : pids)
+            if (_lp_by_id.count(pid) && lp_tree->call("exists", {pid}) == "1")
+                at[pid] = static_cast<std::size_t>(std::stoul(lp_tree->call("index", {pid})));
+    }
     const LabelSelection& sel = lp_selected();
     for (const std::string& pid : pids) {
         const auto p = _lp_by_id.find(pid);
-        if (p == _lp_by_id.end() || at[pid] == 0) continue;
+        const auto row_at = at.find(pid);
+        if (p == _lp_by_id.end() || row_at == at.end()) continue;
         TableRow row = lp_row(*p->second, sel);
-        if ((at[pid] - 1) % 2 == 1) row.tags.push_back("odd");
+        if (row_at->second % 2 == 1) row.tags.push_back("odd");
         lp_tree->call("item", {pid, "-values", cell_words(row.values), "-tags", row.tags});
     }
     _lp_info_update();
@@ -351,7 +362,8 @@ void LabelPrintScreen::_lp_clear() {
 
 void LabelPrintScreen::_lp_info_update(std::optional<std::size_t> shown) {
     if (!lp_info) return;
-    const std::size_t n = shown ? *shown : (table_alive() ? lp_tree->items().size() : 0);
+    // Rows are only added or removed by a refresh, which counts them.
+    const std::size_t n = shown ? *shown : shown_rows_;
     const LabelSelection& sel = lp_selected();
     lp_info->configure(Record{{"text", lp_info_text(n, sel)}});
     lp_print_btn->configure(Record{{"text", lp_print_caption(sel)}, {"state", sel.total() ? "normal" : "disabled"}});

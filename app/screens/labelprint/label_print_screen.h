@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/screen.h"
-#include "app/screens/labelprint/label_selection.h"
+#include "app/screens/labelprint/label_rows.h"
 #include "store/record.h"
 
 namespace varokan::ui {
@@ -84,6 +84,8 @@ class LabelPrintScreen : public Screen {
     std::shared_ptr<const Records> shown_list_;
     // The search, category and filter the rows were chosen by.
     std::string shown_query_;
+    std::size_t shown_rows_ = 0;
+    static constexpr std::size_t FEW_ROWS = 32;
     std::string tree_path_;
     std::shared_ptr<LabelPrintScreen*> self_;
 };

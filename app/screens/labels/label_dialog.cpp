@@ -119,8 +119,8 @@ void LabelDialog::build(const Records& items) {
                                         {"anchor", "w"},
                                         {"wraplength", 480}});
     info->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", lbl_pad(8, 0)}});
-    // 600 wide: the count-for-all bar's caption, entry and three buttons need it.
-    DialogKit::_center_dialog(win, 600, 712);
+    // 660 wide: the count-for-all bar's caption, entry and three buttons need it.
+    DialogKit::_center_dialog(win, 660, 712);
     win->bind("<Escape>", [this](const ui::Event&) {
         close();
         return ui::Flow::Break;

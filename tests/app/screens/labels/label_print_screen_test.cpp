@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/list_tables/table_tree.h"
-#include "app/screens/labelprint/label_selection.h"
+#include "app/screens/labelprint/label_rows.h"
 #include "tests/app/screens/labels/label_shop.h"
 #include "ui/window_exists.h"
 
