@@ -11,7 +11,11 @@
 #include <string>
 
 #include "app/look/colors.h"
+#include "app/list_tables/table_tree.h"
+#include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/products/product_windows.h"
+#include "app/screens/products/products_screen.h"
+#include "app/shell/screen_memory.h"
 #include "devices/label_error.h"
 #include "store/barcode_rules.h"
 #include "tests/app/screens/labels/label_shop.h"
@@ -266,11 +270,36 @@ TEST_F(LabelDialogTest, AFailingPrinterIsShownInRedAndTheDialogStays) {
 
 TEST_F(LabelDialogTest, TheGoodsScreensReachTheDialog) {
     ASSERT_TRUE(product_windows().label_dialog);
-    product_windows().label_dialog({Record{{"product", product(milk)}, {"qty", 4}}});
+    // The product screen's and the stock screen's chosen goods, one label each.
+    window->_navigate("products");
+    loop::settle();
+    auto& products = dynamic_cast<ProductsScreen&>(*window->current_screen());
+    products.pr_tree->call("selection", {"set", Texts{milk, bread}});
+    products._products_label_selected();
     loop::settle();
     auto d = LabelDialog::open_now();
     ASSERT_TRUE(d);
+    ASSERT_EQ(d->lines.size(), 2u);
+    EXPECT_EQ(d->lines[1].qty_e->get(), "1");
+    d->close();
+    window->_navigate("inventory");
+    loop::settle();
+    auto& stock = dynamic_cast<InventoryScreen&>(*window->current_screen());
+    stock.inv_tree->call("selection", {"set", Texts{choco}});
+    stock._inv_label_selected();
+    loop::settle();
+    d = LabelDialog::open_now();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(field(d->lines.at(0).product, "id"), choco);
+    d->close();
+    // A goods receipt's lines with their label counts.
+    ASSERT_TRUE(window->memory().recv.label_print);
+    window->memory().recv.label_print({{product(milk), 4}, {product(salt), 2}});
+    loop::settle();
+    d = LabelDialog::open_now();
+    ASSERT_TRUE(d);
     EXPECT_EQ(d->lines.at(0).qty_e->get(), "4");
+    EXPECT_EQ(d->lines.at(1).qty_e->get(), "2");
 }
 
 }  // namespace
