@@ -7,6 +7,7 @@
 #include "app/screens/documents/documents_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
+#include "app/screens/labelprint/label_print_screen.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/products/products_screen.h"
 #include "app/screens/receiving/receiving_screen.h"
@@ -53,7 +54,8 @@ std::vector<ScreenRoute> retail_view_routes() {
          [](AppContext& ctx) { return std::make_unique<CustomersScreen>(ctx); }},
         {"gift_cards", false, {}},
         {"audit", false, [](AppContext& ctx) { return std::make_unique<AuditScreen>(ctx); }},
-        {"labelprint", false, {}},
+        {"labelprint", false,
+         [](AppContext& ctx) { return std::make_unique<LabelPrintScreen>(ctx); }},
         {"products", false, [](AppContext& ctx) { return std::make_unique<ProductsScreen>(ctx); }},
         {"users", true, [](AppContext& ctx) { return std::make_unique<UsersScreen>(ctx); }},
         {"reports", true, [](AppContext& ctx) { return std::make_unique<ReportsScreen>(ctx); }},

@@ -12,6 +12,7 @@
 
 #include "app/screens/dashboard/dashboard_memory.h"
 #include "app/screens/home/home_cache.h"
+#include "app/screens/labelprint/label_selection.h"
 #include "app/screens/products/supplier_map_cache.h"
 #include "app/screens/receiving/receiving_lines.h"
 #include "app/screens/stockdocs/sd_state.h"
@@ -43,6 +44,8 @@ struct ScreenMemory {
     // The settings window: the key of the page opened last (the fiscal page only once its
     // lock let it open), opened again at the window's next showing in this run.
     std::string set_cur;
+    // The label print screen's ticked goods and their label counts, while the window lives.
+    LabelSelection lp_selected;
 };
 
 }  // namespace varokan::app

@@ -6,11 +6,17 @@
 // Window thread only.
 #pragma once
 
+#include <string>
+
 #include "store/record.h"
 
 namespace varokan::app {
 
 class AppContext;
+
+// The label question for the changed goods: their count, the first five names (and how
+// many more), and whether new labels should be printed.
+std::string price_labels_question(const Records& products);
 
 // Asks about the loaded products whose ids are in `pids` (in product-list order); nothing
 // when none of them is loaded.

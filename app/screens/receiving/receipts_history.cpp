@@ -2,6 +2,7 @@
 // refresh that fills the cards and the table from the store.
 #include "app/screens/receiving/receipts_history.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "app/screens/documents/receipt_doc.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/receipt_cancel.h"
+#include "app/screens/receiving/receipt_labels.h"
+#include "app/screens/receiving/receiving_lines.h"
+#include "app/shell/screen_memory.h"
 #include "app/screens/receiving/receipts_summary.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
 #include "store/store_interface.h"
@@ -214,6 +218,8 @@ void ReceiptsHistory::attach_actions(ListTable& tree, ui::Widget* bar) {
     const auto is_live = [this](const std::string& i) { return live(i); };
     const auto view = [this](const std::string& i) { view_doc(i); };
     const auto ret = [this](const std::string& i) { _supplier_return_from_receipt(ctx_, i); };
+    const auto label = [this](const std::string& i) { label_doc(i); };
+    const bool labels = static_cast<bool>(ctx_.memory().recv.label_print);
     // A receipt in force opens for editing where the user may edit it; any other shows its
     // document.
     const auto open_doc = [this](const std::string& i) {
@@ -223,9 +229,9 @@ void ReceiptsHistory::attach_actions(ListTable& tree, ui::Widget* bar) {
             view_doc(i);
     };
     TableKit& kit = ctx_.tables();
-    std::vector<TableKit::RowAction> actions{{"📂  Aç", open_doc, {}},
-                                             {"👁  Qaiməyə bax", view, {}},
-                                             {"↩  Firmaya qaytar", ret, [this](const std::string& i) { return completed(i); }}};
+    std::vector<TableKit::RowAction> actions{{"📂  Aç", open_doc, {}}, {"👁  Qaiməyə bax", view, {}}};
+    if (labels) actions.push_back({"🏷  Etiket çap et", label, {}});
+    actions.push_back({"↩  Firmaya qaytar", ret, [this](const std::string& i) { return completed(i); }});
     if (edit_open) actions.push_back({"✎  Düzəlt", edit_open, is_live});
     actions.push_back({"✖  Ləğv et", cancel, is_live});
     actions.push_back({"↺  Yenidən aktiv et", restore, [this](const std::string& i) { return is_admin_ && cancelled(i); }});
@@ -233,6 +239,8 @@ void ReceiptsHistory::attach_actions(ListTable& tree, ui::Widget* bar) {
         open_doc(i);
         return ui::Flow::Break;
     });
+    // Labels are in the row menu only: one more button would not fit the bar of a window as
+    // narrow as a modest screen beside the menu.
     std::vector<TableKit::RowButton> buttons{
         {"📂  Aç", open_doc, ""}, {"👁  Çap görünüşü", view, ""}, {"↩  Qaytar", ret, ""}};
     if (adm_ && edit_open) buttons.push_back({"✎  Düzəlt", edit_open, COLOR_AMBER});
@@ -247,6 +255,23 @@ void ReceiptsHistory::view_doc(const std::string& i) {
     if (!store) return;
     const Record receipt = store->get_receipt(i);
     if (receipt.is_object() && !receipt.empty()) _show_receipt_doc(ctx_, receipt);
+}
+
+void ReceiptsHistory::label_doc(const std::string& i) {
+    StoreInterface* store = ctx_.shop_store();
+    const LabelPrintOpener& open = ctx_.memory().recv.label_print;
+    if (!store || !open) return;
+    const Record receipt = store->get_receipt(i);
+    const ProductList list = store->products();
+    if (!list) return;
+    LabelRequests requests;
+    for (const Record& ln : member(receipt, "items")) {
+        const std::string pid = text_of(member(ln, "product_id"));
+        const auto found = std::find_if(list->begin(), list->end(),
+                                        [&pid](const Record& p) { return text_of(member(p, "id")) == pid; });
+        if (found != list->end()) requests.push_back({*found, label_count(text_of(member(ln, "quantity")))});
+    }
+    if (!requests.empty()) open(requests);
 }
 
 void ReceiptsHistory::cancel_button(const std::string& i) {

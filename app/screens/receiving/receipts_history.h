@@ -59,6 +59,9 @@ class ReceiptsHistory {
     void restore_button(const std::string& i);
     // The receipt's document window.
     void view_doc(const std::string& i);
+    // The label window for the receipt's lines still in the product list, each with its
+    // quantity as the count.
+    void label_doc(const std::string& i);
 
     // Opens the receipt `rid` for editing in the form; empty: the list offers no editing.
     // A double click and Enter open a receipt in force this way for a user who may edit.

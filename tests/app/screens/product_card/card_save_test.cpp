@@ -297,7 +297,9 @@ TEST_F(CardSaveTest, APriceChangeOffersLabels) {
         loop::wait(ProductCard::LABEL_OFFER_MS + 100);
         EXPECT_EQ(dialogs->questions.size(), k.offered ? 1u : 0u) << k.price;
         EXPECT_EQ(labelled, k.offered ? Texts{"Süd"} : Texts{}) << k.price;
-        if (k.offered) EXPECT_EQ(dialogs->questions[0].rfind("Qiymət dəyişdi|Süd", 0), 0u);
+        if (k.offered)
+            EXPECT_EQ(dialogs->questions[0], "Qiymət dəyişdi|1 malın satış qiyməti dəyişdi:\nSüd\n\n"
+                                             "Rəfdəki köhnə etiketləri dəyişmək üçün yeni etiket çap edilsin?");
     }
     // A new product is never offered labels.
     dialogs->questions.clear();

@@ -114,7 +114,8 @@ class ReceiptsHistoryTest : public ReceivingTest {
     Texts own_menu_of(const std::string& iid) {
         Texts own;
         for (const std::string& l : menu_of(iid))
-            if (l != "📂  Aç" && l != "👁  Qaiməyə bax" && l != "↩  Firmaya qaytar") own.push_back(l);
+            if (l != "📂  Aç" && l != "👁  Qaiməyə bax" && l != "🏷  Etiket çap et" && l != "↩  Firmaya qaytar")
+                own.push_back(l);
         return own;
     }
     void pick_in_menu(const std::string& label) {

@@ -95,6 +95,7 @@ TEST_F(RecvRowMenu, TheCardAndCloneEntriesComeWithTheirFunctionsAndActOnTheClick
 }
 
 TEST_F(RecvRowMenu, WithoutALabelWindowTheMenuOffersNoLabels) {
+    recv().label_print = nullptr;  // the window's own label window taken away
     const Texts k = open_three();
     right_click(k[0]);
     EXPECT_FALSE(contains(entry_texts(), "🏷  Etiket çap et"));
