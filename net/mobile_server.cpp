@@ -122,9 +122,14 @@ const std::vector<std::pair<std::string, MobileServer::Route>>& MobileServer::ro
 }
 
 MobileServer::MobileServer(StoreInterface& store, MainThreadInvoker& invoker, int port)
-    : store_(store), invoker_(invoker), port_(port), clock_(phone_wall_seconds) {}
+    : store_(store), invoker_(invoker), port_(port), clock_(phone_wall_seconds) {
+    removal_watch_ = watch_device_removals([this](const std::string& dev) { end_device_sessions(dev); });
+}
 
-MobileServer::~MobileServer() { stop(); }
+MobileServer::~MobileServer() {
+    stop();
+    end_device_removal_watch(removal_watch_);
+}
 
 Record MobileServer::call(std::function<Record()> fn, double timeout_s) {
     return invoker_.call(std::move(fn), timeout_s);
@@ -262,12 +267,6 @@ void MobileServer::end_device_sessions(const std::string& dev_id) {
     std::lock_guard guard(lock_);
     std::erase_if(sessions_, [&](const auto& s) { return s.second.dev == dev_id; });
     last_seen_.erase(dev_id);
-}
-
-bool MobileServer::remove_device(const std::string& dev_id) {
-    const bool removed = truth_of(call([this, dev_id] { return Record(mobile_remove_device(store_, dev_id)); }));
-    end_device_sessions(dev_id);
-    return removed;
 }
 
 Record MobileServer::api_info(const Record&, const std::string&) {

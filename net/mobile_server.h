@@ -104,9 +104,7 @@ class MobileServer {
     // The checks the routes make: the paired device of the request's key, and its session.
     Record _device(const Record& req);
     MobileSession _session(const Record& req);
-    // Removes a paired phone in the store and ends its sessions.
-    bool remove_device(const std::string& dev_id);
-    // Ends every session of a device (a phone removed elsewhere).
+    // Ends every session of a device; called whenever the store removes a phone.
     void end_device_sessions(const std::string& dev_id);
 
     Record api_info(const Record& req, const std::string& ip);
@@ -128,6 +126,7 @@ class MobileServer {
     MainThreadInvoker& invoker_;
     int port_;
     Clock clock_;
+    int removal_watch_ = 0;
     std::unique_ptr<httplib::Server> http_;
     std::thread serving_;
     mutable std::mutex lock_;

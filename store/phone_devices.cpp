@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include <openssl/crypto.h>
@@ -57,7 +59,41 @@ bool list_holds(const Record& list, const std::string& value) {
     return false;
 }
 
+struct RemovalWatches {
+    std::mutex mutex;
+    std::map<int, std::function<void(const std::string&)>> watches;
+    int next = 0;
+};
+
+RemovalWatches& removal_watches() {
+    static RemovalWatches w;
+    return w;
+}
+
+void tell_removed(const std::string& dev_id) {
+    std::vector<std::function<void(const std::string&)>> due;
+    {
+        RemovalWatches& w = removal_watches();
+        std::lock_guard guard(w.mutex);
+        for (const auto& [id, watch] : w.watches) due.push_back(watch);
+    }
+    for (const auto& watch : due) watch(dev_id);
+}
+
 }  // namespace
+
+int watch_device_removals(std::function<void(const std::string&)> watch) {
+    RemovalWatches& w = removal_watches();
+    std::lock_guard guard(w.mutex);
+    w.watches[++w.next] = std::move(watch);
+    return w.next;
+}
+
+void end_device_removal_watch(int id) {
+    RemovalWatches& w = removal_watches();
+    std::lock_guard guard(w.mutex);
+    w.watches.erase(id);
+}
 
 Records mobile_devices(StoreInterface& store) {
     const std::string text = text_of(store.get_meta(DEVICES_KEY, ""));
@@ -128,8 +164,10 @@ bool mobile_remove_device(StoreInterface& store, const std::string& dev_id) {
             removed = field(d, "name");
     }
     save_devices(store, kept);
-    if (removed) store.audit(AUDIT_ACTION, "telefon silindi: " + *removed);
-    return removed.has_value();
+    if (!removed) return false;
+    tell_removed(dev_id);
+    store.audit(AUDIT_ACTION, "telefon silindi: " + *removed);
+    return true;
 }
 
 std::optional<std::string> mobile_rename_device(StoreInterface& store, const std::string& dev_id,

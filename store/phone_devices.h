@@ -8,6 +8,7 @@
 // Threads: window thread only (they use the store).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,8 +29,14 @@ std::pair<Record, std::string> mobile_add_device(StoreInterface& store, const Re
 std::optional<Record> mobile_check_device(StoreInterface& store, const std::string& key);
 // Records a PIN login on device `dev_id` by `user` (a full name).
 void mobile_touch_device(StoreInterface& store, const std::string& dev_id, const std::string& user);
-// Removes the device; true when one was removed (audited).
+// Removes the device; true when one was removed (audited). Whoever asked for it (a screen
+// here or a LAN client's call), the watchers below hear of it, so a running phone till ends
+// that phone's sessions at once.
 bool mobile_remove_device(StoreInterface& store, const std::string& dev_id);
+// Watching removals: `watch` is called with the removed device's id; the id given back ends
+// the watch. Any thread.
+int watch_device_removals(std::function<void(const std::string&)> watch);
+void end_device_removal_watch(int id);
 // Renames a device; the message when the name is blank or another device's.
 std::optional<std::string> mobile_rename_device(StoreInterface& store, const std::string& dev_id,
                                                 const Record& name);

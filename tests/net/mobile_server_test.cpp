@@ -144,7 +144,8 @@ TEST_F(MobileServerTest, RemovingAPhoneEndsItsSessionsAndRefusesItsKey) {
     const std::string key = pair();
     const std::string token = field(login(key, "kassa1", "1111").body, "token");
     const std::string id = server->_session({{"dev", key}, {"token", token}}).dev;
-    EXPECT_TRUE(server->remove_device(id));
+    // Removed in the store, as the paired phones' list or a LAN client's call does.
+    EXPECT_TRUE(truth_of(invoker.call([&] { return Record(mobile_remove_device(*store, id)); })));
     EXPECT_THROW(server->_session({{"dev", key}, {"token", token}}), MobileAuth);
     const MobileReply hello = post("/api/hello", {{"dev", key}});
     EXPECT_EQ(hello.status, 401);
