@@ -244,7 +244,7 @@ TEST(RsSalesRows, TabsAndSheets) {
                                    {{"name", "Çay"}, {"category", "İçki"}, {"qty", 5}, {"net", 50},
                                     {"cost", 16}, {"profit", 34}, {"fc", 32}}})},
         {"hours", Record::array({{{"name", "19:00"}, {"orders", 2}, {"guests", 3}, {"total", 4}},
-                                 {{"name", "20:00"}, {"orders", 1}, {"guests", 1}, {"total", 1}}})}};
+                                 {{"name", "20:00"}, {"orders", 1.0}, {"total", 1}}})}};
     const RsSalesTab dishes = rs_sales_tab(report, "Yeməklər", 30);
     ASSERT_EQ(dishes.columns.size(), 8u);
     ASSERT_EQ(dishes.rows.size(), 2u);
@@ -258,6 +258,8 @@ TEST(RsSalesRows, TabsAndSheets) {
     EXPECT_EQ(rs_sales_tab(report, "Zallar", 30).columns[0].heading, "Zal");
     EXPECT_EQ(rs_sales_tab(report, "Ofisiantlar", 30).columns[0].heading, "Ofisiant");
     EXPECT_EQ(hours.rows[1].values[4], "\u2588\u2588\u2588\u2588");  // 1 of 4 over 18 blocks
+    EXPECT_EQ(hours.rows[1].values[1], "1") << "a count sent as 1.0 is a bare number";
+    EXPECT_EQ(hours.rows[1].values[2], "0") << "no guests recorded";
     const std::vector<RsSheet> sheets = rs_sales_sheets(report);
     ASSERT_EQ(sheets.size(), 6u);
     EXPECT_EQ(sheets[0].rows.size(), 13u);
