@@ -12,6 +12,7 @@
 #include "net/filial/branch_runner.h"
 #include "net/lan_discovery.h"
 #include "net/lan_server.h"
+#include "net/mobile_server.h"
 #include "net/net_log.h"
 #include "net/network_config.h"
 #include "store/clock.h"
@@ -97,13 +98,22 @@ void LanServerServices::_start_server(StoreInterface& store, const Record& cfg) 
 }
 
 void LanServerServices::_stop_server() {
-    if (!server_) return;
+    if (!server_ && !mobile_) return;
+    if (server_) stop_while_serving([this] { server_->stop(); });
+    if (mobile_) stop_while_serving([this] { mobile_->stop(); });
+    queue_.drain();
+    queue_.stop_polling();
+    server_.reset();
+    mobile_.reset();
+}
+
+void LanServerServices::stop_while_serving(const std::function<void()>& stop) {
     // Request threads may wait for the window thread: their work keeps running here until
     // the server has ended, so the stop never waits out their time limits.
     std::atomic<bool> stopped{false};
-    std::thread stopping([this, &stopped] {
+    std::thread stopping([&stop, &stopped] {
         try {
-            server_->stop();
+            stop();
         } catch (...) {
             // Ending it is all that is asked here.
         }
@@ -114,9 +124,6 @@ void LanServerServices::_stop_server() {
         std::this_thread::sleep_for(std::chrono::milliseconds(WindowWorkQueue::POLL_MS));
     }
     stopping.join();
-    queue_.drain();
-    queue_.stop_polling();
-    server_.reset();
 }
 
 bool LanServerServices::_is_server() const { return server_ != nullptr; }

@@ -3,6 +3,7 @@
 // to the window thread through the window's work queue.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 namespace varokan::net {
 class LanServer;
+class MobileServer;
 }
 namespace varokan::filial {
 class BranchRunner;
@@ -34,7 +36,12 @@ class LanServerServices : public NullNetServices {
     // (made first when the shop has none). A port that cannot be opened is told to the user
     // as a warning, and the program goes on without a server.
     void _start_server(StoreInterface& store, const Record& cfg) override;
-    // Ends the server, running the store work its requests still wait for meanwhile.
+    // Starts the phone till (mobile_start.cpp) on a computer that holds the database and has
+    // it switched on (meta "mobile_on" "1"), at meta "mobile_port" or 8780; never for the
+    // restaurant. A port that cannot be opened is logged and the program goes on.
+    void _start_mobile(StoreInterface& store) override;
+    // Ends the server and the phone till, running the store work their requests still wait
+    // for meanwhile.
     void _stop_server() override;
     bool _is_server() const override;
     bool _recent_clients() const override;
@@ -55,6 +62,8 @@ class LanServerServices : public NullNetServices {
 
     // The running server, or null.
     net::LanServer* server() const { return server_.get(); }
+    // The running phone till, or null.
+    net::MobileServer* mobile() const { return mobile_.get(); }
 
     // The branch network's tick: a sync, the due nightly copy, the centre's join-request
     // check (branch_services.cpp), and the runner that the branch screens start syncs and
@@ -67,11 +76,14 @@ class LanServerServices : public NullNetServices {
     WindowWorkQueue queue_;
     net::MainThreadInvoker invoker_;
     std::unique_ptr<net::LanServer> server_;
+    std::unique_ptr<net::MobileServer> mobile_;
     OfflineBand* band_ = nullptr;  // a child of the window, which owns it
     bool srv_old_told_ = false;    // the older-server notice was shown in this run
     std::unique_ptr<filial::BranchRunner> branches_;
     BonusWebPublisher bonus_web_;
     void show_band();
+    // Runs `stop` on a thread of its own while the window thread serves the work queue.
+    void stop_while_serving(const std::function<void()>& stop);
 };
 
 // The shop's join code: the store's `net_token`, six random decimal digits stored there

@@ -2,6 +2,7 @@
 // date-and-time, the cash report's rows, totals, detail and workbook sheet, the sales
 // report's cards, bars and tabs, and the stock report's cells, filters and cards with a
 // product's history and its running balance.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,7 +148,7 @@ TEST(RsCashRows, DetailLinesListsAndReprintJob) {
                     {"waiters", Record::array({{{"name", "Nigar"}, {"orders", 12}, {"total", 80}}})},
                     {"voids", Record::array({{{"name", "Kabab"}, {"qty", 1.5}, {"sum", 18}},
                                              {{"name", "Çay"}, {"qty", 2}, {"sum", 4}}})}};
-    const std::vector<RsCashLine> lines = rs_cash_lines(sm);
+    const std::vector<RsCashLine> lines = rs_cash_lines(sm, true);
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[1].label, "Endirim");
     EXPECT_EQ(lines[1].value, "-2.50 ₼");
@@ -165,6 +166,28 @@ TEST(RsCashRows, DetailLinesListsAndReprintJob) {
     EXPECT_EQ(rs_cash_title(entry), "Z №7");
     EXPECT_EQ(rs_cash_times(entry), "31.12  18:00 \u2013 01.01  01:30  \u00b7  Leyla");
     EXPECT_EQ(rs_cash_title(shift_entry("o", "open", sm)), "Açıq növbə (X)");
+}
+
+TEST(RsCashRows, CountedCashAndDifferenceOnlyOnceTheShiftIsClosed) {
+    auto labels = [](const std::vector<RsCashLine>& lines) {
+        std::vector<std::string> out;
+        for (const RsCashLine& l : lines)
+            if (!l.separator) out.push_back(l.label);
+        return out;
+    };
+    const Record sm{{"counted_cash", 50}, {"difference", -0.01}, {"expected_cash", 50.01}};
+    const std::vector<std::string> open = labels(rs_cash_lines(sm, false));
+    EXPECT_EQ(std::count(open.begin(), open.end(), "Sayılıb"), 0);
+    EXPECT_EQ(std::count(open.begin(), open.end(), "Fərq"), 0);
+    EXPECT_EQ(open.back(), "Ləğv");
+    const std::vector<std::string> closed = labels(rs_cash_lines(sm, true));
+    EXPECT_EQ(closed.size(), open.size() + 2);
+    const struct { double diff; const char* color; } cases[] = {
+        {-0.01, BRICK}, {-0.004, SAGE}, {0.0, SAGE}, {2.0, SAGE}};
+    for (const auto& c : cases) {
+        for (const RsCashLine& l : rs_cash_lines(Record{{"difference", c.diff}}, true))
+            if (l.label == "Fərq") EXPECT_EQ(l.color, c.color) << c.diff;
+    }
 }
 
 TEST(RsCashRows, WorkbookRowsCarryTheYearAndLeaveTheOpenShiftsCountEmpty) {
@@ -221,7 +244,7 @@ TEST(RsSalesRows, TabsAndSheets) {
                                    {{"name", "Çay"}, {"category", "İçki"}, {"qty", 5}, {"net", 50},
                                     {"cost", 16}, {"profit", 34}, {"fc", 32}}})},
         {"hours", Record::array({{{"name", "19:00"}, {"orders", 2}, {"guests", 3}, {"total", 4}},
-                                 {{"name", "20:00"}, {"orders", 1}, {"guests", 1}, {"total", 1}}})}};
+                                 {{"name", "20:00"}, {"orders", 1.0}, {"total", 1}}})}};
     const RsSalesTab dishes = rs_sales_tab(report, "Yeməklər", 30);
     ASSERT_EQ(dishes.columns.size(), 8u);
     ASSERT_EQ(dishes.rows.size(), 2u);
@@ -235,6 +258,8 @@ TEST(RsSalesRows, TabsAndSheets) {
     EXPECT_EQ(rs_sales_tab(report, "Zallar", 30).columns[0].heading, "Zal");
     EXPECT_EQ(rs_sales_tab(report, "Ofisiantlar", 30).columns[0].heading, "Ofisiant");
     EXPECT_EQ(hours.rows[1].values[4], "\u2588\u2588\u2588\u2588");  // 1 of 4 over 18 blocks
+    EXPECT_EQ(hours.rows[1].values[1], "1") << "a count sent as 1.0 is a bare number";
+    EXPECT_EQ(hours.rows[1].values[2], "0") << "no guests recorded";
     const std::vector<RsSheet> sheets = rs_sales_sheets(report);
     ASSERT_EQ(sheets.size(), 6u);
     EXPECT_EQ(sheets[0].rows.size(), 13u);

@@ -416,6 +416,20 @@ TEST_F(RsReportsTest, ReturnInADateEntryLoadsTheTypedRange) {
     EXPECT_EQ(table_rows(*s.tree).size(), 1u);
 }
 
+TEST(RsWorkbook, CellsPastTheHeadersAreNeitherSizedNorFormatted) {
+    const testing::TempDir dir;
+    const std::string path = (dir.path() / "genis.xlsx").string();
+    const RsSheet sheet{"Satış", {"Ad", "Məbləğ"},
+                        {{"Çay", 1234.5, std::string(60, 'x')}}, {1, 2}};
+    rs_write_workbook(path, "Başlıq", {sheet});
+    const std::string xml = unzip_member(path, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("min=\"2\" max=\"2\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("min=\"3\""), std::string::npos) << "the third column keeps its width";
+    const std::vector<Sheet> book = _read_sheets(path);
+    ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(row_texts(book[0], 4)[2], std::string(60, 'x'));
+}
+
 TEST_F(RsReportsTest, ExportIsRefusedWhileTheTechnicianSwitchedItOff) {
     auto& s = open<RsCashReportScreen>("rep_cash");
     window->shop_store()->set_service_toggles(Record::array(), Record::array({"excel"}));

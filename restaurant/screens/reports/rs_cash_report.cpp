@@ -122,7 +122,7 @@ void RsCashReportScreen::show_detail() {
 
 void RsCashReportScreen::detail_lines(ui::Widget* area, const Record& entry) {
     const app::Look& look = ctx_.look();
-    for (const RsCashLine& line : rs_cash_lines(member(entry, "summary"))) {
+    for (const RsCashLine& line : rs_cash_lines(member(entry, "summary"), rs_shift_closed(entry))) {
         if (line.separator) {
             area->make<ui::Frame>(Record{{"fg_color", look._border()}, {"height", 1}, {"corner_radius", 0}})
                 ->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", 6}});

@@ -105,28 +105,31 @@ std::string rs_cash_times(const Record& entry) {
     return text;
 }
 
-std::vector<RsCashLine> rs_cash_lines(const Record& sm) {
+std::vector<RsCashLine> rs_cash_lines(const Record& sm, bool closed) {
     auto line = [&sm](const std::string& label, const char* key, bool strong = false) {
         return RsCashLine{false, label, fmt_money(figure(sm, key)), strong, ""};
     };
     const RsCashLine sep{true, "", "", false, ""};
-    const double diff = figure(sm, "difference");
-    return {line("Ümumi satış", "gross"),
-            {false, "Endirim", fmt_money(-figure(sm, "rs_discount") + 0.0), false, ""},
-            line("Xidmət haqqı", "service"),
-            line("Cəmi", "total", true),
-            sep,
-            line("Nağd", "cash"),
-            line("Kart", "card"),
-            sep,
-            line("Açılış qalığı", "opening_cash"),
-            line("Kassada olmalı", "expected_cash", true),
-            line("Sayılıb", "counted_cash"),
-            {false, "Fərq", fmt_money(diff), false, diff < -AMOUNT_TOLERANCE ? BRICK : SAGE},
-            sep,
-            {false, "Hesab sayı", count_text(member(sm, "orders")), false, ""},
-            {false, "Qonaq", count_text(member(sm, "guests")), false, ""},
-            line("Ləğv", "void_total")};
+    std::vector<RsCashLine> lines{line("Ümumi satış", "gross"),
+                                  {false, "Endirim", fmt_money(-figure(sm, "rs_discount") + 0.0), false, ""},
+                                  line("Xidmət haqqı", "service"),
+                                  line("Cəmi", "total", true),
+                                  sep,
+                                  line("Nağd", "cash"),
+                                  line("Kart", "card"),
+                                  sep,
+                                  line("Açılış qalığı", "opening_cash"),
+                                  line("Kassada olmalı", "expected_cash", true)};
+    if (closed) {
+        const double diff = figure(sm, "difference");
+        lines.push_back(line("Sayılıb", "counted_cash"));
+        lines.push_back({false, "Fərq", fmt_money(diff), false, diff < -AMOUNT_TOLERANCE ? BRICK : SAGE});
+    }
+    lines.push_back(sep);
+    lines.push_back({false, "Hesab sayı", count_text(member(sm, "orders")), false, ""});
+    lines.push_back({false, "Qonaq", count_text(member(sm, "guests")), false, ""});
+    lines.push_back(line("Ləğv", "void_total"));
+    return lines;
 }
 
 std::vector<RsAmountLine> rs_waiter_lines(const Record& sm) {

@@ -31,14 +31,15 @@ const Record* rs_cash_entry(const Records& rows, const std::string& id);
 // The detail card's head: "Z №12" or "Açıq növbə (X)", and the times and who under it.
 std::string rs_cash_title(const Record& entry);
 std::string rs_cash_times(const Record& entry);
-// The detail card's figure lines in order; a separator is a line with `separator` set.
+// The detail card's figure lines in order; a separator is a line with `separator` set. The
+// counted cash and the difference exist only once the shift is closed with its Z.
 struct RsCashLine {
     bool separator = false;
     std::string label, value;
     bool strong = false;     // "Cəmi" and "Kassada olmalı": bold, label in the text colour
     std::string color;       // the value's colour, "" the text colour
 };
-std::vector<RsCashLine> rs_cash_lines(const Record& summary);
+std::vector<RsCashLine> rs_cash_lines(const Record& summary, bool closed);
 // The waiter lines "Name (12)" and the void lines "Name × 1.5", each with its amount.
 using RsAmountLine = std::pair<std::string, double>;
 std::vector<RsAmountLine> rs_waiter_lines(const Record& summary);

@@ -45,7 +45,7 @@ RsPeriodBar::RsPeriodBar(ui::Widget* tools, app::AppContext& ctx, RsReportMemory
                             {"text_color", look._text()}};
     e1 = tools->make<ui::Entry>(entry_look);
     e1->pack(Record{{"side", "left"}});
-    tools->make<ui::Label>(Record{{"text", " \u2013 "}, {"text_color", look._muted()}})
+    tools->make<ui::Label>(Record{{"text", " \u2013 "}, {"font", F(13)}, {"text_color", look._muted()}})
         ->pack(Record{{"side", "left"}});
     e2 = tools->make<ui::Entry>(entry_look);
     e2->pack(Record{{"side", "left"}, {"padx", pad(0, 6)}});

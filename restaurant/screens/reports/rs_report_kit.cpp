@@ -84,14 +84,14 @@ void rs_write_workbook(const std::string& path, const std::string& title,
             for (std::size_t r = 0; r < s.rows.size(); ++r)
                 for (std::size_t c = 0; c < s.rows[r].size(); ++c) {
                     const Record& v = s.rows[r][c];
-                    const bool is_money = s.money.count(static_cast<int>(c)) > 0;
+                    const bool is_money =
+                        c < s.headers.size() && s.money.count(static_cast<int>(c)) > 0;
                     sheet.write(static_cast<int>(r) + 4, static_cast<int>(c) + 1,
                                 v.is_number() || v.is_null() ? v : Record(text_of(v)),
                                 is_money ? money_look : CellLook{});
                 }
-            std::size_t columns = s.headers.size();
-            for (const app::Cells& row : s.rows) columns = std::max(columns, row.size());
-            for (std::size_t c = 0; c < columns; ++c)
+            // Only the header columns are sized and formatted; cells past them keep the defaults.
+            for (std::size_t c = 0; c < s.headers.size(); ++c)
                 sheet.set_column_width(static_cast<int>(c) + 1, rs_column_width(s, c));
             sheet.freeze_at(4, 1);
         }

@@ -28,6 +28,9 @@ std::string whole_percent(double v) {
     return out;
 }
 
+// A count as a bare whole number, whatever number type the store sent (3.0 is "3", none is "0").
+std::string whole_number(double v) { return std::to_string(std::llround(v)); }
+
 std::string one_decimal_percent(double v) {
     char out[32];
     std::snprintf(out, sizeof out, "%.1f%%", v);
@@ -92,8 +95,8 @@ RsSalesTab group_tab(const Record& report, const std::string& label) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Record& r = list[i];
         tab.rows.push_back({std::to_string(i),
-                            Record::array({field(r, "name"), text_of(member(r, "orders")),
-                                           text_of(member(r, "guests")),
+                            Record::array({field(r, "name"), whole_number(sales_figure(r, "orders")),
+                                           whole_number(sales_figure(r, "guests")),
                                            fmt_money(sales_figure(r, "total")),
                                            rs_bar(sales_figure(r, "total"), top)}),
                             {}});

@@ -1,0 +1,149 @@
+// The phone till server: a plain HTTP service on all interfaces (port 8780 unless set) that
+// phones on the shop's network open in a browser. GET serves the web page; POST requests under
+// "/api/" carry JSON bodies and get JSON replies. Store work runs on the window thread through
+// the main-thread invoker, with a bounded wait, so a busy window gives a prompt busy reply.
+//
+// A phone pairs once with the shop's join code and gets a device key; a user then logs in on
+// it with a phone PIN and gets a session token. A session is bound to the device key it was
+// made with, and removing a phone ends its sessions at once.
+//
+// Threads: requests are served each on a thread of their own; `sessions`, the failure tables
+// and `last_seen` are guarded by one mutex, never held across a window-thread call. `start`,
+// `stop` and `remove_device` are for the window thread's owner (not the window thread itself
+// for `remove_device`, which waits for it).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "store/record.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace varokan {
+class StoreInterface;
+}
+
+namespace varokan::net {
+
+class MainThreadInvoker;
+
+constexpr int MOBILE_PORT = 8780;
+constexpr double SESSION_HOURS = 14;
+constexpr int PIN_TRIES = 5;
+constexpr double PIN_LOCK_SEC = 300;
+constexpr int PAIR_TRIES = 6;
+constexpr double PAIR_WINDOW = 600;
+constexpr size_t MOBILE_MAX_BODY = 200000;
+
+// The phone must pair again ("pair") or log in again ("login").
+class MobileAuth : public std::runtime_error {
+  public:
+    MobileAuth(const std::string& message, std::string kind)
+        : std::runtime_error(message), kind_(std::move(kind)) {}
+    const std::string& auth_kind() const { return kind_; }
+
+  private:
+    std::string kind_;
+};
+
+// One login of a phone: the phone user record, the device's id, its name at login (the
+// terminal of its sales), the digest of the device key it logged in with, and its expiry.
+struct MobileSession {
+    Record user;
+    std::string dev, dev_name, key_digest;
+    double exp = 0;
+};
+
+// The status and JSON body of one POST reply.
+struct MobileReply {
+    int status = 200;
+    Record body;
+};
+
+class MobileServer {
+  public:
+    using Route = std::function<Record(MobileServer&, const Record& req, const std::string& ip)>;
+    // Seconds since the epoch; tests move it.
+    using Clock = std::function<double()>;
+
+    MobileServer(StoreInterface& store, MainThreadInvoker& invoker, int port = 0);
+    ~MobileServer();
+    MobileServer(const MobileServer&) = delete;
+    MobileServer& operator=(const MobileServer&) = delete;
+
+    // Opens the service on 0.0.0.0 (or `bind_address`) at the port (0 in tests: a free one);
+    // throws when the port cannot be opened.
+    void start(const std::string& bind_address = "0.0.0.0");
+    // Ends the service; harmless when it is not running.
+    void stop();
+    int port() const { return port_; }
+    bool running() const;
+
+    // The POST handling without the socket: path (query dropped), body text, client address.
+    MobileReply handle_post(const std::string& target, const std::string& body,
+                            const std::string& ip);
+    // The path → route table.
+    static const std::vector<std::pair<std::string, Route>>& routes();
+
+    // Runs `fn` on the window thread and gives its result (what it raises is raised here).
+    Record call(std::function<Record()> fn, double timeout_s = 30);
+    // Devices whose last accepted request lies less than `minutes` minutes back.
+    std::set<std::string> online_devices(double minutes = 10) const;
+
+    // The checks the routes make: the paired device of the request's key, and its session.
+    Record _device(const Record& req);
+    MobileSession _session(const Record& req);
+    // Ends every session of a device; called whenever the store removes a phone.
+    void end_device_sessions(const std::string& dev_id);
+
+    Record api_info(const Record& req, const std::string& ip);
+    Record api_pair(const Record& req, const std::string& ip);
+    Record api_hello(const Record& req, const std::string& ip);
+    Record api_login(const Record& req, const std::string& ip);
+    Record api_logout(const Record& req, const std::string& ip);
+
+    void set_clock(Clock clock) { clock_ = std::move(clock); }
+    // Local date-time of each device's last accepted request, as text.
+    std::map<std::string, double> last_seen() const;
+
+  private:
+    struct Tries {
+        int count = 0;
+        double until = 0;
+    };
+    StoreInterface& store_;
+    MainThreadInvoker& invoker_;
+    int port_;
+    Clock clock_;
+    int removal_watch_ = 0;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread serving_;
+    mutable std::mutex lock_;
+    std::map<std::string, MobileSession> sessions_;
+    std::map<std::string, Tries> pin_fail_;       // by device id
+    std::map<std::string, Tries> pin_fail_user_;  // by login name: one code pairs many phones
+    std::map<std::string, std::vector<double>> pair_fail_;
+    std::map<std::string, double> last_seen_;     // epoch seconds by device id
+
+    double now() const { return clock_(); }
+    Record login_flags(const Record& user);
+    // The lock message when the phone or the user is locked after wrong PINs, else "".
+    std::string pin_lock_text(const Record& dev, const std::string& username);
+    void install_routes();
+};
+
+// The reply of a failure: 401 with "auth" for MobileAuth, else 200 with the message.
+MobileReply mobile_failure_reply(std::exception_ptr e);
+
+}  // namespace varokan::net
