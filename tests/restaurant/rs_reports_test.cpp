@@ -417,7 +417,7 @@ TEST_F(RsReportsTest, ReturnInADateEntryLoadsTheTypedRange) {
 }
 
 TEST(RsWorkbook, CellsPastTheHeadersAreNeitherSizedNorFormatted) {
-    const testing::TempDir dir;
+    const varokan::testing::TempDir dir;
     const std::string path = (dir.path() / "genis.xlsx").string();
     const RsSheet sheet{"Satış", {"Ad", "Məbləğ"},
                         {{"Çay", 1234.5, std::string(60, 'x')}}, {1, 2}};
