@@ -115,30 +115,6 @@ bool verify(const std::string& app, const std::string& version, const std::strin
     return ed25519_verify(*key, *msg, *sig);
 }
 
-std::vector<long long> ver_tuple(const std::string& v) {
-    std::vector<long long> out;
-    size_t start = 0;
-    while (true) {
-        const size_t dot = v.find('.', start);
-        std::string part = v.substr(start, dot == std::string::npos ? std::string::npos
-                                                                    : dot - start);
-        const size_t a = part.find_first_not_of(" \t\r\n");
-        const size_t b = part.find_last_not_of(" \t\r\n");
-        if (a == std::string::npos) return {};
-        part = part.substr(a, b - a + 1);
-        size_t i = (part[0] == '+' || part[0] == '-') ? 1 : 0;
-        if (i == part.size() || part.size() - i > 18) return {};
-        long long n = 0;
-        for (size_t k = i; k < part.size(); ++k) {
-            if (part[k] < '0' || part[k] > '9') return {};
-            n = n * 10 + (part[k] - '0');
-        }
-        out.push_back(part[0] == '-' ? -n : n);
-        if (dot == std::string::npos) return out;
-        start = dot + 1;
-    }
-}
-
 nlohmann::json checked_release(const ReleaseAsk& ask, const nlohmann::json& reply) {
     if (!reply.is_object()) throw UpdateError("Sayta qoşulmaq olmadı: cavab JSON obyekti deyil");
     const nlohmann::json ok = reply.value("ok", nlohmann::json());

@@ -1,8 +1,8 @@
 // The first half of the program's self-update: asking the maker's site for a release and
 // accepting it only with a valid Ed25519 signature under the maker's public key built into
-// the program, and the version comparison the other screens use. Because only the maker
-// holds the private key, a forged installer is refused even when the site is not ours any
-// more: the site can hand out only files the maker signed.
+// the program. Because only the maker holds the private key, a forged installer is refused
+// even when the site is not ours any more: the site can hand out only files the maker signed.
+// Versions are compared with `ver_tuple` of store/version_order.h.
 //
 // The signed message: "VRUPD1|" app "|" version "|" lower-case SHA-256 "|" size in decimal.
 //
@@ -57,10 +57,6 @@ std::optional<std::string> sign_message(const std::string& app, const std::strin
 bool verify(const std::string& app, const std::string& version, const std::string& sha256,
             const nlohmann::json& size, const std::string& sig_hex,
             const std::string& public_hex = "");
-
-// The whole numbers of a version split at "."; empty when any part is not a whole number.
-// Compared as vectors: 2.10 > 2.9, and 2.5 < 2.5.0.
-std::vector<long long> ver_tuple(const std::string& v);
 
 struct ReleaseAsk {
     std::string app, version, machine, current;

@@ -91,16 +91,6 @@ TEST_F(ReleaseCheck, SignatureTextFormsAreCheckedWithoutThrowing) {
     }
 }
 
-TEST(VersionTuple, OrdersVersionsByWholeNumbers) {
-    EXPECT_GT(ver_tuple("2.10"), ver_tuple("2.9"));
-    EXPECT_LT(ver_tuple("2.5"), ver_tuple("2.5.0"));
-    EXPECT_EQ(ver_tuple(" 2 . 5 .1"), ver_tuple("2.5.1"));
-    EXPECT_EQ(ver_tuple("+2.-1"), (std::vector<long long>{2, -1}));
-    for (const char* bad : {"2.5-beta", "", "2..5", "2.", "abc", "2.5 1", "99999999999999999999"})
-        EXPECT_TRUE(ver_tuple(bad).empty()) << bad;
-    EXPECT_LT(ver_tuple(""), ver_tuple("0"));
-}
-
 TEST_F(ReleaseCheck, RepliesAreCheckedInOrder) {
     auto with = [&](const char* key, const json& value) {
         json r = good_reply();
