@@ -1,5 +1,7 @@
 #include "net/web_get.h"
 
+#include "net/trust_roots.h"
+
 #include <httplib.h>
 
 #include <condition_variable>
@@ -180,6 +182,8 @@ std::unique_ptr<httplib::ClientImpl> web_client(const WebAddress& a) {
     if (!a.tls) return std::make_unique<httplib::ClientImpl>(a.host, a.port);
     auto tls = std::make_unique<httplib::SSLClient>(a.host, a.port);
     tls->enable_server_certificate_verification(true);
+    // The system's authorities are loaded at the first connection into this same store.
+    if (tls->ssl_context()) add_trust_roots(SSL_CTX_get_cert_store(tls->ssl_context()));
     return tls;
 }
 

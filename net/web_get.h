@@ -57,7 +57,7 @@ struct WebAddress {
 // The parts of `url`; none for anything but an absolute http(s) address without a user name.
 std::optional<WebAddress> parse_web_address(const std::string& url);
 // A client for `a`: over TLS the server's certificate is checked against the system's trusted
-// authorities and its name against the host.
+// authorities and the program's own roots (net/trust_roots.h), and its name against the host.
 std::unique_ptr<httplib::ClientImpl> web_client(const WebAddress& a);
 
 // Whether `url` may be asked at all: an https address, or an http one of this computer.

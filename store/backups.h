@@ -71,10 +71,11 @@ std::pair<bool, std::string> copy_to_extra_folder(Database& conn, const std::str
                                                   const std::optional<std::string>& path);
 
 // The background extra copy: opens a connection of its own on `db_path` under the file
-// lock, makes the copy of the open database, closes it. Nothing when no extra folder is set
-// or a restore holds the file. Never throws.
+// lock, makes the copy of the open database (or copies the backup file `path` when given),
+// closes it. Nothing when no extra folder is set or a restore holds the file. Never throws.
 std::optional<std::pair<bool, std::string>> copy_to_extra_folder_in_background(
-    const std::string& mode, const std::string& db_path);
+    const std::string& mode, const std::string& db_path,
+    const std::optional<std::string>& path = std::nullopt);
 
 // A copy found for the user: its path and its modification time.
 struct FoundBackup {

@@ -83,7 +83,7 @@ std::pair<bool, std::string> copy_to_extra_folder(Database& conn, const std::str
 }
 
 std::optional<std::pair<bool, std::string>> copy_to_extra_folder_in_background(
-    const std::string& mode, const std::string& db_path) {
+    const std::string& mode, const std::string& db_path, const std::optional<std::string>& path) {
     try {
         std::unique_lock<std::timed_mutex> file_lock(database_file_lock(), std::try_to_lock);
         if (!file_lock.owns_lock()) return std::nullopt;  // a restore is replacing the file
@@ -92,7 +92,7 @@ std::optional<std::pair<bool, std::string>> copy_to_extra_folder_in_background(
         auto conn = db_connect(db_path);
         if (extra_folder_of(*conn).empty()) return std::nullopt;
         const std::string base_dir = fs::absolute(db_path).parent_path().string();
-        return copy_to_extra_folder(*conn, mode, base_dir, std::nullopt);
+        return copy_to_extra_folder(*conn, mode, base_dir, path);
     } catch (...) {
         return std::nullopt;
     }

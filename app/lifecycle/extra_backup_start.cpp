@@ -31,6 +31,18 @@ bool start_extra_copy(const std::string& mode, const std::string& db_path,
     return true;
 }
 
+bool run_as_extra_copy(const std::function<void()>& copy) {
+    if (copy_running().exchange(true)) return false;
+    try {
+        copy();
+    } catch (...) {
+        copy_running() = false;
+        throw;
+    }
+    copy_running() = false;
+    return true;
+}
+
 void LanServerServices::_extra_backup_async() {
     // Only the computer that holds the database copies it; a LAN till's store is no DataStore.
     auto* db = dynamic_cast<DataStore*>(w_.shop_store());

@@ -17,4 +17,8 @@ namespace varokan::app {
 bool start_extra_copy(const std::string& mode, const std::string& db_path,
                       std::function<void()> done = {});
 
+// Runs `copy` here as the one extra copy of the program, unless another is running (then
+// false and nothing runs). For the copy made by hand, on a worker of its own.
+bool run_as_extra_copy(const std::function<void()>& copy);
+
 }  // namespace varokan::app

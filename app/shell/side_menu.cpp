@@ -8,6 +8,10 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
+#include "app/kits/window_kits.h"
+#include "app/lifecycle/extra_backup_start.h"
+#include "store/backups.h"
+#include "store/data_store.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -155,17 +159,53 @@ void MainWindow::_remote_help() {
     dialogs().info("Uzaqdan kömək", "Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
 }
 
+namespace {
+
+constexpr const char* BACKUP_TITLE = "Ehtiyat nüsxə";
+
+// The notice of a copy made by hand: where it went, and how its extra copy fared.
+std::string backup_notice(const std::string& file, const std::string& extra_line) {
+    return "Ehtiyat nüsxə yaradıldı:\n\n" + file + "\n\n" + extra_line;
+}
+
+}  // namespace
+
 void MainWindow::_manual_backup() {
     if (!store) {
-        dialogs().warning("Nüsxə", "Verilənlər bazası açıq deyil.");
+        dialogs().warning(BACKUP_TITLE, "Verilənlər bazası açıq deyil.");
         return;
     }
+    std::string file;
     try {
-        const std::string file = store->backup(true);
-        dialogs().info("Nüsxə", "Nüsxə saxlanıldı:\n" + file);
+        file = store->backup(true);
     } catch (const std::exception& e) {
-        dialogs().warning("Nüsxə", std::string("Nüsxə alınmadı: ") + e.what());
+        dialogs().error("Xəta", std::string("Ehtiyat nüsxə alınmadı:\n") + e.what());
+        return;
     }
+    auto* db = dynamic_cast<DataStore*>(store.get());
+    if (!db || db->extra_backup_dir().empty()) {
+        dialogs().info(BACKUP_TITLE,
+                       backup_notice(file, "Fləşkaya avtomatik köçürmə üçün: Parametrlər → Ehtiyat nüsxə."));
+        return;
+    }
+    // A slow or stuck stick must not hang the window: the copy runs on a worker of its own
+    // connection under the busy window, and the notice comes when it has ended.
+    const std::string mode = db->mode(), db_path = db->db_path();
+    kits().dialog_kit()._busy_run(
+        "Əlavə nüsxə köçürülür",
+        [mode, db_path, file]() -> Record {
+            std::optional<std::pair<bool, std::string>> copied;
+            if (!run_as_extra_copy([&] { copied = copy_to_extra_folder_in_background(mode, db_path, file); }))
+                return Record{{"ok", false}, {"text", "başqa əlavə nüsxə hələ yazılır"}};
+            if (!copied) return Record{{"ok", false}, {"text", "baza faylı indi məşğuldur"}};
+            return Record{{"ok", copied->first}, {"text", copied->second}};
+        },
+        [this, file](const Record& r) {
+            const bool ok = r.contains("ok") && r["ok"].is_boolean() && r["ok"].get<bool>();
+            const std::string text = r.contains("err") ? field(r, "err") : field(r, "text");
+            dialogs().info(BACKUP_TITLE,
+                           backup_notice(file, (ok ? "Əlavə nüsxə: " : "⚠ Əlavə nüsxə: ") + text));
+        });
 }
 
 }  // namespace varokan::app

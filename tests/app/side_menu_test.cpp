@@ -215,13 +215,42 @@ TEST_F(SideMenu, TheBackupButtonsServiceSaysWhereTheCopyWentOrWhyNot) {
     const std::vector<std::string>& shown = dialogs->messages;
     window->MainWindow::_manual_backup();
     ASSERT_EQ(shown.size(), 1u);
-    const std::string prefix = "info|Nüsxə|Nüsxə saxlanıldı:\n";
+    const std::string prefix = "info|Ehtiyat nüsxə|Ehtiyat nüsxə yaradıldı:\n\n";
+    const std::string hint = "\n\nFləşkaya avtomatik köçürmə üçün: Parametrlər → Ehtiyat nüsxə.";
     ASSERT_EQ(shown[0].rfind(prefix, 0), 0u) << shown[0];
-    EXPECT_TRUE(std::filesystem::exists(shown[0].substr(prefix.size())));
+    ASSERT_GT(shown[0].size(), prefix.size() + hint.size());
+    EXPECT_EQ(shown[0].substr(shown[0].size() - hint.size()), hint);
+    EXPECT_TRUE(std::filesystem::exists(
+        shown[0].substr(prefix.size(), shown[0].size() - prefix.size() - hint.size())));
     window->replace_store(nullptr);
     window->MainWindow::_manual_backup();
     ASSERT_EQ(shown.size(), 2u);  // one warning, no second notice
-    EXPECT_EQ(shown[1].rfind("warning|Nüsxə|", 0), 0u) << shown[1];
+    EXPECT_EQ(shown[1].rfind("warning|Ehtiyat nüsxə|", 0), 0u) << shown[1];
+}
+
+// With an extra folder the copy goes there on a worker, and the notice names both copies;
+// a folder whose stick is gone is told with the warning sign, the backup itself kept.
+TEST_F(SideMenu, TheBackupByHandAlsoReachesTheExtraFolder) {
+    const std::vector<std::string>& shown = dialogs->messages;
+    const std::filesystem::path stick = std::filesystem::path(dir.file("stick"));
+    std::filesystem::create_directories(stick);
+    struct Case {
+        std::string folder, line;
+    } cases[] = {{stick.string(), "Əlavə nüsxə: " + stick.string() + "/"},
+                 {stick.string() + "/gone/deeper", "⚠ Əlavə nüsxə: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        db().set_meta("backup_extra_dir", c.folder);
+        const size_t before = shown.size();
+        window->MainWindow::_manual_backup();
+        ASSERT_TRUE(run_until([&] { return shown.size() == before + 1; }, 10000));
+        const std::string& notice = shown.back();
+        EXPECT_EQ(notice.rfind("info|Ehtiyat nüsxə|Ehtiyat nüsxə yaradıldı:\n\n", 0), 0u) << notice;
+        EXPECT_NE(notice.find("\n\n" + c.line), std::string::npos) << notice;
+    }
+    size_t copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(stick)) copies += e.path().extension() == ".db";
+    EXPECT_EQ(copies, 1u);
 }
 
 TEST_F(SideMenu, IsRebuiltWholeOnAThemeChange) {
