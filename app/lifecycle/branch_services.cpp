@@ -1,8 +1,13 @@
 // The branch network's side of the window's network services: the runner of the branch
-// tick, made at its first use with the window's store, timers and signed-in user.
+// tick, made at its first use with the window's store, timers and signed-in user, and the
+// branches window opened with it.
 #include "app/lifecycle/lan_server_start.h"
 #include "app/main_window.h"
+#include "app/screens/branches/branches_open.h"
+#include "app/screens/branches/branches_window.h"
+#include "app/shell/window_places.h"
 #include "net/filial/branch_runner.h"
+#include "ui/dialogs.h"
 
 namespace varokan::app {
 
@@ -15,13 +20,41 @@ filial::BranchRunner& LanServerServices::branches() {
             const Record& u = w_.signed_in_user();
             return u.is_null() ? std::string() : field(u, "full_name");
         };
-        // The notices of arrived transfers and waiting stores wait for the window's corner
-        // notice (`transfers_arrived`, `requests_waiting`); until then they show nothing.
+        // A notice of arrived goods only for someone at the screen; each opens its tab.
+        h.transfers_arrived = [this](const std::string& text, const Record&) {
+            if (w_.signed_in_user().is_null()) return;
+            branch_toast(w_.look(), &w_, text, [this] { open_branches_window(w_, BR_TAB_TRANSFERS); });
+        };
+        h.requests_waiting = [this](const std::string& text) {
+            branch_toast(w_.look(), &w_, text, [this] { open_branches_window(w_, BR_TAB_DEVICES); });
+        };
         branches_ = std::make_unique<filial::BranchRunner>(std::move(h));
     }
     return *branches_;
 }
 
 void LanServerServices::_br_tick_work() { branches().tick(); }
+
+void open_branches_window(MainWindow& w, const std::string& tab) {
+    BranchesContext c;
+    c.store = w.shop_store();
+    c.look = &w.look();
+    c.dialogs = &w.dialogs();
+    c.tables = &w.tables();
+    c.root = &w;
+    c.admin = w._is_admin();
+    if (auto* lan = dynamic_cast<LanServerServices*>(&w.net_services())) {
+        filial::BranchRunner* r = &lan->branches();
+        c.sync = [r](std::function<void(const Record&)> done) { r->sync(std::move(done)); };
+        c.backup = [r](std::function<void(long long, long long)> p, std::function<void(bool, const std::string&)> d) {
+            r->backup(std::move(p), std::move(d));
+        };
+    }
+    c.remember = [&w](ui::Window* win, const std::string& key, const std::string& def) {
+        win_remember(w, win, key, def);
+    };
+    c.clipboard = [](const std::string& text) { ui::clipboard_set(text); };
+    BranchesWindow::open(std::move(c), tab);
+}
 
 }  // namespace varokan::app

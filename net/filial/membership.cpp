@@ -222,14 +222,19 @@ Record requests_pending(StoreInterface& st) {
     return r;
 }
 
-Record request_offer(StoreInterface& st, const std::string& rid, const std::string& commit) {
+Record offer_prepare(StoreInterface& st, const std::string& rid, const std::string& commit) {
     admin_only(st);
-    if (rid.empty() || commit.size() != 64) return error_reply("data");
+    if (rid.empty() || commit.size() != 64) return Record();
     const auto [b, B] = _dh_new();
     Record o = offers_of(st);
     o[rid] = Record{{"b", b}, {"B", B}, {"Ac", commit}};
     st.set_meta(OFFERS_KEY, json_text(o));
-    return request(_auth(cfg(st), Record{{"op", "br_req_offer"}, {"rid", rid}, {"B", B}}));
+    return _auth(cfg(st), Record{{"op", "br_req_offer"}, {"rid", rid}, {"B", B}});
+}
+
+Record request_offer(StoreInterface& st, const std::string& rid, const std::string& commit) {
+    const Record payload = offer_prepare(st, rid, commit);
+    return payload.is_null() ? error_reply("data") : request(payload);
 }
 
 Record answer_prepare(StoreInterface& st, const std::string& rid, const std::string& a_hex, bool approve) {
@@ -259,10 +264,12 @@ Record request_answer(StoreInterface& st, const std::string& rid, const std::str
 
 Record devices(const Record& c) { return request(_auth(c, Record{{"op", "br_dev_list"}})); }
 
-Record device_revoke(StoreInterface& st, const std::string& did) {
+Record revoke_prepare(StoreInterface& st, const std::string& did) {
     admin_only(st);
-    return request(_auth(cfg(st), Record{{"op", "br_dev_revoke"}, {"target", did}}));
+    return _auth(cfg(st), Record{{"op", "br_dev_revoke"}, {"target", did}});
 }
+
+Record device_revoke(StoreInterface& st, const std::string& did) { return request(revoke_prepare(st, did)); }
 
 Record join(StoreInterface& st, const Record& gid, const std::string& key,
             const std::string& branch_name) {

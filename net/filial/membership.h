@@ -49,6 +49,9 @@ Record requests_pending(StoreInterface& st);
 Record requests_pending_net(const Record& c, const Record& offers);
 // Draws the centre's pair for one request, keeps the exponent (secret meta) and sends B.
 Record request_offer(StoreInterface& st, const std::string& rid, const std::string& commit);
+// The same in two steps for a screen: the offer kept and its request made (window thread;
+// null for a request without a proper commitment), then sent with `answer_send` (any thread).
+Record offer_prepare(StoreInterface& st, const std::string& rid, const std::string& commit);
 // Approves (wraps the network key for the request's A and our B) or refuses a request.
 Record request_answer(StoreInterface& st, const std::string& rid, const std::string& a_hex,
                       bool approve = true);
@@ -60,5 +63,7 @@ Record answer_send(const Record& payload);
 void answer_finish(StoreInterface& st, const std::string& rid, const Record& reply);
 Record devices(const Record& c);
 Record device_revoke(StoreInterface& st, const std::string& did);
+// Its request, made on the window thread, to be sent with `answer_send` on a worker.
+Record revoke_prepare(StoreInterface& st, const std::string& did);
 
 }  // namespace varokan::filial

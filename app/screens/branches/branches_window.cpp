@@ -1,0 +1,113 @@
+#include "app/screens/branches/branches_window.h"
+
+#include <algorithm>
+
+#include "app/dialogs/dialogs_service.h"
+#include "app/look/look.h"
+#include "net/filial/branch_config.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/segmented_button.h"
+#include "ui/window.h"
+
+namespace varokan::app {
+
+namespace {
+
+std::weak_ptr<BranchesWindow>& open_now() {
+    static std::weak_ptr<BranchesWindow> w;
+    return w;
+}
+
+// The tabs that a later screen fills; until then they say so.
+void build_empty_tab(BranchesWindow& w, ui::Frame* body) {
+    body->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır."}, {"text_color", w.ctx.look->_muted()}})
+        ->pack(Record{{"pady", 40}});
+}
+
+}  // namespace
+
+std::vector<std::string> BranchesWindow::tabs_for(const Record& c) {
+    if (!filial::linked(c)) return {BR_TAB_SETTINGS};
+    std::vector<std::string> t{BR_TAB_PANEL, BR_TAB_TRANSFERS, BR_TAB_BACKUP};
+    if (filial::is_centre(c)) t.push_back(BR_TAB_DEVICES);
+    t.push_back(BR_TAB_SETTINGS);
+    return t;
+}
+
+std::shared_ptr<BranchesWindow> BranchesWindow::current() {
+    auto w = open_now().lock();
+    return w && w->win ? w : nullptr;
+}
+
+std::shared_ptr<BranchesWindow> BranchesWindow::open(BranchesContext ctx, const std::string& tab) {
+    if (!ctx.admin) {
+        ctx.dialogs->info(BR_TITLE, "Filiallar bölməsi yalnız Admin üçündür.");
+        return nullptr;
+    }
+    if (auto old = current()) old->close();
+    const std::vector<std::string> names = tabs_for(filial::cfg(*ctx.store));
+    const std::string want = tab == "Ümumi hesabat" ? BR_TAB_PANEL : tab;
+    const std::string first = std::find(names.begin(), names.end(), want) != names.end() ? want : names.front();
+    std::shared_ptr<BranchesWindow> w(new BranchesWindow(std::move(ctx)));
+    w->self_ = w;
+    open_now() = w;
+    w->build(names);
+    w->seg->set(first);
+    w->show(first);
+    return w;
+}
+
+void BranchesWindow::build(const std::vector<std::string>& names) {
+    Look& look = *ctx.look;
+    win = ctx.root->make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
+    win->title(BR_TITLE);
+    win->transient(*ctx.root);
+    if (ctx.remember) ctx.remember(win, "branches", "1240x780");
+    Record values = Record::array();
+    for (const std::string& n : names) values.push_back(n);
+    seg = win->make<ui::SegmentedButton>(Record{{"values", values}}, [this](const std::string& t) { show(t); });
+    seg->pack(Record{{"padx", 12}, {"pady", Record::array({12, 6})}});
+    body = win->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    body->pack(Record{{"fill", "both"}, {"expand", true}});
+    win->bind("<Escape>", [this](const ui::Event&) {
+        close();
+        return ui::Flow::Break;
+    });
+    win->protocol_close([this] { close(); });
+}
+
+// Every tab is built afresh: nothing typed, switched or revealed on the last one survives.
+void BranchesWindow::show(const std::string& tab) {
+    if (!win) return;
+    tab_ = tab;
+    tab_state.reset();
+    body->destroy();
+    body = win->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    body->pack(Record{{"fill", "both"}, {"expand", true}});
+    if (tab == BR_TAB_SETTINGS) build_settings_tab(*this, body);
+    else if (tab == BR_TAB_DEVICES) build_devices_tab(*this, body);
+    else if (tab == BR_TAB_BACKUP) build_backup_tab(*this, body);
+    else build_empty_tab(*this, body);
+}
+
+void BranchesWindow::later(int ms, std::function<void()> fn) {
+    if (!win) return;
+    std::weak_ptr<BranchesWindow> me = weak_from_this();
+    win->after(ms, [me, fn = std::move(fn)] {
+        if (auto w = me.lock(); w && w->win) fn();
+    });
+}
+
+void BranchesWindow::close() {
+    if (!win) return;
+    ui::Toplevel* w = win;
+    win = nullptr;
+    seg = nullptr;
+    body = nullptr;
+    tab_state.reset();
+    std::shared_ptr<BranchesWindow> keep = std::move(self_);
+    w->release_and_destroy();
+}
+
+}  // namespace varokan::app

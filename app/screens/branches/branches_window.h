@@ -1,0 +1,132 @@
+// The branches window "Filiallar": a row of tab names over one body frame. A store outside
+// any network sees only "Ayarlar" (create a network, join by invitation code or by network
+// code and key); a member sees "Panel", "Köçürmələr", "Bulud nüsxəsi", "Cihazlar" (at the
+// centre only) and "Ayarlar". Only an administrator opens it.
+//
+// Every relay exchange that a button starts runs on a worker thread while the window keeps
+// answering; the buttons that would start another one are disabled until it ends. The
+// window's timers are its own, so closing it drops every late reply.
+//
+// Window thread only; the workers touch the network and their own result holder.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/record.h"
+
+namespace varokan {
+class StoreInterface;
+}
+
+namespace varokan::ui {
+class Button;
+class Frame;
+class Label;
+class SegmentedButton;
+class Toplevel;
+class Widget;
+class Window;
+}  // namespace varokan::ui
+
+namespace varokan::app {
+
+class Dialogs;
+class Look;
+class TableKit;
+
+// What the branches window reaches beyond itself.
+struct BranchesContext {
+    StoreInterface* store = nullptr;
+    Look* look = nullptr;
+    Dialogs* dialogs = nullptr;
+    TableKit* tables = nullptr;
+    ui::Widget* root = nullptr;  // the main window
+    bool admin = false;
+    // Starts a branch sync; `on_done` gets its outcome (null when none ran).
+    std::function<void(std::function<void(const Record&)>)> sync;
+    // Starts a cloud copy now: progress (parts sent, parts in all) and the end (ok, error).
+    std::function<void(std::function<void(long long, long long)>, std::function<void(bool, const std::string&)>)>
+        backup;
+    // Gives a window its remembered place under a key, else the default size.
+    std::function<void(ui::Window*, const std::string&, const std::string&)> remember;
+    // Puts text on the clipboard; may throw.
+    std::function<void(const std::string&)> clipboard;
+};
+
+inline constexpr const char* BR_TITLE = "Filiallar";
+inline constexpr const char* BR_TAB_PANEL = "Panel";
+inline constexpr const char* BR_TAB_TRANSFERS = "Köçürmələr";
+inline constexpr const char* BR_TAB_BACKUP = "Bulud nüsxəsi";
+inline constexpr const char* BR_TAB_DEVICES = "Cihazlar";
+inline constexpr const char* BR_TAB_SETTINGS = "Ayarlar";
+
+class BranchesWindow : public std::enable_shared_from_this<BranchesWindow> {
+  public:
+    static constexpr int POLL_MS = 300;
+
+    // Opens the window on `tab` (the first of its tabs when it has no such tab), closing
+    // one that is open. A user who is not an administrator gets the notice only (null).
+    static std::shared_ptr<BranchesWindow> open(BranchesContext ctx, const std::string& tab);
+    // The window open now, or null.
+    static std::shared_ptr<BranchesWindow> current();
+
+    // The tab names this store's configuration gives.
+    static std::vector<std::string> tabs_for(const Record& c);
+
+    void show(const std::string& tab);
+    void close();
+    bool is_open() const { return win != nullptr; }
+    const std::string& tab_now() const { return tab_; }
+
+    ui::Toplevel* win = nullptr;
+    ui::SegmentedButton* seg = nullptr;
+    ui::Frame* body = nullptr;
+    BranchesContext ctx;
+    // The shown tab's own state, dropped with the tab.
+    std::shared_ptr<void> tab_state;
+
+    // Runs `fn` on this window `ms` later, not once it has closed.
+    void later(int ms, std::function<void()> fn);
+
+  private:
+    explicit BranchesWindow(BranchesContext c) : ctx(std::move(c)) {}
+    void build(const std::vector<std::string>& names);
+    std::string tab_;
+    std::shared_ptr<BranchesWindow> self_;
+};
+
+// The tabs, each built into `body` of window `w`.
+void build_settings_tab(BranchesWindow& w, ui::Frame* body);
+void build_devices_tab(BranchesWindow& w, ui::Frame* body);
+void build_backup_tab(BranchesWindow& w, ui::Frame* body);
+// The invitation dialog over the window; `on_done` runs once the join request is seen.
+void open_invite_dialog(BranchesWindow& w, std::function<void()> on_done);
+// The join waiting window over the branches window, showing `check`.
+void open_join_wait(BranchesWindow& w, const std::string& check);
+
+// The corner notice over the main window: `text`, and "Bax" running `action` when given;
+// it closes by itself after 15 s.
+inline constexpr int TOAST_MS = 15000;
+ui::Toplevel* branch_toast(Look& look, ui::Widget* root, const std::string& text, std::function<void()> action);
+
+// Texts of the window, kept apart so that they are checked without a display.
+// A time stamp's age: ("indicə", false), ("N dəq əvvəl", N > 25), ("N saat əvvəl", true),
+// ("N gün əvvəl", true); ("—", true) when empty, the text itself (stale) when unreadable.
+std::pair<std::string, bool> br_ago(const std::string& iso);
+// The countdown text of `rem` whole seconds left ("⏱ 14:59 qalıb"), or the expiry text.
+std::string invite_left_text(long rem);
+// The digits of a typed invitation code.
+std::string code_digits(const std::string& typed);
+// "482917" shown as "482 917".
+std::string grouped_code(const std::string& code);
+// The devices in the tab's order: active first, then by branch name by code point.
+Record sorted_devices(const Record& items);
+// A copy's name "YYYYMMDD_HHMMSS" as "DD.MM.YYYY HH:MM" (empty when too short).
+std::string copy_time_text(const std::string& name);
+// A size in bytes as "12.0 MB".
+std::string copy_size_text(double bytes);
+
+}  // namespace varokan::app
