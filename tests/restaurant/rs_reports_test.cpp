@@ -54,7 +54,7 @@ class RsReportsTest : public FoTest {
         FoTest::SetUp();
         window->geometry("1600x900+0+0");  // the report bar's width on an office screen
         window->catch_prints = true;
-        table_dialogs = &testing::install_fake_table_dialogs(window->tables());
+        table_dialogs = &varokan::testing::install_fake_table_dialogs(window->tables());
         flour = window->shop_store()->add_product({{"name", "Un"}, {"unit", "kq"}});
         sql("UPDATE products SET rs_kind = 'raw', cost = 2, category = 'Quru' WHERE id = ?", {flour});
         rs().reload_products();
@@ -139,7 +139,7 @@ class RsReportsTest : public FoTest {
         return m.empty() ? "" : m.back();
     }
 
-    testing::FakeTableDialogs* table_dialogs = nullptr;
+    varokan::testing::FakeTableDialogs* table_dialogs = nullptr;
     std::string flour, path;
 };
 
@@ -221,7 +221,7 @@ TEST_F(RsReportsTest, AZIsPrintedAgainAndTheOpenShiftAsAnX) {
 
 TEST_F(RsReportsTest, AZReachesThePrivatePrintServer) {
     window->catch_prints = false;
-    testing::CupsReceiptQueue queue(*window);
+    varokan::testing::CupsReceiptQueue queue(*window);
     if (!queue.skip.empty()) GTEST_SKIP() << queue.skip;
     ASSERT_TRUE(queue.added);
     auto& s = open<RsCashReportScreen>("rep_cash");

@@ -41,7 +41,7 @@ void RsStockReportScreen::build(ui::Widget*) {
     card->pack(Record{{"fill", "both"}, {"expand", true}});
     card->rowconfigure(0, Record{{"weight", 1}});
     card->columnconfigure(0, Record{{"weight", 1}});
-    auto [frame, table] = ctx_.tables()._fast_table(card, rs_stock_columns());
+    auto [frame, table] = ctx_.tables()._fast_table(card, rs_stock_report_columns());
     frame->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", 12}, {"pady", 12}});
     tree = table;
     for (const char* sequence : {"<Double-1>", "<Return>"})

@@ -66,7 +66,7 @@ Records rs_stock_visible_rows(const Records& rows, const std::string& kind_label
     return out;
 }
 
-app::ColumnDefs rs_stock_columns() {
+app::ColumnDefs rs_stock_report_columns() {
     return {{"name", "Ad", 200, "w", true},          {"unit", "Vahid", 56, "center", false},
             {"open", "Əvvəl", 80, "e", false},       {"in", "Mədaxil", 80, "e", false},
             {"sale", "Satışla", 80, "e", false},     {"wo", "Silinmə", 80, "e", false},

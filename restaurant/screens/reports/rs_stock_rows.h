@@ -27,7 +27,7 @@ bool rs_stock_visible(const Record& row, const std::string& kind_label, bool mov
 Records rs_stock_visible_rows(const Records& rows, const std::string& kind_label, bool moved_only,
                               const std::string& search);
 
-app::ColumnDefs rs_stock_columns();
+app::ColumnDefs rs_stock_report_columns();
 // One table row keyed by the product id; tag "red" for a closing balance below 0.
 app::TableRow rs_stock_row(const Record& row);
 // The five cards over the visible rows, at the current unit cost.
