@@ -129,7 +129,7 @@ void BM_PlainSearch(benchmark::State& state) {
     for (auto _ : state) plain_fill(plain, plain_list("əliyev 12"));
 }
 
-// One key in the till's picker: the list for the text typed so far, as its timer fills it.
+// One key in the till's picker: the list for the text typed so far, as the key release fills it.
 void BM_PickerKey(benchmark::State& state) {
     window()._navigate("pos");
     ui::Tk::get().update();

@@ -71,6 +71,9 @@ const Kinds& op_kinds() {
         {"ai_run.sql", ArgKind::Text},
         {"ai_local.ctx", ArgKind::Record},
         {"customers_overview.debtors", ArgKind::Flag},
+        // a customers import's plan rows and the reading's own row errors
+        {"import_customer_rows.rows", ArgKind::List},
+        {"import_customer_rows.errors", ArgKind::List},
     };
     return kinds;
 }

@@ -2,6 +2,8 @@
 // groups and debts.
 #include "store/customer_import.h"
 
+#include <cmath>
+
 #include "store/column_titles.h"
 #include "store/data_store.h"
 #include "store/errors.h"
@@ -72,6 +74,10 @@ SheetNumber number_at(const SheetRow& row, std::optional<size_t> col) {
     return col && *col < row.size() ? read_sheet_number(row[*col]) : SheetNumber{};
 }
 
+bool phone_fits(const std::string& digits) {
+    return digits.size() >= PHONE_MIN_DIGITS && digits.size() <= PHONE_MAX_DIGITS;
+}
+
 bool says_wholesale(const std::string& group) {
     const std::string norm = title_norm(CellValue{CellValue::Kind::Text, group});
     for (const std::string& w : WHOLESALE_WORDS)
@@ -93,7 +99,7 @@ class RowReader {
         r.name = name;
         const std::string phone = text_at(row, c_.phone);
         r.phone = text_of(DataStore::local_phone(phone));
-        if (!phone.empty() && (r.phone.size() < PHONE_MIN_DIGITS || r.phone.size() > PHONE_MAX_DIGITS)) {
+        if (!phone.empty() && !phone_fits(r.phone)) {
             plan.errors.push_back(customer_row_error(r.line, name, "telefon səhvdir (" + phone + "), yazılmadı"));
             return;
         }
@@ -113,7 +119,65 @@ class RowReader {
     const Columns& c_;
 };
 
+[[noreturn]] void bad_rows() { throw ValidationError(BAD_IMPORT_ROWS); }
+
+// One planned row from its record, held to what reading a sheet gives.
+CustomerImportRow row_of(const Record& r) {
+    if (!r.is_object()) bad_rows();
+    const Record& line = member(r, "line");
+    const Record& name = member(r, "name");
+    const Record& phone = member(r, "phone");
+    const Record& debt = member(r, "debt");
+    if (!line.is_number_integer() || line.get<int64_t>() < 1 || !name.is_string() || !phone.is_string())
+        bad_rows();
+    CustomerImportRow row;
+    row.line = static_cast<size_t>(line.get<int64_t>());
+    row.name = name.get<std::string>();
+    row.phone = phone.get<std::string>();
+    if (row.name.empty() || trim(row.name) != row.name) bad_rows();
+    if (!row.phone.empty() && (text_of(DataStore::local_phone(row.phone)) != row.phone || !phone_fits(row.phone)))
+        bad_rows();
+    row.wholesale = truth_of(member(r, "wholesale"));
+    row.has_group = truth_of(member(r, "has_group"));
+    if (!debt.is_null()) {
+        if (!debt.is_number() || !std::isfinite(debt.get<double>())) bad_rows();
+        row.debt = debt.get<double>();
+    }
+    return row;
+}
+
 }  // namespace
+
+bool plan_carries_debts(const CustomerImportPlan& plan) {
+    for (const CustomerImportRow& r : plan.rows)
+        if (r.debt) return true;
+    return false;
+}
+
+CustomerImportRecords customer_import_records(const CustomerImportPlan& plan) {
+    CustomerImportRecords out{Record::array(), Record::array()};
+    for (const CustomerImportRow& r : plan.rows)
+        out.rows.push_back(Record{{"line", r.line},
+                                  {"name", r.name},
+                                  {"phone", r.phone},
+                                  {"wholesale", r.wholesale},
+                                  {"has_group", r.has_group},
+                                  {"debt", r.debt ? Record(*r.debt) : Record()}});
+    for (const std::string& e : plan.errors) out.errors.push_back(e);
+    return out;
+}
+
+CustomerImportPlan customer_import_plan_of(const Record& rows, const Record& errors) {
+    if (!rows.is_array() || !(errors.is_array() || errors.is_null())) bad_rows();
+    CustomerImportPlan plan;
+    for (const Record& r : rows) plan.rows.push_back(row_of(r));
+    if (errors.is_array())
+        for (const Record& e : errors) {
+            if (!e.is_string()) bad_rows();
+            plan.errors.push_back(e.get<std::string>());
+        }
+    return plan;
+}
 
 std::string customer_row_error(size_t line, const std::string& name, const std::string& why) {
     return "Sətir " + std::to_string(line) + ": \"" + name + "\" — " + why;

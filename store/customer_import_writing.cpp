@@ -11,6 +11,7 @@
 #include "store/errors.h"
 #include "store/import_sheet.h"
 #include "store/money.h"
+#include "store/roles.h"
 #include "store/supplier_lookup.h"
 #include "store/text_fold.h"
 
@@ -37,6 +38,16 @@ Record existing_customer(Database& db, const CustomerImportRow& row) {
         {"i\xCC\x87", supplier_name_key(row.name)});
 }
 
+// The debts of a plan replace opening debts, which only an administrator sets.
+void check_debts_allowed(DataStore& store, const CustomerImportPlan& plan) {
+    if (!plan_carries_debts(plan)) return;
+    try {
+        check_admin_actor(store);
+    } catch (const PermissionError&) {
+        throw PermissionError(DEBTS_ADMIN_ONLY);
+    }
+}
+
 }  // namespace
 
 Record DataStore::import_customers_xlsx(const std::string& path, const Bytes& data,
@@ -44,8 +55,17 @@ Record DataStore::import_customers_xlsx(const std::string& path, const Bytes& da
     return _import_customer_rows(import_sheet_rows(path, data.data, filename, SheetPick::Fullest));
 }
 
+Record DataStore::import_customer_rows(const Record& rows, const Record& errors) {
+    return _write_customer_import(customer_import_plan_of(rows, errors));
+}
+
 Record DataStore::_import_customer_rows(const std::vector<SheetRow>& rows) {
-    const CustomerImportPlan plan = plan_customer_import(rows);
+    return _write_customer_import(plan_customer_import(rows));
+}
+
+Record DataStore::_write_customer_import(const CustomerImportPlan& plan) {
+    // Before anything is written: a refused file leaves its customers as they were too.
+    check_debts_allowed(*this, plan);
     const auto [user, username] = acting_user("", "");
     Tally t;
     t.errors = plan.errors;

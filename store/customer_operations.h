@@ -124,6 +124,10 @@
     /* `path`, or the bytes a LAN client sends with the name of its file (for its kind)       */ \
     OP(Record, import_customers_xlsx, ACC_SECTION("customers"), (R, const std::string&, path),     \
        (D, const Bytes&, data, Bytes{}), (D, const std::string&, filename, "")) \
+    /* the same import once this computer has read the file: the plan's rows and the      */ \
+    /* reading's own row errors (store/customer_import.h)                                 */ \
+    OP(Record, import_customer_rows, ACC_SECTION("customers"), (R, const Record&, rows),        \
+       (D, const Record&, errors, ::varokan::Record::array()))                                  \
     /* the office list: up to 1000 rows, with the count and totals of every match */          \
     OP(Record, customers_overview, ACC_ANY, (D, const Record&, q, ""),                          \
        (D, const Record&, debtors, false))

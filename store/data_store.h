@@ -28,6 +28,8 @@
 
 namespace varokan {
 
+struct CustomerImportPlan;
+
 class DataStore : public StoreInterface {
   public:
     explicit DataStore(const std::string& mode = "market",
@@ -134,6 +136,9 @@ class DataStore : public StoreInterface {
     // customers
     // import_customers_xlsx once the file is read: `rows` are its fullest sheet's rows.
     Record _import_customer_rows(const std::vector<SheetRow>& rows);
+    // Writes a customer import's plan in one transaction; a plan with debts is refused
+    // (PermissionError) to a user acting on the store who is no administrator.
+    Record _write_customer_import(const CustomerImportPlan& plan);
     // The note of an opening debt carried over from the program used before.
     static constexpr const char* OPENING_NOTE = "Keçmiş proqramdan köçürülən borc";
     // The refusal of deleting goods (delete_unused_products) to a user who is no

@@ -2,7 +2,9 @@
 // window shows, its outcome handed back on the window thread.
 #include "app/background/background_work.h"
 
+#include <chrono>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "app/dialogs/dialog_kit.h"
@@ -26,16 +28,22 @@ void close_busy(ui::Widget& owner, const WidgetRef& busy) {
     }
 }
 
+using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+
 void poll(ui::Widget& owner, std::shared_ptr<BackgroundJob> job, WidgetRef busy,
-          DialogKit::BackgroundDone done) {
-    if (job->running()) {
-        owner.after(DialogKit::BUSY_POLL_MS,
-                    [&owner, job, busy, done] { poll(owner, job, busy, done); });
+          DialogKit::BackgroundDone done, Deadline deadline) {
+    const bool late = deadline && std::chrono::steady_clock::now() >= *deadline;
+    if (job->running() && !late) {
+        owner.after(DialogKit::BUSY_POLL_MS, [&owner, job, busy, done, deadline] {
+            poll(owner, job, busy, done, deadline);
+        });
         return;
     }
     // The busy window goes first, so that whatever `done` shows is not under it.
     close_busy(owner, busy);
-    if (done) done(job->result());
+    if (!done) return;
+    // A worker past its time is left to end on its own; its outcome lands in the job alone.
+    done(job->running() ? error_record(DialogKit::BUSY_LIMIT_TEXT) : job->result());
 }
 
 }  // namespace
@@ -67,14 +75,19 @@ bool BackgroundJob::running() const { return !holder_->ended.load(std::memory_or
 
 const Record& BackgroundJob::result() const { return holder_->r; }
 
-void DialogKit::_busy_run(const std::string& text, BackgroundWork work, BackgroundDone done) {
+void DialogKit::_busy_run(const std::string& text, BackgroundWork work, BackgroundDone done,
+                          int limit_ms) {
     ui::Toplevel* busy = _busy_win(text);
     const WidgetRef ref{busy, busy->path()};
+    const Deadline deadline = limit_ms > 0 ? Deadline(std::chrono::steady_clock::now() +
+                                                      std::chrono::milliseconds(limit_ms))
+                                           : std::nullopt;
     auto job = std::make_shared<BackgroundJob>(std::move(work));
     // The timers end with the window, as the busy window does.
     ui::Widget& owner = owner_;
-    owner.after(BUSY_POLL_MS,
-                [&owner, job, ref, done = std::move(done)] { poll(owner, job, ref, done); });
+    owner.after(BUSY_POLL_MS, [&owner, job, ref, done = std::move(done), deadline] {
+        poll(owner, job, ref, done, deadline);
+    });
 }
 
 }  // namespace varokan::app

@@ -99,10 +99,14 @@ class DialogKit {
     // window goes and `done` runs on the window thread with the work's value, or with
     // {"err": message} when the work threw. `work` must touch no widget and no store:
     // what it needs is captured, what it makes is its return value.
+    // With `limit_ms` above 0 the run waits no longer than that: then the busy window goes
+    // and `done` gets {"err": BUSY_LIMIT_TEXT}; what the work brings later is not read.
     using BackgroundWork = std::function<Record()>;
     using BackgroundDone = std::function<void(const Record&)>;
-    void _busy_run(const std::string& text, BackgroundWork work, BackgroundDone done);
+    void _busy_run(const std::string& text, BackgroundWork work, BackgroundDone done,
+                   int limit_ms = 0);
     static constexpr int BUSY_POLL_MS = 150;
+    static constexpr const char* BUSY_LIMIT_TEXT = "İş vaxtında bitmədi — yenidən cəhd edin";
 
   private:
     ui::Window& owner_;

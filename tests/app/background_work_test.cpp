@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -65,15 +66,18 @@ class BackgroundWork : public DialogKitTest {
         bool busy_gone = false;
         double after_ms = 0;
     };
-    void run(const std::string& text, DialogKit::BackgroundWork work, Seen& seen) {
+    void run(const std::string& text, DialogKit::BackgroundWork work, Seen& seen, int limit_ms = 0) {
         const auto start = Clock::now();
-        kit->_busy_run(text, std::move(work), [this, &seen, start](const Record& r) {
-            ++seen.calls;
-            seen.result = r;
-            seen.done_thread = std::this_thread::get_id();
-            seen.busy_gone = busy_windows() == 0;
-            seen.after_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        });
+        kit->_busy_run(
+            text, std::move(work),
+            [this, &seen, start](const Record& r) {
+                ++seen.calls;
+                seen.result = r;
+                seen.done_thread = std::this_thread::get_id();
+                seen.busy_gone = busy_windows() == 0;
+                seen.after_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            },
+            limit_ms);
     }
     int busy_windows() const {
         int n = 0;
@@ -202,6 +206,38 @@ TEST_F(BackgroundWork, WhileTheWorkRunsTheWindowStaysUsable) {
     gate.open();
     wait_for(seen);
     EXPECT_EQ(seen.calls, 1);
+}
+
+// A run with a time limit: work that ends in time is handed on as ever; work that does not
+// ends the wait at the limit with the limit's message, and what it brings later is not read.
+TEST_F(BackgroundWork, ATimeLimitEndsTheWaitAndDropsWhatComesLater) {
+    Seen quick;
+    run(
+        "Excel faylı oxunur", [] { return Record{{"rows", 3}}; }, quick, 2000);
+    wait_for(quick);
+    ASSERT_EQ(quick.calls, 1);
+    EXPECT_EQ(quick.result, (Record{{"rows", 3}}));
+
+    auto gate = std::make_shared<Gate>();  // outlives the worker the limit leaves behind
+    Seen slow;
+    run(
+        "Excel faylı oxunur",
+        [gate] {
+            gate->pass();
+            return Record{{"rows", 9}};
+        },
+        slow, 400);
+    wait(250);
+    EXPECT_EQ(slow.calls, 0) << "still within its time";
+    EXPECT_EQ(busy_windows(), 1);
+    wait_for(slow);
+    ASSERT_EQ(slow.calls, 1);
+    EXPECT_EQ(slow.result, (Record{{"err", DialogKit::BUSY_LIMIT_TEXT}}));
+    EXPECT_GE(slow.after_ms, 400);
+    EXPECT_TRUE(slow.busy_gone);
+    gate->open();
+    wait(400);
+    EXPECT_EQ(slow.calls, 1) << "the late outcome is not handed on";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "net/network_pairings.h"
 #include "net/remote_store.h"
+#include "store/customer_import.h"
 #include "store/errors.h"
 #include "tests/net/lan_server_fixture.h"
 #include "tests/store/sheet_files.h"
@@ -79,6 +80,37 @@ TEST_F(SheetImportsOverLan, APathSentByAClientNamesNoFileOfTheServer) {
     }
     EXPECT_TRUE(column("SELECT name FROM customers").empty());
     EXPECT_TRUE(column("SELECT name FROM suppliers").empty());
+}
+
+// A plan read on the client goes to the server as records; the server checks the session's
+// user: an operator's file with debts is refused whole, one without debts is written, and an
+// administrator's debts become opening debts.
+TEST_F(SheetImportsOverLan, APlanWithDebtsIsRefusedToAnOperatorsSession) {
+    on_window([&] { return store->add_user("oper1", "pass11", "Operator", "Rauf Operator"); });
+    const auto plan_of = [](const TextSheet& sheet) {
+        return customer_import_records(plan_customer_import(text_sheet_rows(sheet)));
+    };
+    const CustomerImportRecords debts = plan_of({{"Ad", "Mobil", "Borc"}, {"Əli", "0501234567", "12,5"}});
+    const CustomerImportRecords plain = plan_of({{"Ad", "Mobil"}, {"Əli", "0501234567"}, {"Səhv", "05"}});
+
+    auto oper = open_client();
+    oper->authenticate("oper1", "pass11");
+    try {
+        oper->import_customer_rows(debts.rows, debts.errors);
+        ADD_FAILURE() << "an operator wrote opening debts";
+    } catch (const PermissionError& e) {
+        EXPECT_STREQ(e.what(), DEBTS_ADMIN_ONLY);
+    }
+    EXPECT_TRUE(column("SELECT name FROM customers").empty());
+    const Record r = oper->import_customer_rows(plain.rows, plain.errors);
+    EXPECT_EQ(r["created"], 1);
+    EXPECT_EQ(r["errors"], Record::parse(R"(["Sətir 3: \"Səhv\" — telefon səhvdir (05), yazılmadı"])"));
+
+    auto admin = open_client();
+    admin->authenticate("admin1", "123");
+    EXPECT_EQ(admin->import_customer_rows(debts.rows, debts.errors)["debts"], 1);
+    EXPECT_EQ(column("SELECT printf('%.2f', amount) || ' ' || username FROM customer_payments"),
+              (Texts{"-12.50 admin1"}));
 }
 
 }  // namespace sheet_imports_lan_test

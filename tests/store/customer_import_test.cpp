@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,92 @@ TEST_F(CustomerImport, ARemoteCallerSendsTheFileAndNeverNamesAPath) {
     const Record r = call_operation(*store, ADMIN, "import_customers_xlsx", nullptr, kwargs);
     EXPECT_EQ(r["created"], 3);
     EXPECT_EQ(count("customers"), 3);
+}
+
+// The debts of a file replace opening debts, which only an administrator sets: a user who
+// is not one is refused the whole file, by either way in, and nothing is written; the same
+// user imports a file without debts.
+TEST_F(CustomerImport, AFileWithDebtsIsAnAdministratorsOnly) {
+    ASSERT_TRUE(store->add_user("boss", "pass11", "Admin", "Aysel Quliyeva").is_null());
+    ASSERT_TRUE(store->add_user("oper", "pass11", "Operator", "Rauf Əliyev").is_null());
+    const std::string debts = dir.file("borclu.xlsx"), plain = dir.file("borcsuz.xlsx"),
+                      zeros = dir.file("sifir.xlsx");
+    write_xlsx(debts, {{"Ad", "Mobil", "Borc"}, {"Əli", "0501234567", "12,5"}, {"Rauf", "0502222222", ""}});
+    write_xlsx(zeros, {{"Ad", "Mobil", "Borc"}, {"Əli", "0501234567", "0"}});
+    write_xlsx(plain, {{"Ad", "Mobil", "Borc"}, {"Əli", "0501234567", ""}, {"Rauf", "0502222222", ""}});
+    const auto refusal = [&](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const PermissionError& e) {
+            return std::string(e.what());
+        }
+        return std::string("imported");
+    };
+    store->set_actor("oper", "Rauf Əliyev");
+    const CustomerImportRecords plan = customer_import_records(plan_customer_import(
+        varokan::testing::text_sheet_rows({{"Ad", "Borc"}, {"Aysel", "5"}})));
+    // A zero debt would also replace an opening debt a customer has.
+    for (const std::string& path : {debts, zeros}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(refusal([&] { store->import_customers_xlsx(path); }), DEBTS_ADMIN_ONLY);
+    }
+    EXPECT_EQ(refusal([&] { store->import_customer_rows(plan.rows, plan.errors); }), DEBTS_ADMIN_ONLY);
+    EXPECT_EQ(count("customers"), 0);
+    EXPECT_EQ(count("customer_payments"), 0);
+
+    const Record r = store->import_customers_xlsx(plain);
+    EXPECT_EQ(r["created"], 2);
+    EXPECT_EQ(count("customer_payments"), 0);
+
+    store->set_actor("boss", "Aysel Quliyeva");
+    EXPECT_EQ(store->import_customers_xlsx(debts)["debts"], 1);
+    EXPECT_EQ(customers(), (Lines{"Rauf 0502222222 0.00", "Əli 0501234567 12.50"}));
+}
+
+// The plan a computer read itself goes to the store as records and is written as the file
+// would be; records no reading makes are refused whole before anything is written.
+TEST_F(CustomerImport, APlanSentAsRecordsIsWrittenAsTheFileAndCheckedFirst) {
+    const CustomerImportRecords plan =
+        customer_import_records(plan_customer_import(varokan::testing::text_sheet_rows(CUSTOMER_LIST)));
+    const CustomerImportPlan back = customer_import_plan_of(plan.rows, plan.errors);
+    EXPECT_EQ(planned(back), planned(plan_customer_import(varokan::testing::text_sheet_rows(CUSTOMER_LIST))));
+    const Record r = store->import_customer_rows(plan.rows, plan.errors);
+    EXPECT_EQ(r["created"], 3);
+    EXPECT_EQ(r["debts"], 3);
+    EXPECT_EQ(r["errors"].size(), 3u) << "the reading's two errors and the row without a phone";
+    EXPECT_EQ(r["errors"][0], "Sətir 5: \"Səhv nömrə\" — telefon səhvdir (050-12), yazılmadı");
+
+    const Record good{{"line", 2}, {"name", "Aysel"}, {"phone", "0501112233"}, {"wholesale", false},
+                      {"has_group", false}, {"debt", nullptr}};
+    const auto with = [&](const char* key, Record value) {
+        Record row = good;
+        row[key] = std::move(value);
+        return Record::array({row});
+    };
+    const Record bad_rows[] = {
+        Record("Aysel"),
+        Record::array({"Aysel"}),
+        with("line", 0),
+        with("line", "2"),
+        with("name", ""),
+        with("name", "  Aysel "),
+        with("phone", "050-111-22-33"),
+        with("phone", "05011"),
+        with("debt", "12"),
+    };
+    const int before = count("customers");
+    for (const Record& rows : bad_rows) {
+        SCOPED_TRACE(rows.dump());
+        try {
+            store->import_customer_rows(rows.is_array() ? Record::array({good, rows[0]}) : rows);
+            ADD_FAILURE() << "taken";
+        } catch (const ValidationError& e) {
+            EXPECT_STREQ(e.what(), BAD_IMPORT_ROWS);
+        }
+    }
+    EXPECT_THROW(store->import_customer_rows(Record::array({good}), Record::array({7})), ValidationError);
+    EXPECT_EQ(count("customers"), before) << "not even the good row";
+    EXPECT_EQ(store->import_customer_rows(Record::array({good}))["created"], 1);
 }
 
 }  // namespace customer_import_test

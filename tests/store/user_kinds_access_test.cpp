@@ -127,6 +127,7 @@ TEST_F(LanRights, EachKindOfUserAgainstEachAccessKind) {
         {"add_customer", Record::array({"", ""}), "+++++"},
         {"set_customer_bonus", Record::array({999999, 5}), "--+--"},
         {"deactivate_customer", Record::array({999999}), "-++-+"},
+        {"import_customer_rows", Record::array({Record::array()}), "-++-+"},
         {"gift_create", Record::array({0}), "-++--"},
         {"add_receipt", Record::array({none}), "-++--"},
         {"add_product", Record::array({Record::object()}), "-++--"},

@@ -23,7 +23,9 @@
 #include "app/screens/customers/customer_windows.h"
 #include "app/screens/pos/font_spec.h"
 #include "store/clock.h"
+#include "store/customer_import.h"
 #include "store/errors.h"
+#include "store/import_sheet.h"
 #include "store/money.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -177,39 +179,74 @@ void _customer_set_bonus(AppContext& ctx, const Record& cust) {
 }
 
 // ----- The import -----
+//
+// The file is read and planned on a worker under the busy window, within CUSTOMERS_IMPORT_LIMIT_MS;
+// the plan is then written by one store call on the window thread, which owns the store's
+// connection (a LAN client's store sends the plan to its server, within the link's time).
 
-void _customers_import(AppContext& ctx) {
+namespace {
+
+const char* const IMPORT_TITLE = "Müştərilər";
+
+// The worker's part: the workbook's fullest sheet read and planned; touches no store.
+Record read_customer_plan(const std::string& path) {
+    const CustomerImportRecords plan =
+        customer_import_records(plan_customer_import(import_sheet_rows(path, "", "", SheetPick::Fullest)));
+    return Record{{"rows", plan.rows}, {"errors", plan.errors}};
+}
+
+void import_failed(AppContext& ctx, const std::string& why) {
+    ctx.dialogs().error(IMPORT_TITLE, std::string("Faylı oxumaq alınmadı:\n") + why);
+}
+
+// The window thread's part: the plan written under a busy window of its own, then the report.
+void write_customer_plan(AppContext& ctx, const Record& plan) {
     StoreInterface* store = ctx.shop_store();
     if (!store) return;
+    Record result;
+    ui::Toplevel* busy = ctx.kits().dialog_kit()._busy_win("📥  " + std::string(IMPORT_TITLE), "Müştərilər yazılır");
+    const auto drop_busy = [&busy] {
+        try {
+            if (busy) busy->destroy();
+        } catch (...) {
+        }
+        busy = nullptr;
+    };
+    try {
+        result = store->import_customer_rows(member(plan, "rows"), member(plan, "errors"));
+    } catch (const PermissionError& e) {
+        drop_busy();
+        ctx.dialogs().error(IMPORT_TITLE, e.what());
+        return;
+    } catch (const std::exception& e) {
+        drop_busy();
+        import_failed(ctx, e.what());
+        return;
+    }
+    drop_busy();
+    ctx.dialogs().info("Müştərilər yükləndi", customers_import_report(result));
+    _customers_refresh(ctx);
+}
+
+}  // namespace
+
+void _customers_import(AppContext& ctx) {
+    if (!ctx.shop_store()) return;
     ui::FileDialog dialog;
     dialog.parent = &ctx.tables().root();
     dialog.title = "Müştərilər — Excel faylı";
     dialog.filetypes = {{"Excel", {".xlsx", ".xls"}}};
     const std::string path = ctx.tables().dialogs()._table_open_dialog(dialog);
     if (path.empty()) return;
-    Record result;
-    {
-        // The store reads and writes on its one connection, which belongs to this thread:
-        // the busy window says the program works until the import returns.
-        ui::Toplevel* busy = ctx.kits().dialog_kit()._busy_win("📥  Müştərilər", "Excel faylı oxunur");
-        auto drop_busy = [&busy] {
-            try {
-                if (busy) busy->destroy();
-            } catch (...) {
-            }
-            busy = nullptr;
-        };
-        try {
-            result = store->import_customers_xlsx(path);
-        } catch (const std::exception& e) {
-            drop_busy();
-            ctx.dialogs().error("Müştərilər", std::string("Faylı oxumaq alınmadı:\n") + e.what());
-            return;
-        }
-        drop_busy();
-    }
-    ctx.dialogs().info("Müştərilər yükləndi", customers_import_report(result));
-    _customers_refresh(ctx);
+    ctx.kits().dialog_kit()._busy_run(
+        "📥  Excel faylı oxunur", [path] { return read_customer_plan(path); },
+        [&ctx](const Record& plan) {
+            if (plan.contains("err"))
+                import_failed(ctx, text_of(plan["err"]));
+            else
+                write_customer_plan(ctx, plan);
+        },
+        CUSTOMERS_IMPORT_LIMIT_MS);
 }
 
 }  // namespace varokan::app

@@ -9,6 +9,10 @@
 
 namespace varokan::app {
 
+// How long reading and planning an import's file may take on its worker; a file that
+// takes longer (a share that no longer answers) is reported as not read.
+inline constexpr int CUSTOMERS_IMPORT_LIMIT_MS = 120000;
+
 // The report of a customer import: created, updated and wholesale counts; the debts when
 // any were recorded; the first 10 row errors.
 std::string customers_import_report(const Record& result);

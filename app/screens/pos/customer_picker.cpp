@@ -27,15 +27,21 @@ namespace varokan::app {
 
 namespace {
 
-// One listed customer: the name, the phone when there is one, and the bonus balance.
-std::string row_text(const Record& c) {
-    std::string text = text_of(member(c, "name"));
-    const std::string phone = trim(text_of(member(c, "phone")));
-    if (!phone.empty()) text += "  ·  " + phone;
-    return text + "  ·  bonus " + fmt_money(member(c, "bonus"));
-}
+const char* const SEP = "   ·   ";
+constexpr double NO_DEBT = 0.004;
 
 }  // namespace
+
+std::string CustomerPicker::row_text(const Record& c) {
+    std::string text = text_of(member(c, "name"));
+    if (truth_of(member(c, "wholesale"))) text += std::string(SEP) + "TOPDAN";
+    const std::string phone = text_of(member(c, "phone"));
+    if (!phone.empty()) text += SEP + phone;
+    text += std::string(SEP) + "bonus " + fmt_money(member(c, "bonus"));
+    const double debt = number_of(member(c, "debt"));
+    if (debt > NO_DEBT) text += std::string(SEP) + "borc " + fmt_money(debt);
+    return text;
+}
 
 void SaleTill::_open_customer_dialog() { _open_customer_dialog({}, "Müştəri seçin"); }
 
@@ -62,10 +68,11 @@ void CustomerPicker::open(const std::string& title) {
     path_ = win->path();
     win->title("Müştəri");
     win->transient(main);
-    win->resizable(false, false);
-    build_list_part(title);
-    build_new_part();
-    build_foot();
+    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
+    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
+    build_list_part(card, title);
+    build_new_part(card);
+    build_foot(card);
     std::weak_ptr<CustomerPicker> self = weak_from_this();
     win->bind("<Escape>", [self](const ui::Event&) {
         if (auto me = self.lock()) me->cancel();
@@ -75,7 +82,7 @@ void CustomerPicker::open(const std::string& title) {
         if (auto me = self.lock()) me->cancel();
     });
     fill();
-    DialogKit::_center_dialog(win, 500, 560);
+    DialogKit::_center_dialog(win, 520, 560);
     win->after(GRAB_MS, [self] {
         auto me = self.lock();
         if (!me || !me->alive()) return;
@@ -84,119 +91,131 @@ void CustomerPicker::open(const std::string& title) {
         } catch (const std::exception&) {
             // Not yet viewable: the picker works without the grab.
         }
-        me->search->focus();
+    });
+    win->after(FOCUS_MS, [self] {
+        if (auto me = self.lock(); me && me->alive()) me->search->focus();
     });
 }
 
-void CustomerPicker::build_list_part(const std::string& title) {
+void CustomerPicker::build_list_part(ui::Frame* card, const std::string& title) {
     Look& look = till_.ctx().look();
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", Record::array({10, 4})}});
-    card->make<ui::Label>(Record{{"text", title}, {"font", font_spec(16, true)}, {"text_color", look._text()}})
-        ->pack(Record{{"anchor", "w"}, {"padx", 14}, {"pady", Record::array({12, 6})}});
-    search = card->make<ui::Entry>(Record{{"height", 38}, {"corner_radius", 10}, {"font", font_spec(14)},
-                                          {"placeholder_text", "Ad və ya telefon"}});
-    search->pack(Record{{"fill", "x"}, {"padx", 14}});
+    card->make<ui::Label>(Record{{"text", title}, {"font", font_spec(18, true)}, {"text_color", look._text()}})
+        ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({16, 2})}});
+    card->make<ui::Label>(Record{{"text", "Telefon nömrəsi və ya ad ilə axtarın"}, {"font", font_spec(12)},
+                                 {"text_color", look._muted()}})
+        ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({0, 8})}});
+    search = card->make<ui::Entry>(Record{{"height", 40}, {"corner_radius", 10}, {"font", font_spec(14)},
+                                          {"fg_color", look._bg()}, {"border_color", look._border()},
+                                          {"placeholder_text", "050 123 45 67"}});
+    search->pack(Record{{"fill", "x"}, {"padx", 18}});
     std::weak_ptr<CustomerPicker> self = weak_from_this();
-    search->bind("<KeyRelease>", [self](const ui::Event& e) {
-        auto me = self.lock();
-        if (me && e.keysym != "Escape") me->refill_soon();
+    search->bind("<KeyRelease>", [self](const ui::Event&) {
+        if (auto me = self.lock()) me->fill();
         return ui::Flow::Go;
     });
-    list = card->make<ui::ScrollableFrame>(Record{{"fg_color", look._card()}, {"height", 250}});
-    list->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 8}, {"pady", 8}});
+    for (const char* key : {"<Return>", "<KP_Enter>"})
+        search->bind(key, [self](const ui::Event&) {
+            if (auto me = self.lock()) me->on_enter();
+            return ui::Flow::Break;
+        });
+    list = card->make<ui::ScrollableFrame>(Record{{"fg_color", look._bg()}, {"height", 200}});
+    list->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 18}, {"pady", 10}});
 }
 
-void CustomerPicker::build_new_part() {
+void CustomerPicker::build_new_part(ui::Frame* card) {
     Look& look = till_.ctx().look();
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
-    card->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", 4}});
     card->make<ui::Label>(Record{{"text", "Yeni müştəri"}, {"font", font_spec(13, true)},
                                  {"text_color", look._text()}})
-        ->pack(Record{{"anchor", "w"}, {"padx", 14}, {"pady", Record::array({8, 4})}});
+        ->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({2, 4})}});
     auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    row->pack(Record{{"fill", "x"}, {"padx", 14}});
-    new_name = row->make<ui::Entry>(Record{{"height", 34}, {"width", 170}, {"corner_radius", 8},
-                                           {"font", font_spec(13)}, {"placeholder_text", "Ad"}});
-    new_name->pack(Record{{"side", "left"}, {"padx", Record::array({0, 6})}});
-    new_phone = row->make<ui::Entry>(Record{{"height", 34}, {"width", 130}, {"corner_radius", 8},
-                                            {"font", font_spec(13)}, {"placeholder_text", "Telefon"}});
-    new_phone->pack(Record{{"side", "left"}, {"padx", Record::array({0, 6})}});
-    std::weak_ptr<CustomerPicker> self = weak_from_this();
-    row->make<ui::Button>(Record{{"text", "Əlavə et"}, {"height", 34}, {"width", 90}, {"corner_radius", 8},
-                                 {"font", font_spec(13, true)}, {"fg_color", COLOR_EMERALD},
-                                 {"hover_color", COLOR_EMERALD_HOVER}},
-                          [self] {
-                              if (auto me = self.lock()) me->add_new();
-                          })
-        ->pack(Record{{"side", "left"}});
-    hint = card->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", look._muted()},
-                                        {"wraplength", 400}});
-    hint->pack(Record{{"anchor", "w"}, {"padx", 14}, {"pady", Record::array({4, 8})}});
+    row->pack(Record{{"fill", "x"}, {"padx", 18}});
+    const auto field = [&](const char* placeholder, int width) {
+        Record opts{{"height", 36}, {"corner_radius", 8}, {"font", font_spec(13)}, {"placeholder_text", placeholder}};
+        if (width > 0) opts["width"] = width;
+        return row->make<ui::Entry>(opts);
+    };
+    new_name = field("Ad, soyad", 0);
+    new_phone = field("Telefon", 150);
+    new_bday = field("Ad günü 15.03", 110);
+    // The phone and the birthday keep their widths; the name takes what is left.
+    new_bday->pack(Record{{"side", "right"}});
+    new_phone->pack(Record{{"side", "right"}, {"padx", 6}});
+    new_name->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
+    hint = card->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"text_color", COLOR_RED},
+                                        {"wraplength", 460}, {"justify", "left"}});
+    hint->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", Record::array({4, 4})}});
 }
 
-void CustomerPicker::build_foot() {
+bool CustomerPicker::offers_removal() const { return !on_pick_ && till_.cart_customer.is_object() && !till_.cart_customer.empty(); }
+
+void CustomerPicker::build_foot(ui::Frame* card) {
     Look& look = till_.ctx().look();
-    auto* foot = win->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    foot->pack(Record{{"fill", "x"}, {"padx", 10}, {"pady", Record::array({4, 10})}});
+    auto* foot = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    foot->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({4, 16})}});
+    foot->columnconfigure(0, Record{{"weight", 1}, {"uniform", "foot"}});
+    foot->columnconfigure(1, Record{{"weight", 1}, {"uniform", "foot"}});
     std::weak_ptr<CustomerPicker> self = weak_from_this();
-    foot->make<ui::Button>(Record{{"text", "Müştərini çıxar"}, {"height", 38}, {"corner_radius", 10},
-                                  {"font", font_spec(13)}, {"fg_color", "transparent"}, {"border_width", 1},
-                                  {"border_color", look._border()}, {"hover_color", look._border()},
-                                  {"text_color", COLOR_RED}},
-                           [self] {
-                               if (auto me = self.lock()) me->remove_customer();
+    const bool removal = offers_removal();
+    foot->make<ui::Button>(Record{{"text", removal ? "Müştərini çıxar" : "Bağla"}, {"height", 40},
+                                  {"corner_radius", 10}, {"font", font_spec(13)}, {"fg_color", look._bg()},
+                                  {"hover_color", look._border()},
+                                  {"text_color", removal ? std::string(COLOR_RED) : look._text()}},
+                           [self, removal] {
+                               auto me = self.lock();
+                               if (!me) return;
+                               if (removal)
+                                   me->remove_customer();
+                               else
+                                   me->cancel();
                            })
-        ->pack(Record{{"side", "left"}});
-    foot->make<ui::Button>(Record{{"text", "Bağla"}, {"height", 38}, {"width", 100}, {"corner_radius", 10},
-                                  {"font", font_spec(13)}, {"fg_color", look._border()},
-                                  {"hover_color", look._muted()}, {"text_color", look._text()}},
+        ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", Record::array({0, 6})}});
+    foot->make<ui::Button>(Record{{"text", "＋  Əlavə et və seç"}, {"height", 40}, {"corner_radius", 10},
+                                  {"font", font_spec(13, true)}, {"fg_color", COLOR_EMERALD},
+                                  {"hover_color", COLOR_EMERALD_HOVER}},
                            [self] {
-                               if (auto me = self.lock()) me->cancel();
+                               if (auto me = self.lock()) me->add_new();
                            })
-        ->pack(Record{{"side", "right"}});
+        ->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({6, 0})}});
 }
 
-void CustomerPicker::refill_soon() {
-    // One search for a burst of typing: the list follows the text a moment after the last key.
-    if (!refill_job_.empty()) till_.host().till_window().after_cancel(refill_job_);
-    std::weak_ptr<CustomerPicker> self = weak_from_this();
-    refill_job_ = till_.host().schedule("_cust_refill", REFILL_MS, [self] {
-        if (auto me = self.lock()) {
-            me->refill_job_.clear();
-            me->fill();
-        }
-    });
-}
-
-void CustomerPicker::fill() {
-    if (!alive()) return;
+Records CustomerPicker::fill() {
+    if (!alive()) return {};
     Look& look = till_.ctx().look();
     while (!list->children().empty()) list->children().back()->destroy();
     rows.clear();
+    not_found = nullptr;
     Record found = Record::array();
     try {
         found = till_.store().find_customers(search->get(), LIST_LIMIT);
     } catch (const std::exception& e) {
-        say(std::string("✗ ") + e.what(), COLOR_RED);
-        return;
+        say(e.what(), COLOR_RED);
+        return {};
     }
     std::weak_ptr<CustomerPicker> self = weak_from_this();
+    Records out;
     for (const Record& c : found) {
         auto* b = list->make<ui::Button>(
-            Record{{"text", row_text(c)}, {"height", 36}, {"corner_radius", 8}, {"anchor", "w"},
-                   {"font", font_spec(13)}, {"fg_color", look._bg()}, {"hover_color", look._border()},
+            Record{{"text", row_text(c)}, {"height", 34}, {"corner_radius", 8}, {"anchor", "w"},
+                   {"font", font_spec(13)}, {"fg_color", "transparent"}, {"hover_color", look._border()},
                    {"text_color", look._text()}},
             [self, c] {
                 if (auto me = self.lock()) me->choose(c);
             });
-        b->pack(Record{{"fill", "x"}, {"pady", 2}});
+        b->pack(Record{{"fill", "x"}, {"pady", 1}});
         rows.emplace_back(b, c);
+        out.push_back(c);
     }
-    if (found.empty())
-        say(trim(search->get()).empty() ? "Hələ müştəri yoxdur" : "Tapılmadı", look._muted());
-    else
-        say("", look._muted());
+    if (out.empty()) {
+        not_found = list->make<ui::Label>(
+            Record{{"text", NOT_FOUND}, {"font", font_spec(12)}, {"text_color", look._muted()}});
+        not_found->pack(Record{{"pady", 20}});
+    }
+    return out;
+}
+
+void CustomerPicker::on_enter() {
+    const Records found = fill();
+    if (found.size() == 1) choose(found[0]);
 }
 
 void CustomerPicker::say(const std::string& text, const std::string& color) {
@@ -220,22 +239,19 @@ void CustomerPicker::choose(const Record& c) {
 
 void CustomerPicker::add_new() {
     if (!alive()) return;
-    const std::string name = trim(new_name->get());
-    if (name.empty()) {
-        say("Müştərinin adını yazın", COLOR_RED);
-        new_name->focus();
-        return;
-    }
+    // The texts go as typed: the store trims them, checks them in its own order and says
+    // what is wrong. An empty phone field takes the number typed into the search.
+    const std::string phone = new_phone->get().empty() ? search->get() : new_phone->get();
     Record c;
     try {
-        const Record id = till_.store().add_customer(name, trim(new_phone->get()));
+        const Record id = till_.store().add_customer(new_name->get(), phone, new_bday->get());
         c = till_.store().get_customer(id);
     } catch (const ValidationError& e) {
-        say(std::string("✗ ") + e.what(), COLOR_RED);
+        say(e.what(), COLOR_RED);
         return;
     }
     if (!c.is_object() || c.empty()) {
-        say("✗ Müştəri yazılmadı", COLOR_RED);
+        say("Müştəri yazılmadı", COLOR_RED);
         return;
     }
     choose(c);
@@ -245,7 +261,7 @@ void CustomerPicker::remove_customer() {
     if (!alive()) return;
     auto keep = shared_from_this();
     close();
-    if (on_pick_) return;  // the caller's own choice: the sale's customer stays
+    if (on_pick_) return;  // only offered in sale mode
     till_.cart_customer = nullptr;
     till_.cart_bonus = 0.0;
     till_._refresh_cart();
@@ -261,6 +277,13 @@ void CustomerPicker::cancel() {
 void CustomerPicker::close() {
     win->release_and_destroy();
     win = nullptr;
+    // The sale screen takes the focus back once the picker is gone. A caller's window (the
+    // payment dialog, the debt payment) opens on the pick and keeps its own focus, so only
+    // the sale's own picker hands it back.
+    if (!on_pick_) {
+        SaleTill* till = &till_;
+        till_.host().schedule("_refocus_pos", REFOCUS_MS, [till] { till->_refocus_pos(); });
+    }
     if (on_close_) on_close_();
 }
 

@@ -17,6 +17,7 @@
 #include "store/data_store.h"
 #include "store/store_interface.h"
 #include "tests/app/event_loop.h"
+#include "ui/window.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
 #include "tests/app/widget_walk.h"
@@ -56,6 +57,18 @@ class CustomersTest : public varokan::testing::ShellFixture<CustomersWindow> {
         if (std::find(window->allowed.begin(), window->allowed.end(), "customers") == window->allowed.end())
             window->allowed.push_back("customers");
         db().set_actor(username, full_name);
+    }
+    // Waits, with the event loop running, until a message box was asked for (at most 10 s).
+    void wait_for_message() {
+        for (int i = 0; i < 400 && dialogs->messages.empty(); ++i) loop::wait(25);
+    }
+    // Whether a borderless busy window stands over the main window.
+    bool busy_window_up() {
+        for (const auto& child : window->children())
+            if (auto* top = dynamic_cast<ui::Toplevel*>(child.get());
+                top && ui::Tk::get().call({"wm", "overrideredirect", top->path()}) == "1")
+                return true;
+        return false;
     }
     StoreInterface& store() { return *window->shop_store(); }
     DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }

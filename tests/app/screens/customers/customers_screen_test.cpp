@@ -7,6 +7,7 @@
 #include "app/screens/customers/customer_windows.h"
 #include "tests/app/fake_table_dialogs.h"
 #include "app/shell/screen_memory.h"
+#include "store/customer_import.h"
 #include "tests/app/screens/customers/customers_fixture.h"
 #include "tests/store/sheet_files.h"
 #include "ui/check_box.h"
@@ -280,9 +281,9 @@ TEST(CustomersImportReport, CountsDebtsAndTheFirstTenErrors) {
 namespace varokan::app::customers_test {
 namespace {
 
-// A workbook picked in the file dialog: its customers added, their debts recorded as opening
-// debts, its row errors reported, and the list refreshed; a file without a name column is
-// reported and changes nothing.
+// A workbook picked in the file dialog: read on a worker under the busy window, its
+// customers added, their debts recorded as opening debts, its row errors reported, and the
+// list refreshed; a file without a name column is reported and changes nothing.
 TEST_F(CustomersTest, AnImportReportsItsRowErrorsAndRefreshesTheList) {
     varokan::testing::FakeTableDialogs& files = varokan::testing::install_fake_table_dialogs(window->tables());
     open_customers();
@@ -293,6 +294,9 @@ TEST_F(CustomersTest, AnImportReportsItsRowErrorsAndRefreshesTheList) {
                                         {"Səhv nömrə", "", "050-12", "5"}});
     files.open_answer = path;
     _customers_import(*window);
+    EXPECT_TRUE(dialogs->messages.empty()) << "the file is read off the window thread";
+    EXPECT_TRUE(busy_window_up());
+    wait_for_message();
     ASSERT_EQ(files.opened.size(), 1u);
     EXPECT_EQ(files.opened[0].title, "Müştərilər — Excel faylı");
     ASSERT_EQ(dialogs->messages.size(), 1u);
@@ -300,6 +304,7 @@ TEST_F(CustomersTest, AnImportReportsItsRowErrorsAndRefreshesTheList) {
               "info|Müştərilər yükləndi|Yeni: 2\nYenilənib: 0\nTopdan müştəri: 1\n\nBorcu olan: 1 müştəri\n"
               "Borc cəmi: 120.50 ₼\n(ilkin borc kimi yazıldı — kassaya / növbəyə düşmür)\n\nXətalar:\n"
               "Sətir 4: \"Səhv nömrə\" — telefon səhvdir (050-12), yazılmadı");
+    EXPECT_FALSE(busy_window_up());
     EXPECT_EQ(rows().size(), 2u) << "the list follows";
     const Record ali = db().conn().query_one("SELECT id FROM customers WHERE name = 'Əli Məmmədov'");
     EXPECT_EQ(store().customer_debt(ali["id"]), 120.5);
@@ -307,9 +312,32 @@ TEST_F(CustomersTest, AnImportReportsItsRowErrorsAndRefreshesTheList) {
     dialogs->messages.clear();
     varokan::testing::write_xlsx(path, {{"Mobil", "Borc"}, {"0501112233", "5"}});
     _customers_import(*window);
+    wait_for_message();
     EXPECT_EQ(dialogs->messages,
               Texts{"error|Müştərilər|Faylı oxumaq alınmadı:\nFaylda \"Ad\" sütunu tapılmadı"});
     EXPECT_EQ(rows().size(), 2u);
+}
+
+// An operator may import customers, but not a file whose debts would replace opening debts.
+TEST_F(CustomersTest, AnOperatorsImportWithDebtsIsRefusedAndWritesNothing) {
+    varokan::testing::FakeTableDialogs& files = varokan::testing::install_fake_table_dialogs(window->tables());
+    sign_in("oper1", "Operator", "Rauf Əliyev");
+    open_customers();
+    const std::string path = (dir.path() / "borclar.xlsx").string();
+    varokan::testing::write_xlsx(path, {{"Ad", "Mobil", "Borc"}, {"Əli", "0501234567", "40"}});
+    files.open_answer = path;
+    _customers_import(*window);
+    wait_for_message();
+    EXPECT_EQ(dialogs->messages, Texts{std::string("error|Müştərilər|") + DEBTS_ADMIN_ONLY});
+    EXPECT_EQ(db().conn().scalar("SELECT COUNT(*) FROM customers"), 0);
+
+    dialogs->messages.clear();
+    varokan::testing::write_xlsx(path, {{"Ad", "Mobil"}, {"Əli", "0501234567"}});
+    _customers_import(*window);
+    wait_for_message();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0], "info|Müştərilər yükləndi|Yeni: 1\nYenilənib: 0\nTopdan müştəri: 0");
+    EXPECT_EQ(rows().size(), 1u);
 }
 
 }  // namespace

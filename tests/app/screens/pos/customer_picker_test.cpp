@@ -4,6 +4,8 @@
 #include "app/screens/pos/customer_picker.h"
 
 #include "tests/app/screens/pos/cart_fixture.h"
+#include "app/look/colors.h"
+#include "store/money.h"
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/theme.h"
@@ -12,6 +14,8 @@
 
 namespace varokan::app::pos_test {
 namespace {
+
+const char* const ADD_AND_PICK = "＋  Əlavə et və seç";
 
 class CustomerPickerTest : public CartTest {
   protected:
@@ -55,7 +59,8 @@ TEST_F(CustomerPickerTest, TheWindowIsModalOverTheMainWindow) {
     ui::Toplevel* win = picker()->win;
     EXPECT_EQ(ui::Tk::get().call({"wm", "title", win->path()}), "Müştəri");
     EXPECT_EQ(ui::Tk::get().call({"wm", "transient", win->path()}), window->path());
-    EXPECT_NE(button(win, "Müştərini çıxar"), nullptr);
+    EXPECT_NE(button(win, "Bağla"), nullptr) << "no customer on the sale yet";
+    EXPECT_EQ(button(win, "Müştərini çıxar"), nullptr);
     bool heading = false;
     for (ui::Label* l : all<ui::Label>(win)) heading = heading || text_of(l) == "Bonus üçün müştəri";
     EXPECT_TRUE(heading);
@@ -82,19 +87,21 @@ TEST_F(CustomerPickerTest, TheSearchFindsByNameOrPhone) {
         type(c.typed);
         EXPECT_EQ(listed(), c.names);
     }
-    EXPECT_EQ(text_of(picker()->hint), "Tapılmadı");
+    ASSERT_NE(picker()->not_found, nullptr);
+    EXPECT_EQ(text_of(picker()->not_found), CustomerPicker::NOT_FOUND);
+    EXPECT_EQ(text_of(picker()->hint), "") << "the error line is for refusals only";
 
-    // Typed as the cashier does: the list follows a moment after the last key.
+    // Typed as the cashier does: the list follows every key released, at once.
     type("");
+    EXPECT_EQ(picker()->not_found, nullptr);
     const std::string field = picker()->search->entry_path();
     loop::give_focus(field);
-    for (const char* typed : {"R", "ə"}) {
-        picker()->search->insert("end", typed);
-        ui::Tk::get().call({"event", "generate", field, "<KeyRelease>", "-keysym", "a"});
-    }
-    EXPECT_EQ(listed().size(), 3u) << "not yet";
-    loop::wait(250);
+    picker()->search->insert("end", "R");
+    ui::Tk::get().call({"event", "generate", field, "<KeyRelease>", "-keysym", "R"});
     EXPECT_EQ(listed(), (Texts{"Rəşad Əliyev"}));
+    picker()->search->insert("end", "x");
+    ui::Tk::get().call({"event", "generate", field, "<KeyRelease>", "-keysym", "Shift_L"});
+    EXPECT_TRUE(listed().empty()) << "a modifier key also runs the search";
 }
 
 TEST_F(CustomerPickerTest, AChoiceWithoutACallerBecomesTheSalesCustomer) {
@@ -111,10 +118,14 @@ TEST_F(CustomerPickerTest, AChoiceWithoutACallerBecomesTheSalesCustomer) {
     EXPECT_NE(text_of(page()->cart_customer_label).find("Rəşad Əliyev"), std::string::npos);
     EXPECT_EQ(focus_asked(), page()->search_entry->entry_path());
 
-    open(false);  // "Müştərini çıxar" takes the customer off the sale
+    open(false);  // "Müştərini çıxar" takes the customer and the bonus payment off the sale
+    EXPECT_EQ(button(picker()->win, "Bağla"), nullptr);
+    till().cart_bonus = 0.5;
     button(picker()->win, "Müştərini çıxar")->invoke();
     EXPECT_TRUE(till().cart_customer.is_null());
+    EXPECT_EQ(till().cart_bonus, 0.0);
     EXPECT_EQ(closed, 1);
+    EXPECT_GE(window->times_scheduled("_refocus_pos"), 2) << "after each closing";
 }
 
 TEST_F(CustomerPickerTest, AChoiceForACallerGoesToItAMomentAfterClosing) {
@@ -131,9 +142,10 @@ TEST_F(CustomerPickerTest, AChoiceForACallerGoesToItAMomentAfterClosing) {
     EXPECT_EQ(varokan::text_of(picked[0]["name"]), "Aysel Məmmədova");
     EXPECT_EQ(varokan::text_of(till().cart_customer["name"]), "Kamran Quliyev") << "the caller decides";
 
-    for (const char* how : {"Müştərini çıxar", "Bağla", "Escape"}) {
+    for (const char* how : {"Bağla", "Escape"}) {
         SCOPED_TRACE(how);
         open(true);
+        EXPECT_EQ(button(picker()->win, "Müştərini çıxar"), nullptr) << "never offered to a caller";
         if (std::string(how) == "Escape") {
             const std::string field = picker()->search->entry_path();
             loop::give_focus(field);
@@ -150,32 +162,101 @@ TEST_F(CustomerPickerTest, AChoiceForACallerGoesToItAMomentAfterClosing) {
 
 TEST_F(CustomerPickerTest, ANewCustomerNeedsANameAndIsChosenOnceAdded) {
     open(true);
-    picker()->new_phone->insert("0", "0709998877");
-    button(picker()->win, "Əlavə et")->invoke();
-    EXPECT_TRUE(picker()->alive());
-    EXPECT_EQ(text_of(picker()->hint), "Müştərinin adını yazın");
-    picker()->new_name->insert("0", "   ");
-    button(picker()->win, "Əlavə et")->invoke();
-    EXPECT_EQ(text_of(picker()->hint), "Müştərinin adını yazın") << "blanks are no name";
-
-    // A phone another customer has: the store's refusal shows, nothing is added.
-    picker()->new_name->erase("0");
-    picker()->new_name->insert("0", "Nigar Babayeva");
-    picker()->new_phone->erase("0");
-    picker()->new_phone->insert("0", "0501234567");
-    button(picker()->win, "Əlavə et")->invoke();
-    EXPECT_TRUE(picker()->alive());
-    EXPECT_EQ(text_of(picker()->hint).rfind("✗ ", 0), 0u);
+    const auto add = [&](const char* name, const char* phone, const char* bday) {
+        for (ui::Entry* e : {picker()->new_name, picker()->new_phone, picker()->new_bday}) e->erase("0");
+        picker()->new_name->insert("0", name);
+        picker()->new_phone->insert("0", phone);
+        picker()->new_bday->insert("0", bday);
+        button(picker()->win, ADD_AND_PICK)->invoke();
+        return picker()->alive() ? text_of(picker()->hint) : std::string("added");
+    };
+    // The store's checks, in its order, and its messages as they are.
+    struct Case {
+        const char* name;
+        const char* phone;
+        const char* bday;
+        std::string error;
+    };
+    const std::string bday_msg = "Ad gününü gün.ay və ya gün.ay.il şəklində yazın (məs. 15.03 və ya 15.03.1990)";
+    const Case cases[] = {
+        {"", "0709998877", "31.02", bday_msg},
+        {"", "0709998877", "", "Müştərinin adını yazın"},
+        {"   ", "0709998877", "", "Müştərinin adını yazın"},
+        {"Nigar Babayeva", "070 99", "", "Telefon nömrəsini tam yazın (topdan müştəridə telefon vacib deyil)"},
+        {"Nigar Babayeva", "050-123-45-67", "",
+         "Bu nömrə artıq \"Aysel Məmmədova\" adına qeydiyyatdadır"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "|" + c.phone + "|" + c.bday);
+        EXPECT_EQ(add(c.name, c.phone, c.bday), c.error);
+        EXPECT_EQ(picker()->hint->cget("text_color"), COLOR_RED);
+    }
     EXPECT_TRUE(store().find_customers("Nigar", 30).empty());
+    EXPECT_EQ(picker()->new_name->get(), "Nigar Babayeva") << "the fields keep what was typed";
 
-    picker()->new_phone->erase("0");
-    picker()->new_phone->insert("0", "0709998877");
-    button(picker()->win, "Əlavə et")->invoke();
-    EXPECT_FALSE(picker()->alive());
+    EXPECT_EQ(add("Nigar Babayeva", "0709998877", "29.02"), "added");
     loop::wait(120);
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_EQ(varokan::text_of(picked[0]["name"]), "Nigar Babayeva");
+    EXPECT_EQ(varokan::text_of(picked[0]["birthday"]), "02-29");
     EXPECT_EQ(store().find_customers("Nigar", 30).size(), 1u);
+}
+
+// With the phone field empty the number typed into the search is the new customer's.
+TEST_F(CustomerPickerTest, TheSearchTextIsThePhoneOfANewCustomerWithoutOne) {
+    open(true);
+    type("055 11");
+    picker()->new_name->insert("0", "Elçin");
+    button(picker()->win, ADD_AND_PICK)->invoke();
+    EXPECT_EQ(text_of(picker()->hint), "Telefon nömrəsini tam yazın (topdan müştəridə telefon vacib deyil)");
+    type("055 111 22 33");
+    button(picker()->win, ADD_AND_PICK)->invoke();
+    loop::wait(120);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(varokan::text_of(picked[0]["phone"]), "0551112233");
+    EXPECT_FALSE(truth_of(picked[0]["wholesale"]));
+}
+
+// Return in the search field picks the one customer it finds; with several or none it only
+// lists them again.
+TEST_F(CustomerPickerTest, EnterPicksTheOnlyMatch) {
+    open(true);
+    const std::string field = picker()->search->entry_path();
+    for (const char* typed : {"ay", "Zaur"}) {
+        SCOPED_TRACE(typed);
+        picker()->search->erase("0");
+        picker()->search->insert("0", typed);
+        loop::give_focus(field);
+        ui::Tk::get().call({"event", "generate", field, "<KeyPress>", "-keysym", "Return"});
+        EXPECT_TRUE(picker()->alive());
+    }
+    picker()->search->erase("0");
+    picker()->search->insert("0", "0 51-222");  // Aygün's phone digits among others
+    ui::Tk::get().call({"event", "generate", field, "<KeyPress>", "-keysym", "KP_Enter"});
+    EXPECT_FALSE(picker()->alive());
+    loop::wait(120);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(varokan::text_of(picked[0]["name"]), "Aygün Həsənova");
+}
+
+// One listed customer: the pieces joined by a blank, a middle dot and a blank each side, three
+// blanks wide; the bonus always, the debt only when owed.
+TEST(CustomerPickerRow, NameWholesalePhoneBonusAndDebt) {
+    struct Case {
+        Record c;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Record{{"name", "Aysel"}, {"phone", "0501234567"}, {"bonus", 0}, {"debt", 0}},
+         "Aysel   ·   0501234567   ·   bonus " + fmt_money(0.0)},
+        {Record{{"name", "Topçu MMC"}, {"phone", ""}, {"bonus", 2.5}, {"wholesale", 1}, {"debt", 1234.5}},
+         "Topçu MMC   ·   TOPDAN   ·   bonus " + fmt_money(2.5) + "   ·   borc " + fmt_money(1234.5)},
+        {Record{{"name", "Rauf"}, {"bonus", 1}, {"debt", 0.004}}, "Rauf   ·   bonus " + fmt_money(1.0)},
+        {Record{{"name", "Rauf"}, {"bonus", 1}, {"debt", -20}}, "Rauf   ·   bonus " + fmt_money(1.0)},
+        {Record{{"name", "Rauf"}, {"bonus", 1}, {"debt", 0.01}},
+         "Rauf   ·   bonus " + fmt_money(1.0) + "   ·   borc " + fmt_money(0.01)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CustomerPicker::row_text(c.c), c.text) << c.c.dump();
 }
 
 TEST_F(CustomerPickerTest, ASecondPickerClosesTheFirstWithoutAChoice) {
@@ -212,7 +293,7 @@ TEST_F(CustomerPickerTest, F7OpensThePickerAndANewCustomerBecomesTheSalesCustome
     picker()->new_name->insert("0", "Nigar Babayeva");
     picker()->new_phone->insert("0", "070 999 88 77");
     EXPECT_FALSE(loop::screenshot("cust60_picker_f7", "").empty());
-    button(picker()->win, "Əlavə et")->invoke();
+    button(picker()->win, ADD_AND_PICK)->invoke();
     loop::wait(120);
     EXPECT_FALSE(picker()->alive());
     EXPECT_EQ(varokan::text_of(till().cart_customer["name"]), "Nigar Babayeva");
