@@ -107,6 +107,9 @@ void GiftCardsScreen::header(ui::Widget* outer) {
             if (GiftCardsScreen* s = live(ctx)) s->actions->_gift_check_dialog();
         })
         ->pack(Record{{"side", "right"}, {"padx", Record::array({0, 8})}});
+    // The validity of cards sold from now on stands in the header: beside the five status
+    // buttons a narrow window has no room for it.
+    if (ctx_._is_admin()) validity_menu(head);
 }
 
 void GiftCardsScreen::filter_bar(ui::Widget* outer) {
@@ -130,7 +133,11 @@ void GiftCardsScreen::filter_bar(ui::Widget* outer) {
         [&ctx](const std::string&) { app::_gift_refresh(ctx); });
     gift_st->set("Hamısı");
     gift_st->pack(Record{{"side", "left"}, {"padx", Record::array({10, 0})}});
-    if (!ctx_._is_admin()) return;
+}
+
+void GiftCardsScreen::validity_menu(ui::Widget* bar) {
+    Look& look = ctx_.look();
+    AppContext& ctx = ctx_;
     Texts choices;
     for (const GiftValidity& v : gift_validities()) choices.push_back(v.text);
     gift_exp = bar->make<ui::OptionMenu>(
@@ -139,7 +146,7 @@ void GiftCardsScreen::filter_bar(ui::Widget* outer) {
             if (GiftCardsScreen* s = live(ctx)) s->actions->set_exp(text);
         });
     gift_exp->set(actions->validity_text());
-    gift_exp->pack(Record{{"side", "right"}});
+    gift_exp->pack(Record{{"side", "right"}, {"padx", Record::array({0, 16})}});
     bar->make<ui::Label>(Record{{"text", "Yeni kartların müddəti:"}, {"font", font_spec(12)},
                                 {"text_color", look._muted()}})
         ->pack(Record{{"side", "right"}, {"padx", Record::array({10, 6})}});

@@ -58,6 +58,7 @@ class GiftCardsScreen : public Screen {
   private:
     void header(ui::Widget* outer);
     void filter_bar(ui::Widget* outer);
+    void validity_menu(ui::Widget* bar);
     void table(ui::Widget* outer);
     void tiles(const Record& stats);
 

@@ -92,7 +92,7 @@ void GiftCreateDialog::build() {
         close();
         return ui::Flow::Break;
     });
-    DialogKit::_center_dialog(win, 440, 440);
+    DialogKit::_fit_dialog(win, card, 440);
     ui::Toplevel* w = win;
     w->after(100, [w] { w->grab_set(); });
 }

@@ -91,7 +91,8 @@ void GiftSellWindow::build() {
                                  {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({16, 2})}});
     card->make<ui::Label>(Record{{"text", text_of(member(card_, "code")) + "  •  " + nominal},
-                                 {"font", font_spec(24, true)}, {"text_color", COLOR_EMERALD}})
+                                 {"font", font_spec(22, true)}, {"text_color", COLOR_EMERALD},
+                                 {"wraplength", 400}, {"justify", "left"}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}});
     const Record months = ctx_.shop_store()->gift_expiry_months();
     terms = card->make<ui::Label>(Record{{"text", gift_terms_line(months.is_number() ? months.get<int64_t>() : 12)},
@@ -139,7 +140,8 @@ void GiftSellWindow::build() {
         save();
         return ui::Flow::Break;
     });
-    DialogKit::_center_dialog(win, 440, 470);
+    // At least 440 × 470, taller when the texts need it (a long code wraps), centred.
+    DialogKit::_fit_dialog(win, card, 440);
     ui::Toplevel* w = win;
     ui::Entry* first = name;
     w->after(100, [w, first] {

@@ -32,6 +32,7 @@
 #include "ui/tcl.h"
 #include "ui/entry.h"
 #include "ui/label.h"
+#include "ui/option_menu.h"
 #include "ui/segmented_button.h"
 #include "ui/window.h"
 
@@ -109,8 +110,11 @@ TEST_F(GiftScreen, ListFiltersSearchesAndTotalsEveryCard) {
                                         {"sold_method", "Kart"}, {"customer_name", "Aysel"},
                                         {"customer_phone", "0501234567"}, {"expires", ""}});
     varokan::testing::insert_gift_card(db(), "M5000000003", 50, 0, {{"status", "void"}});
+    db().set_meta("gift_expiry_months", "18");
     open_screen();
     ASSERT_TRUE(screen());
+    ASSERT_TRUE(screen()->gift_exp);
+    EXPECT_EQ(screen()->gift_exp->get(), "18 ay");
     Texts ids = row_ids();
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (Texts{"M1000000001", "M5000000002", "M5000000003"}));
