@@ -30,8 +30,8 @@ TEST_F(GiftScanSale, AnUnsoldCardScannedOpensItsSaleWindow) {
     for (ui::Toplevel* t : varokan::testing::widgets_under<ui::Toplevel>(window.get()))
         if (t->title() == "Hədiyyə kartı satışı") win = t;
     ASSERT_TRUE(win) << "the sale window opens";
-    loop::wait(200);
-    picture("gift90_till_scan_sale");
+    loop::wait(600);
+    loop::screenshot("gift90_till_scan_sale", "");
     dialogs->answers = {false};
     std::vector<ui::Entry*> entries = varokan::testing::widgets_under<ui::Entry>(win);
     ASSERT_EQ(entries.size(), 2u);
