@@ -171,6 +171,10 @@ void GiftSellWindow::save() {
     } catch (const ValidationError& e) {
         status->configure(Record{{"text", std::string("✗ ") + e.what()}});
         return;
+    } catch (const PermissionError& e) {
+        // Another user's shift or a right taken away meanwhile: told the same way.
+        status->configure(Record{{"text", std::string("✗ ") + e.what()}});
+        return;
     }
     // Closing ends this object once the window goes: what follows is taken first.
     std::shared_ptr<GiftSellWindow> keep = self_;
