@@ -4,6 +4,8 @@
 #include "app/screens/customers/customers_screen.h"
 #include "app/screens/audit/audit_screen.h"
 #include "app/screens/dashboard/dashboard_screen.h"
+#include "app/screens/gift_cards/gift_card_windows.h"
+#include "app/screens/gift_cards/gift_cards_screen.h"
 #include "app/screens/documents/documents_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
@@ -52,7 +54,8 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"whmove", false, [](AppContext& ctx) { return std::make_unique<WhMoveScreen>(ctx); }},
         {"customers", false,
          [](AppContext& ctx) { return std::make_unique<CustomersScreen>(ctx); }},
-        {"gift_cards", false, {}},
+        {"gift_cards", false,
+         [](AppContext& ctx) { return std::make_unique<GiftCardsScreen>(ctx); }},
         {"audit", false, [](AppContext& ctx) { return std::make_unique<AuditScreen>(ctx); }},
         {"labelprint", false,
          [](AppContext& ctx) { return std::make_unique<LabelPrintScreen>(ctx); }},
@@ -84,7 +87,10 @@ Edition retail_edition() {
     edition.ROLE_VIEWS = ROLE_VIEWS();
     edition.VIEW_ROUTES = retail_view_routes();
     edition.make_till = [](AppContext& ctx, TillHost& host) -> std::unique_ptr<TillPort> {
-        return std::make_unique<SaleTill>(ctx, host);
+        auto till = std::make_unique<SaleTill>(ctx, host);
+        // An unsold card scanned at the till opens its sale window, with no follow-up.
+        till->_gift_sell_dialog = [&ctx](const Record& card) { _gift_sell_dialog(ctx, card); };
+        return till;
     };
     return edition;
 }

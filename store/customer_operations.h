@@ -64,7 +64,7 @@
     OP(Record, wish_count, ACC_ANY)                                                                \
     OP(Record, wish_delete, ACC_SECTION("dashboard"), (R, const Record&, ids))                     \
     OP(Record, gift_expiry_months, ACC_ANY)                                                        \
-    OP(Record, gift_create, ACC_SECTION("gift_cards"),                                             \
+    OP(Record, gift_create, ACC_ADMIN,                                                             \
        (R, const Record&, nominal), (D, const Record&, count, 1),                                  \
        (D, const Record&, user, ""))                                                               \
     OP(Record, gift_sell, ACC_SECTION("gift_cards", "pos"),                                        \

@@ -40,6 +40,7 @@ constexpr uint32_t CODE_SPAN = 10000000;  // the 7 random digits of a code
 constexpr int64_t DEFAULT_EXPIRY_MONTHS = 12;
 constexpr double LIST_LIMIT = 2000;
 const char* const GIFT_ADMIN_ONLY = "Kartı ləğv etmək və pulunu qaytarmaq yalnız administratora icazəlidir.";
+const char* const CREATE_ADMIN_ONLY = "Hədiyyə kartı yaratmaq yalnız administratora icazəlidir.";
 const char* const SELL_INTO_OTHER = "Kartı yalnız öz növbənizə sata bilərsiniz.";
 const char* const PAY_FROM_OTHER = "Kartın pulu yalnız öz növbənizdən qaytarıla bilər.";
 
@@ -190,6 +191,7 @@ Record DataStore::gift_expiry_months() {
 }
 
 Record DataStore::gift_create(const Record& nominal, const Record& count, const Record& user) {
+    refuse_unless_admin(*this, CREATE_ADMIN_ONLY);
     const double face = money(read_amount(nominal));
     if (face <= 0 || face != std::trunc(face) || face > NOMINAL_MAX)
         throw ValidationError("Nominal tam ədəd olmalıdır (məs. 100)");

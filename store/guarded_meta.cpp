@@ -59,6 +59,10 @@ constexpr std::array<std::string_view, 9> SHOP_PAGE_KEYS = {
 constexpr std::array<std::string_view, 3> RS_ADMIN_KEYS = {"rs_target_fc", "rs_svc_labels",
                                                            "rs_svc_scale"};
 
+// How long gift cards sold from now on stay valid: the gift cards screen's administrators'
+// menu sets it.
+constexpr std::array<std::string_view, 1> GIFT_ADMIN_KEYS = {"gift_expiry_months"};
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -99,7 +103,8 @@ bool is_shop_look_meta_key(const std::string& key) {
 bool is_admin_written_meta_key(const std::string& key) {
     return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS) ||
            listed(key, TILL_RULE_KEYS) || is_shop_look_meta_key(key) ||
-           listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS);
+           listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS) ||
+           listed(key, GIFT_ADMIN_KEYS);
 }
 
 }  // namespace varokan

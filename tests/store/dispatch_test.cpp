@@ -65,6 +65,7 @@ const std::string ADMIN_ONLY[] = {
     "home_reminders",
     "edit_user",
     "gift_unsell",       "gift_void",
+    "gift_create",
     "vr_debt",
     // a customer's account: limit, opening debt, bonus balance, deleting a payment
     "set_customer_credit_limit", "set_customer_opening_debt", "set_customer_bonus",
@@ -334,6 +335,7 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"show_markup", true, false},     {"recv_show_margin", true, false},
         {"hide_scale_btn", true, false},  {"hide_sup_btn", true, false},
         {"shop_logo", true, false},
+        {"gift_expiry_months", true, false},
         {"dashboard_note", true, true},   {"pf_", true, true},  // only names after the prefix
     };
     for (const char* kind : {"return", "cartdel", "credit"})

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/guarded_meta.h"
 #include "store/clock.h"
 #include "store/gift_card_use.h"
 #include "store/text_fold.h"
@@ -554,6 +555,22 @@ TEST_F(GiftCardsActing, VoidAndRefundAreForAdministratorsOnly) {
     EXPECT_EQ(row(unsold)["status"], "void");
     EXPECT_EQ(store->gift_moves(sold_card).back()["user"], "Aysel Admin");
     EXPECT_EQ(audit_details("Hədiyyə kartı ləğv edildi"), Texts{unsold + " — Aysel Admin"});
+}
+
+// Making cards is for administrators: the store refuses the others whatever their screens
+// offer, and nothing is written. (The validity key is refused to them where a request from
+// another computer is taken.)
+TEST_F(GiftCardsActing, BatchesAndValidityAreForAdministratorsOnly) {
+    for (const char* who : {"kassir1", "oper1"}) {
+        SCOPED_TRACE(who);
+        store->set_actor(who, "");
+        EXPECT_EQ(permission([&] { store->gift_create(100, 5, "Admin"); }),
+                  "Hədiyyə kartı yaratmaq yalnız administratora icazəlidir.");
+    }
+    EXPECT_EQ(count("gift_cards"), 0);
+    store->set_actor("admin2", "Aysel Admin");
+    EXPECT_EQ(store->gift_create(100, 2, "").size(), 2u);
+    EXPECT_TRUE(is_admin_written_meta_key("gift_expiry_months"));
 }
 
 TEST_F(GiftCardsActing, MoneyMovesOnlyThroughTheActingUsersOwnOpenShift) {

@@ -128,7 +128,8 @@ TEST_F(LanRights, EachKindOfUserAgainstEachAccessKind) {
         {"set_customer_bonus", Record::array({999999, 5}), "--+--"},
         {"deactivate_customer", Record::array({999999}), "-++-+"},
         {"import_customer_rows", Record::array({Record::array()}), "-++-+"},
-        {"gift_create", Record::array({0}), "-++--"},
+        // making gift cards is the administrators'
+        {"gift_create", Record::array({0}), "--+--"},
         {"add_receipt", Record::array({none}), "-++--"},
         {"add_product", Record::array({Record::object()}), "-++--"},
         {"merge_categories", Record::array({"Süd", none}), "-++--"},

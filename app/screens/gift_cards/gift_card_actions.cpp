@@ -145,7 +145,8 @@ void GiftCardActions::_gift_labels(const std::vector<std::string>& codes) {
 }
 
 std::string GiftCardActions::create_cards(const std::string& choice, const std::string& other,
-                                          const std::string& count, bool labels) {
+                                          const std::string& count, bool labels,
+                                          const std::function<void()>& on_made) {
     const std::string nominal_text = choice == OTHER_NOMINAL ? other : choice;
     const double nominal = _num(nominal_text, 0.0).value_or(0.0);
     const double n = std::trunc(_num(count, 0.0).value_or(0.0));
@@ -155,6 +156,7 @@ std::string GiftCardActions::create_cards(const std::string& choice, const std::
     } catch (const ValidationError& e) {
         return std::string("✗ ") + e.what();
     }
+    if (on_made) on_made();
     hooks_.refresh();
     hooks_.flash("🎁 " + std::to_string(codes.size()) + " kart yaradıldı", COLOR_EMERALD);
     if (labels) {

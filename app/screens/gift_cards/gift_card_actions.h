@@ -60,9 +60,11 @@ class GiftCardActions {
     // The creation dialog's save: the nominal (`other` when `choice` is "Başqa"), the
     // count read as typed. "" on success, after the table refresh, the confirmation and,
     // with `labels`, the labels of the new cards; else the dialog's error line ("✗ " and
-    // the store's refusal), nothing made.
+    // the store's refusal), nothing made. `on_made` runs first of all after a success
+    // (the dialog closes there).
     std::string create_cards(const std::string& choice, const std::string& other,
-                             const std::string& count, bool labels);
+                             const std::string& count, bool labels,
+                             const std::function<void()>& on_made = {});
     // The validity menu: stores the chosen months for cards sold from now on.
     void set_exp(const std::string& text);
     // The validity menu's text now.
