@@ -89,7 +89,7 @@ TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
               (std::vector<std::string>{"Proqramı bağla|Proqram bağlansın?", "Sil|Silinsin?"}));
     ASSERT_EQ(fake.messages.size(), 3u);
     EXPECT_EQ(fake.messages[0], "info|Uzaqdan kömək|Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
-    EXPECT_EQ(fake.messages[1], "warning|Nüsxə|Verilənlər bazası açıq deyil.");
+    EXPECT_EQ(fake.messages[1], "warning|Ehtiyat nüsxə|Verilənlər bazası açıq deyil.");
     EXPECT_EQ(fake.messages[2].rfind(
                   "error|Xəta|Gözlənilməz xəta baş verdi:\n\nstd::runtime_error: Alınmadı", 0),
               0u)
