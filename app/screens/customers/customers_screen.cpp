@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/app_context.h"
+#include "app/kits/live_screens.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
@@ -27,13 +28,6 @@ namespace varokan::app {
 
 namespace {
 
-// The live screen of each context: set while a screen's table is built, cleared when the
-// screen goes.
-std::map<const AppContext*, CustomersScreen*>& screens() {
-    static std::map<const AppContext*, CustomersScreen*> of;
-    return of;
-}
-
 bool starts_with(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
@@ -41,15 +35,12 @@ bool starts_with(const std::string& text, const char* prefix) {
 }  // namespace
 
 CustomersScreen::~CustomersScreen() {
-    auto& of = screens();
-    if (const auto it = of.find(&ctx_); it != of.end() && it->second == this) of.erase(it);
+    LiveScreens<CustomersScreen>::leave(ctx_, this);
 }
 
 CustomersScreen* CustomersScreen::live(const AppContext& ctx) {
-    const auto& of = screens();
-    const auto it = of.find(&ctx);
-    if (it == of.end()) return nullptr;
-    CustomersScreen* screen = it->second;
+    CustomersScreen* screen = LiveScreens<CustomersScreen>::of_context(ctx);
+    if (screen == nullptr) return nullptr;
     return screen->cust_tree && ui::window_exists(screen->tree_path_) ? screen : nullptr;
 }
 
@@ -114,7 +105,7 @@ void CustomersScreen::show_customers() {
     card->columnconfigure(0, Record{{"weight", 1}});
     card->rowconfigure(1, Record{{"weight", 1}});
     table(card);
-    screens()[&ctx_] = this;
+    LiveScreens<CustomersScreen>::enter(ctx_, this);
     _customers_refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/app_context.h"
+#include "app/kits/live_screens.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
@@ -29,28 +30,16 @@
 
 namespace varokan::app {
 
-namespace {
-
-std::map<const AppContext*, GiftCardsScreen*>& screens() {
-    static std::map<const AppContext*, GiftCardsScreen*> of;
-    return of;
-}
-
-}  // namespace
-
 GiftCardsScreen::GiftCardsScreen(AppContext& ctx, std::optional<GiftScreenHooks> hooks)
     : Screen(ctx), hooks_(hooks ? std::move(*hooks) : gift_screen_hooks(ctx)) {}
 
 GiftCardsScreen::~GiftCardsScreen() {
-    auto& of = screens();
-    if (const auto it = of.find(&ctx_); it != of.end() && it->second == this) of.erase(it);
+    LiveScreens<GiftCardsScreen>::leave(ctx_, this);
 }
 
 GiftCardsScreen* GiftCardsScreen::live(const AppContext& ctx) {
-    const auto& of = screens();
-    const auto it = of.find(&ctx);
-    if (it == of.end()) return nullptr;
-    GiftCardsScreen* screen = it->second;
+    GiftCardsScreen* screen = LiveScreens<GiftCardsScreen>::of_context(ctx);
+    if (screen == nullptr) return nullptr;
     return screen->gift_tree && ui::window_exists(screen->tree_path_) ? screen : nullptr;
 }
 
@@ -79,7 +68,7 @@ void GiftCardsScreen::show_gift_cards() {
     gift_stats_row->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({10, 8})}});
     filter_bar(outer);
     table(outer);
-    screens()[&ctx_] = this;
+    LiveScreens<GiftCardsScreen>::enter(ctx_, this);
     _gift_refresh();
 }
 

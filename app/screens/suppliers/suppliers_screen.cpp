@@ -8,6 +8,7 @@
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/kits/live_screens.h"
 #include "app/kits/stat_tiles.h"
 #include "app/kits/window_kits.h"
 #include "app/list_tables/list_tables.h"
@@ -53,13 +54,6 @@ ColumnDefs supplier_columns() {
             {"a", "Ünvan", 200, "w", true}};
 }
 
-// The live screen of each context: set while a screen's table is built, cleared when the
-// screen goes.
-std::map<const AppContext*, SuppliersScreen*>& screens() {
-    static std::map<const AppContext*, SuppliersScreen*> of;
-    return of;
-}
-
 bool starts_with(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
@@ -74,15 +68,12 @@ std::string task_color(const std::string& text) {
 }  // namespace
 
 SuppliersScreen::~SuppliersScreen() {
-    auto& of = screens();
-    if (const auto it = of.find(&ctx_); it != of.end() && it->second == this) of.erase(it);
+    LiveScreens<SuppliersScreen>::leave(ctx_, this);
 }
 
 SuppliersScreen* SuppliersScreen::live(const AppContext& ctx) {
-    const auto& of = screens();
-    const auto it = of.find(&ctx);
-    if (it == of.end()) return nullptr;
-    SuppliersScreen* screen = it->second;
+    SuppliersScreen* screen = LiveScreens<SuppliersScreen>::of_context(ctx);
+    if (screen == nullptr) return nullptr;
     return screen->sup_tree && ui::window_exists(screen->tree_path_) ? screen : nullptr;
 }
 
@@ -157,7 +148,7 @@ void SuppliersScreen::show_suppliers() {
     card->rowconfigure(1, Record{{"weight", 1}});
     search_row(card);
     table(card);
-    screens()[&ctx_] = this;
+    LiveScreens<SuppliersScreen>::enter(ctx_, this);
     _suppliers_refresh();
 }
 
