@@ -1,6 +1,7 @@
 #include "restaurant/shell/rs_widgets.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "app/fixed_tables/tables.h"
@@ -177,7 +178,29 @@ RsPage RsWidgets::page_in(ui::Widget* content, const std::string& title,
     }
     auto* actions = head->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"height", 1}});
     actions->pack(Record{{"side", "right"}, {"anchor", "s"}});
+    wrap_actions_when_narrow(head, left, actions);
     return {page, actions};
+}
+
+void RsWidgets::wrap_actions_when_narrow(ui::Widget* head, ui::Widget* left, ui::Widget* actions) {
+    // A narrow window cannot hold the title and a wide action bar side by side: the bar
+    // then goes under the title instead of being cut at the window's edge.
+    auto below = std::make_shared<bool>(false);
+    head->bind(
+        "<Configure>",
+        [head, left, actions, below](const ui::Event&) {
+            const bool narrow = left->req_width() + actions->req_width() + 24 > head->width();
+            if (narrow == *below) return ui::Flow::Go;
+            *below = narrow;
+            // The title keeps its place in the packing order, so the bar follows it.
+            left->pack(Record{{"side", narrow ? "top" : "left"}, {"anchor", "w"}});
+            if (narrow)
+                actions->pack(Record{{"side", "top"}, {"anchor", "w"}, {"pady", pad(14, 0)}});
+            else
+                actions->pack(Record{{"side", "right"}, {"anchor", "s"}, {"pady", 0}});
+            return ui::Flow::Go;
+        },
+        true);
 }
 
 void RsWidgets::soon_in(ui::Widget* page, const Texts& points, const std::string& stage) const {

@@ -71,7 +71,8 @@ class RsWidgets {
     ui::Widget* _section(ui::Widget* parent, const std::string& title,
                          const std::string& note = "") const;
     // A new page in the emptied `content`: serif title, muted subtitle when not empty, and
-    // the actions frame at the right; scrolling vertically when `scroll`.
+    // the actions frame at the right (under the title when the window is too narrow for
+    // both); scrolling vertically when `scroll`.
     RsPage page_in(ui::Widget* content, const std::string& title, const std::string& subtitle = "",
                    bool scroll = false) const;
     // The placeholder body of a page: the stage line, the heading "Bu bölmə hazırlanır" and
@@ -79,6 +80,7 @@ class RsWidgets {
     void soon_in(ui::Widget* page, const Texts& points, const std::string& stage) const;
 
   private:
+    static void wrap_actions_when_narrow(ui::Widget* head, ui::Widget* left, ui::Widget* actions);
     const app::Look& look_;
 };
 

@@ -34,7 +34,7 @@ RsPeriodBar::RsPeriodBar(ui::Widget* tools, app::AppContext& ctx, RsReportMemory
         Record{{"values", RS_PERIODS()}, {"height", 34}, {"font", F(12)}},
         life_.pick([this](const std::string& name) { preset(name); }));
     seg->pack(Record{{"side", "left"}, {"padx", pad(0, 10)}});
-    const Record entry_look{{"width", 104},
+    const Record entry_look{{"width", 116},
                             {"height", 34},
                             {"corner_radius", 17},
                             {"font", F(13)},
