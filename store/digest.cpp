@@ -172,6 +172,13 @@ std::optional<std::string> base64_decode(const std::string& text) {
     return out;
 }
 
+std::string base64url_encode(const std::string& bytes) {
+    std::string b = base64_encode(bytes);
+    for (char& ch : b) ch = ch == '+' ? '-' : ch == '/' ? '_' : ch;
+    while (!b.empty() && b.back() == '=') b.pop_back();
+    return b;
+}
+
 std::string base64_decode_lenient(const std::string& text) {
     std::string kept;  // the alphabet characters read, cut at the padding that ends the data
     int pads = 0;

@@ -58,6 +58,8 @@ void set_random_source(RandomSource source);
 
 // Standard base64 (RFC 4648 alphabet, "=" padding, no line breaks).
 std::string base64_encode(const std::string& bytes);
+// The URL- and file-name-safe alphabet ("-" and "_" for "+" and "/"), without padding.
+std::string base64url_encode(const std::string& bytes);
 // The bytes of strict standard base64: whole groups of four, "=" only as the last group's
 // padding; std::nullopt for any other text (white space, other characters, a cut group).
 std::optional<std::string> base64_decode(const std::string& text);

@@ -95,13 +95,6 @@ std::string aad_of(const std::string& a_hex, const std::string& b_hex) {
 
 using CipherPtr = std::unique_ptr<EVP_CIPHER_CTX, void (*)(EVP_CIPHER_CTX*)>;
 
-std::string url_safe_base64(const std::string& bytes) {
-    std::string b = base64_encode(bytes);
-    for (char& ch : b) ch = ch == '+' ? '-' : ch == '/' ? '_' : ch;
-    while (!b.empty() && b.back() == '=') b.pop_back();
-    return b;
-}
-
 }  // namespace
 
 std::pair<std::string, std::string> _dh_new() {
@@ -185,7 +178,7 @@ std::optional<std::string> unwrap_key(const std::string& shared_hex, const std::
 std::string device_key_hash(const std::string& dkey) { return hmac_sha256_hex(DEVICE_KEY_LABEL, dkey); }
 
 std::pair<std::string, std::string> _new_dkey() {
-    const std::string dkey = url_safe_base64(random_bytes(24));
+    const std::string dkey = base64url_encode(random_bytes(24));
     return {dkey, device_key_hash(dkey)};
 }
 

@@ -74,6 +74,12 @@ TEST(DigestBase64, EncodesAndStrictlyDecodesEveryTail) {
         EXPECT_EQ(base64_decode(base64_encode(all.substr(n))), all.substr(n)) << n;
 }
 
+TEST(DigestBase64, UrlFormSwapsTheTwoSignsAndDropsThePadding) {
+    EXPECT_EQ(base64url_encode(std::string("\xfb\xff", 2)), "-_8");
+    EXPECT_EQ(base64url_encode("f"), "Zg");
+    EXPECT_EQ(base64url_encode(""), "");
+}
+
 TEST(DigestBase64, StrictDecodingRefusesAnythingButWholePaddedGroups) {
     const char* bad[] = {
         "Zg",        // no padding
