@@ -20,6 +20,7 @@
 #include "ui/window.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
+#include "tests/app/views_window.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
@@ -28,12 +29,7 @@
 
 namespace varokan::app::customers_test {
 
-class CustomersWindow : public MainWindow {
-  public:
-    explicit CustomersWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return allowed; }
-    Texts allowed;
-};
+using CustomersWindow = varokan::testing::ViewsWindow;
 
 class CustomersTest : public varokan::testing::ShellFixture<CustomersWindow> {
   protected:

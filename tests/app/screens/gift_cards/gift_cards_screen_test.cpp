@@ -23,6 +23,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
+#include "tests/app/views_window.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
@@ -39,12 +40,7 @@
 namespace varokan::app {
 namespace {
 
-class GiftWindow : public MainWindow {
-  public:
-    explicit GiftWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return allowed; }
-    Texts allowed;
-};
+using GiftWindow = varokan::testing::ViewsWindow;
 
 class GiftScreen : public varokan::testing::ShellFixture<GiftWindow> {
   protected:

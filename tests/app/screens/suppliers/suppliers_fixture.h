@@ -17,6 +17,7 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_net.h"
 #include "tests/app/listed_product.h"
+#include "tests/app/views_window.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "ui/button.h"
@@ -24,12 +25,7 @@
 
 namespace varokan::app::suppliers_test {
 
-class SuppliersWindow : public MainWindow {
-  public:
-    explicit SuppliersWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return allowed; }
-    Texts allowed;
-};
+using SuppliersWindow = varokan::testing::ViewsWindow;
 
 class SuppliersTest : public varokan::testing::ShellFixture<SuppliersWindow> {
   protected:
