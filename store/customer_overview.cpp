@@ -27,22 +27,25 @@ Record DataStore::customers_overview(const Record& q, const Record& debtors) {
     }
     const bool only_debtors = truth_of(debtors);
     // Each matching customer's debt through the customer's own sales and payments (indexed by
-    // customer): the totals cover every match.
-    const std::string with_debt = "SELECT c.*, " + CDEBT + " FROM customers c WHERE " + where;
-    const std::string kept = "SELECT * FROM (" + with_debt + ")" +
-                             (only_debtors ? " WHERE ABS(debt) > " + std::to_string(BALANCE_TOLERANCE) : "");
+    // customer), worked out once per customer. "LIMIT -1" (no limit) keeps SQLite from merging
+    // the inner select into the outer one, which would work the debt out again for each place
+    // that names it (the filter, the order and the sum).
+    const auto debts_of = [&where](const std::string& columns) {
+        return "SELECT " + columns + ", " + CDEBT + " FROM customers c WHERE " + where + " LIMIT -1";
+    };
+    const std::string owing = only_debtors ? " WHERE ABS(debt) > " + std::to_string(BALANCE_TOLERANCE) : "";
     Params row_params = params;
     row_params.push_back(OVERVIEW_ROWS);
     Record rows = Record::array();
     // Without the filter the first thousand by name are taken before their debts are read.
     const std::string listed =
-        only_debtors ? kept + " ORDER BY debt DESC, name COLLATE reading LIMIT ?"
+        only_debtors ? "SELECT * FROM (" + debts_of("c.*") + ")" + owing + " ORDER BY debt DESC, name COLLATE reading LIMIT ?"
                      : "SELECT c.*, " + CDEBT + " FROM (SELECT * FROM customers c WHERE " + where +
                            " ORDER BY c.name COLLATE reading LIMIT ?) c ORDER BY c.name COLLATE reading";
     for (Record& row : conn().query(listed, row_params)) rows.push_back(std::move(row));
     const Record totals = conn().query_one(
-        "SELECT COUNT(*) AS n, COALESCE(SUM(bonus), 0) AS bonus, "
-        "COALESCE(SUM(CASE WHEN debt > 0 THEN debt ELSE 0 END), 0) AS debt FROM (" + kept + ")",
+        "SELECT COUNT(*) AS n, COALESCE(SUM(bonus), 0) AS bonus, COALESCE(SUM(MAX(debt, 0)), 0) AS debt "
+        "FROM (" + debts_of("c.bonus") + ")" + owing,
         params);
     return Record{{"rows", rows},
                   {"count", totals["n"]},

@@ -81,9 +81,8 @@ void folded_like_sql(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 // The reading order as an SQL collation (arguments are UTF-8 texts with their lengths).
 int reading_collation(void*, int na, const void* a, int nb, const void* b) {
-    const std::string ka = reading_key(std::string(static_cast<const char*>(a), static_cast<size_t>(na)));
-    const std::string kb = reading_key(std::string(static_cast<const char*>(b), static_cast<size_t>(nb)));
-    return ka.compare(kb);
+    return reading_compare(std::string(static_cast<const char*>(a), static_cast<size_t>(na)),
+                           std::string(static_cast<const char*>(b), static_cast<size_t>(nb)));
 }
 
 }  // namespace

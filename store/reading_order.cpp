@@ -74,6 +74,13 @@ std::string reading_key(const std::string& text) {
     return key;
 }
 
-bool reading_less(const std::string& a, const std::string& b) { return reading_key(a) < reading_key(b); }
+int reading_compare(const std::string& a, const std::string& b) {
+    UErrorCode err = U_ZERO_ERROR;
+    const UCollationResult r = collator().compare(spaced_once(a), spaced_once(b), err);
+    if (U_FAILURE(err)) return reading_key(a).compare(reading_key(b));
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+bool reading_less(const std::string& a, const std::string& b) { return reading_compare(a, b) < 0; }
 
 }  // namespace varokan

@@ -25,6 +25,11 @@ inline constexpr const char* READING_COLLATION = "reading";
 // A byte string whose plain byte order is the reading order of the UTF-8 `text`.
 std::string reading_key(const std::string& text);
 
+// Below, equal to or above zero as `a` comes before, with or after `b` in the reading order:
+// the sign of comparing their keys, worked out without making the keys (the SQL collation
+// calls it for every pair a sort compares).
+int reading_compare(const std::string& a, const std::string& b);
+
 // Whether `a` comes before `b` in the reading order.
 bool reading_less(const std::string& a, const std::string& b);
 

@@ -60,6 +60,17 @@ TEST(ReadingOrder, PairsOfNames) {
         EXPECT_FALSE(reading_less(a, b) || reading_less(b, a)) << a << " = " << b;  // equal
 }
 
+// The SQL collation compares without making keys: its sign must be the keys' sign, or a
+// list sorted in SQL and one sorted in memory would disagree.
+TEST(ReadingOrder, ComparingAgreesWithTheKeys) {
+    const Texts texts = {"Çay", "çay", "Cem", "Işıq", "ışıq", "İçki", "ilkin", "Su  5", "Su 5", "Su5",
+                         "7Up", "-10% Kofe", "Бублик", "ёлка", "", " ", "w", "V", "Zəfəran", "\xff\xfe"};
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const std::string& a : texts)
+        for (const std::string& b : texts)
+            EXPECT_EQ(sign(reading_compare(a, b)), sign(reading_key(a).compare(reading_key(b)))) << a << " ? " << b;
+}
+
 TEST(ReadingOrder, SortsAGoodsListOnceEach) {
     struct Row {
         std::string name;
