@@ -59,6 +59,27 @@ icu::UnicodeString spaced_once(const std::string& text) {
     return out;
 }
 
+// Whether the text can go to the collator as it is: well-formed, no blank at either end, no
+// two blanks together, and only the blank among white space. Checked byte by byte on ASCII and
+// two-byte letters (Azerbaijani and Cyrillic), leaving the rare rest to `spaced_once`; U+0085
+// and U+00A0 (after 0xC2) are white space, so that lead byte is left out.
+bool collates_as_is(const std::string& text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    if (n > 0 && (s[0] == ' ' || s[n - 1] == ' ')) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            if ((c >= 0x09 && c <= 0x0D) || (c == ' ' && s[i + 1] == ' ')) return false;
+        } else if (c >= 0xC3 && c <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string reading_key(const std::string& text) {
@@ -76,7 +97,9 @@ std::string reading_key(const std::string& text) {
 
 int reading_compare(const std::string& a, const std::string& b) {
     UErrorCode err = U_ZERO_ERROR;
-    const UCollationResult r = collator().compare(spaced_once(a), spaced_once(b), err);
+    const UCollationResult r = collates_as_is(a) && collates_as_is(b)
+                                   ? collator().compareUTF8(a, b, err)
+                                   : collator().compare(spaced_once(a), spaced_once(b), err);
     if (U_FAILURE(err)) return reading_key(a).compare(reading_key(b));
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }

@@ -64,7 +64,8 @@ TEST(ReadingOrder, PairsOfNames) {
 // list sorted in SQL and one sorted in memory would disagree.
 TEST(ReadingOrder, ComparingAgreesWithTheKeys) {
     const Texts texts = {"Çay", "çay", "Cem", "Işıq", "ışıq", "İçki", "ilkin", "Su  5", "Su 5", "Su5",
-                         "7Up", "-10% Kofe", "Бублик", "ёлка", "", " ", "w", "V", "Zəfəran", "\xff\xfe"};
+                         "7Up", "-10% Kofe", "Бублик", "ёлка", "", " ", "w", "V", "Zəfəran", "\xff\xfe",
+                         "Su\xc2\xa0" "5", "Su\t5", "Çay ", "Şəkər\xd1", "ə"};
     const auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const std::string& a : texts)
         for (const std::string& b : texts)
