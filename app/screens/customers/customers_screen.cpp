@@ -154,6 +154,8 @@ void CustomersScreen::table(ui::Widget* card) {
     frame->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", 14},
                        {"pady", Record::array({14, 4})}});
     cust_tree = tree;
+    // The columns shrink to the window's width: there is no sideways scrolling to reach a cut one.
+    kit._tree_fit_when_narrow(*tree, [] { return customer_columns(); });
     tree_path_ = tree->path();
     tree->call("tag", {"configure", "debt", "-foreground", COLOR_RED});
     tree->call("tag", {"configure", "bonus", "-foreground", COLOR_EMERALD});

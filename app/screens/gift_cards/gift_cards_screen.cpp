@@ -146,6 +146,8 @@ void GiftCardsScreen::table(ui::Widget* outer) {
     auto [frame, tree] = kit._fast_table(outer, gift_columns());
     frame->grid(Record{{"row", 3}, {"column", 0}, {"sticky", "nsew"}});
     gift_tree = tree;
+    // The columns shrink to the window's width: there is no sideways scrolling to reach a cut one.
+    kit._tree_fit_when_narrow(*tree, [] { return gift_columns(); });
     tree_path_ = tree->path();
     tree->call("tag", {"configure", "off", "-foreground", ctx_.look()._muted()});
     tree->call("tag", {"configure", "act", "-foreground", COLOR_EMERALD});

@@ -18,12 +18,14 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/option_records.h"
+#include "ui/tcl.h"
 
 namespace varokan::app {
 
 namespace {
 
-constexpr int HINT_WRAP = 620;  // the hint line's width before it wraps, logical px
+constexpr int HINT_WRAP = 620;   // the hint line's width before it wraps, logical px
+constexpr int CHIPS_WRAP = 700;  // the widest row of link chips, about the search box's, logical px
 
 bool blank_listed(const std::vector<std::string>& list, const std::string& v) {
     return std::find(list.begin(), list.end(), v) != list.end();
@@ -176,20 +178,39 @@ void BlankScreen::search_card() {
 void BlankScreen::links() {
     Look& look = ctx_.look();
     AppContext* c = &ctx_;
-    auto* first = lower_->make<ui::Frame>(transparent());
-    first->pack(Record{{"pady", Record::array({18, 0})}});
     const bool may_edit = blank_listed(allowed_, "products") && ctx_._perm("product_edit");
-    for (const BlankLink& link : blank_links(allowed_, may_edit)) {
+    const std::vector<BlankLink> links = blank_links(allowed_, may_edit);
+    // The chips flow into rows no wider than the search box. A chip's parent is fixed when
+    // it is made, so the rows are made first in the same holder (the chips then lie above
+    // them) and each chip is packed into its row once its width is known.
+    auto* holder = lower_->make<ui::Frame>(transparent());
+    holder->pack(Record{{"pady", Record::array({18, 0})}});
+    std::vector<ui::Frame*> rows;
+    for (size_t i = 0; i <= links.size(); ++i) rows.push_back(holder->make<ui::Frame>(transparent()));
+    std::vector<ui::Button*> chips;
+    for (const BlankLink& link : links) {
         ui::Callback run = link.new_product ? ui::Callback([] { blank_new_product(); })
                                             : ui::Callback([c, v = link.view] { c->_navigate(v); });
-        _btn2(look, first, link.text, run, 40, 10, std::nullopt, false)
-            ->pack(Record{{"side", "left"}, {"padx", 5}});
+        chips.push_back(_btn2(look, holder, link.text, run, 40, 10, std::nullopt, false));
     }
-    auto* second = lower_->make<ui::Frame>(transparent());
-    second->pack(Record{{"pady", Record::array({10, 0})}});
-    _btn2(look, second, "🧮  Kalkulyator", [c] { home_parts().calculator(*c); }, 40, 10,
-          std::nullopt, false)
-        ->pack(Record{{"side", "left"}, {"padx", 5}});
+    chips.push_back(_btn2(look, holder, "🧮  Kalkulyator", [c] { home_parts().calculator(*c); }, 40, 10,
+                          std::nullopt, false));
+    ui::Tk::get().update_idletasks();
+    const int limit = holder->px(CHIPS_WRAP);
+    const int gap = holder->px(10);
+    size_t row = 0;
+    int used = 0;
+    for (ui::Button* chip : chips) {
+        const int w = chip->req_width() + gap;
+        if (used > 0 && used + w > limit) {
+            ++row;
+            used = 0;
+        }
+        used += w;
+        chip->pack(Record{{"in", rows[row]->path()}, {"side", "left"}, {"padx", 5}});
+    }
+    for (size_t i = 0; i <= row; ++i)
+        rows[i]->pack(Record{{"pady", Record::array({i == 0 ? 0 : 10, 0})}});
 }
 
 void BlankScreen::notes() {

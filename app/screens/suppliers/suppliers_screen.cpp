@@ -242,6 +242,8 @@ void SuppliersScreen::table(ui::Widget* card) {
     frame->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}, {"padx", 14},
                        {"pady", Record::array({8, 4})}});
     sup_tree = tree;
+    // The columns shrink to the window's width: there is no sideways scrolling to reach a cut one.
+    kit._tree_fit_when_narrow(*tree, [] { return supplier_columns(); });
     tree_path_ = tree->path();
     tree->call("tag", {"configure", "debt", "-foreground", COLOR_RED});
     tree->call("tag", {"configure", "adv", "-foreground", COLOR_EMERALD});

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,11 +147,16 @@ class StartPages : public testing::ScriptedShellFixture<StartWindow> {
         });
         return found;
     }
-    // The quick links of the blank start screen: its first two rows of buttons.
-    Texts links() {
-        ui::Widget* lower = button("🧮  Kalkulyator")->parent()->parent();
-        Texts out = texts_of<ui::Button>(lower->children()[0].get());
-        for (const std::string& t : texts_of<ui::Button>(lower->children()[1].get())) out.push_back(t);
+    // The quick links of the blank start screen: the chips in their order, whatever rows
+    // they flow into.
+    Texts links() { return texts_of<ui::Button>(button("🧮  Kalkulyator")->parent()); }
+    // The rows the chips were packed into.
+    std::set<std::string> chip_rows() {
+        ui::Tk& tk = ui::Tk::get();
+        std::set<std::string> out;
+        for (const auto& child : button("🧮  Kalkulyator")->parent()->children())
+            if (auto* chip = dynamic_cast<ui::Button*>(child.get()))
+                out.insert(tk.call({"dict", "get", tk.call({"pack", "info", chip->path()}), "-in"}));
         return out;
     }
     ui::Button* button(const std::string& text) {
@@ -262,6 +268,14 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     EXPECT_EQ(holders[0]->attrs().value("_vr_chips", false), true);
     EXPECT_EQ(links(), (Texts{"🛒  Kassa", "📥  Mal qəbulu", "＋  Yeni mal", "📦  Məhsullar", "🏢  Firmalar",
                                 "👥  Müştərilər", "📈  Hesabatlar", "🧮  Kalkulyator"}));
+    // Eight chips do not fit beside each other in the column: they flow into two rows, each
+    // no wider than the search box.
+    {
+        ui::Tk::get().update();
+        EXPECT_EQ(chip_rows().size(), 2u);
+        ui::Widget* holder = button("🧮  Kalkulyator")->parent();
+        EXPECT_LE(holder->width(), holder->px(720));
+    }
     // Today's figures: 12.50 ₼ sold, nothing yesterday, one product low and none finished.
     ui::Widget* sold = label("Bu gün satış")->parent();
     EXPECT_EQ(texts_of<ui::Label>(sold), (Texts{"Bu gün satış", fmt_money(12.5)}));
