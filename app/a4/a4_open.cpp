@@ -93,7 +93,7 @@ A4Shop a4_shop(AppContext& ctx) {
     shop.phone = setting(ctx, "business_phone");
     shop.voen = setting(ctx, "business_voen");
     shop.logo_png = a4_logo(ctx);
-    const Record style = a4_style(setting(ctx, "a4_style"));
+    const Record style = a4_current_style(ctx);
     shop.signs = truth_of(member(style, "signs"));
     shop.family = a4_family(style);
     shop.size = font_px(member(style, "size"), shop.size);
@@ -102,6 +102,8 @@ A4Shop a4_shop(AppContext& ctx) {
     shop.program = "Varokan v" + app_version(ctx.mode());
     return shop;
 }
+
+Record a4_current_style(AppContext& ctx) { return a4_style(setting(ctx, "a4_style")); }
 
 void _a4_open(AppContext& ctx, const A4Request& req, const std::string& root) {
     const std::string page = a4_page(req, a4_shop(ctx));

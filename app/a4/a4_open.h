@@ -21,6 +21,9 @@ class AppContext;
 // the print time and the program with its edition's version.
 A4Shop a4_shop(AppContext& ctx);
 
+// The shop's A4 style now (meta `a4_style` over the defaults), read afresh on each call.
+Record a4_current_style(AppContext& ctx);
+
 // Builds, writes and opens the page of `req`. The pages' folder is made under `root`, or
 // under a4_pages_root() (this user's runtime or cache folder) when `root` is empty.
 void _a4_open(AppContext& ctx, const A4Request& req, const std::string& root = "");

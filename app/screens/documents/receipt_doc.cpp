@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/a4/a4_documents.h"
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/dialogs/dialogs_service.h"
@@ -37,14 +38,15 @@ std::string doc_name(const Record& rec) {
 std::vector<DocTextWindow::Action> receipt_actions(AppContext& ctx, DocTextWindow* win,
                                                    const Record& rec) {
     const std::string text = _receipt_doc_text(rec);
-    std::vector<DocTextWindow::Action> actions{
-        {"🖨  Çap", COLOR_EMERALD,
-         [&ctx, win, text, rec] { ctx.desk()._print_text(text, doc_name(rec), win); }},
+    const ui::Callback on_paper = [&ctx, win, text, rec] { ctx.desk()._print_text(text, doc_name(rec), win); };
+    const ui::Callback on_a4 = [&ctx, rec] { _a4_receipt_doc(ctx, rec); };
+    std::vector<DocTextWindow::Action> actions = a4_print_actions(ctx, on_paper, on_a4);
+    actions.insert(actions.end(), {
         {"💾 TXT", "",
          [&ctx, win, text, rec] {
              ctx.tables()._save_text_file(text, doc_name(rec) + ".txt", win);
          }},
-    };
+    });
     if (!ctx._is_admin()) return actions;
     const std::string rid = field(rec, "id");
     if (field(rec, "status") == "completed") {

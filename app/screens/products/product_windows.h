@@ -22,7 +22,8 @@ struct ProductWindows {
         product_form;
     // The label dialog for items {product, qty}.
     std::function<void(const Records& items)> label_dialog;
-    std::function<void()> a4_list;
+    // The A4 product list dialog, given the screen's category filter.
+    std::function<void(const std::string& category)> a4_list;
     std::function<void()> scale_dialog;
     std::function<void()> vat_list;
     std::function<void()> new_category;

@@ -309,7 +309,10 @@ void ProductsScreen::build_footer(ui::Widget* card) {
         right(labels, 8);
         buttons.emplace_back("🏷  Etiket", labels);
     }
-    if (w.a4_list) right(fbtn(foot, "🖨  A4 çap", [fn = w.a4_list] { fn(); }), 8);
+    if (w.a4_list)
+        right(fbtn(foot, "🖨  A4 çap",
+                   while_alive([fn = w.a4_list](ProductsScreen& s) { fn(s.pr_cat ? s.pr_cat->get() : PR_ALL_CATEGORIES); })),
+              8);
     right(fbtn(foot, "📥  Excel", while_alive([](ProductsScreen& s) { s._products_export(); })), 8);
     if (is_market_like(ctx_.mode()) && w.vat_list)
         right(fbtn(foot, "📋  ƏDV siyahısı", [fn = w.vat_list] { fn(); }), 8);

@@ -12,7 +12,7 @@
 #include "app/look/look.h"
 #include "app/receipts/receipt_fields.h"
 #include "app/screens/pos/font_spec.h"
-#include "app/screens/receipt/a4_sale.h"
+#include "app/a4/a4_documents.h"
 #include "app/screens/receipt/receipt_logo_image.h"
 #include "app/screens/receipt/receipt_rows.h"
 #include "app/screens/receipt/whatsapp.h"
@@ -349,7 +349,7 @@ void ReceiptWindow::do_print() {
     ui::Window* main = receipt_owner(ctx_);
     const WidgetRef me{this, path()};
     if (a4_)
-        _a4_sale(ctx_, text_of(member(sale_, "id")), receipt_text_of());
+        _a4_sale(ctx_, sale_);
     else
         ctx_.desk()._print_receipt(sale_, this);
     // A message box of the printing may have let the window be closed meanwhile.
@@ -361,7 +361,7 @@ void ReceiptWindow::print_other() {
     if (a4_)
         ctx_.desk()._print_receipt(sale_, this);
     else
-        _a4_sale(ctx_, text_of(member(sale_, "id")), receipt_text_of());
+        _a4_sale(ctx_, sale_);
 }
 
 void ReceiptWindow::save_text() {

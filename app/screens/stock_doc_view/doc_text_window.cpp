@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "app/app_context.h"
 #include "app/dialogs/dialog_kit.h"
+#include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "store/record.h"
@@ -89,5 +91,12 @@ void DocTextWindow::set_actions(const std::vector<Action>& actions) {
 }
 
 void DocTextWindow::close() { release_and_destroy(); }
+
+std::vector<DocTextWindow::Action> a4_print_actions(AppContext& ctx, std::function<void()> on_paper,
+                                                    std::function<void()> on_a4) {
+    if (text_of(ctx._get_meta("a4_docs", "")) == "1")
+        return {{"🖨  Çap (A4)", COLOR_EMERALD, std::move(on_a4)}, {"📃 Çek", "", std::move(on_paper)}};
+    return {{"🖨  Çap", COLOR_EMERALD, std::move(on_paper)}, {"📄 A4", "", std::move(on_a4)}};
+}
 
 }  // namespace varokan::app

@@ -48,4 +48,12 @@ class DocTextWindow : public ui::Toplevel {
     ui::Widget* bar_ = nullptr;
 };
 
+class AppContext;
+
+// The two print buttons of a document window: with the shop's A4 documents on (meta
+// `a4_docs` "1") "🖨  Çap (A4)" prints the A4 page and "📃 Çek" the receipt printer's
+// text; otherwise "🖨  Çap" the text and "📄 A4" the page.
+std::vector<DocTextWindow::Action> a4_print_actions(AppContext& ctx, std::function<void()> on_paper,
+                                                    std::function<void()> on_a4);
+
 }  // namespace varokan::app

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/a4/a4_documents.h"
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/dialogs/dialogs_service.h"
@@ -72,7 +73,7 @@ StockDocWindow::~StockDocWindow() {
 }
 
 void StockDocWindow::show_actions() {
-    std::vector<Action> actions{{PRINT, COLOR_EMERALD, [this] { print(); }}};
+    std::vector<Action> actions = a4_print_actions(ctx_, [this] { print(); }, [this] { _a4_stock_doc(ctx_, doc_); });
     if (may_cancel()) actions.push_back({CANCEL, COLOR_RED, [this] { cancel_doc(); }});
     if (may_restore()) actions.push_back({RESTORE, COLOR_BLUE, [this] { restore_doc(); }});
     if (may_edit()) actions.push_back({EDIT, COLOR_AMBER, [this] { edit(); }});

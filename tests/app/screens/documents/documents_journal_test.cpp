@@ -189,9 +189,9 @@ TEST_F(JournalTest, TheReceiptDocumentOffersEachUserWhatTheyMayDo) {
         Texts buttons;
     };
     const Case cases[] = {
-        {"admin1", "Admin", false, {"Bağla", "✎  Düzəlt", "💾 TXT", "🖨  Çap"}},
-        {"kassir1", "Kassir", false, {"Bağla", "💾 TXT", "🖨  Çap"}},
-        {"admin1", "Admin", true, {"Bağla", "↺  Yenidən aktiv et", "💾 TXT", "🖨  Çap"}},
+        {"admin1", "Admin", false, {"Bağla", "✎  Düzəlt", "💾 TXT", "📄 A4", "🖨  Çap"}},
+        {"kassir1", "Kassir", false, {"Bağla", "💾 TXT", "📄 A4", "🖨  Çap"}},
+        {"admin1", "Admin", true, {"Bağla", "↺  Yenidən aktiv et", "💾 TXT", "📄 A4", "🖨  Çap"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.role) + (c.cancelled ? " cancelled" : ""));

@@ -3,12 +3,17 @@
 // its cancelling refused once the goods were sold.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/list_tables/table_tree.h"
 #include "app/screens/stock_doc_view/stock_doc_text.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
 #include "app/screens/whmove/whmove_editing.h"
 #include "app/screens/whmove/whmove_screen.h"
 #include "app/till_port.h"
+#include "tests/app/a4/a4_page_reader.h"
+#include "tests/app/fake_platform.h"
 #include "tests/app/screens/documents/documents_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -62,11 +67,36 @@ TEST_F(StockDocViewerTest, ACashierOnlyReadsAndPrints) {
     sign_in("kassir1", "Kassir", "Kamran Əliyev");
     StockDocWindow* viewer = _show_stock_doc(*window, did);
     ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->buttons.size(), 2u);  // print and close
+    EXPECT_EQ(viewer->buttons.size(), 3u);  // print, A4 and close
     viewer->cancel_doc();
     EXPECT_EQ(text_of(store().get_stock_doc(did)["status"]), "completed");
     viewer->close();
     EXPECT_FALSE(_show_stock_doc(*window, "yoxdur"));
+}
+
+// With the shop's A4 documents on, the main print button opens the A4 page of the document
+// and the receipt printer's text is the second button.
+TEST_F(StockDocViewerTest, TheA4PageOfAWriteOff) {
+    varokan::testing::FakeBrowser browser;
+    platform::Platform os = platform::system_platform();
+    os.browser = &browser;
+    window->set_os(os);
+    store().set_meta("a4_docs", "1");
+    const std::string did = writeoff(2);
+    StockDocWindow* viewer = _show_stock_doc(*window, did);
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(viewer->buttons.count("📃 Çek"));
+    viewer->buttons.at("🖨  Çap (A4)")->invoke();
+    ASSERT_EQ(browser.pages.size(), 1u);
+    std::ifstream in(browser.pages[0]);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("<title>SİLİNMƏ AKTI</title>"), std::string::npos);
+    const auto items = varokan::testing::a4_texts(page, "items");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], (Texts{"№", "Mal", "Say", "Maya", "Məbləğ", "Stok"}));
+    EXPECT_EQ(items[1][5], "50 → 48");
+    viewer->close();
+    window->set_os(platform::system_platform());
 }
 
 // "Filial 2" is in no shop list of this computer: nobody can tell whether it booked the goods,

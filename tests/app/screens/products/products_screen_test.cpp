@@ -65,7 +65,7 @@ class ProductsScreenTest : public varokan::testing::ScriptedShellFixture<Product
         varokan::testing::note_product_windows(opened, on_saved);
         ProductWindows& w = product_windows();
         const auto note = [this](const std::string& what) { return [this, what] { opened.push_back(what); }; };
-        w.a4_list = note("a4");
+        w.a4_list = [this](const std::string& c) { opened.push_back("a4:" + c); };
         w.new_category = note("new_category");
         w.archive_dialog = note("archive");
         w.set_category = note("set_category");

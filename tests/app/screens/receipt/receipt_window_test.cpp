@@ -22,6 +22,7 @@
 #include "tests/app/fake_table_dialogs.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "tests/gd_pictures.h"
+#include "tests/app/a4/a4_page_reader.h"
 #include "tests/platform/fake_spooler.h"
 #include "ui/scrollable_frame.h"
 #include "ui/theme.h"
@@ -53,6 +54,14 @@ Record sample_sale() {
         {"cash_part", 3.63},
         {"card_part", 0},
         {"status", "completed"}};
+}
+
+// The text of a written page.
+std::string read_page(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class ReceiptWindowTest : public PosTest {
@@ -324,12 +333,15 @@ TEST_F(ReceiptWindowTest, EnterPrintsOnTheReceiptPrinterAndClosesSoonAfter) {
     EXPECT_TRUE(is_open());
     loop::wait(450);
     EXPECT_FALSE(is_open());
-    // The A4 button prints an A4 page and leaves the window open.
+    // The A4 button opens the sale invoice and leaves the window open.
     win = open(sample_sale());
     win->other_button->invoke();
-    EXPECT_TRUE(loop_until([&] { return spooler.jobs.size() == 2; }));
-    EXPECT_EQ(spooler.jobs[1].format, "pdf");
-    EXPECT_EQ(spooler.jobs[1].title, "Varokan cek_3fa9c2e07b1d");
+    ASSERT_EQ(browser.pages.size(), 1u);
+    EXPECT_EQ(spooler.jobs.size(), 1u);
+    const std::string page = read_page(browser.pages[0]);
+    EXPECT_NE(page.find("<title>SATIŞ QAİMƏSİ</title>"), std::string::npos);
+    EXPECT_FALSE(varokan::testing::a4_texts(page, "items").empty());
+    EXPECT_NE(page.find("window.print"), std::string::npos);
     loop::wait(450);
     EXPECT_TRUE(is_open());
 }
@@ -346,15 +358,15 @@ TEST_F(ReceiptWindowTest, InA4ModeTheMainButtonPrintsTheA4Page) {
     EXPECT_EQ(spooler.jobs[0].format, "raw");
     EXPECT_TRUE(is_open());
     key(win, "KP_Enter");
-    EXPECT_TRUE(loop_until([&] { return spooler.jobs.size() == 2; }));
-    EXPECT_EQ(spooler.jobs[1].format, "pdf");
+    ASSERT_EQ(browser.pages.size(), 1u);
+    EXPECT_NE(read_page(browser.pages[0]).find("SATIŞ QAİMƏSİ"), std::string::npos);
     loop::wait(450);
     EXPECT_FALSE(is_open());
-    // A printer that refuses the page: one box, the window already gone.
-    spooler.refused_reason = "kağız yoxdur";
+    // A page that cannot be opened: one box, the window already gone.
+    browser.refuse_pages = true;
     open(sample_sale())->do_print();
-    EXPECT_TRUE(loop_until([&] { return !errors().empty(); }));
-    EXPECT_EQ(errors().back(), "A4 çap|Sənədi çapa göndərmək alınmadı:\nkağız yoxdur");
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().back().rfind("A4 çap|Sənədi açmaq alınmadı:\n", 0), 0u) << errors().back();
 }
 
 TEST_F(ReceiptWindowTest, TheTextFileIsTheReceiptUnderItsSaleId) {
