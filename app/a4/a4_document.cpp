@@ -1,8 +1,9 @@
 #include "app/a4/a4_document.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "app/screens/shift_report/shift_report_figures.h"
+#include "app/fixed_tables/tables.h"
 #include "store/digest.h"
 #include "store/money.h"
 
@@ -10,41 +11,22 @@ namespace varokan::app {
 
 namespace {
 
-// Page style: A4 with 15 mm margins; `shop` chooses the family and the sizes.
-std::string page_style(const A4Shop& shop) {
-    const std::string size = std::to_string(shop.size), title = std::to_string(shop.title_size);
-    return "@page { size: A4; margin: 15mm; }\n"
-           "body { font-family: '" + shop.family + "', sans-serif; font-size: " + size +
-           "px; color: #111; margin: 0; }\n"
-           "@media screen { body { max-width: 180mm; margin: 12mm auto; } }\n"
-           ".shop { display: flex; align-items: center; gap: 14px; border-bottom: 2px solid "
-           "#111; padding-bottom: 8px; margin-bottom: 14px; }\n"
-           ".shop img { max-height: 64px; max-width: 180px; }\n"
-           ".shop-name { font-size: " + title + "px; font-weight: bold; }\n"
-           ".shop-facts, .printed { color: #444; font-size: 0.85em; }\n"
-           "h1 { font-size: 1.5em; text-align: center; margin: 10px 0 14px; }\n"
-           ".stamp { float: right; border: 2px solid #111; padding: 6px 12px; "
-           "font-weight: bold; }\n"
-           "table { border-collapse: collapse; }\n"
-           "table.meta { margin-bottom: 12px; }\n"
-           "table.meta td { padding: 2px 14px 2px 0; vertical-align: top; }\n"
-           "table.meta td.v, table.totals td.v { font-weight: bold; }\n"
-           "table.items { width: 100%; }\n"
-           "table.items th, table.items td { border: 1px solid #555; padding: 4px 6px; }\n"
-           "table.items th { background: #eee; }\n"
-           ".l { text-align: left; } .c { text-align: center; } .r { text-align: right; }\n"
-           "table.totals { margin: 10px 0 0 auto; }\n"
-           "table.totals td { padding: 2px 0 2px 16px; }\n"
-           "table.totals td.v { text-align: right; }\n"
-           ".note { border: 1px solid #555; padding: 8px; margin-top: 14px; "
-           "white-space: pre-wrap; }\n"
-           ".signs { display: flex; gap: 40px; margin-top: 44px; }\n"
-           ".sign { flex: 1; }\n"
-           ".sign .line { border-bottom: 1px solid #111; height: 26px; }\n";
+// What dark print changes: the ink, the muted texts, the cell rules and head cells, and
+// the widths of the letterhead and signature rules.
+struct Print {
+    const char *ink, *muted, *cell_rule, *head_bg, *top_rule, *sign_rule;
+};
+constexpr Print DARK{"#000", "#000", "1.5px solid #000", "#d9d9d9", "3px", "1.5px"};
+constexpr Print LIGHT{"#111", "#444", "1px solid #999", "#eee", "2px", "1px"};
+
+// A whole number of the style; `fallback` when the value is no number.
+int style_int(const Record& style, const char* key, int fallback) {
+    const double v = number_of(member(style, key), fallback);
+    return std::isfinite(v) && std::fabs(v) < 1e6 ? static_cast<int>(v) : fallback;
 }
 
-// The value of a header field as text; "" for none.
-std::string meta_value(const Record& v) { return v.is_null() ? std::string() : text_of(v); }
+// A value as a cell shows it; "" for none.
+std::string cell_text(const Record& v) { return v.is_null() ? std::string() : text_of(v); }
 
 std::string align_class(const std::string& code) {
     return code == "c" || code == "r" ? code : "l";
@@ -55,94 +37,99 @@ class PageWriter {
     PageWriter(const A4Request& req, const A4Shop& shop) : req_(req), shop_(shop) {}
 
     std::string build() {
-        out_ = "<!DOCTYPE html>\n<html lang=\"az\">\n<head>\n<meta charset=\"utf-8\">\n";
-        out_ += "<title>" + html_escape(req_.title) + "</title>\n";
-        out_ += "<style>\n" + page_style(shop_) + "</style>\n</head>\n<body>\n";
-        shop_header();
-        out_ += "<h1>" + html_escape(req_.title) + "</h1>\n";
-        if (!req_.stamp.empty()) out_ += "<div class=\"stamp\">" + html_escape(req_.stamp) + "</div>\n";
+        out_ = "<!doctype html><html lang=\"az\"><head><meta charset=\"utf-8\"><title>" +
+               html_escape(req_.title) + "</title>\n";
+        out_ += "<style>" + a4_css(shop_.style) + "</style></head><body>\n";
+        letterhead();
+        out_ += "<h2>" + html_escape(req_.title) + "</h2>";
+        if (!req_.stamp.empty()) out_ += "<div class=\"stamp\">" + html_escape(req_.stamp) + "</div>";
+        out_ += "\n";
         meta();
         items();
         totals();
-        if (!req_.note.empty()) out_ += "<div class=\"note\">" + html_escape(req_.note) + "</div>\n";
+        if (!req_.note.empty()) out_ += "<div class=\"note\">" + html_escape(req_.note) + "</div>";
+        out_ += "\n";
         signs();
+        out_ += std::string("<div class=\"foot\">") + A4_FOOT + "</div>\n";
         if (req_.auto_print)
-            out_ += "<script>window.addEventListener('load', function () { setTimeout(function "
-                    "() { window.print(); }, " +
-                    std::to_string(A4_PRINT_DELAY_MS) + "); });</script>\n";
-        out_ += "</body>\n</html>\n";
+            out_ += "<script>window.onload = function () {{ setTimeout(function () {{ window.print(); }}, " +
+                    std::to_string(A4_PRINT_DELAY_MS) + "); }};</script>";
+        out_ += "\n</body></html>";
         return std::move(out_);
     }
 
   private:
-    void shop_header() {
-        out_ += "<div class=\"shop\">\n";
-        if (!shop_.logo_png.empty())
-            out_ += "<img class=\"logo\" alt=\"\" src=\"data:image/png;base64," +
-                    base64_encode(shop_.logo_png) + "\">\n";
-        out_ += "<div>\n<div class=\"shop-name\">" +
-                html_escape(shop_.name.empty() ? "Varokan" : shop_.name) + "</div>\n";
-        std::string facts;
-        for (const std::string& fact :
+    void letterhead() {
+        out_ += "<div class=\"top\"><div>" + logo_tag() + "<h1>" +
+                html_escape(shop_.name.empty() ? "Varokan" : shop_.name) + "</h1>\n";
+        std::string contact;
+        for (const std::string& part :
              {shop_.address, shop_.phone, shop_.voen.empty() ? "" : "VÖEN: " + shop_.voen})
-            if (!fact.empty()) facts += (facts.empty() ? "" : " • ") + fact;
-        if (!facts.empty()) out_ += "<div class=\"shop-facts\">" + html_escape(facts) + "</div>\n";
-        out_ += "<div class=\"printed\">" +
-                html_escape("Çap: " + shop_.printed_at + " · " + shop_.program) + "</div>\n";
-        out_ += "</div>\n</div>\n";
+            if (!part.empty()) contact += (contact.empty() ? "" : " • ") + html_escape(part);
+        out_ += "<div class=\"biz\">" + contact + "</div></div>\n";
+        out_ += "<div class=\"brand\">Çap: " + shop_.printed_at + "<br>Varokan " + html_escape(shop_.version) +
+                "</div></div>\n";
     }
 
-    // Label–value rows of `cls`; `keep_empty` false leaves out the pairs without a value.
-    void pair_table(const std::vector<A4Pair>& pairs, const char* cls, bool keep_empty) {
-        std::string rows;
-        for (const auto& [label, value] : pairs) {
-            const std::string shown = meta_value(value);
-            if (shown.empty() && !keep_empty) continue;
-            rows += "<tr><td class=\"k\">" + html_escape(label) + "</td><td class=\"v\">" +
-                    html_escape(shown) + "</td></tr>\n";
+    std::string logo_tag() const {
+        if (shop_.logo_png.empty()) return {};
+        return "<img class=\"logo\" alt=\"\" src=\"data:image/png;base64," + base64_encode(shop_.logo_png) + "\">";
+    }
+
+    // The header fields with a value: the label, then the value in bold.
+    void meta() {
+        out_ += "<table class=\"meta\">";
+        for (const auto& [label, value] : req_.meta) {
+            const std::string shown = cell_text(value);
+            if (shown.empty()) continue;
+            out_ += "<tr><td>" + html_escape(label) + "</td><td><b>" + html_escape(shown) + "</b></td></tr>";
         }
-        if (!rows.empty()) out_ += std::string("<table class=\"") + cls + "\">\n" + rows + "</table>\n";
+        out_ += "</table>\n";
     }
-
-    void meta() { pair_table(req_.meta, "meta", false); }
 
     void totals() {
-        if (!req_.totals.empty()) pair_table(req_.totals, "totals", true);
+        if (!req_.totals.empty()) {
+            out_ += "<table class=\"tot\">";
+            for (const auto& [label, value] : req_.totals)
+                out_ += "<tr><td>" + html_escape(label) + "</td><td>" + html_escape(cell_text(value)) + "</td></tr>";
+            out_ += "</table>";
+        }
+        out_ += "\n";
     }
 
-    // The columns shown: heads paired with aligns position by position, or every head
-    // left-aligned when no aligns are given.
+    // Each column's class: the heads paired with the alignment codes position by position,
+    // the shorter list deciding; no codes at all make every head left-aligned.
     Texts column_classes() const {
+        const bool coded = req_.aligns && !req_.aligns->empty();
+        const std::size_t n = coded ? std::min(req_.headers.size(), req_.aligns->size()) : req_.headers.size();
         Texts classes;
-        const std::size_t n = req_.aligns ? std::min(req_.headers.size(), req_.aligns->size())
-                                          : req_.headers.size();
-        for (std::size_t i = 0; i < n; ++i)
-            classes.push_back(req_.aligns ? align_class((*req_.aligns)[i]) : "l");
+        for (std::size_t i = 0; i < n; ++i) classes.push_back(coded ? align_class((*req_.aligns)[i]) : "l");
         return classes;
+    }
+
+    static std::string cell(const char* tag, const std::string& cls, const std::string& text) {
+        return std::string("<") + tag + " class=\"" + cls + "\">" + html_escape(text) + "</" + tag + ">";
     }
 
     void items() {
         const Texts classes = column_classes();
-        out_ += "<table class=\"items\">\n<thead><tr>";
-        for (std::size_t i = 0; i < classes.size(); ++i)
-            out_ += "<th class=\"" + classes[i] + "\">" + html_escape(req_.headers[i]) + "</th>";
-        out_ += "</tr></thead>\n<tbody>\n";
+        out_ += "<table class=\"items\"><thead><tr>";
+        for (std::size_t i = 0; i < classes.size(); ++i) out_ += cell("th", classes[i], req_.headers[i]);
+        out_ += "</tr></thead><tbody>";
         for (const Records& row : req_.rows) {
             out_ += "<tr>";
-            for (std::size_t i = 0; i < classes.size(); ++i)
-                out_ += "<td class=\"" + classes[i] + "\">" +
-                        html_escape(i < row.size() ? meta_value(row[i]) : "") + "</td>";
-            out_ += "</tr>\n";
+            for (std::size_t i = 0; i < classes.size() && i < row.size(); ++i)
+                out_ += cell("td", classes[i], cell_text(row[i]));
+            out_ += "</tr>";
         }
-        out_ += "</tbody>\n</table>\n";
+        out_ += "</tbody></table>\n";
     }
 
     void signs() {
-        if (!shop_.signs || req_.signs.empty()) return;
-        out_ += "<div class=\"signs\">\n";
-        for (const std::string& label : req_.signs)
-            out_ += "<div class=\"sign\"><div class=\"label\">" + html_escape(label) +
-                    "</div><div class=\"line\"></div></div>\n";
+        out_ += "<div class=\"signs\">";
+        if (truth_of(member(shop_.style, "signs")))
+            for (const std::string& label : req_.signs)
+                out_ += "<div class=\"sign\">" + html_escape(label) + "<span></span></div>";
         out_ += "</div>\n";
     }
 
@@ -162,11 +149,51 @@ std::string html_escape(const std::string& text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
+            case '\'': out += "&#x27;"; break;
             default: out += c;
         }
     }
     return out;
+}
+
+std::string a4_css(const Record& style) {
+    const int S = style_int(style, "size", 13), T = style_int(style, "title", 18);
+    const Print& p = truth_of(member(style, "dark")) ? DARK : LIGHT;
+    const std::string w = truth_of(member(style, "bold")) ? "600" : "400";
+    const auto n = [](int v) { return std::to_string(v); };
+    const std::string top = p.top_rule, muted = p.muted;
+    const Texts lines = {
+        "@page { size: A4; margin: 12mm; }",
+        "* { -webkit-print-color-adjust: exact; print-color-adjust: exact; }",
+        "body { font: " + w + " " + n(S) + "px/1.45 \"" + a4_family(style) + "\", Arial, sans-serif; color:" + p.ink +
+            "; margin:0; }",
+        ".top { display:flex; justify-content:space-between; align-items:flex-start; border-bottom:" + top +
+            " solid #000; padding-bottom:8px; }",
+        ".top h1 { font-size:" + n(T) + "px; margin:0; font-weight:800; } .top .biz { color:" + muted +
+            "; font-size:" + n(S - 1) + "px; }",
+        ".top .logo { display:block; max-height:24mm; max-width:75mm; margin-bottom:4px; }",
+        ".top .brand { font-size:" + n(S - 2) + "px; color:" + muted + "; text-align:right; }",
+        "h2 { font-size:" + n(S + 4) + "px; text-align:center; margin:14px 0 8px; letter-spacing:.5px; font-weight:800; }",
+        ".stamp { text-align:center; color:#b91c1c; font-weight:800; font-size:" + n(S + 2) + "px; margin-bottom:6px; }",
+        "table { border-collapse:collapse; width:100%; }",
+        ".meta { width:auto; } .meta td { padding:2px 14px 2px 0; }",
+        ".items th:first-child, .items td:first-child { width:28px; }",
+        std::string(".items { margin-top:10px; } .items th, .items td { border:") + p.cell_rule + "; padding:5px 7px; }",
+        std::string(".items th { background:") + p.head_bg + "; font-weight:700; } .items tr { page-break-inside:avoid; }",
+        ".items thead { display:table-header-group; }",
+        ".r { text-align:right; white-space:nowrap; } .c { text-align:center; } .l { text-align:left; }",
+        ".tot { width:auto; margin:10px 0 0 auto; font-size:" + n(S + 1) +
+            "px; } .tot td { padding:3px 0 3px 24px; text-align:right; }",
+        ".tot tr:last-child td { font-weight:800; font-size:" + n(S + 4) + "px; border-top:" + top + " solid #000; }",
+        ".note { margin-top:8px; } .signs { display:flex; gap:40px; margin-top:36px; flex-wrap:wrap; }",
+        std::string(".sign { flex:1; min-width:200px; } .sign span { display:block; border-bottom:") + p.sign_rule +
+            " solid #000; height:26px; }",
+        ".foot { margin-top:24px; font-size:" + n(S - 3) + "px; color:" + muted + "; text-align:center; }",
+        "@media screen { body { max-width:210mm; margin:10px auto; padding:12mm; box-shadow:0 0 8px #aaa; } }",
+    };
+    std::string css = "\n";
+    for (const std::string& line : lines) css += " " + line + "\n";
+    return css;
 }
 
 std::string a4_page(const A4Request& req, const A4Shop& shop) { return PageWriter(req, shop).build(); }

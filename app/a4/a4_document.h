@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/fixed_tables/tables.h"
 #include "store/money.h"
 #include "store/record.h"
 
@@ -41,18 +42,24 @@ struct A4Shop {
     std::string voen;        // the tax number
     std::string logo_png;    // PNG bytes; empty: no logo
     std::string printed_at;  // "dd.mm.yyyy HH:MM"
-    std::string program;     // the program's name and version
-    bool signs = true;       // the A4 style prints signature places
-    std::string family = "Arial";
-    int size = 13;           // body text, px
-    int title_size = 18;     // the shop name, px
+    std::string version;     // the running edition's version
+    Record style = a4_style("");  // the shop's A4 style, the defaults until it is read
 };
+
+// The maker's address in the foot of every page.
+inline constexpr const char* A4_FOOT = "varokan.az";
 
 // How long after loading the page opens the print dialog.
 inline constexpr int A4_PRINT_DELAY_MS = 300;
 
-// `text` safe inside HTML text and attribute values: & < > " ' written as entities.
+// `text` safe inside HTML text and attribute values: & < > " ' written as entities
+// (&amp; &lt; &gt; &quot; &#x27;).
 std::string html_escape(const std::string& text);
+
+// The stylesheet every page carries for the style record `style`: the body size S and
+// weight, the family (Arial when not among A4_FAMILIES), the shop name's size, and dark
+// or light print; the other sizes follow from S.
+std::string a4_css(const Record& style);
 
 // The whole page of `req` with the header of `shop`.
 std::string a4_page(const A4Request& req, const A4Shop& shop);

@@ -22,23 +22,12 @@ namespace varokan::app {
 
 namespace {
 
-constexpr int A4_MIN_PX = 6;
-constexpr int A4_MAX_PX = 72;
-
 std::string setting(AppContext& ctx, const char* key) { return text_of(ctx._get_meta(key, "")); }
 
 // The stored logo's PNG bytes when the shop prints its logo on A4 pages; else empty.
 std::string a4_logo(AppContext& ctx) {
     if (setting(ctx, "logo_a4") != "1") return {};
     return base64_decode_lenient(setting(ctx, "logo_png"));
-}
-
-// A font size of the stored style in whole pixels within what a page can hold; `fallback`
-// for a value that is no number.
-int font_px(const Record& v, int fallback) {
-    const double px = number_of(v, fallback);
-    if (!std::isfinite(px)) return fallback;
-    return static_cast<int>(std::clamp(px, double(A4_MIN_PX), double(A4_MAX_PX)));
 }
 
 constexpr const char* A4_TITLE = "A4 çap";
@@ -93,13 +82,9 @@ A4Shop a4_shop(AppContext& ctx) {
     shop.phone = setting(ctx, "business_phone");
     shop.voen = setting(ctx, "business_voen");
     shop.logo_png = a4_logo(ctx);
-    const Record style = a4_current_style(ctx);
-    shop.signs = truth_of(member(style, "signs"));
-    shop.family = a4_family(style);
-    shop.size = font_px(member(style, "size"), shop.size);
-    shop.title_size = font_px(member(style, "title"), shop.title_size);
+    shop.style = a4_current_style(ctx);
     shop.printed_at = format_local(now(), "%d.%m.%Y %H:%M");
-    shop.program = "Varokan v" + app_version(ctx.mode());
+    shop.version = app_version(ctx.mode());
     return shop;
 }
 

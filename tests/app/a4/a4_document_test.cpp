@@ -3,6 +3,7 @@
 // by the style's switch, the print script, every text escaped, and the money text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/a4/a4_document.h"
@@ -25,7 +26,7 @@ A4Shop shop() {
     s.phone = "+994 50 111 22 33";
     s.voen = "1234567891";
     s.printed_at = "05.03.2026 14:07";
-    s.program = "Varokan v1.70";
+    s.version = "1.70";
     return s;
 }
 
@@ -50,30 +51,57 @@ std::size_t at(const std::string& html, const std::string& part) {
 
 TEST(A4Page, HoldsItsPartsInOrder) {
     const std::string html = a4_page(request(), shop());
-    EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"az\">", 0), 0u);
-    EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
-    EXPECT_NE(html.find("<title>AKT</title>"), std::string::npos);
-    const std::vector<std::string> parts = {
-        "<div class=\"shop-name\">Dadlı Künc</div>",
-        "<div class=\"shop-facts\">Bakı, Nizami 5 • +994 50 111 22 33 • VÖEN: 1234567891</div>",
-        "<div class=\"printed\">Çap: 05.03.2026 14:07 · Varokan v1.70</div>",
-        "<h1>AKT</h1>",
-        "<div class=\"stamp\">SURƏT</div>",
-        "<table class=\"meta\">",
-        "<table class=\"items\">",
-        "<table class=\"totals\">",
+    const std::vector<std::string> lines = {
+        "<!doctype html><html lang=\"az\"><head><meta charset=\"utf-8\"><title>AKT</title>",
+        "<div class=\"top\"><div><h1>Dadlı Künc</h1>",
+        "<div class=\"biz\">Bakı, Nizami 5 • +994 50 111 22 33 • VÖEN: 1234567891</div></div>",
+        "<div class=\"brand\">Çap: 05.03.2026 14:07<br>Varokan 1.70</div></div>",
+        "<h2>AKT</h2><div class=\"stamp\">SURƏT</div>",
+        "<table class=\"meta\"><tr><td>Tarix:</td><td><b>05.03.2026</b></td></tr><tr><td>Anbar:</td><td><b>Əsas</b></td></tr></table>",
+        "<table class=\"items\"><thead><tr><th class=\"l\">№</th><th class=\"l\">Ad</th><th class=\"l\">Say</th></tr></thead>"
+        "<tbody><tr><td class=\"l\">1</td><td class=\"l\">Un</td><td class=\"l\">2 kq</td></tr><tr><td class=\"l\">2</td>"
+        "<td class=\"l\">Süd</td><td class=\"l\">1 l</td></tr></tbody></table>",
+        "<table class=\"tot\"><tr><td>Cəmi:</td><td>3.00 AZN</td></tr></table>",
         "<div class=\"note\">Qeyd mətni</div>",
-        "<div class=\"signs\">",
-        "setTimeout(function () { window.print(); }, 300)",
+        "<div class=\"signs\"><div class=\"sign\">Təhvil verdi:<span></span></div><div class=\"sign\">Qəbul "
+        "etdi:<span></span></div></div>",
+        "<div class=\"foot\">varokan.az</div>",
+        "<script>window.onload = function () {{ setTimeout(function () {{ window.print(); }}, 300); }};</script>",
+        "</body></html>",
     };
-    for (std::size_t i = 1; i < parts.size(); ++i)
-        EXPECT_LT(at(html, parts[i - 1]), at(html, parts[i])) << parts[i];
-    EXPECT_EQ(a4_texts(html, "meta"), (Rows{{"Tarix:", "05.03.2026"}, {"Anbar:", "Əsas"}}));
-    EXPECT_EQ(a4_texts(html, "items"), (Rows{{"№", "Ad", "Say"}, {"1", "Un", "2 kq"}, {"2", "Süd", "1 l"}}));
-    EXPECT_EQ(a4_texts(html, "totals"), (Rows{{"Cəmi:", "3.00 AZN"}}));
-    EXPECT_EQ(a4_signs(html), (std::vector<std::string>{"Təhvil verdi:", "Qəbul etdi:"}));
-    // Header values and totals are the bold column.
-    EXPECT_EQ(a4_rows(html, "meta")[0][1], (A4Cell{"v", "05.03.2026"}));
+    // Each part is a line of its own, in this order, after the stylesheet.
+    std::size_t at = html.find("</style></head><body>\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(html.rfind(lines[0] + "\n<style>\n @page", 0), 0u);
+    at += std::string("</style></head><body>\n").size();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(html.compare(at, lines[i].size(), lines[i]), 0) << lines[i] << "\n--- found ---\n" << html.substr(at, 200);
+        at += lines[i].size() + 1;
+    }
+    EXPECT_EQ(html.size(), at - 1);  // no line break after the end
+    EXPECT_EQ(a4_rows(html, "meta")[0][1], (A4Cell{"b", "05.03.2026"}));
+}
+
+TEST(A4Style, TheStylesheetFollowsTheRecord) {
+    const std::string defaults = a4_css(a4_style("{}"));
+    for (const char* part : {"body { font: 400 13px/1.45 \"Arial\", Arial, sans-serif; color:#000; margin:0; }",
+                             ".top h1 { font-size:18px;", ".top .biz { color:#000; font-size:12px; }",
+                             ".top .brand { font-size:11px;", "h2 { font-size:17px;", "font-size:15px; margin-bottom:6px; }",
+                             ".tot { width:auto; margin:10px 0 0 auto; font-size:14px; }",
+                             "font-weight:800; font-size:17px; border-top:3px solid #000; }",
+                             ".foot { margin-top:24px; font-size:10px; color:#000;",
+                             "border:1.5px solid #000; padding:5px 7px;", "background:#d9d9d9;",
+                             "border-bottom:1.5px solid #000; height:26px;"})
+        EXPECT_NE(defaults.find(part), std::string::npos) << part;
+    EXPECT_EQ(std::count(defaults.begin(), defaults.end(), '\n'), 23);
+    EXPECT_EQ(defaults.rfind("\n @page { size: A4; margin: 12mm; }\n", 0), 0u);
+    const std::string light = a4_css(a4_style(R"({"dark": false, "bold": true, "family": "Comic Sans", "size": 11, "title": 26})"));
+    for (const char* part : {"body { font: 600 11px/1.45 \"Arial\"", "color:#111;", ".top .biz { color:#444; font-size:10px; }",
+                             "border:1px solid #999;", "background:#eee;", "border-bottom:2px solid #000;",
+                             "border-bottom:1px solid #000; height:26px;", ".top h1 { font-size:26px;",
+                             "h2 { font-size:15px;", ".foot { margin-top:24px; font-size:8px; color:#444;"})
+        EXPECT_NE(light.find(part), std::string::npos) << part;
+    EXPECT_NE(a4_css(a4_style(R"({"family": "Verdana"})")).find("\"Verdana\", Arial"), std::string::npos);
 }
 
 TEST(A4Page, ShopHeaderShowsWhatIsSet) {
@@ -89,11 +117,8 @@ TEST(A4Page, ShopHeaderShowsWhatIsSet) {
         A4Shop s = shop();
         s.name = c.name, s.address = c.address, s.phone = c.phone, s.voen = c.voen;
         const std::string html = a4_page(request(), s);
-        EXPECT_NE(html.find("<div class=\"shop-name\">" + c.shown_name + "</div>"), std::string::npos)
-            << c.name;
-        const std::string facts = "<div class=\"shop-facts\">" + c.facts + "</div>";
-        EXPECT_EQ(html.find("<div class=\"shop-facts\">") != std::string::npos, !c.facts.empty());
-        if (!c.facts.empty()) EXPECT_NE(html.find(facts), std::string::npos) << c.facts;
+        EXPECT_NE(html.find("<h1>" + c.shown_name + "</h1>"), std::string::npos) << c.name;
+        EXPECT_NE(html.find("<div class=\"biz\">" + c.facts + "</div></div>"), std::string::npos) << c.facts;
     }
 }
 
@@ -111,7 +136,7 @@ TEST(A4Page, HeaderFieldsWithoutValueAreLeftOut) {
     EXPECT_EQ(a4_texts(a4_page(r, shop()), "meta"),
               (Rows{{"Sıfır:", "0"}, {"Say:", "2.5"}, {"Ad:", "Un"}}));
     r.meta = {{"Boş:", ""}};
-    EXPECT_EQ(a4_page(r, shop()).find("<table class=\"meta\">"), std::string::npos);
+    EXPECT_NE(a4_page(r, shop()).find("<table class=\"meta\"></table>"), std::string::npos);
 }
 
 TEST(A4Page, ColumnsFollowTheirAlignments) {
@@ -129,6 +154,9 @@ TEST(A4Page, ColumnsFollowTheirAlignments) {
         {"fewer codes than heads: the rest not shown", Texts{"r", "c"},
          {{"r", "№"}, {"c", "Ad"}},
          {{"r", "1"}, {"c", "Un"}}},
+        {"empty aligns: every head, left", Texts{},
+         {{"l", "№"}, {"l", "Ad"}, {"l", "Say"}},
+         {{"l", "1"}, {"l", "Un"}, {"l", "2 kq"}}},
         {"more codes than heads; an unknown code is left", Texts{"x", "r", "r", "r"},
          {{"l", "№"}, {"r", "Ad"}, {"r", "Say"}},
          {{"l", "1"}, {"r", "Un"}, {"r", "2 kq"}}},
@@ -141,23 +169,22 @@ TEST(A4Page, ColumnsFollowTheirAlignments) {
         EXPECT_EQ(rows[0], c.head) << c.what;
         EXPECT_EQ(rows[1], c.first) << c.what;
     }
-    // A short row gets empty cells, a long one is cut to the columns.
+    // A short row has only its own cells, a long one is cut to the columns.
     A4Request r = request();
     r.rows = {{1}, {2, "Süd", "1 l", "artıq"}};
-    EXPECT_EQ(a4_texts(a4_page(r, shop()), "items"),
-              (Rows{{"№", "Ad", "Say"}, {"1", "", ""}, {"2", "Süd", "1 l"}}));
+    EXPECT_EQ(a4_texts(a4_page(r, shop()), "items"), (Rows{{"№", "Ad", "Say"}, {"1"}, {"2", "Süd", "1 l"}}));
 }
 
 TEST(A4Page, SignaturePlacesFollowTheStyleSwitch) {
     A4Shop s = shop();
     EXPECT_EQ(a4_signs(a4_page(request(), s)).size(), 2u);
-    s.signs = false;
+    s.style["signs"] = false;
     const std::string off = a4_page(request(), s);
     EXPECT_TRUE(a4_signs(off).empty());
-    EXPECT_EQ(off.find("class=\"signs\""), std::string::npos);
+    EXPECT_NE(off.find("<div class=\"signs\"></div>"), std::string::npos);
     A4Request none = request();
     none.signs.clear();
-    EXPECT_EQ(a4_page(none, shop()).find("class=\"signs\""), std::string::npos);
+    EXPECT_NE(a4_page(none, shop()).find("<div class=\"signs\"></div>"), std::string::npos);
 }
 
 TEST(A4Page, OptionalPartsAndPrintScript) {
@@ -167,7 +194,7 @@ TEST(A4Page, OptionalPartsAndPrintScript) {
     r.stamp.clear();
     r.auto_print = false;
     const std::string html = a4_page(r, shop());
-    for (const char* part : {"<table class=\"totals\">", "class=\"note\"", "class=\"stamp\"",
+    for (const char* part : {"<table class=\"tot\">", "class=\"note\"", "class=\"stamp\"",
                              "<script", "window.print"})
         EXPECT_EQ(html.find(part), std::string::npos) << part;
 }
@@ -186,15 +213,15 @@ TEST(A4Page, EveryTextIsEscaped) {
     A4Shop s = shop();
     s.name = s.address = s.phone = s.voen = evil;
     const std::string html = a4_page(r, s);
-    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_EQ(html.find("<b><"), std::string::npos);
     EXPECT_EQ(html.find("\"Co\""), std::string::npos);
-    const std::string escaped = "&lt;b&gt;Un &amp; &quot;Co&quot; &#39;x&#39;&lt;/b&gt;";
+    const std::string escaped = "&lt;b&gt;Un &amp; &quot;Co&quot; &#x27;x&#x27;&lt;/b&gt;";
     EXPECT_NE(html.find("<title>" + escaped + "</title>"), std::string::npos);
     EXPECT_NE(html.find("<div class=\"note\">" + escaped + "</div>"), std::string::npos);
     // Read back, each cell holds the text as it was given.
     EXPECT_EQ(a4_texts(html, "meta"), (Rows{{evil, evil}}));
     EXPECT_EQ(a4_texts(html, "items"), (Rows{{evil}, {evil}}));
-    EXPECT_EQ(a4_texts(html, "totals"), (Rows{{evil, evil}}));
+    EXPECT_EQ(a4_texts(html, "tot"), (Rows{{evil, evil}}));
     EXPECT_EQ(a4_signs(html), (std::vector<std::string>{evil}));
 }
 

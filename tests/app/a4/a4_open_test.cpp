@@ -186,26 +186,22 @@ TEST_F(A4OpenTest, TheShopSettingsFillTheHeader) {
     A4Shop shop = a4_shop(ctx);
     EXPECT_EQ(shop.name, "Dadlı <Künc>");
     EXPECT_EQ(shop.voen, "1234567891");
-    EXPECT_FALSE(shop.signs);
+    EXPECT_FALSE(truth_of(shop.style["signs"]));
     EXPECT_TRUE(shop.logo_png.empty());
-    EXPECT_EQ(shop.program.rfind("Varokan v", 0), 0u);
+    EXPECT_FALSE(shop.version.empty());
     EXPECT_EQ(shop.printed_at.size(), std::string("05.03.2026 14:07").size());
     store->set_meta("logo_a4", "1");
     store->set_meta("a4_style", "not json");
     shop = a4_shop(ctx);
     EXPECT_EQ(shop.logo_png, png);
-    EXPECT_TRUE(shop.signs);  // on by default
-    EXPECT_EQ(shop.size, 13);
-    store->set_meta("a4_style", R"({"size": 1e300, "title": -4, "family": "Verdana"})");
-    shop = a4_shop(ctx);
-    EXPECT_EQ(shop.size, 72);
-    EXPECT_EQ(shop.title_size, 6);
-    EXPECT_EQ(shop.family, "Verdana");
+    EXPECT_EQ(shop.style, a4_style(""));  // the defaults, signatures on
+    store->set_meta("a4_style", R"({"signs": true, "family": "Verdana"})");
 
     _a4_open(ctx, request(), root.string());
     ASSERT_EQ(pages().size(), 1u);
     const std::string html = read_file(pages()[0]);
-    EXPECT_NE(html.find("<div class=\"shop-name\">Dadlı &lt;Künc&gt;</div>"), std::string::npos);
+    EXPECT_NE(html.find("<h1>Dadlı &lt;Künc&gt;</h1>"), std::string::npos);
+    EXPECT_NE(html.find("\"Verdana\", Arial"), std::string::npos);
     EXPECT_NE(html.find("data:image/png;base64,"), std::string::npos);
     EXPECT_EQ(testing::a4_signs(html), (std::vector<std::string>{"İmza:"}));
 }

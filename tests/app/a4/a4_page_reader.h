@@ -9,7 +9,8 @@
 
 namespace varokan::testing {
 
-// One cell: its class ("l", "c", "r", "k", "v") and its text with the entities undone.
+// One cell: its class ("l", "c" or "r" in the items table; "" in the header fields and
+// totals, "b" for a header value in bold) and its text with the entities undone.
 struct A4Cell {
     std::string cls;
     std::string text;
@@ -19,7 +20,7 @@ using A4Row = std::vector<A4Cell>;
 
 inline std::string a4_unescape(std::string s) {
     static const std::vector<std::pair<std::string, std::string>> entities = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#x27;", "'"}, {"&amp;", "&"}};
     for (const auto& [from, to] : entities)
         for (std::size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
             s.replace(at, from.size(), to);
@@ -38,13 +39,13 @@ inline std::string a4_table(const std::string& html, const std::string& cls) {
 inline std::vector<A4Row> a4_rows(const std::string& html, const std::string& cls) {
     const std::string table = a4_table(html, cls);
     static const std::regex row_re("<tr>([\\s\\S]*?)</tr>");
-    static const std::regex cell_re("<t[hd] class=\"([a-z]+)\">([^<]*)</t[hd]>");
+    static const std::regex cell_re("<t[hd](?: class=\"([a-z]+)\")?>(<b>)?([^<]*)(?:</b>)?</t[hd]>");
     std::vector<A4Row> rows;
     for (std::sregex_iterator r(table.begin(), table.end(), row_re), end; r != end; ++r) {
         const std::string inner = (*r)[1];
         A4Row row;
         for (std::sregex_iterator c(inner.begin(), inner.end(), cell_re); c != end; ++c)
-            row.push_back({(*c)[1], a4_unescape((*c)[2])});
+            row.push_back({(*c)[2].matched ? "b" : std::string((*c)[1]), a4_unescape((*c)[3])});
         rows.push_back(row);
     }
     return rows;
@@ -63,7 +64,7 @@ inline std::vector<std::vector<std::string>> a4_texts(const std::string& html,
 
 // The labels of the signature places, in order.
 inline std::vector<std::string> a4_signs(const std::string& html) {
-    static const std::regex sign_re("<div class=\"sign\"><div class=\"label\">([^<]*)</div>");
+    static const std::regex sign_re("<div class=\"sign\">([^<]*)<span></span></div>");
     std::vector<std::string> out;
     for (std::sregex_iterator s(html.begin(), html.end(), sign_re), end; s != end; ++s)
         out.push_back(a4_unescape((*s)[1]));

@@ -107,7 +107,7 @@ TEST(BarcodeSvg, EmptyCodesEscapedTextAndCodesNoSymbolCarries) {
     const std::string amp = barcode_svg("A&B");
     EXPECT_NE(amp.find(">A&amp;B</text>"), std::string::npos);
     EXPECT_EQ(parse(amp).modules, trailing_zeros_cut(devices::code128_modules("A&B")));
-    EXPECT_NE(barcode_svg("<\"'>").find("&lt;&quot;&#39;&gt;</text>"), std::string::npos);
+    EXPECT_NE(barcode_svg("<\"'>").find("&lt;&quot;&#x27;&gt;</text>"), std::string::npos);
     // "Çay" would be drawn as "?ay"-like bars that scan as another text: its text only.
     const ParsedSvg cay = parse(barcode_svg("Çay"));
     EXPECT_EQ(cay.rects, 0);

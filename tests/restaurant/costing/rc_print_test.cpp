@@ -73,7 +73,7 @@ TEST(RcTechCard, TheWorkedExampleReadsBackFromThePage) {
               (Rows{{"№", "Tərkib", "Brutto", "Netto", "İtki", "Məbləğ"},
                     {"1", "Un", "150 q", "120 q", "20%", "0.13"},
                     {"2", "Süd", "2 l", "2 l", "", "3.80"}}));
-    EXPECT_EQ(testing::a4_texts(html, "totals"), (Rows{{"Reseptin mayası:", "3.93 AZN"},
+    EXPECT_EQ(testing::a4_texts(html, "tot"), (Rows{{"Reseptin mayası:", "3.93 AZN"},
                                                        {"Maya — 1 porsiya:", "1.96 AZN"},
                                                        {"Satış qiyməti:", "6.50 AZN"},
                                                        {"Food cost:", "30.2%"}}));
