@@ -24,7 +24,7 @@ struct InvoiceColumn {
     const char* switch_key;  // the style switch that shows it; none: always shown
 };
 
-const InvoiceColumn COLUMNS[] = {
+const InvoiceColumn INVOICE_COLUMNS[] = {
     {"№", "l", nullptr},        {"Mal", "l", nullptr},     {"Barkod", "l", "bc"},
     {"Say", "r", nullptr},      {"Qiymət", "r", nullptr},  {"Endirim", "r", "disc"},
     {"Məbləğ", "r", nullptr},
@@ -84,7 +84,7 @@ A4Request a4_sale_request(const Record& sale, const Record& style, const A4ItemN
                 {"Müştəri:", field(sale, "customer_name")},
                 {"Ödəniş:", payment_shown(sale)}};
     Texts aligns;
-    for (const InvoiceColumn& c : COLUMNS)
+    for (const InvoiceColumn& c : INVOICE_COLUMNS)
         if (shown(c, style)) {
             req.headers.push_back(c.head);
             aligns.push_back(c.align);
@@ -94,7 +94,7 @@ A4Request a4_sale_request(const Record& sale, const Record& style, const A4ItemN
         const Records cells = line_cells(sale, line, ++number, notes);
         Records row;
         for (std::size_t i = 0; i < cells.size(); ++i)
-            if (shown(COLUMNS[i], style)) row.push_back(cells[i]);
+            if (shown(INVOICE_COLUMNS[i], style)) row.push_back(cells[i]);
         req.rows.push_back(std::move(row));
     }
     req.totals = invoice_totals(sale);
