@@ -1,6 +1,7 @@
 #include "app/a4/a4_product_list.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/a4/a4_fields.h"
 #include "store/quantity_text.h"
@@ -28,10 +29,18 @@ std::vector<const Record*> chosen(const Records& products, const A4ListChoice& c
         const Record* product;
     };
     std::vector<Keyed> kept;
+    std::map<std::string, std::string> category_keys;  // a shop has few categories: each keyed once
     for (const Record& p : products) {
-        if (!choice.category.empty() && category_of(p) != choice.category) continue;
+        const std::string category = category_of(p);
+        if (!choice.category.empty() && category != choice.category) continue;
         if (choice.in_stock && !(figure(p, "stock") > 0)) continue;
-        kept.push_back({choice.grouped ? reading_key(category_of(p)) : std::string(), reading_key(field(p, "name")), &p});
+        std::string key;
+        if (choice.grouped) {
+            auto [at, made] = category_keys.try_emplace(category);
+            if (made) at->second = reading_key(category);
+            key = at->second;
+        }
+        kept.push_back({std::move(key), reading_key(field(p, "name")), &p});
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Keyed& a, const Keyed& b) {
         return a.category != b.category ? a.category < b.category : a.name < b.name;
