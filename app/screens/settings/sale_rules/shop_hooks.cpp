@@ -1,6 +1,7 @@
 #include "app/screens/settings/sale_rules/shop_hooks.h"
 
 #include "app/main_window.h"
+#include "app/receipts/receipt_printer.h"
 #include "app/net_services.h"
 #include "app/till_port.h"
 
@@ -28,6 +29,8 @@ ShopHooks shop_hooks(AppContext& ctx) {
             });
     };
     hooks.manual_backup = [window] { window->_manual_backup(); };
+    hooks.logo_changed = [window] { window->receipt_printer()._logo_cache.reset(); };
+    hooks.receipt_logo = [window](int cols) { return window->receipt_printer()._receipt_logo(cols); };
     return hooks;
 }
 

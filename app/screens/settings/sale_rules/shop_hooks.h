@@ -36,6 +36,12 @@ struct ShopHooks {
         [](bool, std::function<void()>) {};
     // The forced backup with its message (the menu's "Nüsxə").
     std::function<void()> manual_backup = [] {};
+    // The receipt logo or its switches changed: the window's cached logo is read again at
+    // the next receipt.
+    std::function<void()> logo_changed = [] {};
+    // The stored logo as receipts print it for `cols` characters a line (ESC/POS raster);
+    // empty without a logo or with the receipt logo switched off.
+    std::function<std::string(int cols)> receipt_logo = [](int) { return std::string(); };
 };
 
 // The hooks of the main window behind `ctx`, or the ones that do nothing.
