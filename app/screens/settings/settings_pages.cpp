@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
 #include "app/screens/settings/business/business_page.h"
+#include "app/screens/settings/label/label_page.h"
 #include "app/screens/settings/look/look_page.h"
 #include "app/screens/settings/network/network_page.h"
 #include "app/screens/settings/product_form/product_form_page.h"
@@ -37,6 +38,7 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
         {"codes", settings_page<CodesPage>()},
         {"bonus", settings_page<BonusPage>()},
         {"receipt", settings_page<ReceiptPage>()},
+        {"label", settings_page<LabelPage>()},
     };
 }
 
