@@ -1,0 +1,93 @@
+#include "update/update_target.h"
+
+#include <exception>
+
+#include "store/version_order.h"
+
+namespace varokan::update {
+
+namespace {
+
+// A stored JSON text as an object; anything else (empty, unreadable, not an object) as {}.
+Record stored_object(const std::string& text) {
+    const Record parsed = Record::parse(text.empty() ? "{}" : text, nullptr, false);
+    return parsed.is_object() ? parsed : Record::object();
+}
+
+std::string text_field(const Record& r, const char* key) {
+    const auto it = r.find(key);
+    if (it == r.end() || it->is_null()) return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+bool newer(const std::string& v, const std::string& than) {
+    return !v.empty() && version_lower(than, v);
+}
+
+bool id_set(const Record& release) {
+    const auto it = release.find("id");
+    if (it == release.end() || it->is_null()) return false;
+    if (it->is_string()) return !it->get<std::string>().empty();
+    if (it->is_number()) return it->get<double>() != 0;
+    return !it->is_boolean() || it->get<bool>();
+}
+
+}  // namespace
+
+Record upd_target(const TargetSources& s) {
+    Record release = stored_object(s.update_release);
+    const bool release_ok = id_set(release) && newer(text_field(release, "version"), s.mine);
+    if (!release_ok) release = nullptr;
+
+    Record target = nullptr;
+    const Record info = stored_object(s.update_info);
+    if (newer(text_field(info, "version"), s.mine)) target = info;
+
+    if (release_ok) {
+        const std::string rv = text_field(release, "version");
+        if (target.is_null() || !version_lower(rv, text_field(target, "version")))
+            target = Record{{"version", rv}, {"message", text_field(release, "notes")}, {"url", ""}};
+    }
+    if (s.server_version && newer(*s.server_version, s.mine)) {
+        if (target.is_null())
+            target = Record{{"version", *s.server_version}, {"message", ""}, {"url", ""}};
+        target["server_newer"] = true;
+    }
+    if (!target.is_null()) target["release"] = release;
+    return target;
+}
+
+std::string notice_text(const Record& target, const std::string& running,
+                        const std::string& contact) {
+    std::string text = "Varokan-nun yeni versiyası var: " + text_field(target, "version") +
+                       " (sizdə " + running + ").\n\n";
+    const std::string message = text_field(target, "message");
+    if (!message.empty()) text += message + "\n\n";
+    const std::string url = text_field(target, "url");
+    if (!url.empty()) text += "Yükləmək üçün: " + url + "\n\n";
+    return text + contact;
+}
+
+void update_notice(NoticeHost& host) {
+    if (!host.is_admin()) return;
+    const Record target = host.target();
+    const std::string today = host.today();
+    if (target.is_null() || host.shown() == text_field(target, "version") + "|" + today) {
+        host.news_popup();
+        return;
+    }
+    try {
+        host.set_shown(text_field(target, "version") + "|" + today);
+    } catch (const std::exception&) {
+        // Not kept: the notice is simply given again at the next ping.
+    }
+    const Record& release = target.at("release");
+    if (!release.is_null() || target.value("server_newer", false)) {
+        host.news_mark_popped();
+        host.news_prefetch_then_panel();
+        return;
+    }
+    host.info(NOTICE_TITLE, notice_text(target, host.running(), host.contact_text()));
+}
+
+}  // namespace varokan::update
