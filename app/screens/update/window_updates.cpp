@@ -76,6 +76,7 @@ void install_from(MainWindow& w, UpdateWindow& win, const update::UpdateResult& 
     };
     run.command = w.update_world.command;
     run.restart = [&w] {
+        w._finish_store_work();
         std::unique_ptr<StoreInterface> closed = w.replace_store(nullptr);
         closed.reset();
         if (w.update_world.restart) {
