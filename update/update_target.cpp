@@ -14,39 +14,28 @@ Record stored_object(const std::string& text) {
     return parsed.is_object() ? parsed : Record::object();
 }
 
-std::string text_field(const Record& r, const char* key) {
-    const auto it = r.find(key);
-    if (it == r.end() || it->is_null()) return "";
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
 bool newer(const std::string& v, const std::string& than) {
     return !v.empty() && version_lower(than, v);
 }
 
-bool id_set(const Record& release) {
-    const auto it = release.find("id");
-    if (it == release.end() || it->is_null()) return false;
-    if (it->is_string()) return !it->get<std::string>().empty();
-    if (it->is_number()) return it->get<double>() != 0;
-    return !it->is_boolean() || it->get<bool>();
-}
+// The release's id is set: neither missing, empty nor 0.
+bool id_set(const Record& release) { return truth_of(member(release, "id")); }
 
 }  // namespace
 
 Record upd_target(const TargetSources& s) {
     Record release = stored_object(s.update_release);
-    const bool release_ok = id_set(release) && newer(text_field(release, "version"), s.mine);
+    const bool release_ok = id_set(release) && newer(field(release, "version"), s.mine);
     if (!release_ok) release = nullptr;
 
     Record target = nullptr;
     const Record info = stored_object(s.update_info);
-    if (newer(text_field(info, "version"), s.mine)) target = info;
+    if (newer(field(info, "version"), s.mine)) target = info;
 
     if (release_ok) {
-        const std::string rv = text_field(release, "version");
-        if (target.is_null() || !version_lower(rv, text_field(target, "version")))
-            target = Record{{"version", rv}, {"message", text_field(release, "notes")}, {"url", ""}};
+        const std::string rv = field(release, "version");
+        if (target.is_null() || !version_lower(rv, field(target, "version")))
+            target = Record{{"version", rv}, {"message", field(release, "notes")}, {"url", ""}};
     }
     if (s.server_version && newer(*s.server_version, s.mine)) {
         if (target.is_null())
@@ -59,11 +48,11 @@ Record upd_target(const TargetSources& s) {
 
 std::string notice_text(const Record& target, const std::string& running,
                         const std::string& contact) {
-    std::string text = "Varokan-nun yeni versiyası var: " + text_field(target, "version") +
+    std::string text = "Varokan-nun yeni versiyası var: " + field(target, "version") +
                        " (sizdə " + running + ").\n\n";
-    const std::string message = text_field(target, "message");
+    const std::string message = field(target, "message");
     if (!message.empty()) text += message + "\n\n";
-    const std::string url = text_field(target, "url");
+    const std::string url = field(target, "url");
     if (!url.empty()) text += "Yükləmək üçün: " + url + "\n\n";
     return text + contact;
 }
@@ -72,12 +61,12 @@ void update_notice(NoticeHost& host) {
     if (!host.is_admin()) return;
     const Record target = host.target();
     const std::string today = host.today();
-    if (target.is_null() || host.shown() == text_field(target, "version") + "|" + today) {
+    if (target.is_null() || host.shown() == field(target, "version") + "|" + today) {
         host.news_popup();
         return;
     }
     try {
-        host.set_shown(text_field(target, "version") + "|" + today);
+        host.set_shown(field(target, "version") + "|" + today);
     } catch (const std::exception&) {
         // Not kept: the notice is simply given again at the next ping.
     }

@@ -11,12 +11,6 @@ namespace varokan::app {
 
 namespace {
 
-std::string version_of(const Record& rel) {
-    const auto it = rel.find("version");
-    if (it == rel.end() || it->is_null()) return "";
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
 struct Installing {
     InstallRun run;
     std::string version;
@@ -49,7 +43,7 @@ void poll(const std::shared_ptr<Installing>& st) {
 void update_install(InstallRun run, const update::UpdateResult& checked, const Record& rel) {
     auto st = std::make_shared<Installing>();
     st->run = std::move(run);
-    st->version = version_of(rel);
+    st->version = field(rel, "version");
     if (!update::prepare_install(st->run.steps, st->run.running_version, st->version)) return;
     if (st->run.status) st->run.status(INSTALLING_TEXT);
     st->job = std::make_unique<BackgroundJob>(

@@ -20,12 +20,6 @@ constexpr int WIN_W = 480;
 constexpr int WIN_H = 250;
 constexpr int GRAB_AFTER_MS = 100;
 
-std::string text_field(const Record& r, const char* key) {
-    const auto it = r.find(key);
-    if (it == r.end() || it->is_null()) return "";
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
 }  // namespace
 
 std::uint64_t offered_size(const Record& rel) {
@@ -57,7 +51,7 @@ void UpdateWindow::build() {
     auto* card = make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
     header_ = card->make<ui::Label>(
-        Record{{"text", "⬆  " + host_.edition_title + " " + text_field(rel_, "version")},
+        Record{{"text", "⬆  " + host_.edition_title + " " + field(rel_, "version")},
                {"font", font_spec(18, true)},
                {"text_color", look._text()}});
     header_->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({18, 4})}});
@@ -133,7 +127,7 @@ void UpdateWindow::failed(const std::string& message) {
     button_->configure(Record{{"text", "Bağla"}});
     try {
         host_.audit("Yeniləmə alınmadı",
-                    update::failure_details(text_field(rel_, "version"), message));
+                    update::failure_details(field(rel_, "version"), message));
     } catch (const std::exception&) {
         // The window still tells the user; the journal row is only a record.
     }

@@ -24,8 +24,7 @@ namespace varokan::app {
 namespace {
 
 std::string text_of_meta(MainWindow& w, const std::string& key) {
-    const Record v = w._get_meta(key, "");
-    return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump());
+    return text_of(w._get_meta(key, ""));
 }
 
 std::string edition_title(const std::string& mode) {
@@ -127,10 +126,8 @@ void MainWindow::_update_start(const Record& rel) {
     }
     update::ReleaseAsk ask;
     ask.app = mode_;
-    ask.version = rel.contains("version") && rel["version"].is_string()
-                      ? rel["version"].get<std::string>()
-                      : "";
-    ask.release_id = rel.contains("id") ? rel["id"] : Record();
+    ask.version = field(rel, "version");
+    ask.release_id = member(rel, "id");
     ask.machine = net::machine_id();
     ask.current = app_version(mode_);
     UpdateWindowHost host{look(), edition_title(mode_), ask, offered_size(rel), {}, {}, {}, {}};
