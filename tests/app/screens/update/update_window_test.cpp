@@ -160,13 +160,14 @@ class UpdateWindowTest : public UpdateWindowTestBase {
     Record release() const {
         return Record{{"id", 41}, {"version", VERSION}, {"size", site.package.size()}};
     }
-    UpdateWindow* open() {
-        window->_update_start(release());
+    UpdateWindow* open(const Record& rel) {
+        window->_update_start(rel);
         loop::settle();
         for (const auto& child : window->children())
             if (auto* w = dynamic_cast<UpdateWindow*>(child.get())) return w;
         return nullptr;
     }
+    UpdateWindow* open() { return open(release()); }
     bool wait_until(const std::function<bool()>& done, int ms = 15000) {
         return run_until(done, ms, 5);
     }
@@ -181,7 +182,11 @@ class UpdateWindowTest : public UpdateWindowTestBase {
 
 TEST_F(UpdateWindowTest, AnAdminsUpdateRunsFromTheSignedReleaseToTheInstall) {
     const size_t copies_before = fs::exists(db().backup_dir()) ? std::distance(fs::directory_iterator(db().backup_dir()), {}) : 0;
-    UpdateWindow* win = open();
+    // Opened for the stored release, as the maker panel's offer opens it.
+    db().set_meta("update_release", release().dump());
+    const Record target = window->_upd_target();
+    ASSERT_EQ(target["release"], release());
+    UpdateWindow* win = open(target["release"]);
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(text(win->header()), "⬆  Market " + VERSION);
     EXPECT_EQ(ui::Tk::get().call({"wm", "title", win->path()}), "Yeniləmə");
@@ -296,6 +301,21 @@ TEST_F(UpdateWindowTest, ARefusedAdministratorPromptKeepsTheProgramRunning) {
     EXPECT_EQ(varokan::testing::audit_details(db(), "Proqram yenilənir").size(), 1u);
     EXPECT_EQ(varokan::testing::audit_details(db(), "Yeniləmə alınmadı"), Texts{VERSION + ": " + why});
     EXPECT_NE(pkexec_calls(), "");
+}
+
+TEST_F(UpdateWindowTest, AWindowClosedDuringTheInstallStillStartsTheInstalledProgram) {
+    const fs::path script = dir.path() / "pkexec";
+    std::ofstream(script) << "#!/bin/sh\nsleep 1\necho \"$@\" >> '" << pkexec_log().string() << "'\n";
+    UpdateWindow* win = open();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(wait_until([&] { return text(win->status()) == INSTALLING_TEXT; }));
+    const std::string path = win->path();
+    win->button()->invoke();  // the download has ended: the button closes the window
+    loop::settle();
+    EXPECT_FALSE(ui::window_exists(path));
+    ASSERT_TRUE(wait_until([&] { return restarts == 1; }));
+    EXPECT_NE(pkexec_calls(), "");
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(UpdateWindowTest, AnUnsoldCartIsAskedAboutAndNoStopsTheInstall) {
