@@ -1,5 +1,7 @@
 #include "app/screens/update/update_window.h"
 
+#include <exception>
+#include <optional>
 #include <utility>
 
 #include "app/dialogs/dialog_kit.h"

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 #include <utility>
 
 #include "app/dialogs/dialogs_service.h"
