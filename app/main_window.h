@@ -48,6 +48,7 @@
 #include "app/screen.h"
 #include "app/screens/dashboard/dashboard_host.h"
 #include "app/screens/settings/look/look_host.h"
+#include "app/screens/update/update_world.h"
 #include "app/shell/global_keys.h"
 #include "app/shell/menu_model.h"
 #include "app/shell/page_cache.h"
@@ -479,6 +480,14 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // null panel until the panel, or a test, puts its own in place.
     MakerPanel& maker_panel() { return *maker_panel_; }
     void set_maker_panel(std::unique_ptr<MakerPanel> panel);
+    // -- The program's update (app/screens/update/window_updates.cpp): the panel's offer
+    // opens the update window for its release record `rel` (an Admin's, in the installed
+    // program only); the version to move to (update/update_target.h), null when none; the
+    // once-a-day notice of a newer version that the panel's ping runs.
+    virtual void _update_start(const Record& rel);
+    Record _upd_target();
+    void _update_notice();
+    UpdateWorld update_world;  // the real world unless a test put its own
     // Services of other parts that the menu calls; until those exist they say what they did.
     // Opens the remote-help window (or brings it to the front).
     virtual void _remote_help();

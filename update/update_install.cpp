@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "update/release_check.h"
 
@@ -54,6 +56,21 @@ void start_in_place(const std::vector<std::string>& argv) {
     args.push_back(nullptr);
     ::execv(args[0], args.data());
     throw UpdateError(std::string("Yeni proqram işə düşmədi: ") + std::strerror(errno));
+}
+
+std::string running_program_path() {
+    std::error_code ec;
+    std::string p = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) return "";
+    const std::string gone = " (deleted)";
+    if (p.size() > gone.size() && p.compare(p.size() - gone.size(), gone.size(), gone) == 0)
+        p.resize(p.size() - gone.size());
+    return p;
+}
+
+bool installed_path(const std::string& program) {
+    if (program.empty() || program.find("/../") != std::string::npos) return false;
+    return program.rfind("/usr/", 0) == 0 || program.rfind("/opt/", 0) == 0;
 }
 
 }  // namespace varokan::update

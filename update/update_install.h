@@ -42,4 +42,11 @@ void install_failed(const InstallSteps& steps, const std::string& new_version,
 // the program could not be started, with UpdateError.
 void start_in_place(const std::vector<std::string>& argv);
 
+// The running program's file as the system names it, without the " (deleted)" it gains once
+// a package has put a new file in its place; "" when it cannot be read.
+std::string running_program_path();
+// Whether `program` is an installed program (under /usr/ or /opt/, where the package puts it)
+// rather than one run from a build folder: only the installed one updates itself.
+bool installed_path(const std::string& program);
+
 }  // namespace varokan::update

@@ -32,7 +32,8 @@ void run_job(const std::shared_ptr<UpdateBox>& box, const ReleaseAsk& ask,
         d.folder = folder;
         d.progress = [box](std::uint64_t got, std::uint64_t) { box->got = got; };
         d.cancel = [box] { return box->cancel.load(); };
-        box->finish({true, work.fetch(d).string()});
+        const std::string path = work.fetch(d).string();
+        box->finish({true, path, info.value("sha256", std::string()), box->size.load()});
     } catch (const UpdateError& e) {
         box->finish({false, e.what()});
     } catch (const std::exception& e) {

@@ -23,6 +23,10 @@ namespace varokan::update {
 struct UpdateResult {
     bool ok = false;
     std::string text;  // the checked package's path, or the message for the user
+    // Of a good run: the package's digest and size as the signed release gave them, for the
+    // check again just before the install.
+    std::string sha256;
+    std::uint64_t size = 0;
 };
 
 struct UpdateBox {

@@ -115,5 +115,22 @@ TEST(UpdateInstall, InstalledProgramTakesThePlaceOfThisProcess) {
     EXPECT_THROW(start_in_place({}), UpdateError);
 }
 
+TEST(UpdateInstall, OnlyAnInstalledProgramUpdatesItself) {
+    const struct {
+        const char* path;
+        bool installed;
+    } cases[] = {
+        {"/usr/bin/varokan-market", true},
+        {"/opt/varokan/market", true},
+        {"/work/wt/x/build/market/market", false},
+        {"/usr/../home/u/market", false},
+        {"usr/bin/market", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(installed_path(c.path), c.installed) << c.path;
+    EXPECT_FALSE(running_program_path().empty());
+    EXPECT_FALSE(installed_path(running_program_path()));  // a test runs from its build folder
+}
+
 }  // namespace
 }  // namespace varokan::update

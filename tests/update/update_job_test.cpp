@@ -66,6 +66,9 @@ TEST_F(UpdateJob, SignedReleaseIsDownloadedAndChecked) {
     EXPECT_EQ(box->got.load(), package_.size());
     EXPECT_EQ(box->size.load(), package_.size());
     EXPECT_TRUE(box->downloading.load());
+    // What the install checks the file against once more.
+    EXPECT_EQ(r.sha256, sha256_hex(package_));
+    EXPECT_EQ(r.size, package_.size());
 }
 
 TEST_F(UpdateJob, ForgedReleaseIsRefusedBeforeAnyDownload) {
