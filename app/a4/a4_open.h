@@ -21,6 +21,11 @@ class AppContext;
 // the print time and the program with its edition's version.
 A4Shop a4_shop(AppContext& ctx);
 
+// Hands the written page at `path` to the desktop's opener and watches it for a while: an
+// opener that fails later shows the box "A4 çap". Throws std::runtime_error when the page
+// cannot be handed over at all.
+void open_page(AppContext& ctx, const std::string& path);
+
 // Builds, writes and opens the page of `req`. The pages' folder is made under `root`, or
 // under a4_pages_root() (this user's runtime or cache folder) when `root` is empty.
 void _a4_open(AppContext& ctx, const A4Request& req, const std::string& root = "");

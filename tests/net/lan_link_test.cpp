@@ -13,7 +13,7 @@ TEST(LanLink, PortsAndWords) {
     EXPECT_EQ(disc_port(9000), 9001);
     EXPECT_STREQ(DISC_MAGIC, "VRDISC1");
     EXPECT_STREQ(CONFIG_NAME, "network.json");
-    EXPECT_EQ(LOCAL_META.size(), 33u);
+    EXPECT_EQ(LOCAL_META.size(), 35u);
 }
 
 TEST(LanLink, NoNameStandsInTwoSets) {
