@@ -220,5 +220,43 @@ TEST_F(LabelDesignerTest, TheLabelDialogsFormButtonOpensItWithTheFirstLabel) {
     loop::screenshot("label-dialog-with-form", dlg->win->path());
 }
 
+class ClothingLabelDesignerTest : public testing::LabelShop {
+  protected:
+    ClothingLabelDesignerTest() : LabelShop("geyim") {}
+};
+
+// The clothing edition shows the price box's rows under the shop-name row, and its test
+// print is a clothing label only while the stored kind is the clothing one.
+TEST_F(ClothingLabelDesignerTest, ThePriceBoxRowsAndTheClothingTestLabel) {
+    window->_set_meta("label_printer", "Xprinter");
+    window->_set_meta("label_kind", "geyim");
+    auto d = LabelDesigner::_label_designer(*window);
+    loop::settle();
+    ASSERT_EQ(d->segs.size(), 14u);
+    EXPECT_EQ(d->segs.at("label_price_bg").first->get(), "Qara fon, ağ rəqəm");
+    EXPECT_EQ(d->segs.at("label_price_scale").first->values(), (Texts{"Normal", "20% kiçik", "30% kiçik"}));
+    const auto grid_row = [](ui::Widget* w) {
+        const std::string info = ui::Tk::get().call({"grid", "info", w->outer()});
+        return std::stoi(info.substr(info.find("-row ") + 5));
+    };
+    EXPECT_LT(grid_row(d->segs.at("label_shop").first), grid_row(d->segs.at("label_price_bg").first));
+    const auto kind_of_test_label = [&] {
+        spooler->jobs.clear();
+        d->test();
+        EXPECT_TRUE(run_until([&] { return !d->printing(); }, 5000));
+        return spooler->jobs.size() == 1 ? spooler->jobs[0].bytes : std::string();
+    };
+    const std::string clothing = kind_of_test_label();
+    d->cur["label_kind"] = "price";
+    const std::string barcode = kind_of_test_label();
+    ASSERT_FALSE(clothing.empty());
+    ASSERT_FALSE(barcode.empty());
+    // The clothing label's price stands white on a black box; the barcode label has none.
+    EXPECT_NE(clothing.find("REVERSE"), std::string::npos);
+    EXPECT_EQ(barcode.find("REVERSE"), std::string::npos);
+    loop::screenshot("label-designer-clothing", d->win->path());
+    d->save(true);
+}
+
 }  // namespace
 }  // namespace varokan::app

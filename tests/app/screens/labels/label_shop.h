@@ -61,7 +61,7 @@ class LabelShopWindow : public app::MainWindow {
 
 class LabelShop : public ScriptedShellFixture<LabelShopWindow> {
   protected:
-    LabelShop() : ScriptedShellFixture("1366x768") {}
+    explicit LabelShop(const std::string& mode = "market") : ScriptedShellFixture("1366x768", mode) {}
     void SetUp() override {
         ScriptedShellFixture::SetUp();
         spooler = std::make_unique<FakeSpooler>();
