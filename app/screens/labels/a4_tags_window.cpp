@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/background/background_work.h"
+#include "app/background/job_watch.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_dialogs.h"
@@ -322,20 +323,14 @@ void A4TagsWindow::save_pdf() {
 void A4TagsWindow::run(ui::Button* button, std::function<Record()> work, std::function<void(const Record&)> done) {
     button->configure(Record{{"state", "disabled"}});
     job_ = std::make_shared<BackgroundJob>(std::move(work));
-    wait_for_job(button, std::move(done));
-}
-
-void A4TagsWindow::wait_for_job(ui::Button* button, std::function<void(const Record&)> done) {
     std::weak_ptr<A4TagsWindow> self = self_;
-    win->after(A4W_POLL_MS, [self, button, done = std::move(done)] {
+    when_job_ends(*win, job_, [self, button, done = std::move(done)](const Record& result) {
         auto w = self.lock();
-        if (!w || !w->job_) return;
-        if (w->job_->running()) return w->wait_for_job(button, done);
-        const Record result = w->job_->result();
+        if (!w) return;
         w->job_.reset();
         button->configure(Record{{"state", "normal"}});
         done(result);
-    });
+    }, A4W_POLL_MS);
 }
 
 void A4TagsWindow::say(const std::string& text, const std::string& color) {

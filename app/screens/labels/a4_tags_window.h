@@ -85,7 +85,6 @@ class A4TagsWindow {
     void on_cfg();
     void say(const std::string& text, const std::string& color);
     void run(ui::Button* button, std::function<Record()> work, std::function<void(const Record&)> done);
-    void wait_for_job(ui::Button* button, std::function<void(const Record&)> done);
 
     AppContext& ctx_;
     std::shared_ptr<A4TagsWindow> self_;

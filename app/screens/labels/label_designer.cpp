@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/background/background_work.h"
+#include "app/background/job_watch.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/cards.h"
@@ -277,25 +278,21 @@ void LabelDesigner::test() {
             return Record{{"label_error", e.what()}};
         }
     });
-    wait_for_job();
+    std::weak_ptr<LabelDesigner> self = self_;
+    when_job_ends(*win, job_, [self](const Record& result) {
+        if (auto d = self.lock()) d->test_done(result);
+    }, DSG_POLL_MS);
 }
 
-void LabelDesigner::wait_for_job() {
-    std::weak_ptr<LabelDesigner> self = self_;
-    win->after(DSG_POLL_MS, [self] {
-        auto d = self.lock();
-        if (!d || !d->job_) return;
-        if (d->job_->running()) return d->wait_for_job();
-        const Record result = d->job_->result();
-        d->job_.reset();
-        d->test_btn->configure(Record{{"state", "normal"}});
-        if (const std::string e = field(result, "label_error"); !e.empty())
-            d->say(e, COLOR_RED);
-        else if (const std::string f = field(result, "err"); !f.empty())
-            d->say("Sınaq etiketini çapa göndərmək alınmadı:\n" + f, COLOR_RED);
-        else
-            d->say("✓ Sınaq etiketi çapa göndərildi", COLOR_EMERALD);
-    });
+void LabelDesigner::test_done(const Record& result) {
+    job_.reset();
+    test_btn->configure(Record{{"state", "normal"}});
+    if (const std::string e = field(result, "label_error"); !e.empty())
+        say(e, COLOR_RED);
+    else if (const std::string f = field(result, "err"); !f.empty())
+        say("Sınaq etiketini çapa göndərmək alınmadı:\n" + f, COLOR_RED);
+    else
+        say("✓ Sınaq etiketi çapa göndərildi", COLOR_EMERALD);
 }
 
 }  // namespace varokan::app

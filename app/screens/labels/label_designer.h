@@ -88,7 +88,7 @@ class LabelDesigner {
     void build_buttons(ui::Widget* card);
     void draw_preview();
     void say(const std::string& text, const std::string& color);
-    void wait_for_job();
+    void test_done(const Record& result);
 
     AppContext& ctx_;
     std::function<void()> on_saved_;

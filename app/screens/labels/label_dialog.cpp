@@ -5,6 +5,7 @@
 
 #include "app/app_context.h"
 #include "app/background/background_work.h"
+#include "app/background/job_watch.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
@@ -475,14 +476,12 @@ void LabelDialog::really_print(const Records& out) {
 
 void LabelDialog::wait_for_job(Records out) {
     std::weak_ptr<LabelDialog> self = self_;
-    win->after(JOB_POLL_MS, [self, out = std::move(out)] {
+    when_job_ends(*win, job_, [self, out = std::move(out)](const Record& result) {
         auto d = self.lock();
         if (!d || !d->job_) return;
-        if (d->job_->running()) return d->wait_for_job(out);
-        const Record result = d->job_->result();
         d->job_.reset();
         d->job_done(result, out);
-    });
+    }, JOB_POLL_MS);
 }
 
 void LabelDialog::job_done(const Record& result, const Records& out) {
