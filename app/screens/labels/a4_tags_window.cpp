@@ -27,6 +27,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
+#include "ui/tcl.h"
 #include "ui/window.h"
 #include "ui/window_exists.h"
 
@@ -87,6 +88,7 @@ void A4TagsWindow::build_window(ui::Toplevel* parent) {
     ui::Widget* owner = parent ? static_cast<ui::Widget*>(parent) : &ctx_.tables().root();
     win = owner->make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
     win_path_ = win->path();
+    grab_before_ = ui::grab_current();
     win->title("A4 cennik");
     win->transient(*owner);
     grab_later(win, A4W_GRAB_MS);
@@ -135,7 +137,7 @@ void A4TagsWindow::build_window(ui::Toplevel* parent) {
     });
     int screen_h = 900;
     try {
-        screen_h = std::stoi(win->call("winfo", {"screenheight"}));
+        screen_h = std::stoi(ui::Tk::get().call({"winfo", "screenheight", win->path()}));
     } catch (const std::exception&) {
     }
     DialogKit::_center_dialog(win, 980, std::min(860, screen_h - 80));
@@ -340,6 +342,7 @@ void A4TagsWindow::say(const std::string& text, const std::string& color) {
 void A4TagsWindow::close() {
     std::shared_ptr<A4TagsWindow> keep = std::move(self_);
     if (win && ui::window_exists(win_path_)) win->release_and_destroy();
+    give_grab_back(grab_before_);
 }
 
 }  // namespace varokan::app

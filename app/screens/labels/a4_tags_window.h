@@ -90,6 +90,7 @@ class A4TagsWindow {
     std::shared_ptr<A4TagsWindow> self_;
     std::shared_ptr<BackgroundJob> job_;
     std::string win_path_;
+    std::string grab_before_;  // the window that held the grab when this one opened
     std::optional<std::pair<int, int>> last_sz_;
     static std::weak_ptr<A4TagsWindow> last_;
 };

@@ -70,6 +70,7 @@ void LabelDesigner::build() {
     ui::Widget& main = ctx_.tables().root();
     win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
     win_path_ = win->path();
+    grab_before_ = ui::grab_current();
     win->title(DSG_TITLE);
     win->transient(main);
     grab_later(win, DSG_GRAB_MS);
@@ -203,6 +204,7 @@ std::optional<std::string> LabelDesigner::save(bool close) {
         ctx_.dialogs().over(win).error(DSG_TITLE, "Etiketin forması yadda saxlanmadı:\n" + *failed);
     std::shared_ptr<LabelDesigner> keep = self_;  // lives through the callback
     if (win && ui::window_exists(win_path_)) win->release_and_destroy();
+    give_grab_back(grab_before_);
     if (on_saved_) on_saved_();
     return failed;
 }

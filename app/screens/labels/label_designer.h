@@ -95,6 +95,7 @@ class LabelDesigner {
     std::shared_ptr<LabelDesigner> self_;
     std::shared_ptr<BackgroundJob> job_;
     std::string win_path_;
+    std::string grab_before_;  // the window that held the grab when this one opened
     bool unsaved_ = false;  // the last store pass failed and said so
     static std::weak_ptr<LabelDesigner> last_;
 };

@@ -14,7 +14,9 @@
 #include "tests/app/pointer.h"
 #include "tests/app/screens/labels/label_shop.h"
 #include "tests/devices/barcode_reader.h"
+#include "ui/frame.h"
 #include "ui/option_menu.h"
+#include "ui/window.h"
 
 namespace varokan::app {
 namespace {
@@ -85,6 +87,29 @@ TEST_F(A4TagsWindowTest, SizesPagingAndTheSizeKeptForTheNextOpening) {
     auto again = open_a4(tags(11));
     EXPECT_EQ(again->st.size, "s2");
     EXPECT_EQ(text_of(again->sbtn.at("s2")->cget("fg_color")), COLOR_EMERALD);
+}
+
+// The sheet is refitted only when the pane crosses a multiple of 8 pixels, once the loop
+// is idle.
+TEST_F(A4TagsWindowTest, ResizingRefitsTheSheetInEightPixelSteps) {
+    auto w = open_a4(tags(5));
+    loop::wait(100);
+    const auto resize = [&](int grow) {
+        const int width = w->win->width(), height = w->win->height();
+        ui::Tk::get().call({"wm", "geometry", w->win->path(), std::to_string(width) + "x" + std::to_string(height + grow)});
+        loop::wait(100);
+    };
+    const int h = w->left->height();
+    const ui::ThemedImage before = w->st.img;
+    const int within = 7 - h % 8;  // up to the last pixel of the same step
+    if (within > 0) {
+        resize(within);
+        ASSERT_EQ(w->left->height(), h + within);
+        EXPECT_TRUE(w->st.img == before);
+    }
+    resize(1);  // across the step
+    EXPECT_EQ(w->left->height() / 8, h / 8 + 1);
+    EXPECT_FALSE(w->st.img == before);
 }
 
 TEST_F(A4TagsWindowTest, ThePrinterChosenAtOpening) {
@@ -187,6 +212,7 @@ TEST_F(A4TagsWindowTest, ThePdfIsSavedAsA4PagesWhoseBarcodesScan) {
 
 TEST_F(A4TagsWindowTest, TheLabelDialogsA4ActionTakesGoodsWithoutACodeToo) {
     auto dlg = open({{milk, 2}, {bread, 1}, {salt, 1}});
+    ASSERT_TRUE(run_until([&] { return ui::grab_current() == dlg->win->path(); }, 2000));
     put(dlg->lines[2].qty_e, "0");  // a row set to 0 prints no tag
     loop::click_widget(dlg->a4_btn);
     auto w = A4TagsWindow::open_now();
@@ -197,8 +223,10 @@ TEST_F(A4TagsWindowTest, TheLabelDialogsA4ActionTakesGoodsWithoutACodeToo) {
     EXPECT_EQ(w->total, 3);
     EXPECT_EQ(meta("label_printer"), "Xprinter");  // the dialog's settings were stored
     EXPECT_TRUE(run_until([&] { return w->page_count() > 0; }, 3000));
+    EXPECT_TRUE(run_until([&] { return ui::grab_current() == w->win->path(); }, 2000));
     w->close();
     loop::settle();
+    EXPECT_EQ(ui::grab_current(), dlg->win->path());  // the dialog is modal again
     for (LabelDialogRow& ln : dlg->lines) put(ln.qty_e, "0");
     dlg->a4();
     EXPECT_EQ(text(dlg->info), "Çap ediləcək cennik yoxdur.");

@@ -204,6 +204,7 @@ TEST_F(LabelDesignerTest, AStoreThatComesBackWritesWhatWasKept) {
 TEST_F(LabelDesignerTest, TheLabelDialogsFormButtonOpensItWithTheFirstLabel) {
     window->_set_meta("business_name", "Bizim market");
     auto dlg = open({{bread, 0}, {milk, 3}, {choco, 1}});
+    ASSERT_TRUE(run_until([&] { return ui::grab_current() == dlg->win->path(); }, 2000));
     dlg->printer_menu->set("Zebra");
     loop::click_widget(dlg->design_btn);
     loop::settle();
@@ -212,9 +213,12 @@ TEST_F(LabelDesignerTest, TheLabelDialogsFormButtonOpensItWithTheFirstLabel) {
     EXPECT_EQ(meta("label_printer"), "Zebra");  // the dialog's choices were stored first
     EXPECT_EQ(field(d->sample, "name"), "Süd Atena 1L");
     EXPECT_EQ(field(d->sample, "store"), "Bizim market");
+    // The designer takes the grab from the dialog and gives it back when it closes.
+    EXPECT_TRUE(run_until([&] { return ui::grab_current() == d->win->path(); }, 2000));
     d->pick_size("58×40 mm");
     d->save(true);
     loop::settle();
+    EXPECT_EQ(ui::grab_current(), dlg->win->path());
     EXPECT_EQ(dlg->size_menu->get(), "58×40 mm");
     EXPECT_TRUE(LabelDialog::open_now());
     loop::screenshot("label-dialog-with-form", dlg->win->path());
