@@ -18,7 +18,9 @@ namespace {
 constexpr const char* SHEET_NAME = "cennik_a4";
 constexpr int BAR_HEIGHT = 34;
 
-// The style sheet: the rules of every size, then those of each size class.
+// The style sheet: the rules of every size, then those of each size class. A tag's height
+// shares the 281 mm between the page margins among the rows (9, 8, 5) with a little to
+// spare: taller tags would push the last row of every sheet onto the next one.
 constexpr const char* STYLE =
     "@page { size: A4; margin: 8mm; }\n"
     "* { box-sizing: border-box; }\n"
@@ -44,13 +46,13 @@ constexpr const char* STYLE =
     ".bc { flex: 1; min-width: 0; }\n"
     ".bc svg { height: 10mm; width: auto; max-width: 100%; display: block; }\n"
     ".dt { font-size: 7pt; color: #333; white-space: nowrap; }\n"
-    ".s4 { grid-template-columns: repeat(4, 1fr); } .s4 .t { height: 31.5mm; } .s4 .sh { font-size: 8pt; } "
+    ".s4 { grid-template-columns: repeat(4, 1fr); } .s4 .t { height: 31.2mm; } .s4 .sh { font-size: 8pt; } "
     ".s4 .nm { font-size: 8.5pt; } .s4 .pr b { font-size: 20pt; } .s4 .pr i { font-size: 9pt; } "
     ".s4 .pr s { font-size: 9pt; } .s4 .bc svg { height: 8mm; } .s4 .dt { font-size: 7pt; }\n"
-    ".s3 { grid-template-columns: repeat(3, 1fr); } .s3 .t { height: 35.4mm; } .s3 .sh { font-size: 8pt; } "
+    ".s3 { grid-template-columns: repeat(3, 1fr); } .s3 .t { height: 35.1mm; } .s3 .sh { font-size: 8pt; } "
     ".s3 .nm { font-size: 10pt; } .s3 .pr b { font-size: 26pt; } .s3 .pr i { font-size: 11pt; } "
     ".s3 .pr s { font-size: 11pt; } .s3 .bc svg { height: 10mm; } .s3 .dt { font-size: 7pt; }\n"
-    ".s2 { grid-template-columns: repeat(2, 1fr); } .s2 .t { height: 56.6mm; padding: 4mm; } .s2 .sh { font-size: 10pt; } "
+    ".s2 { grid-template-columns: repeat(2, 1fr); } .s2 .t { height: 56.1mm; padding: 4mm; } .s2 .sh { font-size: 10pt; } "
     ".s2 .nm { font-size: 14pt; } .s2 .pr b { font-size: 44pt; } .s2 .pr i { font-size: 16pt; } "
     ".s2 .pr s { font-size: 16pt; } .s2 .bc svg { height: 15mm; } .s2 .dt { font-size: 9pt; }\n"
     "@media print { body { background: #fff; } .bar { display: none; } .sheet { margin: 0; width: auto; } }\n";

@@ -126,14 +126,15 @@ TEST_F(PriceTagSheetFile, AFolderThatCannotBeWrittenShowsTheBox) {
     EXPECT_EQ(ctx.fake_dialogs.messages[0].rfind("error|A4 cennik|Sənədi açmaq alınmadı:\n", 0), 0u);
 }
 
-// Headless Chromium prints the sheet as the shop's browser would: 30 tags of size "s3"
-// are two A4 pages, and the barcodes on them scan.
+// Headless Chromium prints the sheet as the shop's browser would: 48 tags of size "s3"
+// are two full A4 pages of 24 (the rows fit between the margins), and the barcodes on them
+// scan.
 TEST(PriceTagSheetChromium, PrintsAsA4PagesWhoseBarcodesScan) {
     if (std::system("command -v chromium >/dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed";
     if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is not installed";
     testing::TempFolder folder;
     const Records items = {Record{{"name", "Süd Atena 1L"}, {"price", "2.50 AZN"}, {"old", "2.90 AZN"}, {"store", "Market"},
-                                  {"barcode", "4760001000015"}, {"date", "30.12.2026"}, {"qty", 30}}};
+                                  {"barcode", "4760001000015"}, {"date", "30.12.2026"}, {"qty", 48}}};
     testing::write_bytes(folder.path() / "sheet.html", price_tag_sheet(items));
     const std::string pdf = (folder.path() / "sheet.pdf").string();
     const std::string chromium = "timeout 90 chromium --headless --disable-gpu --disable-quic --no-first-run "
