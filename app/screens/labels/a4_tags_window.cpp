@@ -13,6 +13,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/labels/a4_tags_values.h"
+#include "app/screens/labels/picture_image.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/product_groups/dialog_open.h"
 #include "devices/label_error.h"
@@ -236,7 +237,7 @@ void A4TagsWindow::show() {
         // Drawn at the screen size it is shown at: no full-size sheet is made for the view.
         const devices::Picture page = devices::page_at_size(*st.pages, st.i, static_cast<int>(ww * scaling),
                                                             static_cast<int>(hh * scaling));
-        st.img = ui::ThemedImage::from_bytes(page.png(), ww, hh);
+        st.img = picture_image(page, ww, hh);
     } catch (const std::exception& e) {
         say(std::string("Önbaxış alınmadı: ") + e.what(), COLOR_RED);
         return;

@@ -13,6 +13,7 @@
 #include "app/look/look.h"
 #include "app/screens/labels/label_cfg.h"
 #include "app/screens/labels/label_dialog.h"
+#include "app/screens/labels/picture_image.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/product_groups/dialog_open.h"
 #include "devices/label_error.h"
@@ -232,7 +233,7 @@ void LabelDesigner::draw_preview() {
     }
     const devices::LabelPreview& drawn = *shown;
     const auto [w, h] = designer_shown_size(drawn.picture.width(), drawn.picture.height());
-    image = ui::ThemedImage::from_bytes(drawn.picture.png(), w, h);
+    image = picture_image(drawn.picture, w, h);
     pv->configure(Record{{"text", ""}, {"image", image.option_for(*pv)}});
     if (drawn.overflow)
         warn->configure(Record{{"text", "⚠  Etiketə sığmır — şrifti və ya barkodu kiçildin"}, {"text_color", COLOR_RED}});
