@@ -200,6 +200,8 @@ TEST_F(A4TagsWindowTest, ThePdfIsSavedAsA4PagesWhoseBarcodesScan) {
                  (folder.path() / "p2").string() + "'")
                     .c_str());
     const std::vector<std::string> found = testing::read_barcodes_in(folder.path() / "p2.png");
+    fs::copy_file(folder.path() / "p2.png", testing::screenshot_folder() / "a4-tags-pdf-page2.png",
+                  fs::copy_options::overwrite_existing);
     ASSERT_FALSE(found.empty());
     for (const std::string& f : found) EXPECT_EQ(f, "EAN-13:4760001000015");
     // A folder that cannot be written: the reason in red, the window stays.
