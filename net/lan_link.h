@@ -56,7 +56,8 @@ inline const NameSet LOCAL_META = {
     "scale_sdk_dir",    "scale_sent",      "scale_work_dir",   "backup_extra_dir",
     "backup_extra_last", "chat_token",     "chat_unread",      "vr_news_seen",
     "vr_upd_seen",      "update_shown",    "ui_theme",         "pos_cart_width",
-    "last_username"};
+    "last_username",
+    "a4_printer",       "a4_tag_size"};
 
 // Operations that write or read a file: the file travels as bytes in the request or the
 // reply, never as a path of the other computer.

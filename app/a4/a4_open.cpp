@@ -65,6 +65,8 @@ void watch_opener(AppContext& ctx, std::shared_ptr<platform::PageOpening> openin
     });
 }
 
+}  // namespace
+
 void open_page(AppContext& ctx, const std::string& path) {
     platform::Browser* browser = ctx.os().browser;
     std::shared_ptr<platform::PageOpening> opening = browser ? browser->open_local_page_watched(path) : nullptr;
@@ -72,8 +74,6 @@ void open_page(AppContext& ctx, const std::string& path) {
         throw std::runtime_error(not_opened(path));
     watch_opener(ctx, std::move(opening), path, WATCH_MS);
 }
-
-}  // namespace
 
 A4Shop a4_shop(AppContext& ctx) {
     A4Shop shop;

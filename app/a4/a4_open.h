@@ -23,6 +23,10 @@ A4Shop a4_shop(AppContext& ctx);
 
 // The shop's A4 style now (meta `a4_style` over the defaults), read afresh on each call.
 Record a4_current_style(AppContext& ctx);
+// Hands the written page at `path` to the desktop's opener and watches it for a while: an
+// opener that fails later shows the box "A4 çap". Throws std::runtime_error when the page
+// cannot be handed over at all.
+void open_page(AppContext& ctx, const std::string& path);
 
 // Builds, writes and opens the page of `req`. The pages' folder is made under `root`, or
 // under a4_pages_root() (this user's runtime or cache folder) when `root` is empty.

@@ -180,21 +180,7 @@ TEST(PagePrintingCups, ThreePriceTagPagesArriveAsOneThreePageA4Pdf) {
     const auto spooler = platform::make_system_spooler(3000, cups.socket());
     ASSERT_TRUE(cups.wait_ready(*spooler)) << cups.log();
     // A driver that takes PDF as it is, on A4 paper.
-    testing::write_file(cups.file("a4.ppd"),
-                        "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-                        "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"VAROKAN.PPD\"\n"
-                        "*Manufacturer: \"Varokan\"\n*Product: \"(Varokan A4)\"\n*ModelName: \"Varokan A4\"\n"
-                        "*NickName: \"Varokan A4\"\n*ShortNickName: \"Varokan A4\"\n"
-                        "*cupsFilter2: \"application/pdf application/pdf 0 -\"\n"
-                        "*OpenUI *PageSize/Page Size: PickOne\n*DefaultPageSize: A4\n"
-                        "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-                        "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"18 18 577 824\"\n"
-                        "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n",
-                        std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
-    ASSERT_EQ(cups.lpadmin({"-p", "A4", "-v", "capture:" + cups.file("out.pdf").string(), "-P",
-                            cups.file("a4.ppd").string(), "-E"}),
-              0)
-        << cups.log();
+    ASSERT_EQ(cups.add_pdf_printer("A4", cups.file("out.pdf")), 0) << cups.log();
     Record item{{"name", "Çay"}, {"price", "1.50"}, {"barcode", "4760000000016"}, {"qty", 50}};
     const PriceTagPages pages(std::vector<Record>{item}, "s3");
     ASSERT_EQ(pages.count(), 3);

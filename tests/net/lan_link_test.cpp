@@ -13,7 +13,15 @@ TEST(LanLink, PortsAndWords) {
     EXPECT_EQ(disc_port(9000), 9001);
     EXPECT_STREQ(DISC_MAGIC, "VRDISC1");
     EXPECT_STREQ(CONFIG_NAME, "network.json");
-    EXPECT_EQ(LOCAL_META.size(), 33u);
+    EXPECT_EQ(LOCAL_META.size(), 35u);
+}
+
+// The A4 price tags' printer and size belong to the computer that prints, as the label
+// printer does: a client prints while its server is away.
+TEST(LanLink, ThePrintersOfOneComputerStayOnIt) {
+    for (const char* key : {"a4_printer", "a4_tag_size", "label_printer", "label_w", "label_h"})
+        EXPECT_TRUE(LOCAL_META.count(key)) << key;
+    EXPECT_FALSE(LOCAL_META.count("label_name_font"));  // the look of the labels is the shop's
 }
 
 TEST(LanLink, NoNameStandsInTwoSets) {

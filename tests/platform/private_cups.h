@@ -154,6 +154,23 @@ class PrivateCups {
         return run(argv, dir_ / "log/lpadmin_output");
     }
 
+    // Adds the printer `name` with a driver that takes PDF as it is, on A4 paper, whose
+    // device writes each job to `device`; lpadmin's exit code.
+    int add_pdf_printer(const std::string& name, const fs::path& device) const {
+        write_file(file("a4.ppd"),
+                   "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                   "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"VAROKAN.PPD\"\n"
+                   "*Manufacturer: \"Varokan\"\n*Product: \"(Varokan A4)\"\n*ModelName: \"Varokan A4\"\n"
+                   "*NickName: \"Varokan A4\"\n*ShortNickName: \"Varokan A4\"\n"
+                   "*cupsFilter2: \"application/pdf application/pdf 0 -\"\n"
+                   "*OpenUI *PageSize/Page Size: PickOne\n*DefaultPageSize: A4\n"
+                   "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+                   "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"18 18 577 824\"\n"
+                   "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n",
+                   fs::perms::owner_read | fs::perms::others_read);
+        return lpadmin({"-p", name, "-v", "capture:" + device.string(), "-P", file("a4.ppd").string(), "-E"});
+    }
+
   private:
     fs::path dir_;
     pid_t pid_ = -1;

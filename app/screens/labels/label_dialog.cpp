@@ -5,11 +5,14 @@
 
 #include "app/app_context.h"
 #include "app/background/background_work.h"
+#include "app/background/job_watch.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/labels/a4_tags_window.h"
 #include "app/screens/labels/label_cfg.h"
+#include "app/screens/labels/label_designer.h"
 #include "app/screens/labels/label_codes.h"
 #include "app/screens/labels/label_preview.h"
 #include "app/screens/pos/font_spec.h"
@@ -291,23 +294,29 @@ void LabelDialog::build_actions(ui::Widget* card) {
     Look& look = ctx_.look();
     auto* bar = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 20}, {"pady", 16}});
-    // The designer window is not part of this program yet: its button stays out, and the
-    // remaining buttons share the bar.
     for (int c = 0; c < 3; ++c) bar->columnconfigure(c, Record{{"weight", 1}, {"uniform", "lblact"}});
     const auto big = [](const std::string& text, const std::string& color, const std::string& hover) {
         Record o{{"text", text}, {"height", 44}, {"corner_radius", 12}, {"font", font_spec(14, true)}, {"fg_color", color}};
         if (!hover.empty()) o["hover_color"] = hover;
         return o;
     };
-    print_btn = bar->make<ui::Button>(big("🏷  Çap et", COLOR_EMERALD, COLOR_EMERALD_HOVER), [this] { do_print(); });
-    print_btn->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", lbl_pad(0, 4)}});
-    codes_btn = bar->make<ui::Button>(big("🔢  Barkod yarat", COLOR_BLUE, ""), [this] { make_barcodes(); });
-    codes_btn->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", 4}});
     Record plain = big("Bağla", look._bg(), look._border());
     plain["text_color"] = look._text();
     plain["font"] = font_spec(13);
+    Record form = plain;
+    form["text"] = "✎  Forma";
+    design_btn = bar->make<ui::Button>(form, [this] { design(); });
+    design_btn->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"padx", lbl_pad(0, 4)}, {"pady", lbl_pad(0, 8)}});
+    Record sheet = plain;
+    sheet["text"] = "📄  A4 cennik";
+    a4_btn = bar->make<ui::Button>(sheet, [this] { a4(); });
+    a4_btn->grid(Record{{"row", 0}, {"column", 1}, {"columnspan", 2}, {"sticky", "ew"}, {"padx", lbl_pad(4, 0)}, {"pady", lbl_pad(0, 8)}});
+    print_btn = bar->make<ui::Button>(big("🏷  Çap et", COLOR_EMERALD, COLOR_EMERALD_HOVER), [this] { do_print(); });
+    print_btn->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "ew"}, {"padx", lbl_pad(0, 4)}});
+    codes_btn = bar->make<ui::Button>(big("🔢  Barkod yarat", COLOR_BLUE, ""), [this] { make_barcodes(); });
+    codes_btn->grid(Record{{"row", 1}, {"column", 1}, {"sticky", "ew"}, {"padx", 4}});
     bar->make<ui::Button>(plain, [this] { close(); })
-        ->grid(Record{{"row", 0}, {"column", 2}, {"sticky", "ew"}, {"padx", lbl_pad(4, 0)}});
+        ->grid(Record{{"row", 1}, {"column", 2}, {"sticky", "ew"}, {"padx", lbl_pad(4, 0)}});
 }
 
 void LabelDialog::close() {
@@ -345,12 +354,38 @@ void LabelDialog::save_cfg() {
     ctx_._set_meta("label_kind", kind_key());
 }
 
-CollectedLabels LabelDialog::collect() const {
+std::vector<LabelRowInput> LabelDialog::row_inputs() const {
     std::vector<LabelRowInput> rows;
     rows.reserve(lines.size());
     for (const LabelDialogRow& ln : lines) rows.push_back({ln.product, ln.qty_e->get()});
-    return collect_labels(rows, kind_key(), text_of(ctx_._get_meta("business_name", "")),
+    return rows;
+}
+
+CollectedLabels LabelDialog::collect() const {
+    return collect_labels(row_inputs(), kind_key(), text_of(ctx_._get_meta("business_name", "")),
                           day_text(local_today()), hooks_);
+}
+
+void LabelDialog::design() {
+    save_cfg();
+    const Records items = collect().items;
+    std::weak_ptr<LabelDialog> self = self_;
+    LabelDesigner::_label_designer(ctx_, items.empty() ? Record() : items.front(), [self] {
+        auto d = self.lock();
+        if (!d || !ui::window_exists(d->win_path_)) return;
+        d->size_menu->set(label_size_text(_label_cfg(d->ctx_)));
+    });
+}
+
+void LabelDialog::a4() {
+    const Records tags = tag_items(row_inputs(), text_of(ctx_._get_meta("business_name", "")),
+                                   day_text(local_today()), hooks_);
+    if (tags.empty()) {
+        say("Çap ediləcək cennik yoxdur.", COLOR_RED);
+        return;
+    }
+    save_cfg();
+    A4TagsWindow::_a4_tags_window(ctx_, win, tags);
 }
 
 void LabelDialog::set_all(const std::optional<std::string>& v) {
@@ -441,14 +476,12 @@ void LabelDialog::really_print(const Records& out) {
 
 void LabelDialog::wait_for_job(Records out) {
     std::weak_ptr<LabelDialog> self = self_;
-    win->after(JOB_POLL_MS, [self, out = std::move(out)] {
+    when_job_ends(*win, job_, [self, out = std::move(out)](const Record& result) {
         auto d = self.lock();
         if (!d || !d->job_) return;
-        if (d->job_->running()) return d->wait_for_job(out);
-        const Record result = d->job_->result();
         d->job_.reset();
         d->job_done(result, out);
-    });
+    }, JOB_POLL_MS);
 }
 
 void LabelDialog::job_done(const Record& result, const Records& out) {

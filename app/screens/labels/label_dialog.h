@@ -64,6 +64,12 @@ class LabelDialog {
     // Removes the row built in grid row `row` (its ✕); the other rows keep their grid rows.
     void drop(int row);
     void make_barcodes();
+    // "✎  Forma": stores the dialog's choices, then opens the label designer with the first
+    // label the dialog would print; the size choice follows what the designer stored.
+    void design();
+    // The A4 action: every row with a count of at least 1, goods without a code too, as
+    // price tags in the A4 price-tag window.
+    void a4();
     void do_print();
     void really_print(const Records& out);
     void close();
@@ -86,11 +92,14 @@ class LabelDialog {
     ui::Label* info = nullptr;
     ui::Button* print_btn = nullptr;
     ui::Button* codes_btn = nullptr;
+    ui::Button* design_btn = nullptr;
+    ui::Button* a4_btn = nullptr;
     Texts printers;  // as listed when the window opened
 
   private:
     LabelDialog(AppContext& ctx, LabelHooks hooks) : ctx_(ctx), hooks_(std::move(hooks)) {}
     void build(const Records& items);
+    std::vector<LabelRowInput> row_inputs() const;
     void build_settings(ui::Widget* card, const Record& cfg);
     void build_rows(ui::Widget* card, const Records& items);
     void build_row(const Record& item, int r);

@@ -59,6 +59,24 @@ std::string label_plu(const Record& plu) {
     return first == std::string::npos ? "0" : text.substr(first);
 }
 
+Record label_item(const Record& p, long long count, const std::string& shop, const std::string& today,
+                  const LabelHooks& hooks) {
+    const bool wplu = truth_of(member(p, "weighed")) && !trim(field_text(p, "plu")).empty();
+    Record item{{"name", field_text(p, "name")},
+                {"price", plain_money(hooks.price(p)) + " AZN"},
+                {"old", hooks.old_price(p)},
+                {"weighed", wplu},
+                {"barcode", field_text(p, "barcode")},
+                {"qty", count},
+                {"store", shop},
+                {"date", today},
+                {"plu", label_plu(member(p, "plu"))}};
+    const Record extra = hooks.extra(p);
+    if (extra.is_object())
+        for (const auto& [k, v] : extra.items()) item[k] = v;
+    return item;
+}
+
 CollectedLabels collect_labels(const std::vector<LabelRowInput>& rows, const std::string& kind,
                                const std::string& shop, const std::string& today,
                                const LabelHooks& hooks) {
@@ -69,26 +87,22 @@ CollectedLabels collect_labels(const std::vector<LabelRowInput>& rows, const std
         if (!count) continue;
         const std::string plu = trim(field_text(p, "plu"));
         const bool wplu = truth_of(member(p, "weighed")) && !plu.empty();
-        const std::string barcode = field_text(p, "barcode");
-        const bool lacks = kind == "weight" ? plu.empty() : barcode.empty() && !wplu;
+        const bool lacks = kind == "weight" ? plu.empty() : field_text(p, "barcode").empty() && !wplu;
         if (lacks) {
             out.missing.push_back(p);
             continue;
         }
-        Record item{{"name", field_text(p, "name")},
-                    {"price", plain_money(hooks.price(p)) + " AZN"},
-                    {"old", hooks.old_price(p)},
-                    {"weighed", wplu},
-                    {"barcode", barcode},
-                    {"qty", *count},
-                    {"store", shop},
-                    {"date", today},
-                    {"plu", label_plu(member(p, "plu"))}};
-        const Record extra = hooks.extra(p);
-        if (extra.is_object())
-            for (const auto& [k, v] : extra.items()) item[k] = v;
-        out.items.push_back(std::move(item));
+        out.items.push_back(label_item(p, *count, shop, today, hooks));
     }
+    return out;
+}
+
+Records tag_items(const std::vector<LabelRowInput>& rows, const std::string& shop, const std::string& today,
+                  const LabelHooks& hooks) {
+    Records out;
+    for (const LabelRowInput& row : rows)
+        if (const std::optional<long long> count = typed_label_count(row.count))
+            out.push_back(label_item(row.product, *count, shop, today, hooks));
     return out;
 }
 

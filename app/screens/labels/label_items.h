@@ -47,6 +47,15 @@ CollectedLabels collect_labels(const std::vector<LabelRowInput>& rows, const std
                                const std::string& shop, const std::string& today,
                                const LabelHooks& hooks = {});
 
+// The label item of product `p` printed `count` times.
+Record label_item(const Record& p, long long count, const std::string& shop, const std::string& today,
+                  const LabelHooks& hooks = {});
+
+// The price tags of the rows for A4 sheets: every row whose count is a number of at least
+// 1, goods without any code too (their barcode empty), in row order.
+Records tag_items(const std::vector<LabelRowInput>& rows, const std::string& shop, const std::string& today,
+                  const LabelHooks& hooks = {});
+
 // A typed count as a whole number: the number `_num` reads (a comma is the decimal point)
 // with its fraction cut; none when it is not a number or below 1. Counts beyond 1e9 are
 // held at 1e9.

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "ui/tcl.h"
+
 namespace varokan::app {
 
 void grab_later(ui::Toplevel* win, int ms, std::function<void()> then) {
@@ -13,6 +15,17 @@ void grab_later(ui::Toplevel* win, int ms, std::function<void()> then) {
         }
         if (then) then();
     });
+}
+
+void give_grab_back(const std::string& path) {
+    if (path.empty()) return;
+    ui::Tk& tk = ui::Tk::get();
+    try {
+        if (tk.call({"winfo", "exists", path}) == "1" && tk.call({"winfo", "viewable", path}) == "1")
+            tk.call({"grab", "set", path});
+    } catch (const std::exception&) {
+        // The window went meanwhile: nothing holds the grab.
+    }
 }
 
 }  // namespace varokan::app

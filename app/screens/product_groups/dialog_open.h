@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "ui/window.h"
 
@@ -21,5 +22,9 @@ T* child_dialog(ui::Widget& owner) {
 // `ms` after now `win` takes the input grab (a window not yet viewable works without it),
 // then `then` runs.
 void grab_later(ui::Toplevel* win, int ms, std::function<void()> then = {});
+
+// Gives the input grab back to the window `path` (the one that held it when a dialog over
+// it opened) when it still exists and is viewable; "" does nothing.
+void give_grab_back(const std::string& path);
 
 }  // namespace varokan::app

@@ -51,6 +51,16 @@ class LabelOnCups : public testing::LabelShop {
         LabelShop::TearDown();
     }
     fs::path device() const { return cups_->file("etiket.bin"); }
+    // The codes read from a drawn label. The drawing frames the label in grey, and the bars
+    // stand 5 modules from its edge: the frame is cut off and white put around, as the
+    // shelf around a label.
+    static std::vector<std::string> scan(const devices::Picture& label) {
+        testing::TempFolder folder;
+        testing::write_bytes(folder.path() / "drawn.png", label.png());
+        testing::command_output("convert '" + (folder.path() / "drawn.png").string() +
+                                "' -shave 3x3 -bordercolor white -border 40 '" + (folder.path() / "shelf.png").string() + "'");
+        return testing::read_barcodes_in(folder.path() / "shelf.png");
+    }
     // Prints the goods through the dialog and its preview; the bytes the printer got.
     std::string print(const std::string& lang) {
         auto d = open({{milk, 2}, {choco, 1}});
@@ -79,14 +89,8 @@ TEST_F(LabelOnCups, ATsplJobArrivesAndScansAsTheGoodsCodes) {
     EXPECT_EQ(bytes.rfind("SIZE 30 mm,20 mm\r\n", 0), 0u) << bytes.substr(0, 40);
     const auto pictures = devices::render_tspl(bytes, 2);
     ASSERT_EQ(pictures.size(), 2u);
-    // The drawing frames the label in grey, and the bars stand 5 modules from its edge: the
-    // frame is cut off and white put around, as the shelf around a label.
-    testing::TempFolder folder;
-    testing::write_bytes(folder.path() / "drawn.png", pictures[0].png());
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "convert (imagemagick) is missing";
-    testing::command_output("convert '" + (folder.path() / "drawn.png").string() + "' -shave 3x3 -bordercolor white -border 40 '" +
-                            (folder.path() / "shelf.png").string() + "'");
-    EXPECT_EQ(testing::read_barcodes_in(folder.path() / "shelf.png"), (std::vector<std::string>{"EAN-13:4760001000015"}));
+    EXPECT_EQ(scan(pictures[0]), (std::vector<std::string>{"EAN-13:4760001000015"}));
     // The other code goes as Code 128, which the drawing shows only as a look-alike.
     EXPECT_NE(bytes.find("\"128\",") , std::string::npos);
     EXPECT_NE(bytes.find("\"AB12CD\""), std::string::npos);
@@ -110,6 +114,47 @@ TEST_F(LabelOnCups, AZplJobArrivesAndScansAsTheGoodsCodes) {
         for (const std::string& f : testing::read_barcodes_in(folder.path() / ("label-" + std::to_string(i) + ".png")))
             found.insert(f);
     EXPECT_EQ(found, (std::set<std::string>{"EAN-13:4760001000015", "CODE-128:AB12CD"}));
+}
+
+// The label designer's test print: one label of the sample in the size chosen in the
+// designer, which scans as the sample's code.
+TEST_F(LabelOnCups, TheDesignersTestPrintArrivesAsOneLabelThatScans) {
+    window->_set_meta("label_printer", "Etiket");
+    auto d = LabelDesigner::_label_designer(
+        *window, Record{{"name", "Süd Atena 1L"}, {"price", "2.50 AZN"}, {"barcode", "4760001000015"}, {"qty", 4}});
+    app::loop::settle();
+    d->pick_size("40×30 mm");
+    d->test();
+    ASSERT_TRUE(run_until([&] { return !d->printing(); }, 15000));
+    EXPECT_EQ(text(d->info), "✓ Sınaq etiketi çapa göndərildi");
+    const std::string bytes = wait_for_file(device());
+    ASSERT_EQ(bytes.rfind("SIZE 40 mm,30 mm\r\n", 0), 0u) << bytes.substr(0, 40);
+    EXPECT_NE(bytes.find("PRINT 1,1"), std::string::npos);
+    const auto pictures = devices::render_tspl(bytes, 2);
+    ASSERT_EQ(pictures.size(), 1u);
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "convert (imagemagick) is missing";
+    EXPECT_EQ(scan(pictures[0]), (std::vector<std::string>{"EAN-13:4760001000015"}));
+}
+
+// The A4 price-tag window's print reaches a printer with a PDF driver as one job of one
+// page per sheet.
+TEST_F(LabelOnCups, TheA4WindowPrintsOneJobOfItsSheets) {
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo is missing";
+    ASSERT_EQ(cups_->add_pdf_printer("A4", cups_->file("a4.pdf")), 0) << cups_->log();
+    const Records tags = {Record{{"name", "Süd Atena 1L"}, {"price", "2.50 AZN"}, {"barcode", "4760001000015"}, {"qty", 50}}};
+    auto w = A4TagsWindow::_a4_tags_window(*window, nullptr, tags);
+    ASSERT_TRUE(run_until([&] { return w->page_count() > 0; }, 3000));
+    w->pv->set("A4");
+    w->do_print();
+    ASSERT_TRUE(run_until([&] { return !w->busy(); }, 30000));
+    EXPECT_EQ(text(w->msg), "✓ 3 vərəq çapa göndərildi (A4).");
+    const std::string pdf = wait_for_file(cups_->file("a4.pdf"));
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u) << cups_->log();
+    testing::TempFolder folder;
+    testing::write_bytes(folder.path() / "job.pdf", pdf);
+    const std::string info = testing::command_output("pdfinfo '" + (folder.path() / "job.pdf").string() + "'");
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    EXPECT_FALSE(fs::exists(cups_->file("a4.pdf.job2")));  // one job
 }
 
 }  // namespace

@@ -28,17 +28,7 @@ namespace {
 
 using testing::LabelShop;
 
-// A spooler whose jobs wait until the test lets them go.
-class HeldSpooler : public testing::FakeSpooler {
-  public:
-    std::atomic<bool> release{false};
-    std::atomic<bool> entered{false};
-    void send_raw(const std::string& printer, const std::string& title, const std::string& bytes) override {
-        entered = true;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        FakeSpooler::send_raw(printer, title, bytes);
-    }
-};
+using testing::HeldSpooler;
 
 class LabelDialogTest : public LabelShop {};
 

@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "app/main_window.h"
+#include "app/screens/labels/a4_tags_window.h"
+#include "app/screens/labels/label_designer.h"
 #include "app/screens/labels/label_dialog.h"
 #include "app/screens/labels/label_preview.h"
 #include "platform/platform.h"
@@ -25,6 +30,27 @@
 
 namespace varokan::testing {
 
+// A spooler whose jobs wait until the test lets them go.
+class HeldSpooler : public FakeSpooler {
+  public:
+    std::atomic<bool> release{false};
+    std::atomic<bool> entered{false};
+    void send_raw(const std::string& printer, const std::string& title, const std::string& bytes) override {
+        hold();
+        FakeSpooler::send_raw(printer, title, bytes);
+    }
+    void send_pdf(const std::string& printer, const std::string& title, const std::string& pdf) override {
+        hold();
+        FakeSpooler::send_pdf(printer, title, pdf);
+    }
+
+  private:
+    void hold() {
+        entered = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+};
+
 class LabelShopWindow : public app::MainWindow {
   public:
     explicit LabelShopWindow(const std::string& mode) : MainWindow(mode) {}
@@ -35,7 +61,7 @@ class LabelShopWindow : public app::MainWindow {
 
 class LabelShop : public ScriptedShellFixture<LabelShopWindow> {
   protected:
-    LabelShop() : ScriptedShellFixture("1366x768") {}
+    explicit LabelShop(const std::string& mode = "market") : ScriptedShellFixture("1366x768", mode) {}
     void SetUp() override {
         ScriptedShellFixture::SetUp();
         spooler = std::make_unique<FakeSpooler>();
@@ -46,6 +72,8 @@ class LabelShop : public ScriptedShellFixture<LabelShopWindow> {
         app::loop::settle();
     }
     void TearDown() override {
+        if (auto a = app::A4TagsWindow::open_now()) a->close();
+        if (auto g = app::LabelDesigner::open_now()) g->save(true);
         if (auto p = app::LabelPreviewWindow::open_now()) p->back();
         if (auto d = app::LabelDialog::open_now()) d->close();
         app::loop::settle();
