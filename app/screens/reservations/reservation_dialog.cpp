@@ -137,11 +137,6 @@ void ReserveDialog::build() {
         close();
         return ui::Flow::Break;
     });
-    // However the window goes, the dialog object goes with it.
-    win->bind("<Destroy>", [this, top = win->path()](const ui::Event& e) {
-        if (e.widget == top) self_.reset();
-        return ui::Flow::Go;
-    });
     win->protocol_close([this] { close(); });
     info();
     DialogKit::_fit_dialog(win, card, NEW_RES_WIDTH);
@@ -206,7 +201,8 @@ void ReserveDialog::info() {
     const Record& p = st["p"];
     if (!p.is_object()) return;
     double reserved = 0;
-    for (const Record& r : member(services_.res_map(true), field(p, "id"))) reserved += number_of(member(r, "qty"));
+    const Record map = services_.res_map(true);
+    for (const Record& r : member(map, field(p, "id"))) reserved += number_of(member(r, "qty"));
     msg->configure(Record{{"text", reserve_info_line(p, services_.where(), services_.sell_qty(p), reserved, until())},
                           {"text_color", ctx_.look()._muted()}});
 }
@@ -245,11 +241,11 @@ void ReserveDialog::save() {
 }
 
 void ReserveDialog::close() {
-    if (win) {
-        ui::Toplevel* w = win;
-        win = nullptr;
-        w->destroy();  // ends this object through its <Destroy> binding
-    }
+    if (!win) return;
+    const std::shared_ptr<ReserveDialog> last = std::move(self_);  // this object ends with the call
+    ui::Toplevel* w = win;
+    win = nullptr;
+    w->destroy();
 }
 
 }  // namespace varokan::app

@@ -113,10 +113,6 @@ void ReservationsPanel::build() {
         close();
         return ui::Flow::Break;
     });
-    win->bind("<Destroy>", [this, top = win->path()](const ui::Event& e) {
-        if (e.widget == top) self_.reset();
-        return ui::Flow::Go;
-    });
     win->protocol_close([this] { close(); });
     fill();
     DialogKit::_center_dialog(win, 1000, 560);
@@ -184,11 +180,11 @@ void ReservationsPanel::close_reservation(const std::string& action) {
 }
 
 void ReservationsPanel::close() {
-    if (win) {
-        ui::Toplevel* w = win;
-        win = nullptr;
-        w->destroy();
-    }
+    if (!win) return;
+    const std::shared_ptr<ReservationsPanel> last = std::move(self_);  // this object ends with the call
+    ui::Toplevel* w = win;
+    win = nullptr;
+    w->destroy();
 }
 
 }  // namespace varokan::app

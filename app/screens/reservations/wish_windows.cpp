@@ -79,17 +79,7 @@ void WishAddDialog::build(const std::string& search) {
     Look& look = ctx_.look();
     win = dialog_window(ctx_, "Müştəri sorğusu");
     win->resizable(false, false);
-    // However the dialog goes, the till search gets the focus back once, a moment later.
-    const std::function<void()> refocus = services_.refocus;
-    ui::Widget* root = &ctx_.tables().root();
-    win->bind("<Destroy>", [this, refocus, root, top = win->path()](const ui::Event& e) {
-        if (e.widget != top) return ui::Flow::Go;
-        root->after(REFOCUS_AFTER_MS, [refocus] {
-            if (refocus) refocus();
-        });
-        self_.reset();
-        return ui::Flow::Go;
-    });
+    win->protocol_close([this] { close(); });
     auto* card = dialog_card(look, win);
     card->make<ui::Label>(Record{{"text", "📝  Müştəri nə istəyir?"}, {"font", font_spec(16, true)},
                                  {"text_color", look._text()}})
@@ -123,9 +113,8 @@ void WishAddDialog::build(const std::string& search) {
         ok();
         return ui::Flow::Break;
     });
-    ui::Toplevel* w = win;
-    win->bind("<Escape>", [w](const ui::Event&) {
-        w->destroy();
+    win->bind("<Escape>", [this](const ui::Event&) {
+        close();
         return ui::Flow::Break;
     });
     DialogKit::_center_dialog(win, 440, 270);
@@ -143,8 +132,21 @@ void WishAddDialog::ok() {
     }
     store.audit("Müştəri sorğusu", item);
     const auto flash = services_.flash;
-    win->destroy();  // ends this object
+    close();
     if (flash) flash("📝 Qeyd olundu: " + cut_chars(item, FLASH_NAME_CHARS), COLOR_EMERALD);
+}
+
+void WishAddDialog::close() {
+    if (!win) return;
+    const std::shared_ptr<WishAddDialog> last = std::move(self_);  // this object ends with the call
+    // However the dialog goes, the till search gets the focus back once, a moment later.
+    const std::function<void()> refocus = services_.refocus;
+    ctx_.tables().root().after(REFOCUS_AFTER_MS, [refocus] {
+        if (refocus) refocus();
+    });
+    ui::Toplevel* w = win;
+    win = nullptr;
+    w->destroy();
 }
 
 // ---- the list window ----
@@ -159,10 +161,7 @@ std::shared_ptr<WishListWindow> WishListWindow::open(AppContext& ctx) {
 void WishListWindow::build() {
     Look& look = ctx_.look();
     win = dialog_window(ctx_, LIST_TITLE);
-    win->bind("<Destroy>", [this, top = win->path()](const ui::Event& e) {
-        if (e.widget == top) self_.reset();
-        return ui::Flow::Go;
-    });
+    win->protocol_close([this] { close(); });
     auto* card = dialog_card(look, win);
     card->make<ui::Label>(Record{{"text", "📝  Müştəri sorğuları — olmayan mallar"}, {"font", font_spec(17, true)},
                                  {"text_color", look._text()}})
@@ -181,8 +180,7 @@ void WishListWindow::build() {
     Record close_look = plain;
     close_look["text"] = "Bağla";
     close_look["width"] = 110;
-    ui::Toplevel* w = win;
-    close_button = bar->make<ui::Button>(close_look, [w] { w->destroy(); });
+    close_button = bar->make<ui::Button>(close_look, [this] { close(); });
     close_button->pack(Record{{"side", "left"}});
     Record export_look = plain;
     export_look["text"] = "📥  Excel";
@@ -198,8 +196,8 @@ void WishListWindow::build() {
         delete_selected();
         return ui::Flow::Break;
     });
-    win->bind("<Escape>", [w](const ui::Event&) {
-        w->destroy();
+    win->bind("<Escape>", [this](const ui::Event&) {
+        close();
         return ui::Flow::Break;
     });
     fill();
@@ -237,6 +235,14 @@ void WishListWindow::delete_selected() {
     }
     store.audit("Müştəri sorğusu silindi", n + " sətir");
     fill();
+}
+
+void WishListWindow::close() {
+    if (!win) return;
+    const std::shared_ptr<WishListWindow> last = std::move(self_);  // this object ends with the call
+    ui::Toplevel* w = win;
+    win = nullptr;
+    w->destroy();
 }
 
 void WishListWindow::excel() { ctx_.tables()._tree_excel(*tree, LIST_TITLE, win); }

@@ -32,6 +32,7 @@ class WishAddDialog {
     // Opens the dialog with `search` (the till's search text) as the name where it fits.
     static std::shared_ptr<WishAddDialog> open(AppContext& ctx, const std::string& search, ReservationServices services);
     void ok();
+    void close();
 
     ui::Toplevel* win = nullptr;
     ui::Entry *name = nullptr, *note = nullptr;
@@ -54,6 +55,7 @@ class WishListWindow {
     // Deletes the selected rows after a question.
     void delete_selected();
     void excel();
+    void close();
 
     ui::Toplevel* win = nullptr;
     ListTable* tree = nullptr;
