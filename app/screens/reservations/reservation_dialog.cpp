@@ -65,10 +65,13 @@ void replace_text(ui::Entry* e, const std::string& text) {
 
 }  // namespace
 
+std::weak_ptr<ReserveDialog> ReserveDialog::last;
+
 std::shared_ptr<ReserveDialog> ReserveDialog::open(AppContext& ctx, const Record& product,
                                                    std::function<void()> on_done, ReservationServices services) {
     std::shared_ptr<ReserveDialog> d(new ReserveDialog(ctx, std::move(on_done), std::move(services)));
     d->self_ = d;
+    last = d;
     if (product.is_object()) d->st["p"] = product;
     d->build();
     return d;
@@ -242,7 +245,7 @@ void ReserveDialog::save() {
 
 void ReserveDialog::close() {
     if (!win) return;
-    const std::shared_ptr<ReserveDialog> last = std::move(self_);  // this object ends with the call
+    const std::shared_ptr<ReserveDialog> ending = std::move(self_);  // this object ends with the call
     ui::Toplevel* w = win;
     win = nullptr;
     w->destroy();

@@ -31,6 +31,8 @@ class AppContext;
 
 class ReserveDialog {
   public:
+    // The window opened last, while it is open (tests reach it through this).
+    static std::weak_ptr<ReserveDialog> last;
     // Opens the dialog (for `product` when it is a record) and returns at once.
     static std::shared_ptr<ReserveDialog> open(AppContext& ctx, const Record& product, std::function<void()> on_done,
                                                ReservationServices services);

@@ -53,10 +53,13 @@ TableRow panel_row(const Record& r, Day today) {
 
 }  // namespace
 
+std::weak_ptr<ReservationsPanel> ReservationsPanel::last;
+
 std::shared_ptr<ReservationsPanel> ReservationsPanel::open(AppContext& ctx, ReservationServices services,
                                                            std::function<void(std::function<void()>)> new_reservation) {
     std::shared_ptr<ReservationsPanel> p(new ReservationsPanel(ctx, std::move(services), std::move(new_reservation)));
     p->self_ = p;
+    last = p;
     p->build();
     return p;
 }
@@ -181,7 +184,7 @@ void ReservationsPanel::close_reservation(const std::string& action) {
 
 void ReservationsPanel::close() {
     if (!win) return;
-    const std::shared_ptr<ReservationsPanel> last = std::move(self_);  // this object ends with the call
+    const std::shared_ptr<ReservationsPanel> ending = std::move(self_);  // this object ends with the call
     ui::Toplevel* w = win;
     win = nullptr;
     w->destroy();

@@ -29,6 +29,8 @@ class ListTable;
 
 class ReservationsPanel {
   public:
+    // The window opened last, while it is open (tests reach it through this).
+    static std::weak_ptr<ReservationsPanel> last;
     // Opens the panel and returns at once; `new_reservation` opens the new reservation
     // dialog with the refill to run after a record.
     static std::shared_ptr<ReservationsPanel> open(AppContext& ctx, ReservationServices services,

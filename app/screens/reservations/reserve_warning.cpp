@@ -1,5 +1,7 @@
 #include "app/screens/reservations/reserve_warning.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/option_records.h"
+#include "ui/tcl.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -25,12 +28,14 @@ namespace {
 
 constexpr int WARN_WIDTH = 500, WARN_GRAB_MS = 100;
 constexpr int WARN_TEXT_WIDTH = WARN_WIDTH - 2 * 10 - 2 * 16;
+constexpr int WARN_BLOCK_TEXT_WIDTH = WARN_TEXT_WIDTH - 2 * 12;
 const char* const WARN_TITLE = "Bron";
 const Texts APPROVAL_KINDS = {"credit", "cartdel", "return"};
 
-Record label_look(const std::string& text, int size, const std::string& color, bool bold = false) {
+Record label_look(const std::string& text, int size, const std::string& color, bool bold = false,
+                  int wrap = WARN_TEXT_WIDTH) {
     return Record{{"text", text}, {"font", font_spec(size, bold)}, {"text_color", color},
-                  {"anchor", "w"}, {"justify", "left"}, {"wraplength", WARN_TEXT_WIDTH}};
+                  {"anchor", "w"}, {"justify", "left"}, {"wraplength", wrap}};
 }
 
 }  // namespace
@@ -70,9 +75,9 @@ void ReserveWarning::build(ui::Window& main) {
     for (const Record& r : facts_.open) {
         auto* block = card->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 12}});
         block->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", 4}});
-        block->make<ui::Label>(label_look(warn_customer_line(r), 14, look._text(), true))
+        block->make<ui::Label>(label_look(warn_customer_line(r), 14, look._text(), true, WARN_BLOCK_TEXT_WIDTH))
             ->pack(Record{{"anchor", "w"}, {"padx", 12}, {"pady", Record::array({8, 0})}});
-        block->make<ui::Label>(label_look(warn_detail_line(r, unit, today), 12, look._muted()))
+        block->make<ui::Label>(label_look(warn_detail_line(r, unit, today), 12, look._muted(), false, WARN_BLOCK_TEXT_WIDTH))
             ->pack(Record{{"anchor", "w"}, {"padx", 12}});
         auto* b = block->make<ui::Button>(
             Record{{"text", warn_pick_text(r)}, {"height", 34}, {"corner_radius", 10},
@@ -100,7 +105,10 @@ void ReserveWarning::build(ui::Window& main) {
         return ui::Flow::Break;
     });
     win->protocol_close([w] { w->destroy(); });
-    DialogKit::_fit_dialog(win, card, WARN_WIDTH);
+    // 500 wide, wider only when a holder's button text (a long name, a deposit) needs it.
+    ui::Tk::get().update_idletasks();
+    const double scale = win->scaling_factor() > 0 ? win->scaling_factor() : 1.0;
+    DialogKit::_fit_dialog(win, card, std::max(WARN_WIDTH, static_cast<int>(std::ceil(card->req_width() / scale)) + 20));
     win->after(WARN_GRAB_MS, [w] {
         try {
             w->grab_set();

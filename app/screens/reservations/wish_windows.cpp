@@ -1,5 +1,7 @@
 #include "app/screens/reservations/wish_windows.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "app/app_context.h"
@@ -20,6 +22,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/option_records.h"
+#include "ui/tcl.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -67,10 +70,13 @@ ColumnDefs wish_columns() {
 
 // ---- the entry dialog ----
 
+std::weak_ptr<WishAddDialog> WishAddDialog::last;
+
 std::shared_ptr<WishAddDialog> WishAddDialog::open(AppContext& ctx, const std::string& search,
                                                    ReservationServices services) {
     std::shared_ptr<WishAddDialog> d(new WishAddDialog(ctx, std::move(services)));
     d->self_ = d;
+    last = d;
     d->build(search);
     return d;
 }
@@ -85,7 +91,8 @@ void WishAddDialog::build(const std::string& search) {
                                  {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({14, 2})}});
     card->make<ui::Label>(Record{{"text", "Kassada olmayan malı yazın — Admin siyahıda görəcək."},
-                                 {"font", font_spec(12)}, {"text_color", look._muted()}})
+                                 {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"},
+                                 {"justify", "left"}, {"wraplength", 380}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}});
     name = card->make<ui::Entry>(Record{{"placeholder_text", "malın adı (məs. Coca-Cola 1 L)"}, {"height", 42},
                                         {"corner_radius", 10}, {"font", font_spec(15)}});
@@ -117,7 +124,10 @@ void WishAddDialog::build(const std::string& search) {
         close();
         return ui::Flow::Break;
     });
-    DialogKit::_center_dialog(win, 440, 270);
+    // 440 × 270, taller only when the texts wrap to more lines than that holds.
+    ui::Tk::get().update_idletasks();
+    const double scale = win->scaling_factor() > 0 ? win->scaling_factor() : 1.0;
+    DialogKit::_center_dialog(win, 440, std::max(270, static_cast<int>(std::ceil(card->req_height() / scale)) + 20));
     grab_later(win, ADD_GRAB_MS, name);
 }
 
@@ -138,7 +148,7 @@ void WishAddDialog::ok() {
 
 void WishAddDialog::close() {
     if (!win) return;
-    const std::shared_ptr<WishAddDialog> last = std::move(self_);  // this object ends with the call
+    const std::shared_ptr<WishAddDialog> ending = std::move(self_);  // this object ends with the call
     // However the dialog goes, the till search gets the focus back once, a moment later.
     const std::function<void()> refocus = services_.refocus;
     ctx_.tables().root().after(REFOCUS_AFTER_MS, [refocus] {
@@ -151,9 +161,12 @@ void WishAddDialog::close() {
 
 // ---- the list window ----
 
+std::weak_ptr<WishListWindow> WishListWindow::last;
+
 std::shared_ptr<WishListWindow> WishListWindow::open(AppContext& ctx) {
     std::shared_ptr<WishListWindow> w(new WishListWindow(ctx));
     w->self_ = w;
+    last = w;
     w->build();
     return w;
 }
@@ -239,7 +252,7 @@ void WishListWindow::delete_selected() {
 
 void WishListWindow::close() {
     if (!win) return;
-    const std::shared_ptr<WishListWindow> last = std::move(self_);  // this object ends with the call
+    const std::shared_ptr<WishListWindow> ending = std::move(self_);  // this object ends with the call
     ui::Toplevel* w = win;
     win = nullptr;
     w->destroy();

@@ -29,6 +29,8 @@ class ListTable;
 
 class WishAddDialog {
   public:
+    // The window opened last, while it is open (tests reach it through this).
+    static std::weak_ptr<WishAddDialog> last;
     // Opens the dialog with `search` (the till's search text) as the name where it fits.
     static std::shared_ptr<WishAddDialog> open(AppContext& ctx, const std::string& search, ReservationServices services);
     void ok();
@@ -50,6 +52,8 @@ class WishAddDialog {
 
 class WishListWindow {
   public:
+    // The window opened last, while it is open (tests reach it through this).
+    static std::weak_ptr<WishListWindow> last;
     static std::shared_ptr<WishListWindow> open(AppContext& ctx);
     void fill();
     // Deletes the selected rows after a question.

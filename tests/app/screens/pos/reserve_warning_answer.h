@@ -14,6 +14,7 @@
 #include "ui/button.h"
 #include "ui/tcl.h"
 #include "ui/window.h"
+#include "ui/window_exists.h"
 
 namespace varokan::app::pos_test {
 
@@ -24,10 +25,11 @@ inline void when_warned(SaleTill& till, std::function<void(ReserveWarning&)> act
     *poll = [&till, act, waited, after_ms, weak = std::weak_ptr<std::function<void()>>(poll)] {
         ReserveWarning* w = till._res_warn_open;
         if (w && *waited >= after_ms) {
+            const std::string path = w->win->path();
             act(*w);
             // A warning the act left open is closed later, so that the add returns.
-            ui::Tk::get().after(3000, [&till, w] {
-                if (till._res_warn_open == w) {
+            ui::Tk::get().after(3000, [&till, w, path] {
+                if (till._res_warn_open == w && ui::window_exists(path)) {
                     ADD_FAILURE() << "the warning stayed open";
                     w->win->destroy();
                 }

@@ -8,6 +8,7 @@
 #include "tests/app/screens/pos/reserve_warning_answer.h"
 #include "app/screens/reservations/reservation_texts.h"
 #include "ui/label.h"
+#include "ui/window_exists.h"
 
 namespace varokan::app::pos_test {
 namespace {
@@ -140,9 +141,12 @@ TEST_F(ReserveWarn, ACashierNeedsACodeOrTheCard) {
         dialogs->values = {c.typed};
         std::string note;
         when_warned(till(), [&](ReserveWarning& w) {
+            const std::string path = w.win->path();
             w.sell_other->invoke();
+            // An approval has closed the window; a refusal leaves it open with its note.
+            if (!ui::window_exists(path)) return;
             note = text(w.note);
-            if (till()._res_warn_open) w.cancel->invoke();
+            w.cancel->invoke();
         });
         EXPECT_EQ(till()._add_to_cart(su, 2), c.approved);
         if (!c.approved) {
