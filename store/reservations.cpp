@@ -8,6 +8,9 @@
 // `returned` out of `close_shift_id`.
 #include <cmath>
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "store/audit_rules.h"
 #include "store/cash_tables.h"
@@ -169,15 +172,21 @@ Record DataStore::reservations(const Record& status, const Record& product_id) {
 }
 
 Record DataStore::reserved_map() {
-    Record map = Record::object();
+    // Grouped first by an index, since every look-up of a key in the ordered map walks its
+    // keys: the till reads the whole map again and again.
+    std::vector<std::pair<std::string, Record>> groups;
+    std::unordered_map<std::string, size_t> at;
     for (Record& row :
          conn().query("SELECT * FROM reservations WHERE status = 'active' AND until >= ? "
                       "ORDER BY created_at, rowid",
                       {iso_date(now())})) {
-        const std::string pid = text_of(row["product_id"]);
-        if (!map.contains(pid)) map[pid] = Record::array();
-        map[pid].push_back(std::move(row));
+        std::string pid = text_of(row["product_id"]);
+        auto [it, added] = at.try_emplace(pid, groups.size());
+        if (added) groups.emplace_back(std::move(pid), Record::array());
+        groups[it->second].second.push_back(std::move(row));
     }
+    Record map = Record::object();
+    for (auto& [pid, rows] : groups) map.emplace(std::move(pid), std::move(rows));
     return map;
 }
 

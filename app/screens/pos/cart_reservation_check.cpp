@@ -4,6 +4,7 @@
 // asked fresh, and whenever the window's store object was replaced); a failed read keeps
 // the last good map.
 #include <chrono>
+#include <utility>
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/text_format.h"
@@ -23,7 +24,7 @@ constexpr int REFOCUS_AFTER_MS = 80;
 
 }  // namespace
 
-Record SaleTill::_res_map(bool fresh) {
+const Record& SaleTill::_res_map(bool fresh) {
     const auto now = std::chrono::steady_clock::now();
     const StoreInterface* st = ctx_.shop_store();
     const auto keep_for = _res_cache_good ? RES_CACHE_FOR : RES_RETRY_AFTER;
@@ -38,7 +39,7 @@ Record SaleTill::_res_map(bool fresh) {
     _res_cache_at = now;
     _res_cache_store = st;
     if (map.is_object()) {
-        _res_cache = map;
+        _res_cache = std::move(map);
         _res_cache_good = true;
         _res_ever_read = true;
         return _res_cache;
@@ -55,8 +56,8 @@ Record SaleTill::_res_map(bool fresh) {
     return _res_cache;
 }
 std::pair<bool, Record> SaleTill::_res_check(const Record& product, double new_qty) {
-    const Record map = _res_map();
-    const Record& all = member(map, text_of(member(product, "id")));
+    // The cached map itself: a scan copies only the reservations of its own product.
+    const Record& all = member(_res_map(), text_of(member(product, "id")));
     if (!all.is_array() || all.empty()) return {true, nullptr};
     std::set<std::string> taken;
     for (const CartLine& line : cart().lines)

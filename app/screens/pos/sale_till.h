@@ -614,7 +614,8 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // seconds), whether a new quantity still leaves the reserved goods alone, and the
     // warning that lets the cashier sell reserved goods (answers allowed and the id of the
     // reservation taken, null for none).
-    Record _res_map(bool fresh = false);
+    // The map is the till's own, valid until the next read; callers only read it.
+    const Record& _res_map(bool fresh = false);
     std::pair<bool, Record> _res_check(const Record& product, double new_qty);
     virtual std::pair<bool, Record> _res_warn_dialog(const Record& product, const Record& open);
     // The reserving customer of reservation `res_id` of `pid` becomes the sale's customer
