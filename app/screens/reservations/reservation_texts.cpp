@@ -121,9 +121,7 @@ std::string wish_time_cell(const std::string& at) {
 
 std::string wish_prefill(const std::string& search) {
     const std::string t = trim(search);
-    for (unsigned char c : t)
-        if (c < '0' || c > '9') return t;
-    return "";
+    return all_digits(t) ? "" : t;
 }
 
 }  // namespace varokan::app

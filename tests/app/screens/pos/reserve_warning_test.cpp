@@ -172,8 +172,8 @@ TEST_F(ReserveWarn, EveryWayOfCancellingAddsNothingAndGivesTheSearchBack) {
         when_warned(till(), way);
         EXPECT_FALSE(till()._add_to_cart(su, 2));
         EXPECT_TRUE(line(su).is_null());
-        loop::wait(150);
-        EXPECT_EQ(ui::Tk::get().call({"focus"}), page()->search_entry->entry_path());
+        EXPECT_TRUE(
+            run_until([this] { return ui::Tk::get().call({"focus"}) == page()->search_entry->entry_path(); }));
     }
 }
 

@@ -111,7 +111,6 @@ TEST_F(ReservationRoads, AWishNotedWithCtrlQIsListed) {
     open_pos();
     page()->search_var->set("Kefir Atena 1 L");
     ui::Tk::get().call({"event", "generate", page()->search_entry->entry_path(), "<Control-q>"});
-    loop::wait(200);
     std::shared_ptr<WishAddDialog> d = WishAddDialog::last.lock();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->name->get(), "Kefir Atena 1 L");
@@ -120,7 +119,6 @@ TEST_F(ReservationRoads, AWishNotedWithCtrlQIsListed) {
     loop::screenshot("wish_entry_dialog", d->win->path());
     d->save->invoke();
     d.reset();
-    loop::wait(150);
     EXPECT_EQ(text_of(page()->scan_msg), "📝 Qeyd olundu: Kefir Atena 1 L");
     store().wish_add("kefir atena 1 l");
     WishListWindow::open(*window);

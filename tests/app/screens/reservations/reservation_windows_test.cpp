@@ -67,8 +67,7 @@ TEST_F(ReservationWindows, OpenedWithAProductItsStockAndEndDayShowAtOnce) {
     const std::string in3 = day(3);
     EXPECT_EQ(msg(*d), reserve_info_line(p, "Stokda", 20, 0, in3));
     EXPECT_NE(msg(*d).find(dmy_text(in3) + " gününün sonuna qədər"), std::string::npos);
-    loop::wait(200);
-    EXPECT_EQ(ui::Tk::get().call({"focus"}), d->qty->entry_path());
+    EXPECT_TRUE(run_until([&] { return ui::Tk::get().call({"focus"}) == d->qty->entry_path(); }));
     // Already reserved goods show, and 14 days move the end day.
     reserve(milk, "Aynur", 0, 2);
     d->days->set("14");
@@ -82,8 +81,7 @@ TEST_F(ReservationWindows, OpenedWithoutAProductAskedToPickOne) {
     auto d = ReserveDialog::open(*window, nullptr, {}, reservation_services(*window));
     EXPECT_EQ(d->product->get(), "");
     EXPECT_EQ(msg(*d), "");
-    loop::wait(200);
-    EXPECT_EQ(ui::Tk::get().call({"focus"}), d->product->entry_path());
+    EXPECT_TRUE(run_until([&] { return ui::Tk::get().call({"focus"}) == d->product->entry_path(); }));
     type(d->product, "Süd 1 L");  // typed, not picked
     type(d->name, "Aynur");
     d->save();
@@ -327,13 +325,11 @@ TEST_F(ReservationWindows, TheWishNameComesFromTheTillSearch) {
     }
     page()->search_var->set("  Ayran 1 L ");
     ui::Tk::get().call({"event", "generate", page()->search_entry->entry_path(), "<Control-q>"});
-    loop::wait(150);
+    ASSERT_TRUE(run_until([] { return !ui::grab_current().empty(); })) << "the dialog is up";
     const std::string grab = ui::grab_current();
-    ASSERT_FALSE(grab.empty()) << "the dialog is up";
     EXPECT_EQ(ui::Tk::get().call({"wm", "title", grab}), "Müştəri sorğusu");
     ui::Tk::get().call({"event", "generate", grab, "<Escape>"});
-    loop::wait(150);
-    EXPECT_EQ(ui::Tk::get().call({"focus"}), page()->search_entry->entry_path());
+    EXPECT_TRUE(run_until([this] { return ui::Tk::get().call({"focus"}) == page()->search_entry->entry_path(); }));
 }
 
 TEST_F(ReservationWindows, SavingAWish) {
