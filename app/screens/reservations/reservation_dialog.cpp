@@ -13,6 +13,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/reservations/reservation_texts.h"
+#include "app/screens/reservations/window_frame.h"
 #include "app/till_port.h"
 #include "store/errors.h"
 #include "store/money.h"
@@ -79,13 +80,10 @@ std::shared_ptr<ReserveDialog> ReserveDialog::open(AppContext& ctx, const Record
 
 void ReserveDialog::build() {
     Look& look = ctx_.look();
-    ui::Widget& root = ctx_.tables().root();
-    win = root.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title("Yeni bron");
-    win->transient(root);
+    const WindowFrame frame = open_window_frame(ctx_, "Yeni bron", 16);
+    win = frame.win;
     win->resizable(false, false);
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
+    ui::Frame* card = frame.card;
     card->make<ui::Label>(Record{{"text", "📌  Yeni bron"}, {"font", font_spec(19, true)}, {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({16, 4})}});
 
@@ -143,16 +141,7 @@ void ReserveDialog::build() {
     win->protocol_close([this] { close(); });
     info();
     DialogKit::_fit_dialog(win, card, NEW_RES_WIDTH);
-    ui::Toplevel* w = win;
-    ui::Entry* first = st["p"].is_object() ? qty : product;
-    w->after(NEW_RES_GRAB_MS, [w, first] {
-        try {
-            w->grab_set();
-            first->focus();
-        } catch (const std::exception&) {
-            // Not yet viewable: the dialog works without the grab.
-        }
-    });
+    grab_after(win, NEW_RES_GRAB_MS, st["p"].is_object() ? qty : product);
 }
 
 Records ReserveDialog::p_sugg(const std::string& q) {
@@ -243,12 +232,6 @@ void ReserveDialog::save() {
     if (done) done();
 }
 
-void ReserveDialog::close() {
-    if (!win) return;
-    const std::shared_ptr<ReserveDialog> ending = std::move(self_);  // this object ends with the call
-    ui::Toplevel* w = win;
-    win = nullptr;
-    w->destroy();
-}
+void ReserveDialog::close() { end_window(win, self_); }
 
 }  // namespace varokan::app

@@ -14,6 +14,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/reservations/reservation_texts.h"
+#include "app/screens/reservations/window_frame.h"
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/quantity_text.h"
@@ -66,12 +67,9 @@ std::shared_ptr<ReservationsPanel> ReservationsPanel::open(AppContext& ctx, Rese
 
 void ReservationsPanel::build() {
     Look& look = ctx_.look();
-    ui::Widget& root = ctx_.tables().root();
-    win = root.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
-    win->title("Bronlar");
-    win->transient(root);
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
+    const WindowFrame frame = open_window_frame(ctx_, "Bronlar", 16);
+    win = frame.win;
+    ui::Frame* card = frame.card;
 
     auto* head = card->make<ui::Frame>(TRANSPARENT);
     head->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({14, 8})}});
@@ -106,8 +104,8 @@ void ReservationsPanel::build() {
 
     auto* area = card->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 12}});
     area->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}});
-    auto [frame, table] = ctx_.tables()._fast_table(area, panel_columns());
-    frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 6}, {"pady", 6}});
+    auto [holder, table] = ctx_.tables()._fast_table(area, panel_columns());
+    holder->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 6}, {"pady", 6}});
     tree = table;
     tree->call("tag", {"configure", "exp", "-foreground", COLOR_RED});
     tree->call("tag", {"configure", "off", "-foreground", look._muted()});
@@ -119,14 +117,7 @@ void ReservationsPanel::build() {
     win->protocol_close([this] { close(); });
     fill();
     DialogKit::_center_dialog(win, 1000, 560);
-    ui::Toplevel* w = win;
-    w->after(PANEL_GRAB_MS, [w] {
-        try {
-            w->grab_set();
-        } catch (const std::exception&) {
-            // Not yet viewable: the panel works without the grab.
-        }
-    });
+    grab_after(win, PANEL_GRAB_MS);
 }
 
 void ReservationsPanel::fill() {
@@ -182,12 +173,6 @@ void ReservationsPanel::close_reservation(const std::string& action) {
     fill();
 }
 
-void ReservationsPanel::close() {
-    if (!win) return;
-    const std::shared_ptr<ReservationsPanel> ending = std::move(self_);  // this object ends with the call
-    ui::Toplevel* w = win;
-    win = nullptr;
-    w->destroy();
-}
+void ReservationsPanel::close() { end_window(win, self_); }
 
 }  // namespace varokan::app

@@ -14,6 +14,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/reservations/reservation_texts.h"
+#include "app/screens/reservations/window_frame.h"
 #include "store/errors.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -32,31 +33,6 @@ namespace {
 constexpr int ADD_GRAB_MS = 100, LIST_GRAB_MS = 120, REFOCUS_AFTER_MS = 80;
 constexpr size_t FLASH_NAME_CHARS = 40;
 const char* const LIST_TITLE = "Müştəri sorğuları";
-
-ui::Toplevel* dialog_window(AppContext& ctx, const std::string& title) {
-    ui::Widget& root = ctx.tables().root();
-    auto* win = root.make<ui::Toplevel>(Record{{"fg_color", ctx.look()._bg()}});
-    win->title(title);
-    win->transient(root);
-    return win;
-}
-
-ui::Frame* dialog_card(Look& look, ui::Toplevel* win) {
-    auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
-    card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
-    return card;
-}
-
-void grab_later(ui::Toplevel* w, int ms, ui::Entry* first) {
-    w->after(ms, [w, first] {
-        try {
-            w->grab_set();
-            if (first) first->focus();
-        } catch (const std::exception&) {
-            // Not yet viewable: the window works without the grab.
-        }
-    });
-}
 
 ColumnDefs wish_columns() {
     return {{"n", "Mal", 260, "w", true},
@@ -83,10 +59,11 @@ std::shared_ptr<WishAddDialog> WishAddDialog::open(AppContext& ctx, const std::s
 
 void WishAddDialog::build(const std::string& search) {
     Look& look = ctx_.look();
-    win = dialog_window(ctx_, "Müştəri sorğusu");
+    const WindowFrame frame = open_window_frame(ctx_, "Müştəri sorğusu", 14);
+    win = frame.win;
     win->resizable(false, false);
     win->protocol_close([this] { close(); });
-    auto* card = dialog_card(look, win);
+    ui::Frame* card = frame.card;
     card->make<ui::Label>(Record{{"text", "📝  Müştəri nə istəyir?"}, {"font", font_spec(16, true)},
                                  {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({14, 2})}});
@@ -128,7 +105,7 @@ void WishAddDialog::build(const std::string& search) {
     ui::Tk::get().update_idletasks();
     const double scale = win->scaling_factor() > 0 ? win->scaling_factor() : 1.0;
     DialogKit::_center_dialog(win, 440, std::max(270, static_cast<int>(std::ceil(card->req_height() / scale)) + 20));
-    grab_later(win, ADD_GRAB_MS, name);
+    grab_after(win, ADD_GRAB_MS, name);
 }
 
 void WishAddDialog::ok() {
@@ -148,15 +125,12 @@ void WishAddDialog::ok() {
 
 void WishAddDialog::close() {
     if (!win) return;
-    const std::shared_ptr<WishAddDialog> ending = std::move(self_);  // this object ends with the call
     // However the dialog goes, the till search gets the focus back once, a moment later.
     const std::function<void()> refocus = services_.refocus;
     ctx_.tables().root().after(REFOCUS_AFTER_MS, [refocus] {
         if (refocus) refocus();
     });
-    ui::Toplevel* w = win;
-    win = nullptr;
-    w->destroy();
+    end_window(win, self_);
 }
 
 // ---- the list window ----
@@ -173,9 +147,10 @@ std::shared_ptr<WishListWindow> WishListWindow::open(AppContext& ctx) {
 
 void WishListWindow::build() {
     Look& look = ctx_.look();
-    win = dialog_window(ctx_, LIST_TITLE);
+    const WindowFrame frame = open_window_frame(ctx_, LIST_TITLE, 14);
+    win = frame.win;
     win->protocol_close([this] { close(); });
-    auto* card = dialog_card(look, win);
+    ui::Frame* card = frame.card;
     card->make<ui::Label>(Record{{"text", "📝  Müştəri sorğuları — olmayan mallar"}, {"font", font_spec(17, true)},
                                  {"text_color", look._text()}})
         ->pack(Record{{"anchor", "w"}, {"padx", 16}, {"pady", Record::array({14, 2})}});
@@ -185,8 +160,8 @@ void WishListWindow::build() {
         ->pack(Record{{"anchor", "w"}, {"padx", 16}});
     auto* bar = card->make<ui::Frame>(TRANSPARENT);
     bar->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 16}, {"pady", Record::array({0, 14})}});
-    auto [frame, table] = ctx_.tables()._fast_table(card, wish_columns(), "extended");
-    frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", 10}});
+    auto [holder, table] = ctx_.tables()._fast_table(card, wish_columns(), "extended");
+    holder->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", 10}});
     tree = table;
     const Record plain{{"height", 38}, {"fg_color", look._bg()}, {"hover_color", look._border()},
                        {"text_color", look._text()}};
@@ -215,7 +190,7 @@ void WishListWindow::build() {
     });
     fill();
     DialogKit::_center_dialog(win, 860, 560);
-    grab_later(win, LIST_GRAB_MS, nullptr);
+    grab_after(win, LIST_GRAB_MS);
 }
 
 void WishListWindow::fill() {
@@ -250,13 +225,7 @@ void WishListWindow::delete_selected() {
     fill();
 }
 
-void WishListWindow::close() {
-    if (!win) return;
-    const std::shared_ptr<WishListWindow> ending = std::move(self_);  // this object ends with the call
-    ui::Toplevel* w = win;
-    win = nullptr;
-    w->destroy();
-}
+void WishListWindow::close() { end_window(win, self_); }
 
 void WishListWindow::excel() { ctx_.tables()._tree_excel(*tree, LIST_TITLE, win); }
 

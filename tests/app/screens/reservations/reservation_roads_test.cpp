@@ -12,34 +12,16 @@
 #include "app/screens/reservations/reservations_panel.h"
 #include "app/screens/reservations/wish_windows.h"
 #include "store/clock.h"
-#include "tests/app/fake_desk.h"
-#include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/screens/reservations/reservation_fixture.h"
 #include "tests/app/screens/pos/reserve_warning_answer.h"
 #include "tests/app/screens/products/product_menu_clicks.h"
 
 namespace varokan::app::pos_test {
 namespace {
 
-class ReservationRoads : public PosTest {
+class ReservationRoads : public ReservationWindowTest {
   protected:
-    void SetUp() override {
-        pos_test_till = make_scripted_pay_till;
-        PosTest::SetUp();
-        open_shift();
-        window->fake_desk = &desk;
-        desk.sources.settings = Record{{"cash_drawer", "1"}};
-    }
-    void TearDown() override {
-        window->fake_desk = nullptr;
-        PosTest::TearDown();
-        pos_test_till = nullptr;
-    }
-    static void type(ui::Entry* e, const std::string& text) {
-        e->erase("0", "end");
-        e->remove_placeholder();
-        e->insert("0", text);
-    }
-    varokan::testing::FakeDesk desk;
+    bool scripted_pay() const override { return true; }
 };
 
 TEST_F(ReservationRoads, FromTheProductMenuToTheTill) {

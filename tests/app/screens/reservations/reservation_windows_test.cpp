@@ -12,41 +12,27 @@
 #include "app/screens/reservations/wish_windows.h"
 #include "store/clock.h"
 #include "tests/app/fake_table_dialogs.h"
-#include "tests/app/screens/pos/pos_fixture.h"
+#include "tests/app/screens/reservations/reservation_fixture.h"
 #include "tests/store/xlsx_readback.h"
 #include "ui/segmented_button.h"
 
 namespace varokan::app::pos_test {
 namespace {
 
-class ReservationWindows : public PosTest {
+class ReservationWindows : public ReservationWindowTest {
   protected:
     void SetUp() override {
-        PosTest::SetUp();
-        open_shift();
+        ReservationWindowTest::SetUp();
         open_pos();
-        window->fake_desk = &desk;
-        desk.sources.settings = Record{{"cash_drawer", "1"}};
     }
-    void TearDown() override {
-        window->fake_desk = nullptr;
-        PosTest::TearDown();
-    }
-    static std::string day(int offset) { return iso_text(add_days(local_today(), offset)); }
     std::string reserve(const std::string& pid, const std::string& who, double deposit, int days,
                         const std::string& method = "Nəğd") {
         return varokan::text_of(store().reserve_create(pid, 1, who, "", deposit, method, day(days), "", nullptr,
                                                        window->access()._my_shift()["id"], "Aysel Quliyeva",
                                                        "admin1"));
     }
-    Record product(const std::string& pid) { return *db().product_by_id(pid); }
     Record row(const std::string& id) {
         return db().conn().query_one("SELECT * FROM reservations WHERE id = ?", {id});
-    }
-    static void type(ui::Entry* e, const std::string& text) {
-        e->erase("0", "end");
-        e->remove_placeholder();
-        e->insert("0", text);
     }
     std::string msg(ReserveDialog& d) { return text_of(d.msg); }
     std::string flash() { return text_of(page()->scan_msg); }
@@ -54,7 +40,6 @@ class ReservationWindows : public PosTest {
         return static_cast<int>(number_of(
             db().conn().scalar("SELECT COUNT(*) FROM audit_log WHERE action = ?", {action})));
     }
-    varokan::testing::FakeDesk desk;
 };
 
 // ---- the new reservation dialog ----
