@@ -11,7 +11,9 @@
 #include "app/screens/reservations/reservation_dialog.h"
 #include "app/screens/reservations/reservations_panel.h"
 #include "app/screens/reservations/wish_windows.h"
+#include "devices/escpos.h"
 #include "store/clock.h"
+#include "tests/app/cups_receipt_queue.h"
 #include "tests/app/screens/reservations/reservation_fixture.h"
 #include "tests/app/screens/pos/reserve_warning_answer.h"
 #include "tests/app/screens/products/product_menu_clicks.h"
@@ -112,6 +114,31 @@ TEST_F(ReservationRoads, AWishNotedWithCtrlQIsListed) {
     loop::wait(400);
     loop::screenshot("wish_list_window", w->win->path());
     w->close();
+}
+
+// The real print layer: the drawer pulse of a cash deposit taken, and of it paid back, as
+// raw jobs of a print server of the test's own, read back byte for byte.
+TEST_F(ReservationRoads, ACashDepositPulsesTheDrawerTakenAndPaidBack) {
+    window->fake_desk = nullptr;
+    varokan::testing::CupsReceiptQueue queue(*window);
+    if (!queue.skip.empty()) GTEST_SKIP() << queue.skip;
+    ASSERT_TRUE(queue.added) << queue.cups->log();
+    window->settings["cash_drawer"] = "1";
+    open_pos();
+    auto d = ReserveDialog::open(*window, product(milk), {}, reservation_services(*window));
+    type(d->name, "Aynur");
+    type(d->deposit, "7");
+    d->ok->invoke();
+    d.reset();
+    EXPECT_EQ(varokan::testing::wait_for_file(queue.cups->file("cek.bin.job1")), std::string(devices::DRAWER_JOB));
+    const std::string id = varokan::text_of(dynamic_cast<DataStore&>(store()).conn().scalar("SELECT id FROM reservations"));
+    auto p = ReservationsPanel::open(*window, reservation_services(*window), {});
+    p->tree->select_only(id);
+    dialogs->answers = {true};
+    p->refund->invoke();
+    EXPECT_EQ(dynamic_cast<DataStore&>(store()).conn().scalar("SELECT status FROM reservations"), "refunded");
+    EXPECT_EQ(varokan::testing::wait_for_file(queue.cups->file("cek.bin.job2")), std::string(devices::DRAWER_JOB));
+    p->close();
 }
 
 }  // namespace
