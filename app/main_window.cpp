@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/screens/branch_stock/branch_stock_dialog.h"
+#include "app/screens/reservations/reservation_windows.h"
 #include "app/screens/labels/label_windows.h"
 #include "app/screens/products/product_list_a4_dialog.h"
 
@@ -72,6 +73,7 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     if (edition_.make_till) till_ = edition_.make_till(*this, desk_->till_host());
     install_product_tools(*this, [this] { return dynamic_cast<ProductsScreen*>(current_screen()); });
     install_branch_stock_dialog(*this);
+    install_reservation_windows(*this);
     install_stock_doc_editing();
     install_label_windows(*this);
     install_product_list_a4(*this);

@@ -24,6 +24,7 @@
 #include "store/errors.h"
 #include "store/gift_card_use.h"
 #include "store/money.h"
+#include "store/shift_rights.h"
 #include "store/payment_methods.h"
 #include "store/sale_discount_check.h"
 #include "store/text_fold.h"
@@ -101,27 +102,6 @@ std::string months_later(Day today, int64_t months) {
     if (year > 9999) return "9999-12-31";
     const int day = std::min(d, days_in_month(year, month));
     return iso_text(day_of_number(days_from_civil(year, month, day)));
-}
-
-// Money of a card moves through a drawer, so the shift named must be one that is open:
-// money put into a closed shift (whose figures are already final) or an unknown one
-// would be counted in no drawer at all.
-bool shift_is_open(Database& db, const std::string& shift_id) {
-    if (shift_id.empty()) return false;
-    return text_of(db.scalar("SELECT status FROM shifts WHERE id = ?", {shift_id})) == "open";
-}
-
-// A card's money moves through the drawer of the user acting on the store: the shift named
-// must be open, and, while a user acts, that user's own. A store nobody acts on (the
-// program's own work) checks only that the shift is open.
-void check_own_open_shift(DataStore& store, const std::string& shift_id, const char* closed,
-                          const char* other) {
-    if (!shift_is_open(store.conn(), shift_id)) throw ValidationError(closed);
-    const std::string& actor = store.actor_username();
-    // The restaurant's front-office shift belongs to a pseudo user and has its own rights.
-    if (trim(actor).empty() || store.mode() == "restoran") return;
-    const Record owner = store.conn().scalar("SELECT username FROM shifts WHERE id = ?", {shift_id});
-    if (text_of(owner) != actor) throw PermissionError(other);
 }
 
 // Voiding and refunding a card take it out of circulation: only an administrator acting on

@@ -8,6 +8,9 @@
 // `returned` out of `close_shift_id`.
 #include <cmath>
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "store/audit_rules.h"
 #include "store/cash_tables.h"
@@ -16,12 +19,16 @@
 #include "store/editions.h"
 #include "store/money.h"
 #include "store/payment_methods.h"
+#include "store/sale_discount_check.h"
+#include "store/shift_rights.h"
 #include "store/text_fold.h"
 
 namespace varokan {
 namespace {
 
 const char* const ACTIVE = "active";
+const char* const REFUND_CLOSED = "Behi qaytarmaq üçün növbə açıq olmalıdır";
+const char* const REFUND_OTHER = "Behi yalnız öz növbənizdən qaytara bilərsiniz.";
 constexpr int LIST_LIMIT = 1000;
 
 // The closing actions with the words of their audit rows.
@@ -45,22 +52,15 @@ double typed_amount(const Record& v) {
 // Exactly "YYYY-MM-DD" of a day that exists, so that end days compare correctly as text.
 bool is_iso_date(const std::string& text) { return iso_day(text).has_value(); }
 
-bool shift_is_open(Database& db, const Record& shift_id) {
-    const std::string id = text_of(shift_id);
-    if (id.empty()) return false;
-    return text_of(db.scalar("SELECT status FROM shifts WHERE id = ?", {id})) == "open";
-}
-
 // The cash handed back at closing: only a sale hands any back, and never more than the
 // deposit, since the drawer took no more than that in. It needs an open shift to pay it.
-double closing_return(Database& db, const Record& returned, const std::string& action,
+double closing_return(DataStore& store, const Record& returned, const std::string& action,
                       double deposit, const Record& shift_id) {
     const double back = typed_amount(returned);
     const double limit = action == "sold" ? deposit : 0.0;
     if (back < 0 || back > limit + MONEY_TOLERANCE)
         throw ValidationError("Qaytarılan məbləğ səhvdir");
-    if (back > 0 && !shift_is_open(db, shift_id))
-        throw ValidationError("Behi qaytarmaq üçün növbə açıq olmalıdır");
+    if (back > 0) check_own_open_shift(store, text_of(shift_id), REFUND_CLOSED, REFUND_OTHER);
     return back;
 }
 
@@ -86,8 +86,9 @@ Record DataStore::reserve_create(const Record& product_id, const Record& qty,
     if (customer.empty()) throw ValidationError("Müştərinin adını yazın");
     const double paid = typed_amount(deposit);
     if (paid < 0) throw ValidationError("Beh mənfi ola bilməz");
-    if (paid > 0 && !shift_is_open(conn(), shift_id))
-        throw ValidationError("Beh almaq üçün növbə açıq olmalıdır");
+    if (paid > 0)
+        check_own_open_shift(*this, text_of(shift_id), "Beh almaq üçün növbə açıq olmalıdır",
+                             "Behi yalnız öz növbənizə ala bilərsiniz.");
     const std::string last_day = text_of(until);
     if (!is_iso_date(last_day)) throw ValidationError("Bronun bitmə tarixi səhvdir");
 
@@ -101,7 +102,7 @@ Record DataStore::reserve_create(const Record& product_id, const Record& qty,
             {id, iso_seconds(now()), text_of(product_id), product_name, quantity,
              optional_text(customer_id), customer, trim(text_of(phone)), paid,
              payment_method_text(card_or_cash(text_of(method))), paid > 0 ? Record(text_of(shift_id)) : Record(),
-             last_day, trim(text_of(note)), text_of(user), text_of(username)});
+             last_day, trim(text_of(note)), acting_name(user), text_of(username)});
     });
     audit("Bron", product_name + " × " + _fmt(quantity) + " • " + customer + " • beh " +
                       plain_money(paid) + " ₼ • " + last_day + "-ə qədər");
@@ -118,17 +119,21 @@ Record DataStore::reserve_close(const Record& rid, const Record& action, const R
     const std::string how = text_of(action);
     const auto word = CLOSE_TEXTS.find(how);
     if (word == CLOSE_TEXTS.end()) throw ValidationError("Səhv əməliyyat");
+    // Leaving the deposit with the shop is an administrator's decision; the program's own
+    // work (nobody acting) passes.
+    if (how == "kept" && !trim(actor_username()).empty() && !actor_is_admin(*this))
+        throw PermissionError("Behi mağazada saxlamaq qərarını Admin verir.");
     const double deposit = number_of(row["deposit"]);
-    if (how == "refunded" && deposit > 0 && !shift_is_open(conn(), shift_id))
-        throw ValidationError("Behi qaytarmaq üçün növbə açıq olmalıdır");
-    const double back = closing_return(conn(), returned, how, deposit, shift_id);
+    if (how == "refunded" && deposit > 0)
+        check_own_open_shift(*this, text_of(shift_id), REFUND_CLOSED, REFUND_OTHER);
+    const double back = closing_return(*this, returned, how, deposit, shift_id);
 
     conn().transaction([&] {
         // Only an active row closes, so a repeated close can never move the money twice.
         const int changed = conn().run(
             "UPDATE reservations SET status = ?, closed_at = ?, closed_by = ?, "
             "close_shift_id = ?, sale_id = ?, returned = ? WHERE id = ? AND status = ?",
-            {how, iso_seconds(now()), text_of(user), optional_text(shift_id),
+            {how, iso_seconds(now()), acting_name(user), optional_text(shift_id),
              optional_text(sale_id), back, row["id"], ACTIVE});
         if (changed != 1) throw ValidationError("Bu bron artıq bağlanıb");
     });
@@ -167,15 +172,21 @@ Record DataStore::reservations(const Record& status, const Record& product_id) {
 }
 
 Record DataStore::reserved_map() {
-    Record map = Record::object();
+    // Grouped first by an index, since every look-up of a key in the ordered map walks its
+    // keys: the till reads the whole map again and again.
+    std::vector<std::pair<std::string, Record>> groups;
+    std::unordered_map<std::string, size_t> at;
     for (Record& row :
          conn().query("SELECT * FROM reservations WHERE status = 'active' AND until >= ? "
                       "ORDER BY created_at, rowid",
                       {iso_date(now())})) {
-        const std::string pid = text_of(row["product_id"]);
-        if (!map.contains(pid)) map[pid] = Record::array();
-        map[pid].push_back(std::move(row));
+        std::string pid = text_of(row["product_id"]);
+        auto [it, added] = at.try_emplace(pid, groups.size());
+        if (added) groups.emplace_back(std::move(pid), Record::array());
+        groups[it->second].second.push_back(std::move(row));
     }
+    Record map = Record::object();
+    for (auto& [pid, rows] : groups) map.emplace(std::move(pid), std::move(rows));
     return map;
 }
 

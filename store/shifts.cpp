@@ -71,6 +71,21 @@ void check_shift_hand(DataStore& store, const std::string& shift_username, const
     throw PermissionError(refusal);
 }
 
+bool shift_is_open(DataStore& store, const std::string& shift_id) {
+    if (shift_id.empty()) return false;
+    return text_of(store.conn().scalar("SELECT status FROM shifts WHERE id = ?", {shift_id})) == "open";
+}
+
+void check_own_open_shift(DataStore& store, const std::string& shift_id, const char* closed, const char* other) {
+    // Money put into a closed shift (whose figures are final) or an unknown one would be
+    // counted in no drawer at all.
+    if (!shift_is_open(store, shift_id)) throw ValidationError(closed);
+    const std::string& actor = store.actor_username();
+    if (trim(actor).empty() || store.mode() == "restoran") return;
+    const Record owner = store.conn().scalar("SELECT username FROM shifts WHERE id = ?", {shift_id});
+    if (text_of(owner) != actor) throw PermissionError(other);
+}
+
 Record DataStore::_row_to_shift(const Record& row) {
     if (row.is_null()) return nullptr;
     Record shift = row;

@@ -7,6 +7,7 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/sale_discount_check.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -126,10 +127,15 @@ Record DataStore::wish_add(const Record& name, const Record& note, const Record&
     const std::string at = iso_seconds(now());
     Record id;
     conn().transaction([&] {
-        // The database's own lower(): only A-Z fold, so "Şəkər" and "şəkər" stay apart.
-        const Record found = conn().query_one(
-            "SELECT id, note FROM wish_items WHERE lower(name) = lower(?) ORDER BY id LIMIT 1",
-            {item});
+        // The same goods by the Azerbaijani fold ("Şəkər" and "şəkər", "İÇKİ" and "içki"),
+        // which the database's own lower() (A-Z only) cannot tell; the oldest entry takes it.
+        const std::string key = sfold(item);
+        Record found;
+        for (const Record& row : conn().query("SELECT id, name, note FROM wish_items ORDER BY id"))
+            if (sfold(text_of(row["name"])) == key) {
+                found = row;
+                break;
+            }
         if (!found.is_null()) {
             conn().run(
                 "UPDATE wish_items SET times = times + 1, last_at = ?, note = ? WHERE id = ?",
@@ -153,6 +159,9 @@ Record DataStore::wish_list() {
 Record DataStore::wish_count() { return conn().scalar("SELECT COUNT(*) FROM wish_items"); }
 
 Record DataStore::wish_delete(const Record& ids) {
+    // The wish list is the Admin's to clear; the program's own work (nobody acting) passes.
+    if (!trim(actor_username()).empty() && !actor_is_admin(*this))
+        throw PermissionError("Sorğuları yalnız Admin silə bilər.");
     const std::vector<int64_t> wanted = wish_ids(ids);
     if (wanted.empty()) return 0;
     int64_t deleted = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/clock.h"
+#include "store/errors.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 
@@ -323,6 +324,48 @@ TEST_F(Reservations, ReservedMapGroupsHeldGoodsOldestFirst) {
 
     at(2025, 3, 16, 9);
     EXPECT_EQ(ids(store->reserved_map()[su]), Texts{eleven});
+}
+
+}  // namespace
+
+namespace {
+
+// Who may move a deposit: into or out of the acting user's own open shift only, and leaving
+// it with the shop is an administrator's decision.
+class ReservationRights : public Reservations {
+  protected:
+    void SetUp() override {
+        Reservations::SetUp();
+        ASSERT_TRUE(store->add_user("boss", "pass11", "Admin", "Aysel Quliyeva").is_null());
+        ASSERT_TRUE(store->add_user("kassa", "pass11", "Kassir", "Leyla Məmmədova").is_null());
+        insert_shift(*store, "K", {{"opened_at", "2025-03-15T08:00:00"}, {"status", "open"}, {"username", "kassa"}});
+        insert_shift(*store, "O", {{"opened_at", "2025-03-15T08:00:00"}, {"status", "open"}, {"username", "boss"}});
+    }
+};
+
+TEST_F(ReservationRights, ADepositGoesOnlyIntoTheUsersOwnShift) {
+    store->set_actor("kassa", "Leyla Məmmədova");
+    EXPECT_THROW(reserve(5.0, "Nəğd", "O"), PermissionError);
+    EXPECT_EQ(rows(), 0);
+    const std::string id = reserve(5.0, "Nəğd", "K");
+    EXPECT_EQ(row(id)["shift_id"], "K");
+    // The refund comes out of the closing user's own shift as well.
+    store->set_actor("boss", "Aysel Quliyeva");
+    EXPECT_THROW(store->reserve_close(id, "refunded", "K"), PermissionError);
+    EXPECT_EQ(row(id)["status"], "active");
+    store->reserve_close(id, "refunded", "O");
+    EXPECT_EQ(row(id)["close_shift_id"], "O");
+}
+
+TEST_F(ReservationRights, OnlyAnAdministratorKeepsTheDeposit) {
+    store->set_actor("kassa", "Leyla Məmmədova");
+    const std::string id = reserve(5.0, "Nəğd", "K");
+    EXPECT_THROW(store->reserve_close(id, "kept"), PermissionError);
+    EXPECT_EQ(row(id)["status"], "active");
+    store->set_actor("boss", "Aysel Quliyeva");
+    store->reserve_close(id, "kept");
+    EXPECT_EQ(row(id)["status"], "kept");
+    EXPECT_EQ(row(id)["closed_by"], "Aysel Quliyeva") << "the acting user, not the name passed";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/clock.h"
+#include "store/errors.h"
 #include "store/json_text.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -71,12 +72,34 @@ TEST_F(WishNotes, SameGoodsInOtherAsciiCaseMergeIntoTheFirstEntry) {
     EXPECT_EQ(count(), 1);
 }
 
-TEST_F(WishNotes, AzerbaijaniLettersMustAgreeInCaseToMerge) {
-    const Record id = store->wish_add("Şəkər tozu");
-    EXPECT_NE(store->wish_add("şəkər tozu"), id);
-    EXPECT_NE(store->wish_add("İsot"), store->wish_add("isot"));
-    EXPECT_EQ(store->wish_add("ŞəKƏR TOZU"), store->wish_add("ŞəKƏr tozu"));
+TEST_F(WishNotes, TheSameGoodsMergeByTheAzerbaijaniFold) {
+    // Each pair names the same goods in other letter cases (the dotted and dotless i
+    // included); the second request counts on the first entry.
+    const std::vector<std::pair<std::string, std::string>> same = {
+        {"Şəkər tozu", "şəkər tozu"}, {"İsot", "isot"}, {"IŞIQ lampa", "ışıq LAMPA"}, {"ÇÖRƏK", "çörək"},
+        {"ŞəKƏR TOZU 2", "şəkər  tozu 2"}};
+    for (const auto& [first, again] : same) {
+        SCOPED_TRACE(first);
+        const Record id = store->wish_add(first);
+        EXPECT_EQ(store->wish_add(again), id);
+        EXPECT_EQ(entry(id)["times"], 2);
+        EXPECT_EQ(entry(id)["name"], first);
+    }
     EXPECT_EQ(count(), 5);
+    // Other letters stay other goods.
+    EXPECT_NE(store->wish_add("Şəkər tozu"), store->wish_add("Səkər tozu"));
+}
+
+TEST_F(WishNotes, OnlyAnAdministratorClearsTheList) {
+    ASSERT_TRUE(store->add_user("boss", "pass11", "Admin", "Aysel Quliyeva").is_null());
+    ASSERT_TRUE(store->add_user("kassa", "pass11", "Kassir", "Leyla Məmmədova").is_null());
+    const Record id = store->wish_add("Kefir");
+    store->set_actor("kassa", "Leyla Məmmədova");
+    EXPECT_THROW(store->wish_delete(Record::array({id})), PermissionError);
+    EXPECT_EQ(count(), 1);
+    store->set_actor("boss", "Aysel Quliyeva");
+    EXPECT_EQ(store->wish_delete(Record::array({id})), 1);
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(WishNotes, NotesOfLaterRequestsAreJoinedOnce) {

@@ -55,6 +55,31 @@ uint64_t next_sale_id() {
 }
 
 bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
+    // A scan that comes while the reserved-goods warning waits is added once it has been
+    // answered, after the add that asked.
+    if (_res_waiting) {
+        if (!pid.empty()) _cart_queued.emplace_back(pid, qty);
+        return false;
+    }
+    const bool added = _cart_add_now(pid, qty);
+    if (!_cart_draining) {
+        _cart_draining = true;
+        while (!_cart_queued.empty() && !_res_waiting) {
+            const auto [next_pid, next_qty] = _cart_queued.front();
+            _cart_queued.pop_front();
+            try {
+                _cart_add_now(next_pid, next_qty);
+            } catch (...) {
+                _cart_draining = false;
+                throw;
+            }
+        }
+        _cart_draining = false;
+    }
+    return added;
+}
+
+bool SaleTill::_cart_add_now(const std::string& pid, const Record& qty) {
     if (pid.empty()) return false;
     Record product = _cart_product(pid);
     if (product.is_null()) {
@@ -97,11 +122,14 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
             ui::bell();
             return false;
         }
+        const double before = line.quantity;
+        const uint64_t sale = _cart_sale_id();
         const auto [allowed, res_id] = _res_check(product, grown);
         if (!allowed) return false;
-        // The check may have waited on a dialog: the line is found again.
+        // The check may have waited on a dialog: the line is read again, and an answer given
+        // for another sale or another quantity of the line adds nothing.
         const int idx = _cart_index(pid);
-        if (idx < 0) return false;
+        if (idx < 0 || _cart_sale_id() != sale || cart().lines[idx].quantity != before) return false;
         CartLine& held = cart().lines[idx];
         if (!res_id.is_null()) note_reservation(held, res_id);
         held.quantity = grown;
@@ -117,8 +145,9 @@ bool SaleTill::_add_to_cart(const std::string& pid, const Record& qty) {
         return false;
     }
     const Record disc = auto_disc(product, _promo_pct, _cat_rules);
+    const uint64_t sale = _cart_sale_id();
     const auto [allowed, res_id] = _res_check(product, q);
-    if (!allowed) return false;
+    if (!allowed || _cart_sale_id() != sale || _cart_index(pid) >= 0) return false;
     _cart_append(product, q, disc, res_id);
     return true;
 }

@@ -78,6 +78,7 @@ std::string SaleTill::_mk_qty_text(const Record& p, const Record& qty) {
 }
 
 bool SaleTill::_mk_set(int idx, const std::string& unit, double n) {
+    if (_res_waiting) return false;  // the cart holds still while the reserved-goods warning waits
     if (idx < 0 || idx >= static_cast<int>(cart().size())) return false;
     const CartLine item = cart().lines[idx];
     const std::string pid = line_pid(item);
@@ -140,7 +141,8 @@ bool SaleTill::_mk_add_box(const Record& product) {
     }
     const Record disc = auto_disc(product, _promo_pct, _cat_rules);
     const auto [allowed, res_id] = _res_check(product, per_box);
-    if (!allowed) return false;
+    // The warning waited: a line of the product made meanwhile is not doubled.
+    if (!allowed || _cart_index(pid) >= 0) return false;
     _cart_append(product, static_cast<double>(per_box), disc, res_id, true);
     return true;
 }

@@ -23,6 +23,7 @@ const char* const CART_DEL_TITLE = "Səbətdən silmə";
 }  // namespace
 
 void SaleTill::_update_cart_qty(const std::string& pid, double delta) {
+    if (_res_waiting) return;  // the cart holds still while the reserved-goods warning waits
     const int idx = _cart_index(pid);
     if (idx >= 0) {
         const CartLine& line = cart().lines[idx];
@@ -54,6 +55,7 @@ void SaleTill::_update_cart_qty(const std::string& pid, double delta) {
 }
 
 void SaleTill::_remove_from_cart(const std::string& pid) {
+    if (_res_waiting) return;
     const int idx = _cart_index(pid);
     if (idx >= 0) {
         const CartLine& line = cart().lines[idx];
@@ -68,6 +70,7 @@ void SaleTill::_remove_from_cart(const std::string& pid) {
 }
 
 void SaleTill::_clear_cart() {
+    if (_res_waiting) return;
     if (!cart().empty() &&
         ctx_.dialogs().ask_yes_no("Səbət", "Səbəti təmizləmək istəyirsiniz?") &&
         _cart_del_ok("Səbət təmizlənir (" + std::to_string(cart().size()) + " mal)")) {

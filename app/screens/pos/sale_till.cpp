@@ -41,7 +41,10 @@ void SaleTill::_refresh_cart() { cart_panel_._refresh_cart(); }
 
 // `nofiscal` is accepted from the till port and not acted on: every sale takes the same
 // road to the fiscal register.
-void SaleTill::_checkout(bool) { checkout_._checkout_with(std::nullopt); }
+void SaleTill::_checkout(bool) {
+    if (_res_waiting) return;  // the reserved-goods warning waits on an add to this cart
+    checkout_._checkout_with(std::nullopt);
+}
 
 void SaleTill::_after_sale() {
     checkout_.empty_live_sale();

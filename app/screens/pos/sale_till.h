@@ -56,6 +56,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -99,6 +100,7 @@ class CustomerPicker;
 class TillDebtPayment;
 class DiscountDialog;
 class ListTable;
+class ReserveWarning;
 struct SaleLookup;
 
 // One till operation of the key list: the key as shown, its title in lower case, the action.
@@ -612,7 +614,8 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // seconds), whether a new quantity still leaves the reserved goods alone, and the
     // warning that lets the cashier sell reserved goods (answers allowed and the id of the
     // reservation taken, null for none).
-    Record _res_map(bool fresh = false);
+    // The map is the till's own, valid until the next read; callers only read it.
+    const Record& _res_map(bool fresh = false);
     std::pair<bool, Record> _res_check(const Record& product, double new_qty);
     virtual std::pair<bool, Record> _res_warn_dialog(const Record& product, const Record& open);
     // The reserving customer of reservation `res_id` of `pid` becomes the sale's customer
@@ -626,6 +629,18 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     Record _res_cache;
     std::chrono::steady_clock::time_point _res_cache_at;
     const StoreInterface* _res_cache_store = nullptr;
+    bool _res_cache_good = false;   // the cached map is the answer of the last read
+    bool _res_ever_read = false;    // some read has ever answered
+    bool _res_unread_told = false;  // the till has said that reservations could not be read
+    // The reserved-goods warning is waiting for the cashier: no cart change runs meanwhile,
+    // and adds asked for meanwhile wait in _cart_queued, in order, until it has answered.
+    bool _res_waiting = false;
+    bool _cart_draining = false;
+    std::deque<std::pair<std::string, Record>> _cart_queued;
+    // The add itself (see _add_to_cart).
+    bool _cart_add_now(const std::string& pid, const Record& qty);
+    // The warning while it is up (tests answer it); null otherwise.
+    ReserveWarning* _res_warn_open = nullptr;
 
     // (show cost, show wholesale price) of the cart rows, read once into _ws_flags.
     std::pair<bool, bool> _cart_ws_flags();

@@ -1,13 +1,15 @@
 // Till operations the key strip offers that open windows of their own: cash put into the
 // drawer, a payout from it, a customer's request for goods the shop lacks, and the
-// reservations. Until their own windows come, cash in asks for the amount in a prompt
-// and the others only check what they need.
+// reservations. Cash in asks for the amount in a prompt; the payout only checks the shift
+// until its own window comes.
 #include <algorithm>
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/text_format.h"
 #include "app/look/colors.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/reservations/reservation_windows.h"
+#include "ui/variable.h"
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/money.h"
@@ -68,16 +70,14 @@ KeyAnswer SaleTill::_pos_payout() {
     return ui::Flow::Break;
 }
 
-ui::Flow SaleTill::_wish_add_dialog() { return ui::Flow::Break; }
-
-bool SaleTill::_res_on() {
-    try {
-        return ctx_._is_service() || store().feature("reserve");
-    } catch (const std::exception&) {
-        return false;
-    }
+ui::Flow SaleTill::_wish_add_dialog() {
+    PosPage* page = live_page();
+    app::_wish_add_dialog(ctx_, page && page->search_var ? page->search_var->get() : "");
+    return ui::Flow::Break;
 }
 
-void SaleTill::_reserve_panel() {}
+bool SaleTill::_res_on() { return reservations_on(ctx_); }
+
+void SaleTill::_reserve_panel() { app::_reserve_panel(ctx_); }
 
 }  // namespace varokan::app

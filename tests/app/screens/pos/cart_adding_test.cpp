@@ -3,6 +3,7 @@
 // the expiry warning, the live record of a line and the gift card of the sale.
 #include "store/pricing.h"
 #include "tests/app/screens/pos/cart_fixture.h"
+#include "tests/app/screens/pos/reserve_warning_answer.h"
 #include "tests/app/screens/pos/slow_server_store.h"
 
 namespace varokan::app::pos_test {
@@ -125,42 +126,49 @@ class CartReservations : public CartTest {
                                                       aysel));
     }
     std::string aysel, res;
-    const std::string question = "Bron olunmuş mal|Süd 1 L bron olunub (18 ədəd).\nBron edən: Aysel Məmmədova\n\n"
-                                 "Alıcı bron edən müştəridir?";
+    // The holders each warning listed, by their customer lines; the warning then cancelled
+    // (`take` false) or the sale made with its first reservation.
+    std::vector<size_t> warned;
+    void answer_warning(bool take) {
+        when_warned(till(), [this, take](ReserveWarning& w) {
+            warned.push_back(w.picks.size());
+            (take ? w.picks.front() : w.cancel)->invoke();
+        });
+    }
 };
 
 TEST_F(CartReservations, WhatIsFreeSellsWithoutAQuestion) {
     EXPECT_TRUE(till()._add_to_cart(milk, 2));
+    EXPECT_EQ(till()._res_warn_open, nullptr);
     EXPECT_TRUE(dialogs->questions.empty());
     EXPECT_FALSE(line(milk).contains("res"));
 }
 
 TEST_F(CartReservations, ARefusalChangesNothing) {
     ASSERT_TRUE(till()._add_to_cart(milk, 2));
-    dialogs->answers = {false};
+    answer_warning(false);
     EXPECT_FALSE(till()._add_to_cart(milk));
-    EXPECT_EQ(dialogs->questions, std::vector<std::string>{question});
+    EXPECT_EQ(warned, std::vector<size_t>{1});
     EXPECT_DOUBLE_EQ(qty(milk), 2);
     EXPECT_FALSE(line(milk).contains("res"));
     EXPECT_TRUE(till().cart_customer.is_null());
 }
 
 TEST_F(CartReservations, SellingToTheHolderTakesTheReservationAndTheCustomer) {
-    dialogs->answers = {true};
+    answer_warning(true);
     ASSERT_TRUE(till()._add_to_cart(milk, 3));
     EXPECT_EQ(line(milk)["res"], Record::array({res}));
     EXPECT_EQ(varokan::text_of(till().cart_customer["id"]), aysel);
     // The taken reservation no longer holds goods back from this cart.
-    dialogs->questions.clear();
     EXPECT_TRUE(till()._add_to_cart(milk, 10));
-    EXPECT_TRUE(dialogs->questions.empty());
+    EXPECT_EQ(warned, std::vector<size_t>{1});
     EXPECT_DOUBLE_EQ(qty(milk), 13);
 }
 
 TEST_F(CartReservations, ASaleWithACustomerKeepsIt) {
     const Record other{{"id", "c-9"}, {"name", "Rəşad"}};
     till().cart_customer = other;
-    dialogs->answers = {true};
+    answer_warning(true);
     ASSERT_TRUE(till()._add_to_cart(milk, 3));
     EXPECT_EQ(till().cart_customer, other);
 }
@@ -169,11 +177,11 @@ TEST_F(CartReservations, AddingByTheBoxMeetsTheSameCheck) {
     const std::string su = good("Su Sirab 1.5 L", 1.0, 12, {{"box_qty", 6}});
     const std::string held = varokan::text_of(
         store().reserve_create(su, 10, "Aysel Məmmədova", "", 0.0, "Nəğd", day(2), "", aysel));
-    dialogs->answers = {false};
+    answer_warning(false);
     EXPECT_FALSE(till()._add_to_cart(su, "box"));
     EXPECT_TRUE(line(su).is_null());
-    ASSERT_EQ(dialogs->questions.size(), 1u);
-    dialogs->answers = {true};
+    ASSERT_EQ(warned.size(), 1u);
+    answer_warning(true);
     ASSERT_TRUE(till()._add_to_cart(su, "box"));
     EXPECT_EQ(line(su)["res"], Record::array({held}));
     EXPECT_EQ(varokan::text_of(till().cart_customer["id"]), aysel);
