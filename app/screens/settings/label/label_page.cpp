@@ -9,6 +9,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/labels/label_cfg.h"
+#include "app/screens/labels/label_designer.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/settings/label/scale_sample.h"
 #include "devices/label_jobs.h"
@@ -48,6 +49,12 @@ ScaleFormat stored_format(StoreInterface& shop) {
 }  // namespace
 
 void LabelPage::build(ui::ScrollableFrame* body) {
+    if (!open_designer) {
+        AppContext* c = &ctx();
+        open_designer = [c](std::function<void()> on_saved) {
+            LabelDesigner::_label_designer(*c, nullptr, std::move(on_saved));
+        };
+    }
     build_printer(body);
     build_scale(body);
     build_hint(body);

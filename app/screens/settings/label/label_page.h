@@ -48,8 +48,8 @@ class LabelPage : public SettingsPage {
     std::string save_scale();
     void run_test();
 
-    // Opens the label designer, which calls back when it closes; empty while the program
-    // has no designer (the card's button stays out).
+    // Opens the label designer, which calls back when it closes; the program's designer
+    // unless set before the build.
     std::function<void(std::function<void()> on_saved)> open_designer;
 
     ui::OptionMenu* printer = nullptr;
