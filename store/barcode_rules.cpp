@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <random>
 
+#include "store/errors.h"
+#include "store/product_codes.h"
 #include "store/product_fields.h"
 #include "store/text_fold.h"
 
@@ -42,7 +44,10 @@ std::string clean_plu(const Record& raw, int code_len) {
 
 char ean13_check_digit(const std::string& d12) {
     int sum = 0;
-    for (std::size_t i = 0; i < d12.size() && i < 12; ++i) sum += (d12[i] - '0') * (i % 2 ? 3 : 1);
+    for (std::size_t i = 0; i < d12.size(); ++i) {
+        if (d12[i] < '0' || d12[i] > '9') throw ValidationError("Barkodda rəqəm olmayan işarə var: " + d12);
+        sum += (d12[i] - '0') * (i % 2 ? 3 : 1);
+    }
     return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
@@ -68,6 +73,12 @@ std::string make_weight_barcode(const Record& plu, long long value) {
     const std::string body = prefix + fit_digits(plu_key(plu), f.code_len) +
                              fit_digits(std::to_string(std::max(0LL, value)), value_len);
     return body + ean13_check_digit(body);
+}
+
+std::string scale_code_of(const Record& p) {
+    const std::string barcode = strip_code(text_of(member(p, "barcode")));
+    if (truth_of(member(p, "weighed")) && is_scale_code(barcode)) return barcode;
+    return text_of(member(p, "plu"));
 }
 
 std::optional<Record> plu_conflict(const Records& products, const Record& plu, const std::string& exclude_id) {
