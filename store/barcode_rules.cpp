@@ -94,7 +94,7 @@ std::optional<Record> plu_conflict(const Records& products, const Record& plu, c
 
 std::optional<Record> barcode_owner(const Records& products, const std::string& code,
                                     const std::string& exclude_id) {
-    const std::string c = trim(code);
+    const std::string c = strip_code(code);
     if (c.empty()) return std::nullopt;
     for (const Record& p : products) {
         if (id_of(p) == exclude_id) continue;

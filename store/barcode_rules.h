@@ -45,7 +45,8 @@ std::string scale_code_of(const Record& p);
 // by `plu_key`); none for an empty PLU.
 std::optional<Record> plu_conflict(const Records& products, const Record& plu, const std::string& exclude_id = "");
 // The first product of `products` other than `exclude_id` whose barcode, one of whose extra
-// barcodes or whose box barcode is the trimmed `code`; none for an empty code.
+// barcodes or whose box barcode is `code` stripped of white space and the separators 28..31;
+// none for an empty code.
 std::optional<Record> barcode_owner(const Records& products, const std::string& code,
                                     const std::string& exclude_id = "");
 

@@ -63,6 +63,7 @@ TEST_F(BarcodeRules, TheOtherHolderOfAPluOrACodeIsFound) {
     EXPECT_FALSE(plu_conflict(list, "", "9"));
     EXPECT_FALSE(plu_conflict(list, "13"));
     EXPECT_EQ(text_of(member(*barcode_owner(list, " 222 "), "id")), "2");
+    EXPECT_EQ(text_of(member(*barcode_owner(list, "\x1d" "222\x1d"), "id")), "2");
     EXPECT_EQ(text_of(member(*barcode_owner(list, "14760001000400"), "id")), "2");
     EXPECT_FALSE(barcode_owner(list, "4760001000011", "1"));
     EXPECT_FALSE(barcode_owner(list, "  "));
