@@ -147,16 +147,18 @@ std::string scale_latin(std::string_view text) {
 }
 
 Records scale_item_list(const Records& products) {
-    std::vector<const Record*> order;
-    order.reserve(products.size());
-    for (const Record& p : products) order.push_back(&p);
-    std::stable_sort(order.begin(), order.end(), [](const Record* a, const Record* b) {
-        return text_of(member(*a, "plu")) < text_of(member(*b, "plu"));
-    });
+    // Only weighed goods with a PLU become items; ordering them after the filter keeps the
+    // same order as ordering the whole list first (the sort is stable).
+    std::vector<std::pair<std::string, const Record*>> chosen;
+    for (const Record& p : products) {
+        if (!truth_of(member(p, "weighed"))) continue;
+        std::string plu = text_of(member(p, "plu"));
+        if (!trim(plu).empty()) chosen.emplace_back(std::move(plu), &p);
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Records items;
-    for (const Record* p : order)
-        if (truth_of(member(*p, "weighed")) && !trim(text_of(member(*p, "plu"))).empty())
-            items.push_back(scale_item_of(*p));
+    items.reserve(chosen.size());
+    for (const auto& [plu, p] : chosen) items.push_back(scale_item_of(*p));
     return items;
 }
 
