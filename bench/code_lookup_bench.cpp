@@ -109,26 +109,24 @@ void BM_TakeOverListAfterSale(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeOverListAfterSale)->Unit(benchmark::kMillisecond);
 
-// The floor: the main barcode by the products table's barcode index, one query a scan.
-void BM_FloorSqlMainBarcode(benchmark::State& state) {
+// One plain query a scan, going round the codes.
+void sql_round(benchmark::State& state, const char* sql, const std::vector<std::string>& codes) {
     Shop& s = shop();
     size_t k = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.store->conn().query_one(
-            "SELECT * FROM products WHERE barcode = ? AND archived = 0 ORDER BY rowid LIMIT 1",
-            {s.mains[k++ % s.mains.size()]}));
+    for (auto _ : state) benchmark::DoNotOptimize(s.store->conn().query_one(sql, {codes[k++ % codes.size()]}));
+}
+
+// The floor: the main barcode by the products table's barcode index, one query a scan.
+void BM_FloorSqlMainBarcode(benchmark::State& state) {
+    sql_round(state, "SELECT * FROM products WHERE barcode = ? AND archived = 0 ORDER BY rowid LIMIT 1", shop().mains);
 }
 BENCHMARK(BM_FloorSqlMainBarcode)->Unit(benchmark::kMicrosecond);
 
 // The floor for a weight barcode: its scale code found by one query over the weighed goods'
 // short barcodes (the code already cut out of the scanned digits).
 void BM_FloorSqlWeighedScaleCode(benchmark::State& state) {
-    Shop& s = shop();
-    size_t k = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.store->conn().query_one(
-            "SELECT * FROM products WHERE barcode = ? AND weighed = 1 AND archived = 0 ORDER BY rowid LIMIT 1",
-            {s.scale_codes[k++ % s.scale_codes.size()]}));
+    sql_round(state, "SELECT * FROM products WHERE barcode = ? AND weighed = 1 AND archived = 0 ORDER BY rowid LIMIT 1",
+              shop().scale_codes);
 }
 BENCHMARK(BM_FloorSqlWeighedScaleCode)->Unit(benchmark::kMicrosecond);
 

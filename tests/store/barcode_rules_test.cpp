@@ -101,5 +101,28 @@ TEST_F(BarcodeRules, ScaleCodeIsAShortOwnBarcodeOfAWeighedProductElseThePlu) {
     for (const char* no : {"", "1234567", "12a", "  "}) EXPECT_FALSE(is_scale_code(no)) << no;
 }
 
+TEST_F(BarcodeRules, WeightBarcodesCarryTheValueInTheDigitsLeft) {
+    struct Case {
+        std::string prefixes;
+        int len;
+        Record plu;
+        long long value;
+        std::string want;
+    } cases[] = {
+        {"22", 5, "12", 0, "2200012000007"},
+        {"22", 5, "00012", 0, "2200012000007"},
+        {"22", 5, 12.0, 0, "2200012000007"},
+        {"22", 5, "123456", 0, "2223456000006"},  // the last five digits of a longer code
+        {"2", 5, "12", 1, "2000120000011"},       // six value digits
+        {"22", 6, "12", 1, "2200001200013"},      // four value digits
+    };
+    for (const Case& c : cases) {
+        set_scale_format(c.prefixes, c.len);
+        const std::string code = make_weight_barcode(c.plu, c.value);
+        EXPECT_EQ(code.substr(0, 12), c.want.substr(0, 12)) << c.plu.dump() << " " << c.prefixes;
+        EXPECT_TRUE(is_valid_ean13(code)) << code;
+    }
+}
+
 }  // namespace
 }  // namespace varokan

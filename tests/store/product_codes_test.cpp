@@ -116,6 +116,33 @@ TEST_F(ProductCodesTest, ScaleBarcodesFollowTheFormatLongestPrefixFirst) {
         EXPECT_FALSE(parse_scale_barcode(no, normalize_scale_format("22", 5))) << no;
 }
 
+// Readings of one code under several formats: the longest matching prefix decides, the check
+// digit is not looked at here (the settings page's test shows a wrong one itself).
+TEST_F(ProductCodesTest, WeightBarcodeReadingsByFormat) {
+    struct Case {
+        std::string code, prefixes;
+        int len;
+        std::string item;
+        long long value;
+    } cases[] = {
+        {"2200012012505", "22", 5, "00012", 1250},
+        {"2200012012505", "2,22", 5, "00012", 1250},
+        {"2200012012505", "2", 5, "20001", 201250},
+        {"2200012012500", "22", 5, "00012", 1250},  // a wrong last digit still reads
+        {" 2200012012505 ", "22", 5, "00012", 1250},
+        {"2200012012505", "23,22", 4, "0001", 201250},
+        {"2712345000017", "27", 6, "123450", 1},
+    };
+    for (const Case& c : cases) {
+        const auto r = parse_scale_barcode(c.code, normalize_scale_format(c.prefixes, c.len));
+        ASSERT_TRUE(r) << c.code << " " << c.prefixes;
+        EXPECT_EQ(r->item, c.item) << c.code << " " << c.prefixes;
+        EXPECT_EQ(r->value, c.value) << c.code << " " << c.prefixes;
+    }
+    for (const char* no : {"2200012012", "22000120125050", "22000120a2505", "3200012012505"})
+        EXPECT_FALSE(parse_scale_barcode(no, normalize_scale_format("22", 5))) << no;
+}
+
 TEST_F(ProductCodesTest, PluAndScaleCodeCompareByPluKey) {
     EXPECT_EQ(id_of(codes.find_by_plu("56")), "plu_nuts");
     EXPECT_EQ(id_of(codes.find_by_plu(56.0)), "plu_nuts");
