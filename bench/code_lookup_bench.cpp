@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_store.h"
+#include "store/barcode_rules.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -30,7 +31,7 @@ std::string alt_of(int i) { return std::to_string(2900000000000LL + i); }
 struct Shop {
     fs::path dir;
     std::unique_ptr<DataStore> store;
-    std::vector<std::string> mains, alts, weights, unknown;
+    std::vector<std::string> mains, alts, weights, unknown, scale_codes;
     Shop() {
         dir = bench::fresh_data_dir("codes_bench");
         store = bench::open_market_store(dir);
@@ -53,7 +54,8 @@ struct Shop {
             alts.push_back(alt_of(i));
             char w[16];
             std::snprintf(w, sizeof w, "22%05d%05d", (i % (PRODUCTS / WEIGHED_EVERY)) + 1, 1250);
-            weights.push_back(std::string(w) + "5");
+            weights.push_back(std::string(w) + ean13_check_digit(w));
+            scale_codes.push_back(std::to_string((i % (PRODUCTS / WEIGHED_EVERY)) + 1));
             unknown.push_back(std::to_string(4890000000000LL + i));
         }
     }
@@ -107,16 +109,26 @@ void BM_TakeOverListAfterSale(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeOverListAfterSale)->Unit(benchmark::kMillisecond);
 
-// The floor: the main barcode by the products table's barcode index, one query a scan.
-void BM_FloorSqlMainBarcode(benchmark::State& state) {
+// One plain query a scan, going round the codes.
+void sql_round(benchmark::State& state, const char* sql, const std::vector<std::string>& codes) {
     Shop& s = shop();
     size_t k = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(s.store->conn().query_one(
-            "SELECT * FROM products WHERE barcode = ? AND archived = 0 ORDER BY rowid LIMIT 1",
-            {s.mains[k++ % s.mains.size()]}));
+    for (auto _ : state) benchmark::DoNotOptimize(s.store->conn().query_one(sql, {codes[k++ % codes.size()]}));
+}
+
+// The floor: the main barcode by the products table's barcode index, one query a scan.
+void BM_FloorSqlMainBarcode(benchmark::State& state) {
+    sql_round(state, "SELECT * FROM products WHERE barcode = ? AND archived = 0 ORDER BY rowid LIMIT 1", shop().mains);
 }
 BENCHMARK(BM_FloorSqlMainBarcode)->Unit(benchmark::kMicrosecond);
+
+// The floor for a weight barcode: its scale code found by one query over the weighed goods'
+// short barcodes (the code already cut out of the scanned digits).
+void BM_FloorSqlWeighedScaleCode(benchmark::State& state) {
+    sql_round(state, "SELECT * FROM products WHERE barcode = ? AND weighed = 1 AND archived = 0 ORDER BY rowid LIMIT 1",
+              shop().scale_codes);
+}
+BENCHMARK(BM_FloorSqlWeighedScaleCode)->Unit(benchmark::kMicrosecond);
 
 // The floor for an additional barcode: SQL has no index into the code list, it reads all.
 void BM_FloorSqlAdditionalBarcode(benchmark::State& state) {

@@ -1,6 +1,8 @@
 #include "net/lan_dispatch.h"
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "net/lan_link.h"
 #include "net/login_panel_reads.h"
@@ -11,6 +13,8 @@
 #include "store/digest.h"
 #include "store/dispatch.h"
 #include "store/errors.h"
+#include "store/file_bytes.h"
+#include "store/private_folder.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 
@@ -93,6 +97,19 @@ void carry_import_file(const std::string& name, const Record& req, Record& args,
     kwargs["data"] = member(req, "file").is_binary() ? req["file"] : Record::binary({});
     if (has_param(*op, "filename") && !kwargs.contains("filename"))
         kwargs["filename"] = file_name_of(client_path);
+}
+
+// An export asked by another computer: its path names a file of that computer, so the
+// file is written into a private folder here under the client's file name alone and its
+// bytes go back with the answer. None for any other call.
+std::unique_ptr<PrivateFolder> export_place(const std::string& name, Record& args) {
+    const ops::OpSpec* op = find_operation(name);
+    if (!EXPORT_METHODS.count(name) || !op || !has_param(*op, "path") || args.empty()) return nullptr;
+    std::string file = file_name_of(text_of(args[0]));
+    if (file.empty() || file == "." || file == "..") file = "export";
+    auto folder = std::make_unique<PrivateFolder>("vr_export_");
+    args[0] = (folder->path() / file).string();
+    return folder;
 }
 
 }  // namespace
@@ -205,12 +222,18 @@ Record LanDispatcher::call(const Record& req, const SessionUser& user) {
         return Record{{"result", login_panel_read(store_, name, args, kwargs)}};
     if (name == "partial_return" && args.is_array() && args.size() >= 2) args[1] = int_keys(args[1]);
     if (args.is_array()) carry_import_file(name, req, args, kwargs);
+    const std::unique_ptr<PrivateFolder> export_folder = args.is_array() ? export_place(name, args) : nullptr;
     staff_.before_call(store_, name, args, kwargs, user.device);
     ActorScope actor(store_, user);
     const ReplayedReturnCode return_code(store_, user.caller, member(req, "by"));
     Record result = call_operation(store_, user.caller, name, args, kwargs);
     staff_.after_call(name, args, kwargs, result, user.device);
-    return Record{{"result", std::move(result)}};
+    Record reply{{"result", std::move(result)}};
+    if (export_folder && std::filesystem::exists(text_of(args[0]))) {
+        const std::string bytes = read_file_bytes(text_of(args[0]));
+        reply["file"] = Record::binary(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    return reply;
 }
 
 }  // namespace varokan::net

@@ -17,6 +17,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/file_bytes.h"
+#include "store/scale_items.h"
 
 namespace varokan::net {
 
@@ -467,6 +468,12 @@ Record RemoteStore::get_meta(const std::string& key, const Record& default_) {
 void RemoteStore::set_meta(const std::string& key, const Record& value) {
     if (ClientLocalSettings::is_local_meta(key)) return local_.set(key, value);
     ForwardingStore::set_meta(key, value);
+}
+
+std::string RemoteStore::scale_brand() { return scale_brand_key(get_meta("scale_brand", "rongta")); }
+
+int64_t RemoteStore::export_scale_file(const std::string& path, const std::string& brand) {
+    return ForwardingStore::export_scale_file(path, brand.empty() ? scale_brand() : brand);
 }
 
 Record RemoteStore::get_settings() { return local_.overlay(ForwardingStore::get_settings()); }

@@ -83,6 +83,9 @@ class RemoteStore : public ForwardingStore, public ClientLink, public OfflineSid
     Record get_settings() override;
     std::optional<std::string> save_settings(const Record& data) override;
     std::string extra_backup_dir() override { return ""; }
+    // The scale brand is this computer's own setting, so is the brand of an export left empty.
+    std::string scale_brand() override;
+    int64_t export_scale_file(const std::string& path, const std::string& brand = "") override;
 
     // ClientLink.
     std::string host() const override;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <random>
 
+#include "store/errors.h"
+#include "store/product_codes.h"
 #include "store/product_fields.h"
 #include "store/text_fold.h"
 
@@ -42,7 +44,10 @@ std::string clean_plu(const Record& raw, int code_len) {
 
 char ean13_check_digit(const std::string& d12) {
     int sum = 0;
-    for (std::size_t i = 0; i < d12.size() && i < 12; ++i) sum += (d12[i] - '0') * (i % 2 ? 3 : 1);
+    for (std::size_t i = 0; i < d12.size(); ++i) {
+        if (d12[i] < '0' || d12[i] > '9') throw ValidationError("Barkodda rəqəm olmayan işarə var: " + d12);
+        sum += (d12[i] - '0') * (i % 2 ? 3 : 1);
+    }
     return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
@@ -70,6 +75,12 @@ std::string make_weight_barcode(const Record& plu, long long value) {
     return body + ean13_check_digit(body);
 }
 
+std::string scale_code_of(const Record& p) {
+    const std::string barcode = strip_code(text_of(member(p, "barcode")));
+    if (truth_of(member(p, "weighed")) && is_scale_code(barcode)) return barcode;
+    return text_of(member(p, "plu"));
+}
+
 std::optional<Record> plu_conflict(const Records& products, const Record& plu, const std::string& exclude_id) {
     const std::string key = plu_key(plu);
     if (key.empty()) return std::nullopt;
@@ -83,7 +94,7 @@ std::optional<Record> plu_conflict(const Records& products, const Record& plu, c
 
 std::optional<Record> barcode_owner(const Records& products, const std::string& code,
                                     const std::string& exclude_id) {
-    const std::string c = trim(code);
+    const std::string c = strip_code(code);
     if (c.empty()) return std::nullopt;
     for (const Record& p : products) {
         if (id_of(p) == exclude_id) continue;

@@ -21,7 +21,9 @@ namespace varokan {
 // program-wide format's length when 0) when fewer, unchanged when more.
 std::string clean_plu(const Record& raw, int code_len = 0);
 
-// The EAN-13 check digit of 12 digits (weights 1, 3, 1, 3... from the left).
+// The EAN-13 check digit of the 12 leading digits (weights 1, 3, 1, 3... from the left):
+// every character given counts, none is cut or added. A character that is no digit raises
+// ValidationError, so no barcode is made of it.
 char ean13_check_digit(const std::string& d12);
 // Exactly 13 digits whose last one is the check digit of the first twelve.
 bool is_valid_ean13(const std::string& code);
@@ -35,11 +37,16 @@ std::string generate_internal_barcode(const std::set<std::string>& existing);
 // digit. Prefix "22", length 5, PLU 12, value 0: "2200012000007".
 std::string make_weight_barcode(const Record& plu, long long value = 0);
 
+// The code the scale prints into a weighed product's barcode: its own barcode when that is
+// a short scale code (1 to 6 digits, stripped), else its PLU as stored; "" when neither.
+std::string scale_code_of(const Record& p);
+
 // The first product of `products` other than `exclude_id` holding the same PLU (compared
 // by `plu_key`); none for an empty PLU.
 std::optional<Record> plu_conflict(const Records& products, const Record& plu, const std::string& exclude_id = "");
 // The first product of `products` other than `exclude_id` whose barcode, one of whose extra
-// barcodes or whose box barcode is the trimmed `code`; none for an empty code.
+// barcodes or whose box barcode is `code` stripped of white space and the separators 28..31;
+// none for an empty code.
 std::optional<Record> barcode_owner(const Records& products, const std::string& code,
                                     const std::string& exclude_id = "");
 

@@ -59,4 +59,12 @@
     OP(Record, resolve_barcode, ACC_ANY, (R, const Record&, code))                              \
     /* one product's receipts, sales, returns and stock documents with the running balance */ \
     OP(Record, product_ledger, ACC_BACK_OFFICE, (R, const std::string&, pid),                   \
-       (D, const Record&, limit, 2000))
+       (D, const Record&, limit, 2000))                                                          \
+    /* the label scales: the brand this computer uses, the weighed goods as scale items and  */ \
+    /* as upload records, and the export file of the scale maker's program (brand "" is the  */ \
+    /* computer's own); the file goes back to a LAN client as bytes                          */ \
+    OP(std::string, scale_brand, ACC_ANY)                                                        \
+    OP(Records, scale_items, ACC_CATALOGUE)                                                      \
+    OP(Records, scale_direct_items, ACC_CATALOGUE)                                               \
+    OP(int64_t, export_scale_file, ACC_CATALOGUE, (R, const std::string&, path),                 \
+       (D, const std::string&, brand, ""))

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "store/barcode_rules.h"
 #include "store/clock.h"
 #include "store/demo_draws.h"
 #include "store/editions.h"
@@ -48,13 +49,6 @@ constexpr SampleProduct kSamples[] = {
     {"r7", "Şorba", "Milli yemək", 2.5, 1.2, 30, 10, "porsiya", "restaurant"},
     {"r8", "Salat", "Salat", 2.0, 0.9, 20, 8, "porsiya", "restaurant"},
 };
-
-// EAN-13 check digit of the first twelve digits: weights 1 and 3 from the left.
-char ean13_check_digit(const std::string& twelve) {
-    int sum = 0;
-    for (size_t i = 0; i < twelve.size(); ++i) sum += (twelve[i] - '0') * (i % 2 ? 3 : 1);
-    return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
 
 // Shop goods carry Azerbaijani (476) EAN-13 codes numbered by their row in the whole table,
 // so a code never depends on which edition asked.

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "store/barcode_rules.h"
+#include "store/gs1_fields.h"
 #include "store/money.h"
 #include "store/product_fields.h"
 #include "store/text_fold.h"
@@ -17,7 +19,6 @@ namespace {
 
 constexpr size_t SCALE_BARCODE_LEN = 13;
 constexpr size_t SCALE_BODY_LEN = 12;  // the digits before the check digit
-constexpr size_t GTIN_LEN = 14;
 constexpr size_t GS1_MIN_LEN = 18;
 
 bool strippable(unsigned char c) { return std::isspace(c) || (c >= 28 && c <= 31); }
@@ -59,27 +60,10 @@ std::optional<ScaleReading> parse_scale_barcode(const std::string& code) {
     return parse_scale_barcode(code, current_scale_format());
 }
 
-std::optional<Gs1Product> parse_gs1_product(const std::string& code) {
-    std::string t = strip_code(code);
-    for (const char* id : {"]d2", "]C1", "]Q3"})
-        if (t.starts_with(id)) {
-            t.erase(0, 3);
-            break;
-        }
-    for (char& ch : t)
-        if (ch == '|' || ch == '~' || ch == '^') ch = '\x1d';
-    t.erase(0, std::min(t.size(), t.find_first_not_of('\x1d')));
-    if (t.size() < GS1_MIN_LEN || !t.starts_with("01")) return std::nullopt;
-    const std::string gtin = t.substr(2, GTIN_LEN);
-    if (!all_digits(gtin)) return std::nullopt;
-    const std::string rest = t.substr(2 + GTIN_LEN);
-    bool field_follows = false;
-    for (const char* ai : {"17", "21", "10"}) field_follows = field_follows || rest.find(ai) != std::string::npos;
-    if (!field_follows) return std::nullopt;
-    return Gs1Product{gtin, gtin.front() == '0' ? gtin.substr(1) : gtin};
+bool is_scale_code(const std::string& code) {
+    const std::string c = strip_code(code);
+    return c.size() <= 6 && all_digits(c);
 }
-
-bool is_scale_code(const std::string& code) { return code.size() <= 6 && all_digits(code); }
 
 namespace {
 
@@ -140,7 +124,6 @@ bool same(const Record* a, const Record* b) {
 
 ProductCodes::ProductCodes(ProductList list) : list_(std::move(list)) {
     if (!list_) return;
-    const ScaleFormat format = current_scale_format();
     main_.reserve(list_->size());
     FieldSpots spots;
     for (uint32_t i = 0; i < list_->size(); ++i) {
@@ -152,12 +135,7 @@ ProductCodes::ProductCodes(ProductList list) : list_(std::move(list)) {
                 if (!code.empty()) alt_.emplace(code, i);
         if (const std::string box = code_of(f.box); !box.empty()) box_.emplace(box, i);
         if (const std::string plu = code_of(f.plu); !plu.empty()) plu_.emplace(plu_key(*f.plu), i);
-        if (!f.weighed || !truth_of(*f.weighed)) continue;
-        if (is_scale_code(barcode)) {
-            scale_.emplace(plu_key(barcode), i);
-        } else if (const auto reading = parse_scale_barcode(barcode, format)) {
-            scale_.emplace(plu_key(reading->item), i);
-        }
+        if (f.weighed && truth_of(*f.weighed) && is_scale_code(barcode)) scale_.emplace(plu_key(barcode), i);
     }
 }
 
@@ -195,7 +173,7 @@ const Record* ProductCodes::find_by_barcode(const std::string& code) const {
     const std::string c = strip_code(code);
     if (c.empty()) return nullptr;
     if (c.size() >= GS1_MIN_LEN && !find(main_, c)) {
-        if (const auto gs1 = parse_gs1_product(c)) {
+        if (const auto gs1 = parse_gs1(c)) {
             if (const Record* p = find_plain(gs1->ean)) return p;
             return gs1->gtin != gs1->ean ? find_plain(gs1->gtin) : nullptr;
         }
@@ -218,7 +196,8 @@ ProductCodes::Resolved ProductCodes::resolve(const std::string& code, const Scal
     const std::string c = strip_code(code);
     const Record* found = c.empty() ? nullptr : find_by_barcode(c);
     if (found && !truth_of(member(*found, "weighed"))) return {found, 1.0};
-    if (const auto reading = parse_scale_barcode(c, format)) {
+    const auto reading = is_valid_ean13(c) ? parse_scale_barcode(c, format) : std::nullopt;
+    if (reading) {
         if (const Record* p = find_by_scale_code(reading->item)) {
             if (reading->value <= 0) return {p, 1.0};
             return {p, std::max(0.001, round_places(static_cast<double>(reading->value) / 1000.0, 3))};

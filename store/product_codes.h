@@ -42,17 +42,7 @@ struct ScaleReading {
 std::optional<ScaleReading> parse_scale_barcode(const std::string& code, const ScaleFormat& format);
 std::optional<ScaleReading> parse_scale_barcode(const std::string& code);  // program-wide format
 
-// The product number a GS1 element string carries (application identifier 01): `gtin` its
-// 14 digits and `ean` the GTIN without a leading 0 (13 digits), else the GTIN itself. None
-// unless the text (a symbology identifier "]d2", "]C1" or "]Q3" and leading separators
-// aside) is at least 18 characters, begins with "01" and 14 digits, and carries an expiry,
-// serial or batch field after them.
-struct Gs1Product {
-    std::string gtin, ean;
-};
-std::optional<Gs1Product> parse_gs1_product(const std::string& code);
-
-// A short scale code: 1 to 6 digits.
+// A short scale code: 1 to 6 digits once the code is stripped.
 bool is_scale_code(const std::string& code);
 
 class ProductCodes {
@@ -71,14 +61,15 @@ class ProductCodes {
     const Record* find_by_barcode(const std::string& code) const;
     // The first product whose PLU has the same PLU key as `plu`; null for an empty key.
     const Record* find_by_plu(const Record& plu) const;
-    // The first weighed product whose own barcode is a short scale code (or a weight
-    // barcode) of the same PLU key as `code`, else `find_by_plu` of it.
+    // The first weighed product whose own barcode is a short scale code (1 to 6 digits) of
+    // the same PLU key as `code`, else `find_by_plu` of it.
     const Record* find_by_scale_code(const Record& code) const;
 
     // A scanned code as (product, quantity): a piece product found by its barcode gives 1;
-    // a weight barcode whose item code finds a product gives its grams in kilograms (1 for
-    // a value of 0, never below 0.001); else the barcode's product (weighed ones too) with
-    // 1; (null, 0) when nothing matches.
+    // a weight barcode with a right check digit whose item code finds a product gives its
+    // grams in kilograms (1 for a value of 0, never below 0.001): a mistyped digit must not
+    // sell another weight; else the barcode's product (weighed ones too) with 1; (null, 0)
+    // when nothing matches.
     struct Resolved {
         const Record* product = nullptr;
         double qty = 0.0;

@@ -2,6 +2,7 @@
 // fails on any of them, and nothing it places would start a printer command of its own.
 #include <gtest/gtest.h>
 
+#include "devices/barcode_modules.h"
 #include "devices/label_layouts.h"
 
 namespace varokan::devices {

@@ -128,7 +128,7 @@ TEST_F(OfflineLocalLanTest, TheSameCallsGiveTheSameAnswersOnlineAndOffline) {
         {"find_by_barcode", Record::array({"0000000000000"})},
         {"find_by_plu", Record::array({"0012"})},
         {"find_by_scale_code", Record::array({"12"})},
-        {"resolve_barcode", Record::array({"2200012007508"})},  // 750 g of cheese
+        {"resolve_barcode", Record::array({"2200012007501"})},  // 750 g of cheese
         {"resolve_barcode", Record::array({"4760001000029"})},
         {"scale_mode", Record::array()},
     };

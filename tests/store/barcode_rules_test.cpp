@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "store/errors.h"
+#include "store/product_codes.h"
+
 namespace varokan {
 namespace {
 
@@ -60,11 +63,65 @@ TEST_F(BarcodeRules, TheOtherHolderOfAPluOrACodeIsFound) {
     EXPECT_FALSE(plu_conflict(list, "", "9"));
     EXPECT_FALSE(plu_conflict(list, "13"));
     EXPECT_EQ(text_of(member(*barcode_owner(list, " 222 "), "id")), "2");
+    EXPECT_EQ(text_of(member(*barcode_owner(list, "\x1d" "222\x1d"), "id")), "2");
     EXPECT_EQ(text_of(member(*barcode_owner(list, "14760001000400"), "id")), "2");
     EXPECT_FALSE(barcode_owner(list, "4760001000011", "1"));
     EXPECT_FALSE(barcode_owner(list, "  "));
     EXPECT_EQ(next_free_plu({"00001", "2", "x7", "4.0"}), "00003");
     EXPECT_EQ(next_free_plu({}), "00001");
+}
+
+TEST_F(BarcodeRules, CheckDigitTakesEveryDigitGivenAndRefusesOthers) {
+    const std::pair<std::string, char> cases[] = {
+        {"400638133393", '1'}, {"200000000000", '8'}, {"000000000000", '0'}, {"100000000003", '0'},
+    };
+    for (const auto& [d12, want] : cases) EXPECT_EQ(ean13_check_digit(d12), want) << d12;
+    EXPECT_TRUE(is_valid_ean13("4006381333931"));
+    for (const char* bad : {"", "4006381333932", " 4006381333931", "4006381333931 ", "400638133393A"})
+        EXPECT_FALSE(is_valid_ean13(bad)) << bad;
+    EXPECT_THROW(ean13_check_digit("40063813339A"), ValidationError);
+    // A PLU that is no number makes no weight barcode rather than a wrong one.
+    EXPECT_THROW(make_weight_barcode("A12"), ValidationError);
+}
+
+TEST_F(BarcodeRules, ScaleCodeIsAShortOwnBarcodeOfAWeighedProductElseThePlu) {
+    struct Case {
+        Record product;
+        std::string want;
+    } cases[] = {
+        {Record{{"barcode", "10004"}, {"plu", "00007"}, {"weighed", 1}}, "10004"},
+        {Record{{"barcode", " 42 "}, {"plu", "7"}, {"weighed", 1}}, "42"},
+        {Record{{"barcode", "10004"}, {"plu", "7"}, {"weighed", 0}}, "7"},
+        {Record{{"barcode", "4760001000011"}, {"plu", ""}, {"weighed", 1}}, ""},
+        {Record{{"barcode", "1234567"}, {"plu", "00012"}, {"weighed", 1}}, "00012"},
+        {Record{{"weighed", 1}}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scale_code_of(c.product), c.want) << c.product.dump();
+    for (const char* yes : {"10004", " 42 ", "1", "123456"}) EXPECT_TRUE(is_scale_code(yes)) << yes;
+    for (const char* no : {"", "1234567", "12a", "  "}) EXPECT_FALSE(is_scale_code(no)) << no;
+}
+
+TEST_F(BarcodeRules, WeightBarcodesCarryTheValueInTheDigitsLeft) {
+    struct Case {
+        std::string prefixes;
+        int len;
+        Record plu;
+        long long value;
+        std::string want;
+    } cases[] = {
+        {"22", 5, "12", 0, "2200012000007"},
+        {"22", 5, "00012", 0, "2200012000007"},
+        {"22", 5, 12.0, 0, "2200012000007"},
+        {"22", 5, "123456", 0, "2223456000006"},  // the last five digits of a longer code
+        {"2", 5, "12", 1, "2000120000011"},       // six value digits
+        {"22", 6, "12", 1, "2200001200013"},      // four value digits
+    };
+    for (const Case& c : cases) {
+        set_scale_format(c.prefixes, c.len);
+        const std::string code = make_weight_barcode(c.plu, c.value);
+        EXPECT_EQ(code.substr(0, 12), c.want.substr(0, 12)) << c.plu.dump() << " " << c.prefixes;
+        EXPECT_TRUE(is_valid_ean13(code)) << code;
+    }
 }
 
 }  // namespace

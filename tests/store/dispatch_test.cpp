@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -435,4 +436,18 @@ TEST_F(DispatchRights, RefusalsOfNamesComeFirstWhoeverCalls) {
             EXPECT_EQ(outcome(*store, *caller, name, Record::array({"sales"})),
                       std::string("Bu əməliyyat şəbəkədən icra olunmur: ") + name);
     EXPECT_EQ(store->counts()["sales"], 0);
+}
+
+// The label scales: this computer's brand is any user's read; the weighed goods for a scale
+// and the export file are for the screens that keep the catalogue.
+TEST_F(DispatchRights, ScaleListsAndExportsAreForTheCatalogueScreens) {
+    store->add_product(Record{{"name", "Alma"}, {"plu", "00012"}, {"weighed", 1}, {"price", 2.0}});
+    EXPECT_EQ(outcome(*store, CASHIER, "scale_brand", Record::array()), "ran");
+    const std::string file = dir.file("plu.csv");
+    for (const char* name : {"scale_items", "scale_direct_items"})
+        EXPECT_EQ(outcome(*store, CASHIER, name, Record::array()), DENIED) << name;
+    EXPECT_EQ(outcome(*store, CASHIER, "export_scale_file", Record::array({file, "cas"})), DENIED);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(outcome(*store, ADMIN, "export_scale_file", Record::array({file, "cas"})), "ran");
+    EXPECT_TRUE(std::filesystem::exists(file));
 }

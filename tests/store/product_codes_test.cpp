@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/gs1_fields.h"
 #include "store/product_codes.h"
 #include "store/scale_barcodes.h"
 #include "tests/store/store_fixture.h"
@@ -85,11 +86,16 @@ TEST_F(ProductCodesTest, ResolveCases) {
         {"2200012012505", "apples", 1.25},   // scale code 12, 1250 g
         {"2200012000007", "apples", 1.0},    // the base weight barcode: value 0
         {"2200012000014", "apples", 0.001},  // 1 g is the least quantity
-        {"2200034005005", "cheese", 0.5},    // a weighed product keyed by its own weight barcode
-        {"2200056007502", "plu_nuts", 0.75}, // a PLU number as the fallback
+        // A weight barcode as a product's own barcode is no scale code (only 1 to 6 digits are).
+        {"2200034005004", "", 0.0},
+        {"2200056007505", "plu_nuts", 0.75}, // a PLU number as the fallback
         {"2200034000000", "cheese", 1.0},    // a weighed product's own barcode
         {"2200099012504", "scale_prefix_piece", 1.0},  // a piece product with a scale prefix
         {"2200088012508", "", 0.0},          // an item code of nobody
+        // A wrong check digit is a misread: no weight is read from it.
+        {"2200012012500", "", 0.0},
+        {"2200056007502", "", 0.0},
+        {"2200012012505 ", "apples", 1.25},  // blanks go before the digit is checked
         {"", "", 0.0},
     };
     for (const Case& c : cases) {
@@ -110,6 +116,33 @@ TEST_F(ProductCodesTest, ScaleBarcodesFollowTheFormatLongestPrefixFirst) {
         EXPECT_FALSE(parse_scale_barcode(no, normalize_scale_format("22", 5))) << no;
 }
 
+// Readings of one code under several formats: the longest matching prefix decides, the check
+// digit is not looked at here (the settings page's test shows a wrong one itself).
+TEST_F(ProductCodesTest, WeightBarcodeReadingsByFormat) {
+    struct Case {
+        std::string code, prefixes;
+        int len;
+        std::string item;
+        long long value;
+    } cases[] = {
+        {"2200012012505", "22", 5, "00012", 1250},
+        {"2200012012505", "2,22", 5, "00012", 1250},
+        {"2200012012505", "2", 5, "20001", 201250},
+        {"2200012012500", "22", 5, "00012", 1250},  // a wrong last digit still reads
+        {" 2200012012505 ", "22", 5, "00012", 1250},
+        {"2200012012505", "23,22", 4, "0001", 201250},
+        {"2712345000017", "27", 6, "123450", 1},
+    };
+    for (const Case& c : cases) {
+        const auto r = parse_scale_barcode(c.code, normalize_scale_format(c.prefixes, c.len));
+        ASSERT_TRUE(r) << c.code << " " << c.prefixes;
+        EXPECT_EQ(r->item, c.item) << c.code << " " << c.prefixes;
+        EXPECT_EQ(r->value, c.value) << c.code << " " << c.prefixes;
+    }
+    for (const char* no : {"2200012012", "22000120125050", "22000120a2505", "3200012012505"})
+        EXPECT_FALSE(parse_scale_barcode(no, normalize_scale_format("22", 5))) << no;
+}
+
 TEST_F(ProductCodesTest, PluAndScaleCodeCompareByPluKey) {
     EXPECT_EQ(id_of(codes.find_by_plu("56")), "plu_nuts");
     EXPECT_EQ(id_of(codes.find_by_plu(56.0)), "plu_nuts");
@@ -121,13 +154,32 @@ TEST_F(ProductCodesTest, PluAndScaleCodeCompareByPluKey) {
     EXPECT_EQ(id_of(codes.find_by_scale_code("")), "");
 }
 
+// A weighed product known to the scale by a short code in its barcode field wins over a PLU
+// of the same number; only 1 to 6 digits count as such a code.
+TEST_F(ProductCodesTest, ScaleCodeLooksAtShortBarcodesOfWeighedGoodsBeforePlus) {
+    const ProductCodes list{std::make_shared<const Records>(Records{
+        product_with("plu_10004", {{"plu", "10004"}, {"weighed", 1}}),
+        product_with("piece_10004", {{"barcode", "10004"}}),
+        product_with("short_10004", {{"barcode", "10004"}, {"weighed", 1}}),
+        product_with("long_weighed", {{"barcode", "2200777000008"}, {"weighed", 1}}),
+        product_with("piece_555", {{"barcode", "555"}, {"plu", "00555"}}),
+    })};
+    const std::pair<std::string, std::string> cases[] = {
+        {"10004", "short_10004"},
+        {"00555", "piece_555"},  // no weighed short code: the PLU look-up answers
+        {"777", ""},             // a weight barcode in the barcode field is no scale code
+        {"00777", ""},
+    };
+    for (const auto& [code, id] : cases) EXPECT_EQ(id_of(list.find_by_scale_code(code)), id) << code;
+}
+
 TEST_F(ProductCodesTest, BoxBarcodesAndGs1Reading) {
     EXPECT_EQ(id_of(codes.by_box("14760001000018")), "bread");
     EXPECT_EQ(id_of(codes.by_box("4760001000011")), "");
     // Seventeen characters are never read as GS1; without a field after the GTIN neither.
-    EXPECT_FALSE(parse_gs1_product("01040063813339311"));
-    EXPECT_FALSE(parse_gs1_product("010400638133393199"));
-    const auto g = parse_gs1_product("|0104006381333931|21ABC");
+    EXPECT_FALSE(parse_gs1("01040063813339311"));
+    EXPECT_FALSE(parse_gs1("010400638133393199"));
+    const auto g = parse_gs1("|0104006381333931|21ABC");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->gtin, "04006381333931");
     EXPECT_EQ(g->ean, "4006381333931");
@@ -185,7 +237,7 @@ TEST_F(StoreCodes, OperationsAnswerFromTheActiveList) {
     EXPECT_TRUE(store->find_by_barcode("4760002000027").is_null());
     EXPECT_EQ(store->find_by_plu("31")["id"], kept);
     EXPECT_EQ(store->find_by_scale_code("00031")["id"], kept);
-    const Record r = store->resolve_barcode("2200031002506");
+    const Record r = store->resolve_barcode("2200031002501");
     EXPECT_EQ(r[0]["id"], kept);
     EXPECT_DOUBLE_EQ(r[1].get<double>(), 0.25);
     EXPECT_EQ(store->resolve_barcode(nullptr), Record::array({nullptr, 0.0}));

@@ -142,8 +142,8 @@ TEST_F(ScanEntry, LookupChainCases) {
         {"4760001000301", &apples, 1.0},   // an additional barcode
         {"0036000291452", &water, 1.0},    // the EAN-13 form of a stored UPC-A code
         {"0104760001000035172512311010A", &tea, 1.0},  // a GS1 text by its product number
-        {"2200031012505", &apples, 1.0},   // a scale barcode: the weight is not read here
-        {"2200056007502", &nuts, 1.0},     // a scale barcode through the PLU
+        {"2200031012500", &apples, 1.0},   // a scale barcode: the weight is not read here
+        {"2200056007505", &nuts, 1.0},     // a scale barcode through the PLU
     };
     for (const Case& c : cases) {
         const auto [p, qty] = till()._lookup_code(c.code);
@@ -164,8 +164,9 @@ TEST_F(ScanEntry, EnterChainCases) {
         bool error;
     } cases[] = {
         {"4760001000011", &plov, 1.0, false},
-        {"2200031012505", &apples, 1.25, false},   // the weight of a scale barcode
-        {"2200056007502", &nuts, 0.75, false},     // a scale barcode through the PLU
+        {"2200031012500", &apples, 1.25, false},   // the weight of a scale barcode
+        {"2200056007505", &nuts, 0.75, false},     // a scale barcode through the PLU
+        {"2200031012505", nullptr, 0, true},       // a misread check digit sells no weight
         {"012345678905", nullptr, 0, true},        // a code nobody has
         {"14760001000400", &water, 12.0, false},   // a box barcode: one box of twelve
         {"Fındıq", &nuts, 1.0, false},             // a name that matches one product
@@ -487,7 +488,7 @@ TEST_F(ScanEntryPictures, NameMatchesAndAWeighedLine) {
             loop::wait(100);
             picture(name + "_three_found");
             till()._pos_clear_search();
-            scan("2200031012505");
+            scan("2200031012500");
             loop::wait(100);
             picture(name + "_weighed");
         }

@@ -43,7 +43,7 @@ TEST_F(ReceivingAddTest, AWeightOrBoxBarcodeAddsItsProductByOneUnit) {
     open_receiving();
     start_new_receipt();
     // A scale label of 1.250 kg of the cheese, then the water's box code twice.
-    type_and_enter("2200031012505");
+    type_and_enter("2200031012500");
     type_and_enter("14760001000400");
     type_and_enter("14760001000400");
     ASSERT_EQ(row_ids(), (Texts{cheese_id, water_id}));
