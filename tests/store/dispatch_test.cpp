@@ -336,6 +336,8 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"hide_scale_btn", true, false},  {"hide_sup_btn", true, false},
         {"shop_logo", true, false},
         {"gift_expiry_months", true, false},
+        // the sales race's settings, written by the administrators' settings card
+        {"race_cfg", true, false},
         {"dashboard_note", true, true},   {"pf_", true, true},  // only names after the prefix
     };
     for (const char* kind : {"return", "cartdel", "credit"})

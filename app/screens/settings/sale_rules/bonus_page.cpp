@@ -84,6 +84,7 @@ void BonusPage::build(ui::ScrollableFrame* body) {
     build_customer(body, numbers);
     build_sellers(body, numbers);
     if (ctx().mode() == "market" || ctx().mode().empty()) build_gift(body);
+    build_race(body);
     kit()._set_savers.push_back([this] { return save_numbers_and_sellers(); });
 }
 
@@ -156,6 +157,16 @@ void BonusPage::build_gift(ui::Widget* body) {
     kit()._s_switch(kit()._s_row(card, "Hədiyyə kartları bölməsi",
                                  "sol menyuda «Hədiyyə kartları» görünür, kassada kart kodu oxunur"),
                     gift_var.name(), [this] { gift_toggle(); });
+}
+
+void BonusPage::build_race(ui::Widget* body) {
+    SettingsCard* card = kit()._s_card(body, 1, 1, "🏆  Satış yarışı",
+                                       "Kassirlər və satıcılar satışa görə sıralanır; kassada "
+                                       "canlı sıralama, ayın qalibinə mükafat.");
+    AppContext& c = ctx();
+    race = std::make_unique<RaceCard>(RaceData(store(), [&c] { c._invalidate_views(); }),
+                                      [this] { reopen(); });
+    race->_race_settings(kit(), c.look(), card);
 }
 
 void BonusPage::bw_toggle() {
