@@ -151,19 +151,21 @@ ui::Toplevel* _seller_bonus_dialog(const SellerBonusContext& ctx, ui::Window& ow
                    {"justify", "left"},
                    {"wraplength", PAYOUT_WRAP}})
         ->pack(Record{{"fill", "x"}, {"padx", 18}});
-    w->list = card->make<ui::ScrollableFrame>(
-        Record{{"fg_color", look._bg()}, {"corner_radius", 12}, {"height", 260}});
-    w->list->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 18}, {"pady", Record::array({12, 6})}});
+    // The close button and the payouts line first, at the bottom, so that the list gives
+    // way when the window is short.
+    _btn2(look, card, "Bağla", [win] { win->destroy(); }, 40)
+        ->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 18}, {"pady", Record::array({10, 16})}});
     w->payouts = card->make<ui::Label>(Record{{"text", ""},
                                               {"font", font_spec(11)},
                                               {"text_color", look._muted()},
                                               {"anchor", "w"},
                                               {"justify", "left"},
                                               {"wraplength", PAYOUT_WRAP}});
-    w->payouts->pack(Record{{"fill", "x"}, {"padx", 18}});
+    w->payouts->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 18}});
+    w->list = card->make<ui::ScrollableFrame>(
+        Record{{"fg_color", look._bg()}, {"corner_radius", 12}, {"height", 260}});
+    w->list->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 18}, {"pady", Record::array({12, 6})}});
     paint_payouts(w);
-    _btn2(look, card, "Bağla", [win] { win->destroy(); }, 40)
-        ->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({10, 16})}});
     win->bind("<Escape>", [win](const ui::Event&) {
         win->destroy();
         return ui::Flow::Break;

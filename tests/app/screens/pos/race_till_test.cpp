@@ -164,5 +164,91 @@ TEST_F(RaceTill, OnlyTheSellersBoardWhenOnlyTheirRaceRuns) {
     win->destroy();
 }
 
+// ----- The seller bonus window -----
+
+class SellerBonusTill : public RaceTill {
+  protected:
+    void SetUp() override {
+        RaceTill::SetUp();
+        store().save_sellers(Record::array({"Nigar Əliyeva", "Samir", "Kamran"}));
+        sale("admin1", "Aysel Quliyeva", 500, "Nigar Əliyeva");  // 10.00 bonus
+        sale("admin1", "Aysel Quliyeva", 100, "Samir");           // 2.00 bonus
+        open_shift();
+        open_pos();
+    }
+    ui::Toplevel* open_window() {
+        till()._seller_bonus_dialog();
+        loop::wait(150);
+        return window_titled("Satıcı bonusları");
+    }
+    std::vector<ui::Button*> pay_buttons(ui::Widget* win) {
+        std::vector<ui::Button*> out;
+        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(win))
+            if (text_of(b) == "💵  Ödə") out.push_back(b);
+        return out;
+    }
+};
+
+// A payout of part of the bonus, refused answers first: the row and the payouts line show
+// the remainder, the journal names the session's user and the chip follows.
+TEST_F(SellerBonusTill, APayoutRecordsPartOfTheBonus) {
+    ui::Toplevel* win = open_window();
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(varokan::testing::shows_text(win, "10.00 ₼"));
+    EXPECT_TRUE(varokan::testing::shows_text(win, "bu ay: 1 satış · 500.00 ₼"));
+    EXPECT_TRUE(varokan::testing::shows_text(win, "bu ay: 0 satış · 0.00 ₼")) << "Kamran without sales";
+    auto buttons = pay_buttons(win);
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[2]->cget("state"), "disabled") << "nothing to pay Kamran";
+    const struct {
+        std::string typed;
+        bool paid;
+    } answers[] = {{"abc", false}, {"0", false}, {"10.01", false}, {"", false}, {"4,5", true}};
+    for (const auto& a : answers) {
+        dialogs->messages.clear();
+        dialogs->values = {a.typed};
+        pay_buttons(win)[0]->invoke();
+        loop::settle();
+        if (!a.paid) EXPECT_EQ(dialogs->messages.at(0), "warning|Bonus ödənişi|Məbləğ 0 ilə 10.00 ₼ arasında olmalıdır.") << a.typed;
+    }
+    EXPECT_EQ(dialogs->prompts.at(0),
+              "Bonus ödənişi|Nigar Əliyeva — ödənilməmiş bonus: 10.00 ₼\n\nNə qədər ödənildi? (hamısı və ya bir "
+              "hissəsi)|10.00");
+    const Record journal = store().seller_bonus_payouts(5);
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0]["amount"], 4.5);
+    EXPECT_EQ(journal[0]["left"], 5.5);
+    EXPECT_EQ(journal[0]["user"], "Aysel Quliyeva");
+    EXPECT_TRUE(varokan::testing::shows_text(win, "5.50 ₼"));
+    EXPECT_TRUE(varokan::testing::shows_text(win, "bu ay: 1 satış · 500.00 ₼   ·   ödənib: 4.50 ₼"));
+    const auto shown = varokan::testing::texts_under(win);
+    const bool line = std::any_of(shown.begin(), shown.end(), [](const std::string& t) {
+        return t.starts_with("Son ödənişlər:  ") && t.ends_with("  Nigar Əliyeva — 4.50 ₼ (qalan 5.50 ₼)");
+    });
+    EXPECT_TRUE(line);
+    loop::wait(100);
+    loop::screenshot("seller_bonus_window", "");
+    win->destroy();
+}
+
+// Without the right the figures are shown and no row has a pay button.
+TEST_F(SellerBonusTill, WithoutTheRightNoPayButtons) {
+    window->set_signed_in_user(Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Kassir"}});
+    ui::Toplevel* win = open_window();
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(pay_buttons(win).empty());
+    EXPECT_TRUE(varokan::testing::shows_text(win, "2.00 ₼"));
+    win->destroy();
+}
+
+// With the seller bonus switched off on the technician page the window only says so.
+TEST_F(SellerBonusTill, SwitchedOffOnlySaysSo) {
+    store().set_service_toggles(Record::array(), Record::array({"cashier_bonus"}));
+    window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
+    EXPECT_EQ(open_window(), nullptr);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].starts_with("info|Satıcı bonusu|"));
+}
+
 }  // namespace
 }  // namespace varokan::app::pos_test
