@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/screens/branch_stock/branch_stock_dialog.h"
 #include "app/screens/labels/label_windows.h"
+#include "app/screens/sellers/seller_windows.h"
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/till_host.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     install_branch_stock_dialog(*this);
     install_stock_doc_editing();
     install_label_windows(*this);
+    install_seller_windows(*this);
     // The restaurant edition brings its own product form. Every window fills or clears the
     // hooks as it is made and leaves them at its end: a window that replaces another is made
     // before the other ends, and its hooks must stay.
