@@ -4,6 +4,8 @@
 #include <string>
 
 #include "store/clock.h"
+#include "store/dispatch.h"
+#include "store/errors.h"
 #include "tests/store/process_pair.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -83,6 +85,29 @@ TEST_F(SellerPayout, AnUnreadableAmountWritesNothing) {
     EXPECT_ANY_THROW(store->seller_bonus_pay("Ali", "", "on"));
     EXPECT_TRUE(store->seller_bonus_payouts(5).empty());
     EXPECT_TRUE(audit_details("Satıcı bonusu ödənildi").empty());
+}
+
+// Over the network a payout needs the pay right: a cashier is refused until an
+// administrator gives the right, and the race settings stay the administrators'.
+TEST_F(SellerPayout, OverTheNetworkAPayoutNeedsTheRight) {
+    seller_with(10);
+    store->add_user("kassa1", "1234", "Kassir", "Kassa Bir");
+    const Caller cashier{"kassa1", false};
+    auto refused = [&](const std::string& name, const Record& args) {
+        try {
+            call_operation(*store, cashier, name, args, nullptr);
+        } catch (const PermissionError&) {
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused("seller_bonus_pay", Record::array({"Ali", "", 2})));
+    EXPECT_TRUE(store->seller_bonus_payouts(5).empty());
+    store->set_user_perms("kassa1", Record::array({"seller_bonus_pay"}));
+    EXPECT_FALSE(refused("seller_bonus_pay", Record::array({"Ali", "", 2})));
+    EXPECT_EQ(store->seller_bonus_payouts(5).size(), 1u);
+    EXPECT_TRUE(refused("set_meta", Record::array({"race_cfg", R"({"sellers": true})"})));
+    EXPECT_EQ(store->get_meta("race_cfg", ""), "");
 }
 
 }  // namespace
