@@ -7,6 +7,7 @@
 #include "app/fixed_tables/tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/product_groups/dialog_open.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/kits/settings_kit.h"
 #include "app/look/window_look.h"
@@ -203,13 +204,7 @@ ui::Toplevel* _race_popup(const RaceBoardContext& given, ui::Window& owner) {
         return ui::Flow::Break;
     });
     DialogKit::_center_dialog(win, WINDOW_WIDTH, boards < 2 ? ONE_BOARD_HEIGHT : TWO_BOARDS_HEIGHT);
-    win->after(RACE_GRAB_MS, [win] {
-        try {
-            win->grab_set();
-        } catch (const std::exception&) {
-            // Not yet viewable: the window works without the grab.
-        }
-    });
+    grab_later(win, RACE_GRAB_MS);
     return win;
 }
 

@@ -7,6 +7,7 @@
 #include "app/kits/form_keys.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/product_groups/dialog_open.h"
 #include "app/screens/pos/font_spec.h"
 #include "store/audit_rules.h"
 #include "store/errors.h"
@@ -139,14 +140,7 @@ ui::Toplevel* _seller_bonus_ask(const SellerRuleContext& ctx, ui::Window& owner,
     });
     DialogKit::_center_dialog(win, RULE_WIDTH, RULE_HEIGHT);
     ui::Entry* value = d->value;
-    win->after(RULE_GRAB_MS, [win, value] {
-        try {
-            win->grab_set();
-            value->focus();
-        } catch (const std::exception&) {
-            // Not yet viewable: the dialog works without the grab.
-        }
-    });
+    grab_later(win, RULE_GRAB_MS, [value] { value->focus(); });
     return win;
 }
 

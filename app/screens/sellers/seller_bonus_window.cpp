@@ -8,6 +8,7 @@
 #include "app/kits/form_keys.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/product_groups/dialog_open.h"
 #include "app/screens/pos/font_spec.h"
 #include "store/clock.h"
 #include "store/money.h"
@@ -171,13 +172,7 @@ ui::Toplevel* _seller_bonus_dialog(const SellerBonusContext& ctx, ui::Window& ow
         return ui::Flow::Break;
     });
     DialogKit::_center_dialog(win, PAYOUT_WIDTH, PAYOUT_HEIGHT);
-    win->after(PAYOUT_GRAB_MS, [win] {
-        try {
-            win->grab_set();
-        } catch (const std::exception&) {
-            // Not yet viewable: the window works without the grab.
-        }
-    });
+    grab_later(win, PAYOUT_GRAB_MS);
     return win;
 }
 

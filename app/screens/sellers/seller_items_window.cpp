@@ -12,6 +12,7 @@
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/product_groups/dialog_open.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/sellers/seller_bonus_rule.h"
 #include "store/money.h"
@@ -136,13 +137,7 @@ void SellerItemsWindow::build() {
     });
     fill();
     DialogKit::_center_dialog(win, ITEMS_WIDTH, ITEMS_HEIGHT);
-    win->after(ITEMS_GRAB_MS, [w] {
-        try {
-            w->grab_set();
-        } catch (const std::exception&) {
-            // Not yet viewable: the window works without the grab.
-        }
-    });
+    grab_later(win, ITEMS_GRAB_MS);
 }
 
 void SellerItemsWindow::fill() {
