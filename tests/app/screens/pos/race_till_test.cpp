@@ -18,6 +18,10 @@ using varokan::testing::insert_row;
 
 class RaceTill : public PosTest {
   protected:
+    void TearDown() override {
+        set_fake_now(std::nullopt);  // a test that pinned the clock leaves it to the next
+        PosTest::TearDown();
+    }
     void sale(const std::string& user, const std::string& cashier, double total, const Record& seller = nullptr,
               const std::string& at = "") {
         insert_row(db(), "sales", {{"id", "r" + std::to_string(++sales)},
@@ -146,7 +150,6 @@ TEST_F(RaceTill, TheRankingWindowShowsBothBoards) {
     const auto week = varokan::testing::texts_under(win);
     EXPECT_NE(std::find(week.begin(), week.end(), "4."), week.end()) << "Kamran sold on Monday";
     win->destroy();
-    set_fake_now(std::nullopt);
 }
 
 TEST_F(RaceTill, OnlyTheSellersBoardWhenOnlyTheirRaceRuns) {
