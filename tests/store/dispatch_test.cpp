@@ -338,6 +338,12 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"gift_expiry_months", true, false},
         // the sales race's settings, written by the administrators' settings card
         {"race_cfg", true, false},
+        // customer messaging: WhatsApp, the birthday greeting and the win-back coupon
+        {"wa_enabled", true, false},      {"wa_mode", true, false},
+        {"bday_enabled", true, false},    {"bday_pct", true, false},
+        {"bday_text_gift", true, false},  {"winback_pct", true, false},
+        {"winback_days", true, false},    {"bonus_tpl", true, false},
+        {"winback_period", true, true},  // the win-back panel keeps its own period
         {"dashboard_note", true, true},   {"pf_", true, true},  // only names after the prefix
     };
     for (const char* kind : {"return", "cartdel", "credit"})
