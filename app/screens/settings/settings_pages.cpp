@@ -4,6 +4,7 @@
 #include "app/cash_desk/cash_desk.h"
 #include "app/screens/settings/business/business_page.h"
 #include "app/screens/settings/look/look_page.h"
+#include "app/screens/settings/messaging/messaging_page.h"
 #include "app/screens/settings/network/network_page.h"
 #include "app/screens/settings/product_form/product_form_page.h"
 #include "app/screens/settings/sale_rules/bonus_page.h"
@@ -35,6 +36,7 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
         {"rules", settings_page<RulesPage>()},
         {"codes", settings_page<CodesPage>()},
         {"bonus", settings_page<BonusPage>()},
+        {"wa", settings_page<MessagingPage>()},
     };
 }
 
