@@ -10,7 +10,7 @@
 #include "app/screens/settings/messaging/messaging_page.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
-#include "tests/app/screens/settings/page_on_window.h"
+#include "tests/app/screens/settings/own_store_page_test.h"
 #include "tests/app/window_fixture.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -20,19 +20,8 @@
 namespace varokan::app {
 namespace {
 
-class MessagingPageTest : public varokan::testing::WindowFixture<MainWindow>, protected testing_pages::PageOnWindow {
+class MessagingPageTest : public testing_pages::OwnStorePageTest {
   protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        open_own_store();
-        window->geometry("1280x900");
-        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
-        varokan::testing::install_fake_dialogs(*window);
-    }
-    void TearDown() override {
-        close_page();
-        WindowFixture::TearDown();
-    }
     MessagingPage& open() { return open_on<MessagingPage>(*window, "wa"); }
     std::string meta(const std::string& key) { return text_of(window->shop_store()->get_meta(key, "∅")); }
     static void type(ui::Entry* e, const std::string& text) {

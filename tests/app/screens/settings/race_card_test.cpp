@@ -8,7 +8,7 @@
 #include "app/screens/settings/sale_rules/bonus_page.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
-#include "tests/app/screens/settings/page_on_window.h"
+#include "tests/app/screens/settings/own_store_page_test.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "ui/entry.h"
@@ -18,19 +18,8 @@
 namespace varokan::app {
 namespace {
 
-class RaceCardTest : public varokan::testing::WindowFixture<MainWindow>, protected testing_pages::PageOnWindow {
+class RaceCardTest : public testing_pages::OwnStorePageTest {
   protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        open_own_store();
-        window->geometry("1280x900");
-        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
-        varokan::testing::install_fake_dialogs(*window);
-    }
-    void TearDown() override {
-        close_page();
-        WindowFixture::TearDown();
-    }
     RaceCard& card() { return *open_on<BonusPage>(*window, "bonus").race; }
     RaceSettings stored() { return race_settings_of(text_of(window->shop_store()->get_meta("race_cfg", ""))); }
     static ui::Switch* switch_of(RaceCard& c, const ui::Variable& v) {
