@@ -31,6 +31,17 @@ bool open_url(const std::string& url);
 // Whether `url` is an address open_url hands on.
 bool is_web_address(const std::string& url);
 
+// Hands a link of an application's own scheme ("whatsapp://send?...") to the program the
+// desktop has registered for that scheme and returns once it is started. False, and nothing
+// runs, when no program is registered (asked of the desktop within a second), when it cannot
+// be started, or for a link that is not an application's (a web or file address, a scheme
+// that is no plain word, blanks or control characters).
+bool open_app_link(const std::string& url);
+
+// Whether `url` is a link open_app_link hands on, and its scheme.
+bool is_app_link(const std::string& url);
+std::string link_scheme(const std::string& url);
+
 // The file URL of an absolute path: "file://" and the path with every byte outside the
 // unreserved characters and "/" percent-encoded. Empty for a path that is not absolute.
 std::string file_url(const std::string& path);
@@ -50,6 +61,11 @@ class Browser {
     virtual ~Browser() = default;
     virtual bool open_url(const std::string& url) = 0;
     virtual bool open_local_page(const std::string& path) = 0;
+    // An application's own link; by default none is registered.
+    virtual bool open_app_link(const std::string& url) {
+        (void)url;
+        return false;
+    }
     // The page with its opener's outcome to watch; by default what open_local_page
     // answers, known at once.
     virtual std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path) {

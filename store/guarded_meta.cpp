@@ -63,6 +63,18 @@ constexpr std::array<std::string_view, 3> RS_ADMIN_KEYS = {"rs_target_fc", "rs_s
 // menu sets it.
 constexpr std::array<std::string_view, 1> GIFT_ADMIN_KEYS = {"gift_expiry_months"};
 
+// The sales race's settings (which races run, the till line, the month's prize): the
+// administrators' settings card writes them for every till of the shop.
+constexpr std::array<std::string_view, 1> RACE_ADMIN_KEYS = {"race_cfg"};
+
+// Customer messaging: whether WhatsApp is used and how, the birthday greeting with its code's
+// percent and validity, and the win-back coupon's percent, validity and texts; the
+// administrators' settings write them, and the percents hand out discounts at the till.
+constexpr std::array<std::string_view, 14> MESSAGING_ADMIN_KEYS = {
+    "wa_enabled", "wa_mode",      "bday_enabled", "bday_pos",       "bday_kind",   "bday_pct",
+    "bday_days",  "bday_advance", "bday_text",    "bday_text_gift", "winback_pct", "winback_days",
+    "winback_tpl", "bonus_tpl"};
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -104,7 +116,8 @@ bool is_admin_written_meta_key(const std::string& key) {
     return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS) ||
            listed(key, TILL_RULE_KEYS) || is_shop_look_meta_key(key) ||
            listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS) ||
-           listed(key, GIFT_ADMIN_KEYS);
+           listed(key, GIFT_ADMIN_KEYS) || listed(key, RACE_ADMIN_KEYS) ||
+           listed(key, MESSAGING_ADMIN_KEYS);
 }
 
 }  // namespace varokan

@@ -121,29 +121,36 @@ Record DataStore::seller_bonus_unpaid() {
 
 Record DataStore::seller_bonus_pay(const Record& name, const Record& user, const Record& amount) {
     const std::string seller = text_of(name);
-    const double unpaid = number_of(member(member(seller_bonus_unpaid(), seller), "bonus"));
-    double pay = money(unpaid);
-    if (!amount.is_null()) pay = money(std::min(std::max(read_amount(amount), 0.0), unpaid));
-    if (pay <= 0) return 0.0;
-
-    const double rest = unpaid - pay;
-    Record journal = stored_list(get_meta(JOURNAL_KEY, ""));
-    journal.insert(journal.begin(), Record{{"seller", seller},
-                                           {"amount", pay},
-                                           {"left", money(rest)},
-                                           {"at", iso_seconds(now())},
-                                           {"user", text_of(user)}});
-    Record carried = stored_map(get_meta(CARRIED_KEY, ""));
-    while (journal.size() > JOURNAL_KEEP) {
-        const Record& old = journal.back();
-        const std::string who = text_of(member(old, "seller"));
-        carried[who] = number_of(member(carried, who)) + number_of(member(old, "amount"));
-        journal.erase(journal.size() - 1);
-    }
+    // The payout is recorded under the session's user; the name passed counts only where
+    // the store has no session (a tool working on the file).
+    const std::string payer = acting_user(user, "").first;
+    const bool whole = amount.is_null();
+    const double asked = whole ? 0.0 : read_amount(amount);
+    double pay = 0.0, rest = 0.0;
+    // The unpaid bonus is read inside the write's transaction, so that two tills paying
+    // one seller at once see each other's payout and the bonus is never paid twice.
     conn().transaction([&] {
+        const double unpaid = number_of(member(member(seller_bonus_unpaid(), seller), "bonus"));
+        pay = whole ? money(unpaid) : money(std::min(std::max(asked, 0.0), unpaid));
+        if (pay <= 0) return;
+        rest = unpaid - pay;
+        Record journal = stored_list(get_meta(JOURNAL_KEY, ""));
+        journal.insert(journal.begin(), Record{{"seller", seller},
+                                               {"amount", pay},
+                                               {"left", money(rest)},
+                                               {"at", iso_seconds(now())},
+                                               {"user", payer}});
+        Record carried = stored_map(get_meta(CARRIED_KEY, ""));
+        while (journal.size() > JOURNAL_KEEP) {
+            const Record& old = journal.back();
+            const std::string who = text_of(member(old, "seller"));
+            carried[who] = number_of(member(carried, who)) + number_of(member(old, "amount"));
+            journal.erase(journal.size() - 1);
+        }
         set_meta(JOURNAL_KEY, json_line(journal));
         set_meta(CARRIED_KEY, json_line(carried));
     });
+    if (pay <= 0) return 0.0;
     std::string details = seller + ": " + plain_money(pay) + " ₼";
     if (rest > MONEY_TOLERANCE) details += " (qalan " + plain_money(rest) + " ₼)";
     audit("Satıcı bonusu ödənildi", details);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -102,6 +103,13 @@ std::string bullet_names(const Texts& names, std::size_t shown) {
     std::string out;
     for (std::size_t i = 0; i < names.size() && i < shown; ++i) out += (i ? "\n• " : "") + names[i];
     return out;
+}
+
+std::string first_word(const std::string& text) {
+    std::istringstream in(text);
+    std::string word;
+    in >> word;
+    return word;
 }
 
 }  // namespace varokan::app

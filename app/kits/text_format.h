@@ -36,6 +36,9 @@ std::string az_ord(double n);
 // "ə" -> "Ə", "ı" -> "I"); the rest unchanged. Null, "", 0 and false give "".
 std::string az_cap(const Record& t);
 
+// The first word of a text split at white space; "" when it holds none.
+std::string first_word(const std::string& text);
+
 // The first `shown` of `names` joined by "\n• ", for a message that writes the first "• "
 // itself: {"a", "b"} -> "a\n• b".
 std::string bullet_names(const Texts& names, std::size_t shown);

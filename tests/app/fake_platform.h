@@ -62,8 +62,15 @@ class FakeBrowser final : public platform::Browser {
         pages.push_back(path);
         return opening;
     }
+    // Notes an application's link; it opens only while `app_registered` is set.
+    bool open_app_link(const std::string& url) override {
+        app_links.push_back(url);
+        return app_registered;
+    }
     std::vector<std::string> opened;
     std::vector<std::string> pages;
+    std::vector<std::string> app_links;
+    bool app_registered = false;
     bool refuse_pages = false;
     std::shared_ptr<platform::PageOpening> opening;
 };

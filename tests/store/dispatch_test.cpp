@@ -337,6 +337,14 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"hide_scale_btn", true, false},  {"hide_sup_btn", true, false},
         {"shop_logo", true, false},
         {"gift_expiry_months", true, false},
+        // the sales race's settings, written by the administrators' settings card
+        {"race_cfg", true, false},
+        // customer messaging: WhatsApp, the birthday greeting and the win-back coupon
+        {"wa_enabled", true, false},      {"wa_mode", true, false},
+        {"bday_enabled", true, false},    {"bday_pct", true, false},
+        {"bday_text_gift", true, false},  {"winback_pct", true, false},
+        {"winback_days", true, false},    {"bonus_tpl", true, false},
+        {"winback_period", true, true},  // the win-back panel keeps its own period
         {"dashboard_note", true, true},   {"pf_", true, true},  // only names after the prefix
     };
     for (const char* kind : {"return", "cartdel", "credit"})

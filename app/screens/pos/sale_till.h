@@ -82,6 +82,8 @@
 #include "app/screens/pos/tile_page.h"
 #include "app/screens/pos/till_host.h"
 #include "app/screens/pos/till_keys.h"
+#include "app/screens/race/race_board.h"
+#include "app/screens/race/race_settings.h"
 #include "app/till_port.h"
 #include "store/cart.h"
 #include "store/record.h"
@@ -776,12 +778,18 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // The till line of the cashiers' race (text, colour); none when the race line is off.
     std::optional<std::pair<std::string, std::string>> _race_pos_text();
     void _race_pos_refresh();
+    // Opens the race ranking window over the till.
     void _race_popup();
+    // The race settings and rankings of this till's store, and what its boards need.
+    RaceData _race_data();
+    RaceBoardContext _race_context();
     // What the seller tile shows: the first word of the chosen seller, or "Satıcı" while
     // none is chosen or the shop keeps no sellers.
     std::string _pos_seller_word() const;
     // Unpaid seller bonus per seller name; empty when the store cannot tell.
     Record _seller_bonus_map();
+    // The seller bonus window with its payouts, over the till.
+    void _seller_bonus_dialog();
     // Whether the seller bonus is in use (the service login is never limited).
     bool _seller_bonus_on();
     // The chosen seller becomes `name` (the no-seller marker included).

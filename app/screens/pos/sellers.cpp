@@ -2,13 +2,16 @@
 // chosen one) and the cashiers' race line of the till.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "app/kits/text_format.h"
 #include "app/kits/window_kits.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/sale_till.h"
+#include "app/screens/race/race_board.h"
+#include "app/screens/race/race_line.h"
+#include "app/screens/race/race_settings.h"
+#include "app/screens/sellers/seller_bonus_window.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -25,13 +28,6 @@ constexpr int MENU_WIDTH = 280;  // logical px: a name and its bonus
 constexpr int MENU_GAP = 2;      // screen px between the anchor and the menu
 
 bool no_seller(const std::string& v) { return v.empty() || v == NO_SELLER_TEXT; }
-
-std::string first_word(const std::string& text) {
-    std::istringstream in(text);
-    std::string word;
-    in >> word;
-    return word;
-}
 
 // Whether `w` is still one of the widgets under `root`; `w` itself is never touched, so a
 // pointer left over from a widget that has ended is answered false safely.
@@ -129,6 +125,10 @@ void SaleTill::_pos_seller_pick(ui::Widget* anchor, bool below) {
             text += "   — bonus " + fmt_money(amount);
         items.push_back(PopupItem{text, [this, name] { _pos_seller_choose(name); }, ""});
     }
+    if (_seller_bonus_on()) {
+        items.push_back(std::nullopt);
+        items.push_back(PopupItem{"     🏅  Satıcı bonusları…", [this] { _seller_bonus_dialog(); }, ""});
+    }
     ui::Widget* at = anchor ? anchor : &host_.till_window();
     place_at(ctx_.kits().popups()._popup_menu(at, items, MENU_WIDTH), at, below);
 }
@@ -177,10 +177,28 @@ void SaleTill::_pos_seller_sync() {
     }
 }
 
-// The race figures need the cashiers' ranking of a period from the store, which does not
-// answer it yet: until it does, the till shows no race line.
+RaceBoardContext SaleTill::_race_context() {
+    const Record& user = ctx_.signed_in_user();
+    return RaceBoardContext{_race_data(), ctx_.look(), text_of(member(user, "username")),
+                            [this](const std::string& kind, const std::string& color, int size) {
+                                return host_.ico(kind, color, size);
+                            }};
+}
+
+RaceData SaleTill::_race_data() {
+    return RaceData(store(), [this] { host_.invalidate_views(); });
+}
+
 std::optional<std::pair<std::string, std::string>> SaleTill::_race_pos_text() {
-    return std::nullopt;
+    const Record& user = ctx_.signed_in_user();
+    RaceData race = _race_data();
+    if (user.is_null() || !race._race_on("cashier")) return std::nullopt;
+    const RaceSettings cfg = race._race_cfg();
+    if (!cfg.pos) return std::nullopt;
+    Look& look = ctx_.look();
+    const RaceLine line = race_line(race._race_rows(), cfg.period, text_of(member(user, "username")),
+                                    {look._muted(), look._text(), COLOR_AMBER});
+    return std::make_pair(line.text, line.color);
 }
 
 void SaleTill::_race_pos_refresh() {
@@ -194,8 +212,17 @@ void SaleTill::_race_pos_refresh() {
     p->pos_race_lbl->configure(Record{{"text", "  " + line->first}, {"text_color", line->second}});
 }
 
-// The ranking window comes with the race board; until then a click on the race line
-// opens nothing.
-void SaleTill::_race_popup() {}
+void SaleTill::_seller_bonus_dialog() {
+    const Record& user = ctx_.signed_in_user();
+    SellerBonusContext c{store(), ctx_.look(), ctx_.dialogs()};
+    c.bonus_on = _seller_bonus_on();
+    c.may_pay = ctx_._perm("seller_bonus_pay");
+    c.payer = text_of(member(user, "full_name"));
+    c.bonus_map = [this] { return _seller_bonus_map(); };
+    c.after_pay = [this] { _pos_seller_sync(); };
+    app::_seller_bonus_dialog(c, host_.till_window());
+}
+
+void SaleTill::_race_popup() { app::_race_popup(_race_context(), host_.till_window()); }
 
 }  // namespace varokan::app

@@ -51,7 +51,9 @@ std::string raw_text(const Record& raw) {
 
 bool _wa_on(AppContext& ctx) {
     try {
-        return text_of(ctx._get_meta("wa_enabled", "0")) == "1";
+        // The technician's switch of the feature holds for every user, the service login too.
+        StoreInterface* store = ctx.shop_store();
+        return text_of(ctx._get_meta("wa_enabled", "0")) == "1" && store && store->feature("whatsapp");
     } catch (const std::exception&) {
         return false;
     }
@@ -83,9 +85,8 @@ std::string url_query_encode(const std::string& text) {
 }
 
 std::string wa_link(const std::string& number, const std::string& text, const std::string& mode) {
-    const std::string host =
-        mode == "desktop" ? "https://api.whatsapp.com" : "https://web.whatsapp.com";
-    return host + "/send?phone=" + url_query_encode(number) + "&text=" + url_query_encode(text);
+    const std::string start = mode == "desktop" ? "whatsapp://send" : "https://web.whatsapp.com/send";
+    return start + "?phone=" + url_query_encode(number) + "&text=" + url_query_encode(text);
 }
 
 void _wa_open(AppContext& ctx, const std::string& number, const std::string& text) {
@@ -96,11 +97,11 @@ void _wa_open(AppContext& ctx, const std::string& number, const std::string& tex
         mode.clear();
     }
     platform::Browser* browser = ctx.os().browser;
-    const std::string link = wa_link(number, text, mode);
-    // The desktop hand-over page can be refused by a browser that has no handler set up:
-    // WhatsApp Web then stands in, as when no application is installed.
-    if (browser && !browser->open_url(link) && mode == "desktop")
-        browser->open_url(wa_link(number, text, ""));
+    if (!browser) return;
+    // The desktop application takes its own link when the desktop has it registered for
+    // the scheme; otherwise, and in the web mode, WhatsApp Web opens in the default browser.
+    if (mode == "desktop" && browser->open_app_link(wa_link(number, text, mode))) return;
+    browser->open_url(wa_link(number, text, ""));
 }
 
 std::string whatsapp_message(const std::string& receipt) { return "```\n" + receipt + "\n```"; }

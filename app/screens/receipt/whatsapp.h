@@ -29,7 +29,8 @@ class AppContext;
 // The sample number of the entry's placeholder and of the error hint.
 inline constexpr const char* WA_SAMPLE_NUMBER = "050 123 45 67";
 
-// Sending receipts by WhatsApp is switched on (meta `wa_enabled` is "1").
+// Sending by WhatsApp is switched on: meta `wa_enabled` is "1" and the technician has not
+// switched the feature "whatsapp" off.
 bool _wa_on(AppContext& ctx);
 // The digits of `raw` in international form without "+": a leading "00" dropped, a local
 // "0XXXXXXXXX" or a bare nine-digit number made "994" + the nine digits; "" unless 11 to
@@ -37,10 +38,12 @@ bool _wa_on(AppContext& ctx);
 std::string _wa_number(const Record& raw);
 // `text` percent-encoded for a link's query: every byte but letters, digits and "-._~".
 std::string url_query_encode(const std::string& text);
-// The https link of the chat with `number` and the message `text`: the page that hands
-// over to the desktop application for the mode "desktop", else WhatsApp Web.
+// The link of the chat with `number` and the message `text`: the desktop application's own
+// "whatsapp:" link for the mode "desktop", else WhatsApp Web's https page.
 std::string wa_link(const std::string& number, const std::string& text, const std::string& mode);
-// Opens the chat through the desktop's browser, by the shop's `wa_mode`. Reports nothing.
+// Opens the chat by the shop's `wa_mode`: in the desktop application when the desktop has
+// a program registered for its links, else in WhatsApp Web in the default browser.
+// Reports nothing.
 void _wa_open(AppContext& ctx, const std::string& number, const std::string& text);
 // The message of a receipt: the receipt between two lines of three grave accents, which
 // WhatsApp shows in a fixed-width font.

@@ -5,6 +5,7 @@
 #include "app/screens/settings/business/business_page.h"
 #include "app/screens/settings/label/label_page.h"
 #include "app/screens/settings/look/look_page.h"
+#include "app/screens/settings/messaging/messaging_page.h"
 #include "app/screens/settings/network/network_page.h"
 #include "app/screens/settings/product_form/product_form_page.h"
 #include "app/screens/settings/receipt/receipt_page.h"
@@ -39,6 +40,7 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
         {"bonus", settings_page<BonusPage>()},
         {"receipt", settings_page<ReceiptPage>()},
         {"label", settings_page<LabelPage>()},
+        {"wa", settings_page<MessagingPage>()},
     };
 }
 

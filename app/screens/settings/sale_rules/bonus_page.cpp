@@ -1,5 +1,6 @@
 #include "app/screens/settings/sale_rules/bonus_page.h"
 
+
 #include <memory>
 #include <vector>
 
@@ -9,12 +10,14 @@
 #include "app/kits/settings_kit.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/sellers/seller_items_window.h"
 #include "app/screens/service/feature_check.h"
 #include "app/screens/settings/sale_rules/shop_hooks.h"
 #include "store/audit_rules.h"
 #include "store/money.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
+#include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/option_records.h"
@@ -84,6 +87,7 @@ void BonusPage::build(ui::ScrollableFrame* body) {
     build_customer(body, numbers);
     build_sellers(body, numbers);
     if (ctx().mode() == "market" || ctx().mode().empty()) build_gift(body);
+    build_race(body);
     kit()._set_savers.push_back([this] { return save_numbers_and_sellers(); });
 }
 
@@ -128,9 +132,12 @@ void BonusPage::build_sellers(ui::Widget* body, const Record& numbers) {
         entries["cashier_pct"] = kit()._s_entry(kit()._s_row(card, "Bonus faizi (%)"), 90,
                                                 _fmt(number_of(numbers, "cashier_pct")), "", "",
                                                 "right");
-        // The products' own seller bonuses are edited in their dialog, a later part of the
-        // program: the row tells how many there are and offers no button yet.
-        kit()._s_row(card, "Seçilmiş mallar üzrə bonus", seller_items_note(store));
+        // The products' own seller bonuses are edited in their window; the row tells how
+        // many there are.
+        SettingsRow* row = kit()._s_row(card, "Seçilmiş mallar üzrə bonus", seller_items_note(store));
+        AppContext& c = ctx();
+        _btn2(look, row, "Mallar…", [&c] { SellerItemsWindow::_seller_items_dialog(c); }, 32)
+            ->pack(Record{{"side", "right"}});
     }
     kit()._s_label(card, "Satıcılar — hər sətirdə bir ad");
     sellers = card->make<ui::Textbox>(Record{{"height", 130},
@@ -156,6 +163,16 @@ void BonusPage::build_gift(ui::Widget* body) {
     kit()._s_switch(kit()._s_row(card, "Hədiyyə kartları bölməsi",
                                  "sol menyuda «Hədiyyə kartları» görünür, kassada kart kodu oxunur"),
                     gift_var.name(), [this] { gift_toggle(); });
+}
+
+void BonusPage::build_race(ui::Widget* body) {
+    SettingsCard* card = kit()._s_card(body, 1, 1, "🏆  Satış yarışı",
+                                       "Kassirlər və satıcılar satışa görə sıralanır; kassada "
+                                       "canlı sıralama, ayın qalibinə mükafat.");
+    AppContext& c = ctx();
+    race = std::make_unique<RaceCard>(RaceData(store(), [&c] { c._invalidate_views(); }),
+                                      [this] { reopen(); });
+    race->_race_settings(kit(), c.look(), card);
 }
 
 void BonusPage::bw_toggle() {

@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "app/screens/race/race_card.h"
 #include "app/screens/settings/settings_page.h"
 #include "ui/variable.h"
 
@@ -47,11 +49,14 @@ class BonusPage : public SettingsPage {
     ui::Label* web_status = nullptr;
     ui::Entry* web_msg = nullptr;
     ui::Textbox* sellers = nullptr;
+    // The sales race's settings card (it saves each change itself).
+    std::unique_ptr<RaceCard> race;
 
   private:
     void build_customer(ui::Widget* body, const Record& numbers);
     void build_sellers(ui::Widget* body, const Record& numbers);
     void build_gift(ui::Widget* body);
+    void build_race(ui::Widget* body);
 };
 
 }  // namespace varokan::app

@@ -571,9 +571,11 @@ class KeyStripTest : public TillKeysTest {
         store().save_sellers(list);
         till()._pos_sellers = names;
     }
+    // The key buttons of the strip, without the race line at its right end.
     Calls strip() {
         Calls out;
-        for (ui::Button* b : all<ui::Button>(page()->pos_keys_frame)) out.push_back(text_of(b));
+        for (ui::Button* b : all<ui::Button>(page()->pos_keys_frame))
+            if (b != page()->pos_race_lbl) out.push_back(text_of(b));
         return out;
     }
     Calls keys() {

@@ -487,7 +487,8 @@ TEST_F(LayoutExtrasTest, SellerMenuTicksTheChoiceAndPicks) {
     std::vector<std::string> rows;
     for (const auto& item : menus[0].items) rows.push_back(item ? item->text : "—");
     EXPECT_EQ(rows, (std::vector<std::string>{"     Satıcı seçilməyib", "     Orxan Məmmədov",
-                                              "✓  Leyla Əliyeva", "     Kamran"}))
+                                              "✓  Leyla Əliyeva", "     Kamran", "—",
+                                              "     🏅  Satıcı bonusları…"}))
         << "the list is read again when the menu opens";
     menus[0].items[3]->command();
     EXPECT_EQ(*till().pos_seller_var, "Kamran");
@@ -502,10 +503,12 @@ TEST_F(LayoutExtrasTest, SellerMenuShowsUnpaidBonusesWithTheirSign) {
     paid_out("Orxan Məmmədov", 5.0);
     till()._pos_seller_pick(page()->pos_container, true);
     ASSERT_EQ(menus.size(), 1u);
-    ASSERT_EQ(menus[0].items.size(), 3u);
+    ASSERT_EQ(menus[0].items.size(), 5u);
     EXPECT_EQ(menus[0].items[0]->text, "✓  Satıcı seçilməyib") << "the marker never has a bonus";
     EXPECT_EQ(menus[0].items[1]->text, "     Orxan Məmmədov   — bonus " + fmt_money(-5.0));
     EXPECT_EQ(menus[0].items[2]->text, "     Leyla Əliyeva") << "no suffix for a bonus of 0";
+    EXPECT_FALSE(menus[0].items[3].has_value()) << "a line before the payouts entry";
+    EXPECT_EQ(menus[0].items[4]->text, "     🏅  Satıcı bonusları…");
 }
 
 TEST_F(LayoutExtrasTest, SellerCardOfTheCartToolsFollowsTheChoice) {
@@ -566,8 +569,9 @@ TEST_F(LayoutExtrasTest, SellerMenuOpensAboveTheTileOrBelowWhenAsked) {
 
 // ----- The race line -----
 
-TEST_F(LayoutExtrasTest, RaceLineWithoutFiguresLeavesTheStrip) {
+TEST_F(LayoutExtrasTest, RaceLineSwitchedOffLeavesTheStrip) {
     open_in("");
+    store().set_meta("race_cfg", R"({"cashiers": false})");
     PosPage* p = page();
     auto* strip = p->pos_container->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     p->pos_race_lbl = strip->make<ui::Button>(Record{{"text", ""}});

@@ -64,6 +64,7 @@ TEST_F(PosBanners, AnOldShiftAndAPromotionStandAtTheRightEndOfTheStrip) {
     open_shift();
     shift_opened_ago(hours(30));
     promotion("10");
+    store().set_meta("race_cfg", R"({"pos": false})");
     open_pos();
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(label_text(page()->_pos_promo_lbl), "🏷  Aksiya: −10%");

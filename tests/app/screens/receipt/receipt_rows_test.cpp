@@ -141,7 +141,7 @@ TEST(WhatsAppMessage, TheReceiptBetweenFencesAndTheLinkEncoded) {
     EXPECT_EQ(wa_link("994501234567", "x", "web"),
               "https://web.whatsapp.com/send?phone=994501234567&text=x");
     EXPECT_EQ(wa_link("994501234567", "x", "desktop"),
-              "https://api.whatsapp.com/send?phone=994501234567&text=x");
+              "whatsapp://send?phone=994501234567&text=x");
 }
 
 }  // namespace

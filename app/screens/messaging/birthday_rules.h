@@ -1,0 +1,30 @@
+// The rules every birthday screen shares: the kind of greeting the shop sends, whether
+// birthday reminders are shown, the template a greeting starts from, and the customers due
+// for a greeting now.
+//
+// Window thread only (the store is the window's).
+#pragma once
+
+#include <string>
+
+#include "store/record.h"
+
+namespace varokan::app {
+
+class AppContext;
+
+// "gift" when meta `bday_kind` is exactly "gift", else "discount".
+std::string _bday_kind(AppContext& ctx);
+// Whether birthday reminders are shown: with WhatsApp sending on only when meta
+// `bday_enabled` is "1"; with it off unless `bday_enabled` is "0" (the list still serves
+// for copying the greeting). An unticked switch is therefore stored as "0".
+bool _bday_on(AppContext& ctx);
+// The template of `kind` ("" for the shop's kind): the stored text of that kind, else the
+// built-in one.
+std::string _birthday_template(AppContext& ctx, const std::string& kind = "");
+// The customers due for a greeting: their coming birthday from today up to meta
+// `bday_advance` days ahead (1 when not stored), not yet greeted for it; in the store's
+// order (days to the birthday, then name).
+Records _bday_due(AppContext& ctx);
+
+}  // namespace varokan::app
