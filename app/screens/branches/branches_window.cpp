@@ -45,6 +45,11 @@ std::shared_ptr<BranchesWindow> BranchesWindow::open(BranchesContext ctx, const 
         ctx.dialogs->info(BR_TITLE, "Filiallar bölməsi yalnız Admin üçündür.");
         return nullptr;
     }
+    // Before a shop database is open (or after it was closed) there is no network to show.
+    if (!ctx.store) {
+        ctx.dialogs->info(BR_TITLE, "Mağazanın bazası açılmayıb.");
+        return nullptr;
+    }
     if (auto old = current()) old->close();
     const std::vector<std::string> names = tabs_for(filial::cfg(*ctx.store));
     const std::string want = tab == "Ümumi hesabat" ? BR_TAB_PANEL : tab;
