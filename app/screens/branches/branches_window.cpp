@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "app/background/background_work.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/look.h"
 #include "net/filial/branch_config.h"
+#include "net/filial/membership.h"
+#include "net/filial/relay_client.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/segmented_button.h"
@@ -23,6 +26,23 @@ std::weak_ptr<BranchesWindow>& open_now() {
 void build_empty_tab(BranchesWindow& w, ui::Frame* body) {
     body->make<ui::Label>(Record{{"text", "Bu bölmə hazırlanır."}, {"text_color", w.ctx.look->_muted()}})
         ->pack(Record{{"pady", 40}});
+}
+
+// Looks every POLL_MS on the main window's timers until `job` has ended, then works its reply
+// in with `finish` and hands the outcome to `then`.
+void await_reply(ui::Widget* root, std::shared_ptr<BackgroundJob> job,
+                 std::function<Record(const Record&)> finish, std::function<void(const Record&)> then) {
+    root->after(BranchesWindow::POLL_MS, [root, job, finish, then] {
+        if (job->running()) return await_reply(root, job, finish, then);
+        const Record& got = job->result();
+        Record r;
+        try {
+            r = finish(member(got, "err").is_null() ? got : filial::error_reply("net"));
+        } catch (const std::exception& e) {
+            r = filial::error_reply(e.what());
+        }
+        then(r);
+    });
 }
 
 }  // namespace
@@ -101,6 +121,14 @@ void BranchesWindow::later(int ms, std::function<void()> fn) {
     std::weak_ptr<BranchesWindow> me = weak_from_this();
     win->after(ms, [me, fn = std::move(fn)] {
         if (auto w = me.lock(); w && w->win) fn();
+    });
+}
+
+void BranchesWindow::relay(filial::RelayStep step, std::function<void(const Record&)> then) {
+    auto job = std::make_shared<BackgroundJob>([q = step.request] { return filial::answer_send(q); });
+    std::weak_ptr<BranchesWindow> me = weak_from_this();
+    await_reply(ctx.root, job, std::move(step.finish), [me, then = std::move(then)](const Record& r) {
+        if (auto w = me.lock(); w && w->win) then(r);
     });
 }
 

@@ -12,14 +12,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "net/filial/membership.h"
 #include "store/record.h"
 
 namespace varokan {
 class StoreInterface;
 }
+
 
 namespace varokan::ui {
 class Button;
@@ -90,6 +93,11 @@ class BranchesWindow : public std::enable_shared_from_this<BranchesWindow> {
 
     // Runs `fn` on this window `ms` later, not once it has closed.
     void later(int ms, std::function<void()> fn);
+    // Sends `step` to the relay on a worker: its `finish` runs on the window thread once the
+    // reply is in, also when this window has closed meanwhile (what the relay did is kept),
+    // and `then` gets the outcome while the window stands. A worker that failed, or a finish
+    // that threw, comes back as a failed reply whose error is the message.
+    void relay(filial::RelayStep step, std::function<void(const Record&)> then);
 
   private:
     explicit BranchesWindow(BranchesContext c) : ctx(std::move(c)) {}
@@ -102,8 +110,18 @@ class BranchesWindow : public std::enable_shared_from_this<BranchesWindow> {
 void build_settings_tab(BranchesWindow& w, ui::Frame* body);
 void build_devices_tab(BranchesWindow& w, ui::Frame* body);
 void build_backup_tab(BranchesWindow& w, ui::Frame* body);
-// The invitation dialog over the window; `on_done` runs once the join request is seen.
-void open_invite_dialog(BranchesWindow& w, std::function<void()> on_done);
+// An invitation asked for: the branch's name as typed (trimmed) and the relay request for
+// its code. Null when the prompt was cancelled or left empty, or the request could not be
+// made (the error is shown).
+struct InviteAsk {
+    std::string name;
+    filial::RelayStep step;
+};
+std::optional<InviteAsk> invite_ask(BranchesWindow& w);
+// The invitation dialog over the window for the relay's `reply` to the request of `name`
+// (an error box instead when it was refused); `on_done` runs once the join request is seen.
+void open_invite_dialog(BranchesWindow& w, const std::string& name, const Record& reply,
+                        std::function<void()> on_done);
 // The join waiting window over the branches window, showing `check`.
 void open_join_wait(BranchesWindow& w, const std::string& check);
 

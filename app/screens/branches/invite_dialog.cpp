@@ -96,13 +96,22 @@ void InviteDialog::close() {
 
 }  // namespace
 
-void open_invite_dialog(BranchesWindow& bw, std::function<void()> on_done) {
+std::optional<InviteAsk> invite_ask(BranchesWindow& bw) {
+    Dialogs& dlg = bw.ctx.dialogs->over(bw.win);
+    const auto typed = dlg.ask_value("Filial dəvət et", "Yeni filialın adı (məs. «Nərimanov»):");
+    if (!typed || trim(*typed).empty()) return std::nullopt;
+    const std::string name = trim(*typed);
+    try {
+        return InviteAsk{name, filial::invite_step(*bw.ctx.store, name)};
+    } catch (const std::exception& e) {
+        dlg.error(BR_TITLE, e.what());
+        return std::nullopt;
+    }
+}
+
+void open_invite_dialog(BranchesWindow& bw, const std::string& name, const Record& r, std::function<void()> on_done) {
     BranchesContext ctx = bw.ctx;
     Dialogs& dlg = ctx.dialogs->over(bw.win);
-    const auto typed = dlg.ask_value("Filial dəvət et", "Yeni filialın adı (məs. «Nərimanov»):");
-    if (!typed || trim(*typed).empty()) return;
-    const std::string name = trim(*typed);
-    const Record r = filial::invite_new(*ctx.store, name);
     if (member(r, "ok") != true) {
         dlg.error(BR_TITLE, filial::err_text(r));
         return;

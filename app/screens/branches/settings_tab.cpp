@@ -1,7 +1,9 @@
 // The settings tab "Ayarlar": joining by invitation code, a waiting request, creating a
 // network, the older join by network code and key; on a member store the network's code and
 // key revealed on demand, three switches saved together, and leaving the network.
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/colors.h"
@@ -18,7 +20,6 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/switch.h"
-#include "ui/tcl.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -27,6 +28,8 @@ namespace {
 
 struct SettingsTab {
     BranchesWindow* w = nullptr;
+    // The buttons that send to the relay, disabled while one answer is awaited.
+    std::vector<ui::Button*> senders;
     Record c;
     Record pend;
     ui::Label* code_l = nullptr;
@@ -58,10 +61,38 @@ ui::Button* button(BranchesWindow& w, ui::Widget* parent, const std::string& tex
     return b;
 }
 
+void lock(SettingsTab& t, bool on) {
+    for (ui::Button* b : t.senders) b->configure(Record{{"state", on ? "disabled" : "normal"}});
+}
+
+// Sends `step` on a worker with the tab's sending buttons disabled; `then` gets the reply
+// while the tab stands.
+void send(const std::shared_ptr<SettingsTab>& t, filial::RelayStep step, std::function<void(SettingsTab&, const Record&)> then) {
+    lock(*t, true);
+    std::weak_ptr<SettingsTab> me = t;
+    t->w->relay(std::move(step), [me, then = std::move(then)](const Record& r) {
+        auto tab = me.lock();
+        if (!tab) return;
+        lock(*tab, false);
+        then(*tab, r);
+    });
+}
+
 void say(ui::Label* l, const std::string& text, const std::string& color = "") {
     Record o{{"text", text}};
     if (!color.empty()) o["text_color"] = color;
     l->configure(o);
+}
+
+// A step that could not even be made (no right, no random bytes) comes back as its message.
+template <class Make>
+std::optional<filial::RelayStep> step_of(ui::Label* msg, Make make) {
+    try {
+        return make();
+    } catch (const std::exception& e) {
+        say(msg, std::string("✗ ") + e.what(), COLOR_RED);
+        return std::nullopt;
+    }
 }
 
 void do_inv(const std::shared_ptr<SettingsTab>& t) {
@@ -70,16 +101,28 @@ void do_inv(const std::shared_ptr<SettingsTab>& t) {
         say(t->imsg, "6 rəqəmli kodu yazın");
         return;
     }
+    auto step = step_of(t->imsg, [&] { return filial::join_start_step(*t->w->ctx.store, code); });
+    if (!step) return;
     say(t->imsg, "Göndərilir…", t->mut);
-    ui::Tk::get().update_idletasks();
-    const Record r = filial::join_start(*t->w->ctx.store, code);
-    if (member(r, "ok") != true) {
-        say(t->imsg, "✗ " + filial::err_text(r), COLOR_RED);
-        return;
-    }
-    say(t->imsg, "");
-    // Our value is only committed so far: the digits come once the centre's value is in.
-    open_join_wait(*t->w, field(r, "check"));
+    send(t, std::move(*step), [](SettingsTab& tab, const Record& r) {
+        if (member(r, "ok") != true) {
+            say(tab.imsg, "✗ " + filial::err_text(r), COLOR_RED);
+            return;
+        }
+        say(tab.imsg, "");
+        // Our value is only committed so far: the digits come once the centre's value is in.
+        open_join_wait(*tab.w, field(r, "check"));
+    });
+}
+
+// After a network was made or joined the window opens again with the tabs of a member.
+void joined(SettingsTab& t, const std::string& act, const Record& r) {
+    BranchesContext ctx = t.w->ctx;
+    ctx.store->audit(BR_TITLE, std::string(act == "create" ? "Şəbəkə yaradıldı: " : "Şəbəkəyə qoşuldu: ") +
+                                   field(r, "name"));
+    if (ctx.sync) ctx.sync(nullptr);
+    t.w->close();
+    BranchesWindow::open(ctx, act == "create" ? BR_TAB_DEVICES : BR_TAB_SETTINGS);
 }
 
 // The create form and the older join form.
@@ -91,19 +134,16 @@ void go(const std::shared_ptr<SettingsTab>& t, const std::string& act, std::map<
         say(msg, "Bütün xanaları doldurun");
         return;
     }
+    StoreInterface& st = *t->w->ctx.store;
+    auto step = step_of(msg, [&] {
+        return act == "create" ? filial::create_step(st, net, br) : filial::join_step(st, gid, key, br);
+    });
+    if (!step) return;
     say(msg, "Qoşulur…", t->mut);
-    ui::Tk::get().update_idletasks();
-    BranchesContext ctx = t->w->ctx;
-    const Record r = act == "create" ? filial::create(*ctx.store, net, br) : filial::join(*ctx.store, gid, key, br);
-    if (member(r, "ok") != true) {
-        say(msg, "✗ " + filial::err_text(r), COLOR_RED);
-        return;
-    }
-    ctx.store->audit(BR_TITLE, std::string(act == "create" ? "Şəbəkə yaradıldı: " : "Şəbəkəyə qoşuldu: ") +
-                                   field(r, "name"));
-    if (ctx.sync) ctx.sync(nullptr);
-    t->w->close();
-    BranchesWindow::open(ctx, act == "create" ? BR_TAB_DEVICES : BR_TAB_SETTINGS);
+    send(t, std::move(*step), [act, msg](SettingsTab& tab, const Record& r) {
+        if (member(r, "ok") != true) return say(msg, "✗ " + filial::err_text(r), COLOR_RED);
+        joined(tab, act, r);
+    });
 }
 
 void build_outside(const std::shared_ptr<SettingsTab>& t, ui::Frame* body) {
@@ -112,7 +152,7 @@ void build_outside(const std::shared_ptr<SettingsTab>& t, ui::Frame* body) {
     auto* row = inv->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     row->pack(Record{{"fill", "x"}});
     t->ce = entry(row, "482 917", 160);
-    button(w, row, "Qoşul", [t] { do_inv(t); });
+    t->senders.push_back(button(w, row, "Qoşul", [t] { do_inv(t); }));
     if (t->pend.is_object())
         button(w, row, "Gözləyən sorğu var — yoxla",
                [t] { open_join_wait(*t->w, filial::pending_check(t->pend)); }, 240);
@@ -127,7 +167,7 @@ void build_outside(const std::shared_ptr<SettingsTab>& t, ui::Frame* body) {
         std::map<std::string, ui::Entry*> es;
         for (const auto& [k, hint] : fields) es[k] = entry(r, hint, 200);
         auto* msg = f->make<ui::Label>(Record{{"text", ""}, {"text_color", t->mut}});
-        button(w, r, label, [t, act, es, msg] { go(t, act, es, msg); });
+        t->senders.push_back(button(w, r, label, [t, act, es, msg] { go(t, act, es, msg); }));
         msg->pack(Record{{"anchor", "w"}, {"padx", 14}, {"pady", Record::array({0, 10})}});
     };
     form("Yeni şəbəkə yarat (bu filial mərkəz olur)", "create",
@@ -206,6 +246,7 @@ void build_settings_tab(BranchesWindow& w, ui::Frame* body) {
     t->c = filial::cfg(*w.ctx.store);
     t->pend = filial::join_pending(*w.ctx.store);
     t->mut = w.ctx.look->_muted();
+    w.tab_state = t;  // the replies on their way reach the tab while it is shown
     if (filial::linked(t->c)) build_member(t, body);
     else build_outside(t, body);
 }

@@ -22,6 +22,9 @@ namespace {
 
 using app::BranchesWindow;
 
+// A code as people type it, "482 917".
+std::string grouped_code_of(const std::string& code) { return code.substr(0, 3) + " " + code.substr(3); }
+
 class BranchesWindowTest : public LanTillWindow {
   protected:
     void SetUp() override {
@@ -74,7 +77,7 @@ TEST_F(BranchesWindowTest, OutsideANetworkOnlySettingsAndTheCodeIsCheckedBeforeS
         code->erase("0");
         code->insert("0", c.typed);
         button(w->body, "Qoşul")->invoke();
-        EXPECT_TRUE(shows_text(w->body, c.line)) << c.typed;
+        EXPECT_TRUE(run_until([&] { return shows_text(w->body, c.line); }, 8000)) << c.typed;
     }
     EXPECT_TRUE(filial::join_pending(*window->shop_store()).is_null());
     picture("outside");
@@ -101,9 +104,14 @@ TEST_F(BranchesWindowTest, InviteJoinSameDigitsApproveAndTheDeviceIsListed) {
     ASSERT_TRUE(run_until([&] { return shows_text(w->body, "Gözləyən sorğu yoxdur."); }, 8000));
 
     dialogs->values.push_back("  Nərimanov ");
+    relay->control(Record{{"action", "slow"}, {"of", "br_inv_new"}, {"ms", 800}});
     button(w->body, "＋  Filial dəvət et")->invoke();
+    // The code is asked for on a worker: the button waits for the answer.
+    EXPECT_EQ(text_of(button(w->body, "＋  Filial dəvət et")->cget("state")), "disabled");
+    EXPECT_FALSE(dialog("Dəvət kodu"));
+    ASSERT_TRUE(run_until([&] { return dialog("Dəvət kodu") != nullptr; }, 8000));
+    EXPECT_EQ(text_of(button(w->body, "＋  Filial dəvət et")->cget("state")), "normal");
     ui::Toplevel* inv = dialog("Dəvət kodu");
-    ASSERT_TRUE(inv);
     EXPECT_TRUE(shows_text(inv, "«Nərimanov» üçün dəvət kodu"));
     std::string code;
     for (const std::string& t : texts_under(inv))
@@ -148,6 +156,87 @@ TEST_F(BranchesWindowTest, InviteJoinSameDigitsApproveAndTheDeviceIsListed) {
     ASSERT_TRUE(run_until([&] { return shows_text(w->body, "🔑 Çıxar"); }, 8000));
     EXPECT_TRUE(shows_text(w->body, "bu kompüter"));
     picture("devices");
+}
+
+// Creating a network from the settings tab while the relay is slow: the call returns at once,
+// the sending buttons wait, the window's timers keep running, and once the relay answered
+// the window opens again with the centre's tabs at "Cihazlar".
+TEST_F(BranchesWindowTest, CreateWaitsOnAWorkerAndReopensAtTheDevices) {
+    auto w = open(app::BR_TAB_SETTINGS);
+    ASSERT_TRUE(w);
+    const auto entries = widgets_under<ui::Entry>(w->body);
+    ASSERT_EQ(entries.size(), 6u);  // the code, the new network's two, the older join's three
+    entries[1]->insert("0", "Şəbəkə");
+    entries[2]->insert("0", "  Mərkəz  ");
+    relay->control(Record{{"action", "slow"}, {"of", "br_create"}, {"ms", 1500}});
+    const auto started = std::chrono::steady_clock::now();
+    button(w->body, "Yarat")->invoke();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(700));
+    EXPECT_TRUE(shows_text(w->body, "Qoşulur…"));
+    for (auto* b : widgets_under<ui::Button>(w->body))
+        if (text_of(b->cget("text")) == "Yarat" || text_of(b->cget("text")) == "Qoşul")
+            EXPECT_EQ(text_of(b->cget("state")), "disabled") << text_of(b->cget("text"));
+    int ticks = 0;
+    std::function<void()> tick = [&] {
+        ++ticks;
+        window->after(100, tick);
+    };
+    window->after(100, tick);
+    ASSERT_TRUE(run_until([&] { return ticks >= 6; }, 3000));
+    EXPECT_FALSE(filial::linked(filial::cfg(*window->shop_store())));  // the relay still holds it
+    ASSERT_TRUE(run_until([&] {
+        auto now = BranchesWindow::current();
+        return now && now != w && now->tab_now() == app::BR_TAB_DEVICES;
+    }, 10000));
+    const Record c = filial::cfg(*window->shop_store());
+    EXPECT_TRUE(filial::is_centre(c));
+    EXPECT_EQ(field(c, "branch"), "Mərkəz");
+    EXPECT_EQ(BranchesWindow::current()->seg->values().size(), 5u);
+}
+
+// Joining by an invitation code typed on this computer: the waiting window shows the same
+// six digits as the centre's list, and the centre's approval opens the member's settings.
+TEST_F(BranchesWindowTest, JoinByCodeShowsTheCentresDigitsAndOpensTheMemberSettings) {
+    Shop centre("Mərkəz");
+    ASSERT_EQ(filial::create(*centre.store, "Şəbəkə", "Mərkəz")["ok"], true);
+    const Record inv = filial::invite_new(*centre.store, "Gəncə");
+    ASSERT_EQ(inv["ok"], true);
+    auto w = open(app::BR_TAB_SETTINGS);
+    ASSERT_TRUE(w);
+    ui::Entry* code = widgets_under<ui::Entry>(w->body).front();
+    code->insert("0", grouped_code_of(text_of(inv["code"])));
+    button(w->body, "Qoşul")->invoke();
+    ASSERT_TRUE(run_until([&] { return dialog("Təsdiq gözlənilir") != nullptr; }, 8000));
+    EXPECT_FALSE(filial::join_pending(*window->shop_store()).is_null());
+
+    // The centre offers its value; the joiner's window then shows the digits over both.
+    ASSERT_EQ(filial::requests_pending(*centre.store)["items"].size(), 1u);
+    std::string shown;
+    ASSERT_TRUE(run_until([&] {
+        ui::Toplevel* wait = dialog("Təsdiq gözlənilir");
+        for (const std::string& t : wait ? texts_under(wait) : std::vector<std::string>{})
+            if (t.size() == 6 && t.find_first_not_of("0123456789") == std::string::npos) shown = t;
+        return !shown.empty();
+    }, 15000, 100));
+    picture("join_wait");
+    Record items;
+    ASSERT_TRUE(run_until([&] {
+        items = filial::requests_pending(*centre.store)["items"];
+        return items.size() == 1 && items[0]["state"] == "ready";
+    }, 15000, 300));
+    EXPECT_EQ(field(items[0], "check"), shown);
+    ASSERT_EQ(filial::request_answer(*centre.store, field(items[0], "rid"), field(items[0], "A"), true)["ok"], true);
+    ASSERT_TRUE(run_until([&] {
+        auto now = BranchesWindow::current();
+        return now && now != w && dialog("Təsdiq gözlənilir") == nullptr;
+    }, 15000));
+    EXPECT_EQ(BranchesWindow::current()->tab_now(), app::BR_TAB_SETTINGS);
+    EXPECT_TRUE(filial::linked(filial::cfg(*window->shop_store())));
+    EXPECT_NE(std::find(dialogs->messages.begin(), dialogs->messages.end(),
+                        "info|Filiallar|✓ Mərkəz təsdiqlədi — filial şəbəkəyə qoşuldu."),
+              dialogs->messages.end());
+    EXPECT_TRUE(shows_text(BranchesWindow::current()->body, "✓  Yadda saxla"));
+    picture("member_settings");
 }
 
 }  // namespace

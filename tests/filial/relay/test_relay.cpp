@@ -37,6 +37,8 @@ std::map<std::string, std::string> requests;  // rid → gid
 std::set<std::string> swallow_ops;  // ops whose next request is done but not answered
 std::map<std::string, int> op_counts;  // requests of each op so far
 std::map<std::string, int> refuse_at;  // op → the number of its request refused with "busy"
+std::map<std::string, int> slow_ms;  // op → how long its next request waits before the answer
+thread_local int answer_after_ms = 0;  // the wait of the request this thread serves
 int next_id = 1;
 
 std::string id(const char* prefix) { return prefix + std::to_string(next_id++); }
@@ -277,6 +279,10 @@ Json control(const Json& q) {
         swallow_ops.insert(s(q, "of"));
         return Json{{"ok", true}};
     }
+    if (action == "slow") {
+        slow_ms[s(q, "of")] = q.value("ms", 0);
+        return Json{{"ok", true}};
+    }
     if (action == "counts") return Json{{"ok", true}, {"counts", op_counts}};
     if (action == "refuse") {
         refuse_at[s(q, "of")] = op_counts[s(q, "of")] + q.value("nth", 1);
@@ -316,6 +322,10 @@ std::pair<Json, bool> answer(const std::string& line) {
         Json* n = authed(q);
         out = n ? handle_authed(*n, q, op) : fail("auth");
     }
+    if (auto it = slow_ms.find(op); it != slow_ms.end()) {
+        answer_after_ms = it->second;
+        slow_ms.erase(it);
+    }
     if (swallow_ops.erase(op)) return {out, false};
     return {out, true};
 }
@@ -332,6 +342,8 @@ void serve(SSL_CTX* ctx, int fd) {
             buf.append(chunk, static_cast<size_t>(n));
         }
         const auto [reply, send] = answer(buf.substr(0, buf.find('\n')));
+        // A slow relay: the work is done at once, the answer comes late (outside the lock).
+        std::this_thread::sleep_for(std::chrono::milliseconds(answer_after_ms));
         if (send) {
             const std::string text = reply.dump() + "\n";
             SSL_write(ssl, text.data(), static_cast<int>(text.size()));
