@@ -57,4 +57,8 @@ void open_branches_window(MainWindow& w, const std::string& tab) {
     BranchesWindow::open(std::move(c), tab);
 }
 
+void open_branches_window(AppContext& ctx, const std::string& tab) {
+    if (auto* window = dynamic_cast<MainWindow*>(&ctx)) open_branches_window(*window, tab);
+}
+
 }  // namespace varokan::app

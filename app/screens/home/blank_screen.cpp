@@ -9,6 +9,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/look/window_look.h"
 #include "app/screens/home/home_host.h"
+#include "app/screens/branches/branches_open.h"
 #include "app/screens/home/home_parts.h"
 #include "app/screens/products/product_windows.h"
 #include "store/editions.h"
@@ -190,6 +191,9 @@ void BlankScreen::links() {
     _btn2(look, second, "🧮  Kalkulyator", [c] { home_parts().calculator(*c); }, 40, 10,
           std::nullopt, false)
         ->pack(Record{{"side", "left"}, {"padx", 5}});
+    if (ctx_._is_admin())
+        _btn2(look, second, "🏬  Filiallar", [c] { open_branches_window(*c, ""); }, 40, 10, std::nullopt, false)
+            ->pack(Record{{"side", "left"}, {"padx", 5}});
 }
 
 void BlankScreen::notes() {
