@@ -32,6 +32,8 @@ std::string code_digits(const std::string& typed) {
     return d;
 }
 
+std::string invite_qr_text(const std::string& code) { return "varokan-filial:" + code; }
+
 std::string grouped_code(const std::string& code) {
     return code.size() > 3 ? code.substr(0, 3) + " " + code.substr(3) : code;
 }

@@ -138,6 +138,8 @@ std::pair<std::string, bool> br_ago(const std::string& iso);
 std::string invite_left_text(long rem);
 // The digits of a typed invitation code.
 std::string code_digits(const std::string& typed);
+// What the invitation's QR code holds: "varokan-filial:" and the code, without a space.
+std::string invite_qr_text(const std::string& code);
 // "482917" shown as "482 917".
 std::string grouped_code(const std::string& code);
 // The devices in the tab's order: active first, then by branch name by code point.

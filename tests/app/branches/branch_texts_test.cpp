@@ -46,6 +46,7 @@ TEST(BranchTextsTest, CountdownAndCode) {
     EXPECT_EQ(code_digits("48291").size(), 5u);
     EXPECT_EQ(code_digits("4829170").size(), 7u);
     EXPECT_EQ(grouped_code("482917"), "482 917");
+    EXPECT_EQ(invite_qr_text("482917"), "varokan-filial:482917");
 }
 
 TEST(BranchTextsTest, DevicesActiveFirstThenByBranchByCodePoint) {

@@ -113,6 +113,9 @@ TEST_F(BranchesWindowTest, InviteJoinSameDigitsApproveAndTheDeviceIsListed) {
     EXPECT_EQ(text_of(button(w->body, "＋  Filial dəvət et")->cget("state")), "normal");
     ui::Toplevel* inv = dialog("Dəvət kodu");
     EXPECT_TRUE(shows_text(inv, "«Nərimanov» üçün dəvət kodu"));
+    bool qr_shown = false;  // the code's QR picture, beside the digits
+    for (auto* l : widgets_under<ui::Label>(inv)) qr_shown = qr_shown || !l->cget("image").is_null();
+    EXPECT_TRUE(qr_shown);
     std::string code;
     for (const std::string& t : texts_under(inv))
         if (t.size() == 7 && t[3] == ' ') code = t.substr(0, 3) + t.substr(4);
