@@ -1,5 +1,5 @@
 // The branch network tests' relay process and shops, compiled into the window tests too (the
-// source itself is a batch member of the branch network's own tests). The relay program is
+// sources themselves are batch members of the branch network's own tests). The relay program is
 // built into the folder of this test program.
 #include <filesystem>
 #include <string>
@@ -15,4 +15,5 @@ const std::string& relay_beside() {
 }  // namespace varokan::testing
 
 #define TEST_RELAY_PATH varokan::testing::relay_beside().c_str()
+#include "tests/filial/relay_process.cpp"
 #include "tests/filial/relay_fixture.cpp"

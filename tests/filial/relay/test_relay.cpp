@@ -106,6 +106,7 @@ Json handle_open(const Json& q, const std::string& op) {
         std::string bid = s(q, "bid");
         if (bid.empty() || !n["names"].contains(bid)) bid = id("b");
         n["names"][bid] = s(q, "branch");
+        n["legacy"][bid] = Json{{"branch", s(q, "branch")}};  // joined with the shared key
         return Json{{"ok", true}, {"bid", bid}, {"main", n["main"]}, {"name", n["name"]}};
     }
     if (op == "br_inv_join") {
@@ -190,7 +191,10 @@ Json handle_authed(Json& n, const Json& q, const std::string& op) {
         for (auto& [did, d] : n["devices"].items())
             items.push_back(Json{{"did", did}, {"branch", d["branch"]}, {"name", d["name"]},
                                  {"last_seen", d["last_seen"]}, {"revoked", d["revoked"]}});
-        return Json{{"ok", true}, {"items", items}, {"legacy", Json::array()}, {"legacy_off", n["legacy_off"]}};
+        Json legacy = Json::array();
+        if (n.contains("legacy"))
+            for (auto& [bid, l] : n["legacy"].items()) legacy.push_back(l);
+        return Json{{"ok", true}, {"items", items}, {"legacy", legacy}, {"legacy_off", n["legacy_off"]}};
     }
     if (op == "br_dev_revoke") {
         const std::string target = s(q, "target");
