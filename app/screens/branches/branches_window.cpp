@@ -5,6 +5,7 @@
 #include "app/background/background_work.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/look.h"
+#include "app/screens/pos/font_spec.h"
 #include "net/filial/branch_config.h"
 #include "net/filial/membership.h"
 #include "net/filial/relay_client.h"
@@ -72,8 +73,7 @@ std::shared_ptr<BranchesWindow> BranchesWindow::open(BranchesContext ctx, const 
     }
     if (auto old = current()) old->close();
     const std::vector<std::string> names = tabs_for(filial::cfg(*ctx.store));
-    const std::string want = tab == "Ümumi hesabat" ? BR_TAB_PANEL : tab;
-    const std::string first = std::find(names.begin(), names.end(), want) != names.end() ? want : names.front();
+    const std::string first = first_tab(names, tab);
     std::shared_ptr<BranchesWindow> w(new BranchesWindow(std::move(ctx)));
     w->self_ = w;
     open_now() = w;
@@ -83,23 +83,42 @@ std::shared_ptr<BranchesWindow> BranchesWindow::open(BranchesContext ctx, const 
     return w;
 }
 
+std::string BranchesWindow::first_tab(const std::vector<std::string>& names, const std::string& asked) {
+    const std::string want = asked == "Ümumi hesabat" ? BR_TAB_PANEL : asked;
+    return std::find(names.begin(), names.end(), want) != names.end() ? want : names.front();
+}
+
+std::string BranchesWindow::header_text(const Record& c) {
+    const std::string name = field(c, "name");
+    return name.empty() ? "🏬  Filiallar" : "🏬  Filiallar — " + name;
+}
+
 void BranchesWindow::build(const std::vector<std::string>& names) {
     Look& look = *ctx.look;
     win = ctx.root->make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
     win->title(BR_TITLE);
     win->transient(*ctx.root);
     if (ctx.remember) ctx.remember(win, "branches", "1240x780");
+    auto* head = win->make<ui::Frame>(Record{{"fg_color", "transparent"}});
+    head->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({14, 6})}});
+    head->make<ui::Label>(Record{{"text", header_text(filial::cfg(*ctx.store))}, {"font", font_spec(20, true)},
+                                 {"text_color", look._text()}})
+        ->pack(Record{{"side", "left"}});
     Record values = Record::array();
     for (const std::string& n : names) values.push_back(n);
-    seg = win->make<ui::SegmentedButton>(Record{{"values", values}}, [this](const std::string& t) { show(t); });
-    seg->pack(Record{{"padx", 12}, {"pady", Record::array({12, 6})}});
-    body = win->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    body->pack(Record{{"fill", "both"}, {"expand", true}});
+    seg = win->make<ui::SegmentedButton>(Record{{"values", values}, {"height", 34}}, [this](const std::string& t) { show(t); });
+    seg->pack(Record{{"fill", "x"}, {"padx", 16}});
+    make_body();
     win->bind("<Escape>", [this](const ui::Event&) {
         close();
         return ui::Flow::Break;
     });
     win->protocol_close([this] { close(); });
+}
+
+void BranchesWindow::make_body() {
+    body = win->make<ui::Frame>(Record{{"fg_color", ctx.look->_card()}, {"corner_radius", 14}});
+    body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", Record::array({8, 16})}});
 }
 
 // Every tab is built afresh: nothing typed, switched or revealed on the last one survives.
@@ -108,8 +127,7 @@ void BranchesWindow::show(const std::string& tab) {
     tab_ = tab;
     tab_state.reset();
     body->destroy();
-    body = win->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    body->pack(Record{{"fill", "both"}, {"expand", true}});
+    make_body();
     if (tab == BR_TAB_SETTINGS) build_settings_tab(*this, body);
     else if (tab == BR_TAB_DEVICES) build_devices_tab(*this, body);
     else if (tab == BR_TAB_BACKUP) build_backup_tab(*this, body);

@@ -78,6 +78,11 @@ class BranchesWindow : public std::enable_shared_from_this<BranchesWindow> {
 
     // The tab names this store's configuration gives.
     static std::vector<std::string> tabs_for(const Record& c);
+    // The tab shown first when `asked` is asked for ("Ümumi hesabat" is "Panel"): that tab
+    // when the store has it, else its first.
+    static std::string first_tab(const std::vector<std::string>& names, const std::string& asked);
+    // The window's header: "🏬  Filiallar", and " — " with the network's name when it has one.
+    static std::string header_text(const Record& c);
 
     void show(const std::string& tab);
     void close();
@@ -102,6 +107,7 @@ class BranchesWindow : public std::enable_shared_from_this<BranchesWindow> {
   private:
     explicit BranchesWindow(BranchesContext c) : ctx(std::move(c)) {}
     void build(const std::vector<std::string>& names);
+    void make_body();
     std::string tab_;
     std::shared_ptr<BranchesWindow> self_;
 };
@@ -134,6 +140,9 @@ ui::Toplevel* branch_toast(Look& look, ui::Widget* root, const std::string& text
 // A time stamp's age: ("indicə", false), ("N dəq əvvəl", N > 25), ("N saat əvvəl", true),
 // ("N gün əvvəl", true); ("—", true) when empty, the text itself (stale) when unreadable.
 std::pair<std::string, bool> br_ago(const std::string& iso);
+// The settings tab's last contact line for `last_sync` (ISO local time to the second):
+// "Son əlaqə: 05.03 14:07", or "Hələ əlaqə olmayıb" when empty or too short to read.
+std::string last_contact_text(const std::string& last_sync);
 // The countdown text of `rem` whole seconds left ("⏱ 14:59 qalıb"), or the expiry text.
 std::string invite_left_text(long rem);
 // The digits of a typed invitation code.

@@ -7,6 +7,9 @@
 #include "app/screens/branches/branches_open.h"
 #include "app/screens/branches/branches_window.h"
 #include "net/filial/branch_config.h"
+#include "net/filial/catalogue_changes.h"
+#include "store/product_fields.h"
+#include "ui/check_box.h"
 #include "net/filial/membership.h"
 #include "platform/screen_capture.h"
 #include "tests/app/net_diag/lan_till_window.h"
@@ -238,8 +241,26 @@ TEST_F(BranchesWindowTest, JoinByCodeShowsTheCentresDigitsAndOpensTheMemberSetti
     EXPECT_NE(std::find(dialogs->messages.begin(), dialogs->messages.end(),
                         "info|Filiallar|✓ Mərkəz təsdiqlədi — filial şəbəkəyə qoşuldu."),
               dialogs->messages.end());
-    EXPECT_TRUE(shows_text(BranchesWindow::current()->body, "✓  Yadda saxla"));
+    auto member = BranchesWindow::current();
+    EXPECT_TRUE(shows_text(member->body, "✓  Yadda saxla"));
+    EXPECT_TRUE(shows_text(member->win, "🏬  Filiallar — Şəbəkə"));
+    EXPECT_FALSE(shows_text(member->body, "Yeni filialı qoşmaq üçün: «Cihazlar» → «＋ Filial dəvət et» (bir dəfəlik kod + sizin təsdiqiniz)."));
     picture("member_settings");
+
+    // A branch that starts sending its goods cards sends only what changes after that.
+    StoreInterface& here = *window->shop_store();
+    Record p = PRODUCT_DEFAULTS;
+    p["name"] = "Çay";
+    p["price"] = 3;
+    here.add_product(p);
+    ASSERT_NE(filial::cfg(here)["send_cat"], true);
+    ASSERT_FALSE(filial::cat_changes(here).first.empty()) << "the whole catalogue, had it been sent at once";
+    for (auto* b : widgets_under<ui::CheckBox>(member->body))
+        if (text_of(b->cget("text")).rfind("Bu filialdakı mal kartlarını", 0) == 0) b->toggle();
+    button(member->body, "✓  Yadda saxla")->invoke();
+    EXPECT_EQ(dialogs->messages.back(), "info|Filiallar|Yadda saxlanıldı.");
+    EXPECT_EQ(filial::cfg(here)["send_cat"], true);
+    EXPECT_TRUE(filial::cat_changes(here).first.empty());
 }
 
 }  // namespace
