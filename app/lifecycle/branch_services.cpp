@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/screens/branches/branches_open.h"
 #include "app/screens/branches/branches_window.h"
+#include "app/screens/pos/sale_till.h"
 #include "app/shell/window_places.h"
 #include "net/filial/branch_runner.h"
 #include "ui/dialogs.h"
@@ -27,6 +28,11 @@ filial::BranchRunner& LanServerServices::branches() {
         };
         h.requests_waiting = [this](const std::string& text) {
             branch_toast(w_.look(), &w_, text, [this] { open_branches_window(w_, BR_TAB_DEVICES); });
+        };
+        // Goods cards from the centre: the sale screen's tiles show them at once.
+        h.catalogue_applied = [this] {
+            auto* till = dynamic_cast<SaleTill*>(&w_.till());
+            if (till && till->_pos_alive()) till->_refresh_product_grid();
         };
         branches_ = std::make_unique<filial::BranchRunner>(std::move(h));
     }

@@ -144,7 +144,7 @@ void DevicesTab::draw_requests(const Record& rq) {
             second = "Yoxlama rəqəmləri gözlənilir…";
         }
         c->make<ui::Label>(Record{{"text", "«" + field(it, "name") + "» qoşulmaq istəyir · kompüter: " +
-                                               field(it, "device") + " · " + (at.size() >= 16 ? at.substr(11, 5) : "") +
+                                               field(it, "device") + " · " + (at.size() > 11 ? at.substr(11, 5) : "") +
                                                "\n" + second},
                                   {"text_color", color},
                                   {"justify", "left"},
