@@ -125,6 +125,7 @@ void BranchesWindow::make_body() {
 void BranchesWindow::show(const std::string& tab) {
     if (!win) return;
     tab_ = tab;
+    seg->set(tab);  // a tab shown by a caller is the one marked on the bar too
     tab_state.reset();
     body->destroy();
     make_body();

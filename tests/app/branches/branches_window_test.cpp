@@ -18,6 +18,7 @@
 #include "tests/ui/screenshot_folder.h"
 #include "ui/entry.h"
 #include "ui/segmented_button.h"
+#include "ui/theme.h"
 #include "ui/window.h"
 
 namespace varokan::testing {
@@ -38,6 +39,7 @@ class BranchesWindowTest : public LanTillWindow {
     }
     void TearDown() override {
         if (auto w = BranchesWindow::current()) w->close();
+        ui::set_appearance_mode("light");
         relay.reset();
         filial::set_relay_settings(std::nullopt);
         LanTillWindow::TearDown();
@@ -162,6 +164,14 @@ TEST_F(BranchesWindowTest, InviteJoinSameDigitsApproveAndTheDeviceIsListed) {
     ASSERT_TRUE(run_until([&] { return shows_text(w->body, "🔑 Çıxar"); }, 8000));
     EXPECT_TRUE(shows_text(w->body, "bu kompüter"));
     picture("devices");
+
+    // The same tab in the dark appearance.
+    ui::set_appearance_mode("dark");
+    w = open(app::BR_TAB_DEVICES);
+    ASSERT_TRUE(run_until([&] { return shows_text(w->body, "🔑 Çıxar"); }, 8000));
+    picture("devices_dark");
+    w->show(app::BR_TAB_SETTINGS);
+    picture("settings_dark");
 }
 
 // Creating a network from the settings tab while the relay is slow: the call returns at once,
