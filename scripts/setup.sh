@@ -8,7 +8,7 @@ PACKAGES=(
   libsqlcipher-dev libssl-dev zlib1g-dev
   nlohmann-json3-dev libicu-dev libgd-dev libjpeg62-turbo-dev libxlsxwriter-dev
   libzip-dev libpugixml-dev libfreexl-dev python3-xlwt
-  tcl8.6-dev tk8.6-dev libcpp-httplib-dev
+  tcl8.6-dev tk8.6-dev libcpp-httplib-dev libqrencode-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev xvfb xauth fonts-noto-core fonts-noto-mono fonts-symbola fonts-wqy-microhei
   libasound2-dev libcups2-dev cups-daemon cups-client libpango1.0-dev libcairo2-dev poppler-utils

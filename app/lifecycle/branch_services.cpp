@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/screens/branches/branches_open.h"
 #include "app/screens/branches/branches_window.h"
+#include "app/screens/pos/sale_till.h"
 #include "app/shell/window_places.h"
 #include "net/filial/branch_runner.h"
 #include "ui/dialogs.h"
@@ -27,6 +28,11 @@ filial::BranchRunner& LanServerServices::branches() {
         };
         h.requests_waiting = [this](const std::string& text) {
             branch_toast(w_.look(), &w_, text, [this] { open_branches_window(w_, BR_TAB_DEVICES); });
+        };
+        // Goods cards from the centre: the sale screen's tiles show them at once.
+        h.catalogue_applied = [this] {
+            auto* till = dynamic_cast<SaleTill*>(&w_.till());
+            if (till && till->_pos_alive()) till->_refresh_product_grid();
         };
         branches_ = std::make_unique<filial::BranchRunner>(std::move(h));
     }
@@ -55,6 +61,10 @@ void open_branches_window(MainWindow& w, const std::string& tab) {
     };
     c.clipboard = [](const std::string& text) { ui::clipboard_set(text); };
     BranchesWindow::open(std::move(c), tab);
+}
+
+void open_branches_window(AppContext& ctx, const std::string& tab) {
+    if (auto* window = dynamic_cast<MainWindow*>(&ctx)) open_branches_window(*window, tab);
 }
 
 }  // namespace varokan::app

@@ -55,6 +55,15 @@ void start_worker(const std::shared_ptr<Slot>& slot, std::function<Record()> wor
     }
 }
 
+// Whether the outcome's `applied` (cards changed, cards made) is other than none.
+bool applied_any(const Record& out) {
+    const Record& a = member(out, "applied");
+    if (!a.is_array()) return false;
+    for (const Record& n : a)
+        if (number_of(n) != 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string arrived_notice(const Record& previous, const Record& outcome) {
@@ -166,6 +175,13 @@ void BranchRunner::finish_sync(const Record& net, const Record& job,
         incoming_ = member(out, "incoming").is_array() ? member(out, "incoming") : Record::array();
         transfers_ = member(out, "transfers").is_array() ? member(out, "transfers") : Record::array();
         if (!text.empty() && !name.empty() && h_.transfers_arrived) h_.transfers_arrived(text, out);
+        if (applied_any(out) && h_.catalogue_applied) {
+            try {
+                h_.catalogue_applied();
+            } catch (const std::exception&) {
+                // A tile grid that cannot redraw now shows the change at its next drawing.
+            }
+        }
     }
     if (on_done) on_done(out);
 }

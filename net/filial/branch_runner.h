@@ -37,6 +37,8 @@ struct BranchHooks {
     std::function<void(const std::string& text, const Record& outcome)> transfers_arrived;
     // Stores waiting to join the centre: the notice text.
     std::function<void(const std::string& text)> requests_waiting;
+    // A finished sync changed or made goods cards here (the sale screen's tiles redraw).
+    std::function<void()> catalogue_applied;
 };
 
 class BranchRunner {

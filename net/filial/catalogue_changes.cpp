@@ -111,6 +111,8 @@ std::string change_tag(const std::string& network_key, const Record& change) {
     return message_tag(network_key, CHANGE_KIND, canonical(change));
 }
 
+void cat_send_from_now(StoreInterface& st) { st.set_meta(CAT_SNAP_KEY, text_of(cat_changes(st).second)); }
+
 std::pair<Records, Record> cat_changes(StoreInterface& st) {
     const std::string key = field(cfg(st), "key");
     // Keyed maps, not the ordered record: a catalogue of 50,000 goods is looked up and

@@ -30,6 +30,10 @@ std::string price_text(const Record& price);
 // The changes since the published snapshot, each with its tag, and the snapshot after them
 // as its JSON text (what `br_cat_snap` stores).
 std::pair<Records, Record> cat_changes(StoreInterface& st);
+// Turns the sending of goods cards on from now: the published snapshot becomes the current
+// catalogue, so the first publication carries only what changes after this, never the
+// whole list over the other stores' names and prices.
+void cat_send_from_now(StoreInterface& st);
 // What one application did: products changed, products made, records dropped for a tag
 // that did not hold.
 struct CatApplied {

@@ -107,40 +107,67 @@ Record take_offer(StoreInterface& st, Record r, Record p) {
 
 }  // namespace
 
-Record create(StoreInterface& st, const std::string& net_name, const std::string& branch_name) {
+namespace {
+Record run_step(const RelayStep& s) { return s.finish(answer_send(s.request)); }
+}  // namespace
+
+RelayStep create_step(StoreInterface& st, const std::string& net_name, const std::string& branch_name) {
     admin_only(st);
     const auto [dkey, dkh] = _new_dkey();
-    const Record r = request(Record{{"op", "br_create"}, {"name", net_name}, {"branch", branch_name},
-                                    {"device", _device_name()}, {"dkh", dkh}});
-    if (!ok(r)) return r;
-    require(r, {"gid", "key", "bid", "main", "name"});
-    Record c = new_config(member(r, "gid"), member(r, "key"), member(r, "bid"));
-    c["did"] = or_null(member(r, "did"));
-    c["dkey"] = given(member(r, "did")) ? Record(dkey) : Record();
-    c["main"] = member(r, "main");
-    c["name"] = member(r, "name");
-    c["branch"] = branch_name;
-    finish_config(c, true, false);
-    save_cfg(st, c);
-    return r;
+    RelayStep s;
+    s.request = Record{{"op", "br_create"}, {"name", net_name}, {"branch", branch_name},
+                       {"device", _device_name()}, {"dkh", dkh}};
+    s.finish = [st = &st, dkey = dkey, branch_name](const Record& r) {
+        if (!ok(r)) return r;
+        require(r, {"gid", "key", "bid", "main", "name"});
+        Record c = new_config(member(r, "gid"), member(r, "key"), member(r, "bid"));
+        c["did"] = or_null(member(r, "did"));
+        c["dkey"] = given(member(r, "did")) ? Record(dkey) : Record();
+        c["main"] = member(r, "main");
+        c["name"] = member(r, "name");
+        c["branch"] = branch_name;
+        finish_config(c, true, false);
+        save_cfg(*st, c);
+        return r;
+    };
+    return s;
+}
+
+Record create(StoreInterface& st, const std::string& net_name, const std::string& branch_name) {
+    return run_step(create_step(st, net_name, branch_name));
+}
+
+RelayStep invite_step(StoreInterface& st, const std::string& branch_name, const std::string& to_bid) {
+    admin_only(st);
+    RelayStep s;
+    s.request = _auth(cfg(st), Record{{"op", "br_inv_new"}, {"branch", branch_name}, {"to_bid", to_bid}});
+    s.finish = [](const Record& r) { return r; };
+    return s;
 }
 
 Record invite_new(StoreInterface& st, const std::string& branch_name, const std::string& to_bid) {
-    admin_only(st);
-    return request(_auth(cfg(st), Record{{"op", "br_inv_new"}, {"branch", branch_name}, {"to_bid", to_bid}}));
+    return run_step(invite_step(st, branch_name, to_bid));
 }
 
-Record join_start(StoreInterface& st, const std::string& code, const std::string& branch_name) {
+RelayStep join_start_step(StoreInterface& st, const std::string& code, const std::string& branch_name) {
     admin_only(st);
     const auto [a, A] = _dh_new();
     const auto [dkey, dkh] = _new_dkey();
-    Record r = request(Record{{"op", "br_inv_join"}, {"code", code}, {"device", _device_name()},
-                              {"Ac", commitment(A)}, {"dkh", dkh}});
-    if (!ok(r)) return r;
-    require(r, {"rid"});
-    const std::string name = given(member(r, "name")) ? field(r, "name") : branch_name;
-    write_pending(st, Record{{"rid", member(r, "rid")}, {"a", a}, {"A", A}, {"dkey", dkey}, {"name", name}});
-    return r;
+    RelayStep s;
+    s.request = Record{{"op", "br_inv_join"}, {"code", code}, {"device", _device_name()},
+                       {"Ac", commitment(A)}, {"dkh", dkh}};
+    s.finish = [st = &st, a = a, A = A, dkey = dkey, branch_name](const Record& r) {
+        if (!ok(r)) return r;
+        require(r, {"rid"});
+        const std::string name = given(member(r, "name")) ? field(r, "name") : branch_name;
+        write_pending(*st, Record{{"rid", member(r, "rid")}, {"a", a}, {"A", A}, {"dkey", dkey}, {"name", name}});
+        return r;
+    };
+    return s;
+}
+
+Record join_start(StoreInterface& st, const std::string& code, const std::string& branch_name) {
+    return run_step(join_start_step(st, code, branch_name));
 }
 
 Record join_pending(StoreInterface& st) {
@@ -271,25 +298,33 @@ Record revoke_prepare(StoreInterface& st, const std::string& did) {
 
 Record device_revoke(StoreInterface& st, const std::string& did) { return request(revoke_prepare(st, did)); }
 
-Record join(StoreInterface& st, const Record& gid, const std::string& key,
-            const std::string& branch_name) {
+RelayStep join_step(StoreInterface& st, const Record& gid, const std::string& key,
+                    const std::string& branch_name) {
     admin_only(st);
     const std::string g = digits_of(gid);
     const std::string k = trim(key);
     const Record cur = cfg(st);
     const Record bid = field(cur, "gid") == g && given(member(cur, "bid")) ? member(cur, "bid") : Record();
-    const Record r = request(Record{{"op", "br_join"}, {"gid", g}, {"key", k}, {"branch", branch_name},
-                                    {"bid", bid}});
-    if (!ok(r)) return r;
-    require(r, {"bid"});
-    Record c = new_config(g, k, member(r, "bid"));
-    c["main"] = or_null(member(r, "main"));
-    c["name"] = or_null(member(r, "name"));
-    c["branch"] = branch_name;
-    const bool centre = field(r, "bid") == field(r, "main");
-    finish_config(c, centre, !centre);
-    save_cfg(st, c);
-    return r;
+    RelayStep s;
+    s.request = Record{{"op", "br_join"}, {"gid", g}, {"key", k}, {"branch", branch_name}, {"bid", bid}};
+    s.finish = [st = &st, g, k, branch_name](const Record& r) {
+        if (!ok(r)) return r;
+        require(r, {"bid"});
+        Record c = new_config(g, k, member(r, "bid"));
+        c["main"] = or_null(member(r, "main"));
+        c["name"] = or_null(member(r, "name"));
+        c["branch"] = branch_name;
+        const bool centre = field(r, "bid") == field(r, "main");
+        finish_config(c, centre, !centre);
+        save_cfg(*st, c);
+        return r;
+    };
+    return s;
+}
+
+Record join(StoreInterface& st, const Record& gid, const std::string& key,
+            const std::string& branch_name) {
+    return run_step(join_step(st, gid, key, branch_name));
 }
 
 }  // namespace varokan::filial

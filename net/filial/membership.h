@@ -12,6 +12,7 @@
 // configuration record (`_net`) touch only the relay and run on workers.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "store/record.h"
@@ -29,6 +30,20 @@ Record join(StoreInterface& st, const Record& gid, const std::string& key,
 
 // The joining side.
 Record join_start(StoreInterface& st, const std::string& code, const std::string& branch_name = "");
+
+// Each of the four above in halves, so that a screen keeps the relay off its window thread:
+// `request` is made on the window thread (the rights checked, the keys drawn), sent with
+// `answer_send` on a worker, and `finish` works the reply into the store on the window
+// thread, returning what the whole operation returns (it throws as the operation does).
+// `finish` keeps the store by address: it runs while that store is open.
+struct RelayStep {
+    Record request;
+    std::function<Record(const Record& reply)> finish;
+};
+RelayStep create_step(StoreInterface& st, const std::string& net_name, const std::string& branch_name);
+RelayStep invite_step(StoreInterface& st, const std::string& branch_name, const std::string& to_bid = "");
+RelayStep join_step(StoreInterface& st, const Record& gid, const std::string& key, const std::string& branch_name);
+RelayStep join_start_step(StoreInterface& st, const std::string& code, const std::string& branch_name = "");
 // The pending join, or null when there is none (empty, not JSON, or without `rid`).
 Record join_pending(StoreInterface& st);
 // Asks the relay about the pending join `p`; once the centre's value is there it reveals A

@@ -42,10 +42,12 @@ class BranchRunnerTest : public RelayTest {
         h.user = [user] { return user; };
         h.transfers_arrived = [this](const std::string& text, const Record&) { notices.push_back(text); };
         h.requests_waiting = [this](const std::string& text) { notices.push_back(text); };
+        h.catalogue_applied = [this] { ++grid_redraws; };
         return std::make_unique<BranchRunner>(std::move(h));
     }
     FakeTimers timers;
     Texts notices;
+    int grid_redraws = 0;
 };
 
 TEST_F(BranchRunnerTest, ShopOutsideANetworkStartsNothing) {
@@ -78,6 +80,25 @@ TEST_F(BranchRunnerTest, SyncRunsOnAWorkerAndTellsOfNewTransfersOnce) {
     runner->sync();
     timers.pump();
     EXPECT_EQ(notices.size(), 1u);  // the same transfer is not announced again
+}
+
+// Goods cards booked by a sync redraw the sale screen's tiles; a sync that booked none does not.
+TEST_F(BranchRunnerTest, BookedGoodsCardsRedrawTheTilesOnce) {
+    link_both();
+    centre->add("Çay", 3, 10, "111");
+    auto at_centre = runner_for(*centre);
+    at_centre->sync();
+    timers.pump();
+    EXPECT_EQ(grid_redraws, 0);  // the centre published; it booked nothing
+    auto at_branch = runner_for(*branch);
+    Record out;
+    at_branch->sync([&](const Record& r) { out = r; });
+    timers.pump();
+    ASSERT_EQ(out["ok"], true) << out.dump();
+    EXPECT_EQ(grid_redraws, 1);
+    at_branch->sync();
+    timers.pump();
+    EXPECT_EQ(grid_redraws, 1);
 }
 
 TEST_F(BranchRunnerTest, CentreHearsOfAWaitingStore) {

@@ -69,6 +69,22 @@ TEST_F(CatalogueTest, ChangesSinceTheSnapshotWithTheOldName) {
     EXPECT_EQ(changed[0]["sig"], change_tag(KEY, changed[0]));
 }
 
+// A branch that starts sending its goods cards sends what changes from then on, not its
+// whole catalogue over the centre's names and prices.
+TEST_F(CatalogueTest, SendingSwitchedOnStartsFromTheCurrentCatalogue) {
+    const std::string tea = add("Çay", 3, "111");
+    add("Şəkər", 2);
+    store->set_meta(CAT_SNAP_KEY, "");
+    cat_send_from_now(*store);
+    EXPECT_TRUE(cat_changes(*store).first.empty());
+    store->update_product(tea, Record{{"price", 3.5}});
+    add("Un", 1.2);
+    const Records changed = cat_changes(*store).first;
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0]["name"], "Çay");
+    EXPECT_EQ(changed[1]["name"], "Un");
+}
+
 TEST_F(CatalogueTest, ApplyMatchesByBarcodeThenNameAndMakesTheRest) {
     const std::string by_bc = add("Köhnə ad", 1, "777", "kq");
     const std::string by_old = add("Çay", 3);

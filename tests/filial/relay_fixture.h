@@ -17,33 +17,13 @@
 #include <thread>
 
 #include "net/filial/branch_config.h"
+#include "tests/filial/relay_process.h"
 #include "net/filial/relay_client.h"
 #include "store/data_store.h"
 #include "tests/net/test_web_servers.h"
 #include "tests/store/store_fixture.h"
 
 namespace varokan::testing {
-
-// A port on 127.0.0.1 where nothing listens.
-int dead_port();
-
-class RelayProcess {
-  public:
-    // `trusted` false: a certificate no authority vouches for.
-    explicit RelayProcess(bool trusted = true);
-    ~RelayProcess();
-    void stop();
-    void start();
-    int port() const { return port_; }
-    // Sends a control request of the tests to the relay.
-    Record control(const Record& fields) const;
-
-  private:
-    bool trusted_ = true;
-    pid_t pid_ = -1;
-    int port_ = 0;
-    std::string port_file_;
-};
 
 // One shop: its folder, its store and an administrator signed in.
 struct Shop {

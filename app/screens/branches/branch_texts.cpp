@@ -18,6 +18,11 @@ std::pair<std::string, bool> br_ago(const std::string& iso) {
     return {std::to_string(m / 1440) + " gün əvvəl", true};
 }
 
+std::string last_contact_text(const std::string& t) {
+    if (t.size() < 16) return "Hələ əlaqə olmayıb";
+    return "Son əlaqə: " + t.substr(8, 2) + "." + t.substr(5, 2) + " " + t.substr(11, 5);
+}
+
 std::string invite_left_text(long rem) {
     if (rem <= 0) return "Vaxtı keçdi — yeni kod yaradın";
     char s[8];
@@ -31,6 +36,8 @@ std::string code_digits(const std::string& typed) {
         if (ch >= '0' && ch <= '9') d += ch;
     return d;
 }
+
+std::string invite_qr_text(const std::string& code) { return "varokan-filial:" + code; }
 
 std::string grouped_code(const std::string& code) {
     return code.size() > 3 ? code.substr(0, 3) + " " + code.substr(3) : code;

@@ -6,9 +6,12 @@
 
 namespace varokan::app {
 
+class AppContext;
 class MainWindow;
 
-// The branches window on `tab` (see BranchesWindow::open).
+// The branches window on `tab` (see BranchesWindow::open); an empty tab opens the first.
 void open_branches_window(MainWindow& w, const std::string& tab);
+// The same from a screen's context (nothing where the context is no main window).
+void open_branches_window(AppContext& ctx, const std::string& tab);
 
 }  // namespace varokan::app

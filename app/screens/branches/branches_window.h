@@ -12,14 +12,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "net/filial/membership.h"
 #include "store/record.h"
 
 namespace varokan {
 class StoreInterface;
 }
+
 
 namespace varokan::ui {
 class Button;
@@ -75,6 +78,11 @@ class BranchesWindow : public std::enable_shared_from_this<BranchesWindow> {
 
     // The tab names this store's configuration gives.
     static std::vector<std::string> tabs_for(const Record& c);
+    // The tab shown first when `asked` is asked for ("Ümumi hesabat" is "Panel"): that tab
+    // when the store has it, else its first.
+    static std::string first_tab(const std::vector<std::string>& names, const std::string& asked);
+    // The window's header: "🏬  Filiallar", and " — " with the network's name when it has one.
+    static std::string header_text(const Record& c);
 
     void show(const std::string& tab);
     void close();
@@ -90,10 +98,16 @@ class BranchesWindow : public std::enable_shared_from_this<BranchesWindow> {
 
     // Runs `fn` on this window `ms` later, not once it has closed.
     void later(int ms, std::function<void()> fn);
+    // Sends `step` to the relay on a worker: its `finish` runs on the window thread once the
+    // reply is in, also when this window has closed meanwhile (what the relay did is kept),
+    // and `then` gets the outcome while the window stands. A worker that failed, or a finish
+    // that threw, comes back as a failed reply whose error is the message.
+    void relay(filial::RelayStep step, std::function<void(const Record&)> then);
 
   private:
     explicit BranchesWindow(BranchesContext c) : ctx(std::move(c)) {}
     void build(const std::vector<std::string>& names);
+    void make_body();
     std::string tab_;
     std::shared_ptr<BranchesWindow> self_;
 };
@@ -102,8 +116,18 @@ class BranchesWindow : public std::enable_shared_from_this<BranchesWindow> {
 void build_settings_tab(BranchesWindow& w, ui::Frame* body);
 void build_devices_tab(BranchesWindow& w, ui::Frame* body);
 void build_backup_tab(BranchesWindow& w, ui::Frame* body);
-// The invitation dialog over the window; `on_done` runs once the join request is seen.
-void open_invite_dialog(BranchesWindow& w, std::function<void()> on_done);
+// An invitation asked for: the branch's name as typed (trimmed) and the relay request for
+// its code. Null when the prompt was cancelled or left empty, or the request could not be
+// made (the error is shown).
+struct InviteAsk {
+    std::string name;
+    filial::RelayStep step;
+};
+std::optional<InviteAsk> invite_ask(BranchesWindow& w);
+// The invitation dialog over the window for the relay's `reply` to the request of `name`
+// (an error box instead when it was refused); `on_done` runs once the join request is seen.
+void open_invite_dialog(BranchesWindow& w, const std::string& name, const Record& reply,
+                        std::function<void()> on_done);
 // The join waiting window over the branches window, showing `check`.
 void open_join_wait(BranchesWindow& w, const std::string& check);
 
@@ -116,10 +140,15 @@ ui::Toplevel* branch_toast(Look& look, ui::Widget* root, const std::string& text
 // A time stamp's age: ("indicə", false), ("N dəq əvvəl", N > 25), ("N saat əvvəl", true),
 // ("N gün əvvəl", true); ("—", true) when empty, the text itself (stale) when unreadable.
 std::pair<std::string, bool> br_ago(const std::string& iso);
+// The settings tab's last contact line for `last_sync` (ISO local time to the second):
+// "Son əlaqə: 05.03 14:07", or "Hələ əlaqə olmayıb" when empty or too short to read.
+std::string last_contact_text(const std::string& last_sync);
 // The countdown text of `rem` whole seconds left ("⏱ 14:59 qalıb"), or the expiry text.
 std::string invite_left_text(long rem);
 // The digits of a typed invitation code.
 std::string code_digits(const std::string& typed);
+// What the invitation's QR code holds: "varokan-filial:" and the code, without a space.
+std::string invite_qr_text(const std::string& code);
 // "482917" shown as "482 917".
 std::string grouped_code(const std::string& code);
 // The devices in the tab's order: active first, then by branch name by code point.

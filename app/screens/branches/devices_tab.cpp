@@ -3,6 +3,7 @@
 // (remove one). The lists and every answer go to the relay on a worker thread; while an
 // answer is on its way the tab's buttons are disabled.
 #include <memory>
+#include <optional>
 
 #include "app/background/background_work.h"
 #include "app/dialogs/dialogs_service.h"
@@ -32,6 +33,7 @@ struct DevicesTab : std::enable_shared_from_this<DevicesTab> {
     ui::Frame* req_area = nullptr;
     ui::ScrollableFrame* dev_area = nullptr;
     std::vector<ui::Button*> buttons;  // of the areas, disabled while an answer is sent
+    ui::Button* invite_b = nullptr;    // disabled too
     bool sending = false;
     std::string txt, mut, bg, cardc, border;
 
@@ -43,7 +45,8 @@ struct DevicesTab : std::enable_shared_from_this<DevicesTab> {
     void answer(const Record& it, bool ok);
     void revoke(const Record& d);
     void send(Record payload, std::function<void(const Record&)> then);
-    void sent(std::shared_ptr<BackgroundJob> job, std::function<void(const Record&)> then);
+    void send(filial::RelayStep step, std::function<void(DevicesTab&, const Record&)> then);
+    void invite();
     void lock(bool on);
 };
 
@@ -141,7 +144,7 @@ void DevicesTab::draw_requests(const Record& rq) {
             second = "Yoxlama rəqəmləri gözlənilir…";
         }
         c->make<ui::Label>(Record{{"text", "«" + field(it, "name") + "» qoşulmaq istəyir · kompüter: " +
-                                               field(it, "device") + " · " + (at.size() >= 16 ? at.substr(11, 5) : "") +
+                                               field(it, "device") + " · " + (at.size() > 11 ? at.substr(11, 5) : "") +
                                                "\n" + second},
                                   {"text_color", color},
                                   {"justify", "left"},
@@ -214,33 +217,43 @@ void DevicesTab::draw_devices(const Record& dv) {
 }
 
 void DevicesTab::lock(bool on) {
-    for (ui::Button* b : buttons)
-        if (b->exists()) b->configure(Record{{"state", on ? "disabled" : "normal"}});
+    const Record state{{"state", on ? "disabled" : "normal"}};
+    for (ui::Button* b : buttons) b->configure(state);
+    invite_b->configure(state);
 }
 
-// Sends `payload` on a worker; `then` gets the reply on the window thread, while the tab
-// still stands.
-void DevicesTab::send(Record payload, std::function<void(const Record&)> then) {
-    sending = true;
-    lock(true);
-    auto job = std::make_shared<BackgroundJob>([payload] { return filial::answer_send(payload); });
-    std::weak_ptr<DevicesTab> me = weak_from_this();
-    w->later(BranchesWindow::POLL_MS, [me, job, then] {
-        if (auto t = me.lock()) t->sent(job, then);
+// Asks for the branch's name, has the relay make the code on a worker, then shows it.
+void DevicesTab::invite() {
+    const std::optional<InviteAsk> ask = invite_ask(*w);
+    if (!ask) return;
+    send(ask->step, [name = ask->name](DevicesTab& t, const Record& r) {
+        std::weak_ptr<DevicesTab> me = t.weak_from_this();
+        open_invite_dialog(*t.w, name, r, [me] {
+            if (auto x = me.lock()) x->refresh();
+        });
     });
 }
 
-void DevicesTab::sent(std::shared_ptr<BackgroundJob> job, std::function<void(const Record&)> then) {
-    if (job->running()) {
-        std::weak_ptr<DevicesTab> me = weak_from_this();
-        w->later(BranchesWindow::POLL_MS, [me, job, then] {
-            if (auto t = me.lock()) t->sent(job, then);
-        });
-        return;
-    }
-    sending = false;
-    const Record& r = job->result();
-    then(member(r, "err").is_null() ? r : filial::error_reply("net"));
+// Sends `payload` on a worker with the tab's buttons disabled; `then` gets the reply on the
+// window thread, while the tab still stands.
+void DevicesTab::send(Record payload, std::function<void(const Record&)> then) {
+    filial::RelayStep step;
+    step.request = std::move(payload);
+    step.finish = [](const Record& r) { return r; };
+    send(std::move(step), [then = std::move(then)](DevicesTab&, const Record& r) { then(r); });
+}
+
+void DevicesTab::send(filial::RelayStep step, std::function<void(DevicesTab&, const Record&)> then) {
+    sending = true;
+    lock(true);
+    std::weak_ptr<DevicesTab> me = weak_from_this();
+    w->relay(std::move(step), [me, then = std::move(then)](const Record& r) {
+        auto t = me.lock();
+        if (!t) return;
+        t->sending = false;
+        t->lock(false);
+        then(*t, r);
+    });
 }
 
 void DevicesTab::answer(const Record& it, bool ok) {
@@ -306,14 +319,12 @@ void build_devices_tab(BranchesWindow& w, ui::Frame* body) {
     auto* tools = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     tools->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", Record::array({12, 0})}});
     std::weak_ptr<DevicesTab> wt = t;
-    tools->make<ui::Button>(Record{{"text", "＋  Filial dəvət et"}, {"width", 170}, {"height", 38},
-                                   {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER}},
-                            [&w, wt] {
-                                open_invite_dialog(w, [wt] {
-                                    if (auto x = wt.lock()) x->refresh();
-                                });
-                            })
-        ->pack(Record{{"side", "left"}});
+    t->invite_b = tools->make<ui::Button>(Record{{"text", "＋  Filial dəvət et"}, {"width", 170}, {"height", 38},
+                                                {"fg_color", COLOR_EMERALD}, {"hover_color", COLOR_EMERALD_HOVER}},
+                                         [wt] {
+                                             if (auto x = wt.lock()) x->invite();
+                                         });
+    t->invite_b->pack(Record{{"side", "left"}});
     tools->make<ui::Button>(Record{{"text", "🔄"}, {"width", 40}, {"height", 38}, {"fg_color", "transparent"},
                                    {"hover_color", t->border}, {"text_color", t->txt}},
                             [wt] {

@@ -16,7 +16,9 @@
 #include "store/clock.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
+#include "ui/images.h"
 #include "ui/label.h"
+#include "ui/qr_picture.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -24,11 +26,13 @@ namespace varokan::app {
 namespace {
 
 constexpr int DEFAULT_TTL_S = 900;
+constexpr int QR_SIDE = 180;
 
 struct InviteDialog : std::enable_shared_from_this<InviteDialog> {
     BranchesContext ctx;
     ui::Toplevel* win = nullptr;
     ui::Label* left = nullptr;
+    ui::ThemedImage qr;  // the code's picture, held while the dialog shows it
     std::string name, code;
     TimePoint end;
     bool seen = false;
@@ -94,15 +98,39 @@ void InviteDialog::close() {
     w->release_and_destroy();
 }
 
+// The code as a QR picture for a phone at the branch; the dialog does without it when it
+// cannot be made.
+// Its photo lives as long as the returned image.
+ui::ThemedImage add_qr(ui::Toplevel& win, const std::string& code) {
+    try {
+        const ui::Pixels qr = ui::qr_pixels(invite_qr_text(code), QR_SIDE);
+        if (qr.empty()) return {};
+        ui::ThemedImage picture = ui::ThemedImage::from_pixels(qr, QR_SIDE, QR_SIDE);
+        win.make<ui::Label>(Record{{"text", ""}, {"image", picture.option_for(win)}})->pack(Record{{"pady", 6}});
+        return picture;
+    } catch (const std::exception&) {
+        return {};  // no picture: the digits above say the same
+    }
+}
+
 }  // namespace
 
-void open_invite_dialog(BranchesWindow& bw, std::function<void()> on_done) {
+std::optional<InviteAsk> invite_ask(BranchesWindow& bw) {
+    Dialogs& dlg = bw.ctx.dialogs->over(bw.win);
+    const auto typed = dlg.ask_value("Filial dəvət et", "Yeni filialın adı (məs. «Nərimanov»):");
+    if (!typed || trim(*typed).empty()) return std::nullopt;
+    const std::string name = trim(*typed);
+    try {
+        return InviteAsk{name, filial::invite_step(*bw.ctx.store, name)};
+    } catch (const std::exception& e) {
+        dlg.error(BR_TITLE, e.what());
+        return std::nullopt;
+    }
+}
+
+void open_invite_dialog(BranchesWindow& bw, const std::string& name, const Record& r, std::function<void()> on_done) {
     BranchesContext ctx = bw.ctx;
     Dialogs& dlg = ctx.dialogs->over(bw.win);
-    const auto typed = dlg.ask_value("Filial dəvət et", "Yeni filialın adı (məs. «Nərimanov»):");
-    if (!typed || trim(*typed).empty()) return;
-    const std::string name = trim(*typed);
-    const Record r = filial::invite_new(*ctx.store, name);
     if (member(r, "ok") != true) {
         dlg.error(BR_TITLE, filial::err_text(r));
         return;
@@ -123,6 +151,7 @@ void open_invite_dialog(BranchesWindow& bw, std::function<void()> on_done) {
     };
     add(Record{{"text", "«" + name + "» üçün dəvət kodu"}, {"font", font_spec(15, true)}, {"text_color", look._text()}}, 16);
     add(Record{{"text", grouped_code(d->code)}, {"font", font_spec(44, true)}, {"text_color", COLOR_EMERALD}}, 8);
+    d->qr = add_qr(*d->win, d->code);
     d->left = d->win->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_AMBER}});
     d->left->pack(Record{{"pady", 6}});
     add(Record{{"text", "Filialın kompüterində: Filiallar → «Dəvət kodu ilə qoşul» → bu kodu yazın.\n"

@@ -9,6 +9,7 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/look/window_look.h"
 #include "app/screens/home/home_host.h"
+#include "app/screens/branches/branches_open.h"
 #include "app/screens/home/home_parts.h"
 #include "app/screens/products/product_windows.h"
 #include "store/editions.h"
@@ -195,6 +196,9 @@ void BlankScreen::links() {
     }
     chips.push_back(_btn2(look, holder, "🧮  Kalkulyator", [c] { home_parts().calculator(*c); }, 40, 10,
                           std::nullopt, false));
+    if (ctx_._is_admin())
+        chips.push_back(_btn2(look, holder, "🏬  Filiallar", [c] { open_branches_window(*c, ""); }, 40, 10,
+                              std::nullopt, false));
     ui::Tk::get().update_idletasks();
     const int limit = holder->px(CHIPS_WRAP);
     const int gap = holder->px(10);

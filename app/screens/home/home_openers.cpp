@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/screens/branches/branches_open.h"
 #include "app/screens/inventory/expiry_split_window.h"
 #include "app/shell/screen_memory.h"
 
@@ -48,6 +49,8 @@ void _home_reminder_open(AppContext& ctx, const Record& r) {
             ctx._navigate("suppliers");
         else if (k == "shift_open")
             ctx._navigate("shifts");
+        else if (k == "br_tr")
+            open_branches_window(ctx, "Köçürmələr");
     } catch (const std::exception& e) {
         ctx.dialogs().error("Xatırlatma", e.what());
     }

@@ -46,6 +46,7 @@ TEST(BranchTextsTest, CountdownAndCode) {
     EXPECT_EQ(code_digits("48291").size(), 5u);
     EXPECT_EQ(code_digits("4829170").size(), 7u);
     EXPECT_EQ(grouped_code("482917"), "482 917");
+    EXPECT_EQ(invite_qr_text("482917"), "varokan-filial:482917");
 }
 
 TEST(BranchTextsTest, DevicesActiveFirstThenByBranchByCodePoint) {
@@ -68,6 +69,48 @@ TEST(BranchTextsTest, CloudCopyCells) {
     EXPECT_EQ(copy_size_text(1048576), "1.0 MB");
     EXPECT_EQ(copy_size_text(1572864), "1.5 MB");
     EXPECT_EQ(copy_size_text(12582912), "12.0 MB");
+}
+
+}  // namespace
+}  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+using namespace app;
+
+// Which tabs a store gets and which one opens first for each opener's request.
+TEST(BranchTextsTest, TabsAndTheFirstTabForEachMembership) {
+    const Record outside = Record::object();
+    const Record centre{{"gid", "1"}, {"key", "k"}, {"bid", "b1"}, {"main", "b1"}};
+    const Record branch{{"gid", "1"}, {"key", "k"}, {"bid", "b2"}, {"main", "b1"}};
+    const Record no_bid{{"gid", "1"}, {"key", "k"}, {"main", "b1"}};  // not a member
+    using Tabs = std::vector<std::string>;
+    EXPECT_EQ(BranchesWindow::tabs_for(outside), Tabs{"Ayarlar"});
+    EXPECT_EQ(BranchesWindow::tabs_for(no_bid), Tabs{"Ayarlar"});
+    EXPECT_EQ(BranchesWindow::tabs_for(centre), (Tabs{"Panel", "Köçürmələr", "Bulud nüsxəsi", "Cihazlar", "Ayarlar"}));
+    EXPECT_EQ(BranchesWindow::tabs_for(branch), (Tabs{"Panel", "Köçürmələr", "Bulud nüsxəsi", "Ayarlar"}));
+    struct Case {
+        Record cfg;
+        std::string asked, first;
+    };
+    const Case cases[] = {
+        {outside, "", "Ayarlar"},          {centre, "", "Panel"},
+        {branch, "Cihazlar", "Panel"},     {outside, "Köçürmələr", "Ayarlar"},
+        {centre, "Ümumi hesabat", "Panel"}, {outside, "Ümumi hesabat", "Ayarlar"},
+        {centre, "Cihazlar", "Cihazlar"},  {branch, "Bulud nüsxəsi", "Bulud nüsxəsi"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BranchesWindow::first_tab(BranchesWindow::tabs_for(c.cfg), c.asked), c.first) << c.asked;
+}
+
+TEST(BranchTextsTest, HeaderAndLastContactLines) {
+    EXPECT_EQ(BranchesWindow::header_text(Record::object()), "🏬  Filiallar");
+    EXPECT_EQ(BranchesWindow::header_text(Record{{"name", ""}}), "🏬  Filiallar");
+    EXPECT_EQ(BranchesWindow::header_text(Record{{"name", "Bərəkət"}}), "🏬  Filiallar — Bərəkət");
+    EXPECT_EQ(last_contact_text("2024-03-05T14:07:09"), "Son əlaqə: 05.03 14:07");
+    EXPECT_EQ(last_contact_text(""), "Hələ əlaqə olmayıb");
+    EXPECT_EQ(last_contact_text("2024-03"), "Hələ əlaqə olmayıb");  // unreadable: no cut-off text
 }
 
 }  // namespace

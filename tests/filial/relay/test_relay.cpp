@@ -37,6 +37,8 @@ std::map<std::string, std::string> requests;  // rid → gid
 std::set<std::string> swallow_ops;  // ops whose next request is done but not answered
 std::map<std::string, int> op_counts;  // requests of each op so far
 std::map<std::string, int> refuse_at;  // op → the number of its request refused with "busy"
+std::map<std::string, int> slow_ms;  // op → how long its next request waits before the answer
+thread_local int answer_after_ms = 0;  // the wait of the request this thread serves
 int next_id = 1;
 
 std::string id(const char* prefix) { return prefix + std::to_string(next_id++); }
@@ -104,6 +106,7 @@ Json handle_open(const Json& q, const std::string& op) {
         std::string bid = s(q, "bid");
         if (bid.empty() || !n["names"].contains(bid)) bid = id("b");
         n["names"][bid] = s(q, "branch");
+        n["legacy"][bid] = Json{{"branch", s(q, "branch")}};  // joined with the shared key
         return Json{{"ok", true}, {"bid", bid}, {"main", n["main"]}, {"name", n["name"]}};
     }
     if (op == "br_inv_join") {
@@ -188,7 +191,10 @@ Json handle_authed(Json& n, const Json& q, const std::string& op) {
         for (auto& [did, d] : n["devices"].items())
             items.push_back(Json{{"did", did}, {"branch", d["branch"]}, {"name", d["name"]},
                                  {"last_seen", d["last_seen"]}, {"revoked", d["revoked"]}});
-        return Json{{"ok", true}, {"items", items}, {"legacy", Json::array()}, {"legacy_off", n["legacy_off"]}};
+        Json legacy = Json::array();
+        if (n.contains("legacy"))
+            for (auto& [bid, l] : n["legacy"].items()) legacy.push_back(l);
+        return Json{{"ok", true}, {"items", items}, {"legacy", legacy}, {"legacy_off", n["legacy_off"]}};
     }
     if (op == "br_dev_revoke") {
         const std::string target = s(q, "target");
@@ -277,6 +283,10 @@ Json control(const Json& q) {
         swallow_ops.insert(s(q, "of"));
         return Json{{"ok", true}};
     }
+    if (action == "slow") {
+        slow_ms[s(q, "of")] = q.value("ms", 0);
+        return Json{{"ok", true}};
+    }
     if (action == "counts") return Json{{"ok", true}, {"counts", op_counts}};
     if (action == "refuse") {
         refuse_at[s(q, "of")] = op_counts[s(q, "of")] + q.value("nth", 1);
@@ -316,6 +326,10 @@ std::pair<Json, bool> answer(const std::string& line) {
         Json* n = authed(q);
         out = n ? handle_authed(*n, q, op) : fail("auth");
     }
+    if (auto it = slow_ms.find(op); it != slow_ms.end()) {
+        answer_after_ms = it->second;
+        slow_ms.erase(it);
+    }
     if (swallow_ops.erase(op)) return {out, false};
     return {out, true};
 }
@@ -332,6 +346,8 @@ void serve(SSL_CTX* ctx, int fd) {
             buf.append(chunk, static_cast<size_t>(n));
         }
         const auto [reply, send] = answer(buf.substr(0, buf.find('\n')));
+        // A slow relay: the work is done at once, the answer comes late (outside the lock).
+        std::this_thread::sleep_for(std::chrono::milliseconds(answer_after_ms));
         if (send) {
             const std::string text = reply.dump() + "\n";
             SSL_write(ssl, text.data(), static_cast<int>(text.size()));

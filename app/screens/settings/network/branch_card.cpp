@@ -11,6 +11,7 @@
 #include "app/screens/settings/network/background_test.h"
 #include "app/screens/settings/network/network_save.h"
 #include "net/branch_peers.h"
+#include "net/filial/branch_config.h"
 #include "net/network_config.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -43,6 +44,7 @@ void BranchCard::build(ui::Widget* body, int row) {
         "filiallarda neçə ədəd qaldığı görünür. Filial siyahısı server kompüterində yazılır "
         "(Tailscale ünvanı və o filialın birləşmə kodu) — kassalar öz serveri vasitəsilə soruşur.",
         2);
+    if (ctx_._is_admin()) build_network_row();
     build_switch_row();
     if (net::cfg_text(net::load_config(), "role") == "client") {
         std::string sub = "bu kassa öz serveri vasitəsilə soruşur";
@@ -55,6 +57,16 @@ void BranchCard::build(ui::Widget* body, int row) {
     list->pack(Record{{"fill", "x"}, {"pady", pad(6, 0)}});
     paint();
     build_add_row();
+}
+
+// The way to the branch network over the relay, an administrator's.
+void BranchCard::build_network_row() {
+    const Record c = ctx_.shop_store() ? filial::cfg(*ctx_.shop_store()) : Record::object();
+    SettingsRow* row = kit_._s_row(card, "🏬  Filiallar (VPS) — sahibkar paneli",
+                                   filial::linked(c) ? "qoşulub: " + field(c, "name")
+                                                     : "dəvət kodu ilə qoşulmaq və ya şəbəkə yaratmaq");
+    network_btn = _btn2(ctx_.look(), row, "Aç", [this] { links_.branches("Ayarlar"); }, 32, 90, COLOR_EMERALD);
+    network_btn->pack(Record{{"side", "right"}, {"padx", 14}});
 }
 
 void BranchCard::build_switch_row() {

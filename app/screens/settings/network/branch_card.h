@@ -50,6 +50,7 @@ class BranchCard {
     // ----- The parts tests read -----
     SettingsCard* card = nullptr;
     ui::Switch* on_switch = nullptr;
+    ui::Button* network_btn = nullptr;  // "Aç" of the branch network row, an administrator's
     ui::Frame* list = nullptr;  // null on a client
     ui::Entry* name_e = nullptr;
     ui::Entry* host_e = nullptr;
@@ -60,6 +61,7 @@ class BranchCard {
     bool adding() const { return adding_; }
 
   private:
+    void build_network_row();
     void build_switch_row();
     void build_add_row();
     void show(const std::string& text, const std::string& color);

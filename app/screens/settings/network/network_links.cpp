@@ -2,6 +2,7 @@
 
 #include "app/lifecycle/lan_server_start.h"
 #include "app/main_window.h"
+#include "app/screens/branches/branches_open.h"
 #include "app/screens/net_diag/network_diagnosis.h"
 #include "net/connection_test.h"
 
@@ -29,6 +30,7 @@ NetworkPageLinks network_links_for(AppContext& ctx) {
         links.close_program = [window] {
             if (window) window->closing()._close_now();
         };
+    if (!links.branches) links.branches = [&ctx](const std::string& tab) { open_branches_window(ctx, tab); };
     return links;
 }
 

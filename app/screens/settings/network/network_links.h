@@ -30,6 +30,8 @@ struct NetworkPageLinks {
         test;
     // Ends the program at once, without the questions of the close box.
     std::function<void()> close_program;
+    // Opens the branch network window on a tab.
+    std::function<void(const std::string& tab)> branches;
 };
 
 // The links every network page takes (empty functions: the program's own).

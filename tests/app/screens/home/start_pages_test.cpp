@@ -17,6 +17,7 @@
 #include "app/look/colors.h"
 #include "app/list_tables/list_tables.h"
 #include "app/main_window.h"
+#include "app/screens/branches/branches_window.h"
 #include "app/screens/dashboard/dash_texts.h"
 #include "app/screens/home/blank_screen.h"
 #include "app/screens/home/blank_search.h"
@@ -267,8 +268,8 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     ASSERT_EQ(holders.size(), 1u);
     EXPECT_EQ(holders[0]->attrs().value("_vr_chips", false), true);
     EXPECT_EQ(links(), (Texts{"🛒  Kassa", "📥  Mal qəbulu", "＋  Yeni mal", "📦  Məhsullar", "🏢  Firmalar",
-                                "👥  Müştərilər", "📈  Hesabatlar", "🧮  Kalkulyator"}));
-    // Eight chips do not fit beside each other in the column: they flow into two rows, each
+                                "👥  Müştərilər", "📈  Hesabatlar", "🧮  Kalkulyator", "🏬  Filiallar"}));
+    // Nine chips do not fit beside each other in the column: they flow into two rows, each
     // no wider than the search box.
     {
         ui::Tk::get().update();
@@ -301,6 +302,11 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     home_parts().calculator = [&](AppContext&) { ++calculators; };
     button("🧮  Kalkulyator")->invoke();
     EXPECT_EQ(calculators, 1);
+    // The branch network's window, on its first tab (outside a network the settings).
+    button("🏬  Filiallar")->invoke();
+    ASSERT_TRUE(BranchesWindow::current());
+    EXPECT_EQ(BranchesWindow::current()->tab_now(), BR_TAB_SETTINGS);
+    BranchesWindow::current()->close();
     // The figures open their screens; the low-stock half opens the stock screen filtered.
     click(label("Bu gün satış"));
     EXPECT_EQ(window->current_view, "reports");

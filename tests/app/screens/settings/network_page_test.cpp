@@ -22,6 +22,7 @@
 #include "app/screens/settings/network/network_page.h"
 #include "app/screens/settings/settings_screen.h"
 #include "net/branch_peers.h"
+#include "net/filial/branch_config.h"
 #include "net/client_store.h"
 #include "net/lan_server.h"
 #include "net/network_config.h"
@@ -85,7 +86,8 @@ class NetworkPageWindow : public testing::LanServerWindow {
         network_page_links() = {};
         LanServerWindow::TearDown();
     }
-    void sign_in() { window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}}); }
+    void sign_in() { window->set_signed_in_user(Record{{"username", "admin1"}, {"role", role}}); }
+    std::string role = "Admin";
     NetworkPage& open_page() {
         sign_in();
         screen.reset();
@@ -311,6 +313,40 @@ TEST_F(NetworkPageWindow, ADamagedNetworkFileIsShownAndNeverWrittenOver) {
     EXPECT_EQ(file_text(), damaged);
     EXPECT_EQ(closed, 0);
     loop::screenshot("network_page_damaged_file");
+}
+
+// The branch card leads an administrator to the branch network over the relay, with its
+// state; the others see no such row.
+TEST_F(NetworkPageWindow, TheBranchCardOpensTheBranchNetworkForAnAdministrator) {
+    open_own_store();
+    std::vector<std::string> opened;
+    network_page_links().branches = [&](const std::string& tab) { opened.push_back(tab); };
+    struct Case {
+        std::string role;
+        Record cfg;
+        std::string sub;  // empty: no row
+    };
+    const Case cases[] = {
+        {"Admin", Record::object(), "dəvət kodu ilə qoşulmaq və ya şəbəkə yaratmaq"},
+        {"Admin", Record{{"gid", "12345678"}, {"key", "k"}, {"bid", "b1"}, {"main", "b1"}, {"name", "Şəbəkə"}},
+         "qoşulub: Şəbəkə"},
+        {"Kassir", Record::object(), ""},
+    };
+    for (const Case& c : cases) {
+        filial::save_cfg(*window->shop_store(), c.cfg);
+        role = c.role;
+        NetworkPage& page = open_page();
+        BranchCard* card = page.branch_card();
+        EXPECT_EQ(has_text(host, "🏬  Filiallar (VPS) — sahibkar paneli"), !c.sub.empty()) << c.role;
+        if (c.sub.empty()) {
+            EXPECT_EQ(card->network_btn, nullptr);
+            continue;
+        }
+        EXPECT_TRUE(has_text(host, c.sub));
+        ASSERT_TRUE(card->network_btn);
+        card->network_btn->invoke();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"Ayarlar", "Ayarlar"}));
 }
 
 TEST_F(NetworkPageWindow, ATillWithOfflineSalesWaitingKeepsItsRole) {
