@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/background/site_copy_file.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/font_spec.h"
@@ -186,10 +187,7 @@ void RecoveryCenter::install(const std::optional<std::string>& src, const std::s
     if (!confirmed && !ask.ask_yes_no("Bərpa", label + "\n\nBu nüsxə əsas baza kimi qoyulsun?"))
         return;
     const std::optional<std::string> err = ctx_.install(mode_, src);
-    if (!cleanup.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(cleanup, ec);  // a download's file goes whatever the outcome
-    }
+    drop_site_copy(cleanup);  // a download's file goes whatever the outcome
     if (err) return fail("✗ " + *err);
     out_->ok = true;
     out_->label = label;
