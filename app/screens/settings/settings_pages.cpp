@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
+#include "app/screens/settings/backups/backups_page.h"
 #include "app/screens/settings/business/business_page.h"
 #include "app/screens/settings/look/look_page.h"
 #include "app/screens/settings/network/network_page.h"
@@ -35,6 +36,7 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
         {"rules", settings_page<RulesPage>()},
         {"codes", settings_page<CodesPage>()},
         {"bonus", settings_page<BonusPage>()},
+        {"backup", settings_page<BackupsPage>()},
     };
 }
 
