@@ -13,10 +13,14 @@ namespace {
 constexpr const char* FOLDER_PREFIX = "vr_site_copy_";
 }
 
+std::string private_copy_path(const std::string& name) {
+    return (make_private_folder(FOLDER_PREFIX) / name).string();
+}
+
 std::string download_site_copy(const std::string& day,
                                const std::function<void(const std::string& dest)>& download) {
-    const fs::path folder = make_private_folder(FOLDER_PREFIX);
-    const std::string dest = (folder / ("Baza saytdan " + day + ".db")).string();
+    const std::string dest = private_copy_path("Baza saytdan " + day + ".db");
+    const fs::path folder = fs::path(dest).parent_path();
     try {
         download(dest);
     } catch (...) {

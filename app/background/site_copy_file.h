@@ -11,12 +11,15 @@
 
 namespace varokan::app {
 
+// A new private folder and the path of `name` in it (the file is not made).
+std::string private_copy_path(const std::string& name);
+
 // Makes the private folder, runs `download(dest)` into it and returns `dest`. When the
 // download throws, the folder goes and the error goes on.
 std::string download_site_copy(const std::string& day,
                                const std::function<void(const std::string& dest)>& download);
 
-// Removes a file `download_site_copy` returned and its private folder; errors are ignored.
+// Removes a file `download_site_copy` or `private_copy_path` gave and its private folder; errors are ignored.
 void drop_site_copy(const std::string& path);
 
 }  // namespace varokan::app

@@ -97,9 +97,15 @@ void RecoveryCenter::site_download(const Record& file) {
 void RecoveryCenter::site_downloaded(const std::string& err, const std::string& dest,
                                      const std::string& day) {
     if (!err.empty()) return fail("✗ " + err);
-    if (ctx_.backup_info(dest).is_null()) return fail("✗ Endirilən fayl oxunmadı");
+    std::string src = dest;
+    if (ctx_.backup_info(dest).is_null()) {
+        // A lost computer's copy, made under its own installation's key.
+        src = opened_elsewhere(dest, "Endirilən fayl oxunmadı");
+        drop_site_copy(dest);
+        if (src.empty()) return;
+    }
     msg_->configure(Record{{"text", ""}});
-    install(dest, "Sayt: " + day, false, dest);
+    install(src, "Sayt: " + day, false, src);
 }
 
 }  // namespace varokan::app

@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "app/background/cloud_backup_run.h"
+#include "app/background/site_copy_file.h"
 #include "app/background/upload_outcome.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/cards.h"
@@ -14,6 +15,7 @@
 #include "app/main_window.h"
 #include "app/net_services.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/recovery/foreign_copy_step.h"
 #include "ui/option_records.h"
 #include "ui/scrollable_frame.h"
 #include "app/screens/settings/backups/cloud_restore_dialog.h"
@@ -154,6 +156,7 @@ void BackupsPage::default_hooks() {
             d.initialdir = initial_dir;
             return ui::ask_open_file(d);
         };
+    if (!pick_installation) pick_installation = pick_installation_file;
     if (!end_program)
         end_program = [window] {
             if (window) window->closing()._close_now();
@@ -302,7 +305,17 @@ void BackupsPage::restore_file(const std::string& path) {
     StoreInterface& s = store();
     Dialogs& dialogs = ctx().dialogs();
     const Record info = s.backup_info(path);
-    if (!info.is_object()) return dialogs.error(RESTORE_TITLE, "Bu fayl Varokan bazası deyil və ya oxunmadı.");
+    if (!info.is_object()) {
+        // Another computer's copy is restored only as the copy that opened here.
+        ForeignCopyStep step{dialogs, pick_installation};
+        std::string err;
+        const std::string opened = open_foreign_copy(step, path, err);
+        if (opened.empty())
+            return dialogs.error(RESTORE_TITLE, err.empty() ? "Bu fayl Varokan bazası deyil və ya oxunmadı." : err);
+        restore_file(opened);
+        drop_site_copy(opened);
+        return;
+    }
     auto* db = database_here(&s);
     Record current = db ? s.backup_info(db->db_path()) : Record();
     const RestoreQuestion q = restore_question(path, info, current.is_object() ? current : Record::object());

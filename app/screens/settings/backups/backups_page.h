@@ -62,6 +62,8 @@ class BackupsPage : public SettingsPage {
     std::function<std::string()> pick_folder;
     std::function<std::string(const std::string& initial_dir)> pick_file;
     std::function<void()> end_program;
+    // The installation file of the computer a copy came from ("" cancelled).
+    std::function<std::string()> pick_installation;
 
     void show_last();
     void pick();

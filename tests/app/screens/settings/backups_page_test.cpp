@@ -13,6 +13,7 @@
 #include "app/screens/settings/backups/backups_page.h"
 #include "store/backups.h"
 #include "store/data_store.h"
+#include "store/db_files.h"
 #include "store/installation.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -20,6 +21,8 @@
 #include "tests/app/screens/settings/page_on_window.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/backup_places.h"
+#include "tests/store/foreign_copies.h"
+#include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -231,6 +234,29 @@ TEST_F(BackupsPageTest, OnlyAnAdminRestoresAndTheSiteRestoreRunsTheSameStep) {
     dialog_on_file(copy);  // the dialog's downloaded file
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_EQ(dialogs->questions[0].rfind("⚠ Nüsxə BOŞDUR|", 0), 0u);
+}
+
+TEST_F(BackupsPageTest, ALostComputersCopyIsRestoredWithItsOldInstallationFile) {
+    if (!db_encrypted()) GTEST_SKIP() << "plain files have no key to differ";
+    varokan::testing::OwnTempFolder tmp(fs::path(data_dir()) / "tmp");
+    db().set_meta("business_name", "Köhnə Market");
+    varokan::testing::insert_row(db(), "sales", {{"id", "s1"}, {"created_at", "2026-12-20T11:00:00"}, {"total", 4}});
+    const std::string copy = db().backup(true);
+    const std::string secret(64, 'd');
+    varokan::testing::rekey_as_other_installation(copy, secret);
+    const std::string install = (fs::path(data_dir()) / "old_install.json").string();
+    varokan::testing::write_installation_file(install, secret);
+    BackupsPage& p = open_on<BackupsPage>(*window, "backup", [&](BackupsPage& page) {
+        page.pick_installation = [install] { return install; };
+        page.end_program = [this] { ++ends; };
+    });
+    p.restore_file(copy);
+    ASSERT_EQ(dialogs->questions.size(), 2u);
+    EXPECT_EQ(dialogs->questions[0].rfind("Başqa kompüterin nüsxəsi|", 0), 0u);
+    EXPECT_NE(dialogs->questions[1].find("Dükan: Köhnə Market"), std::string::npos) << dialogs->questions[1];
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(backup_summary(db().db_path())["sales"], 1);
+    EXPECT_TRUE(fs::is_empty(tmp.path()));  // the copy under this key went after the restore
 }
 
 TEST_F(BackupsPageTest, UploadsByHandShowTheirOutcomeWhileThePageLives) {
