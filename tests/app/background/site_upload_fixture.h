@@ -5,15 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <deque>
 #include <functional>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "store/clock.h"
+#include "tests/app/queued_timer.h"
 #include "store/installation.h"
 #include "tests/maker_site/fake_maker_site.h"
 #include "tests/store/store_fixture.h"
@@ -46,25 +43,11 @@ class SiteUploadTest : public StoreTest {
         StoreTest::TearDown();
     }
     // The window's timer: what is scheduled waits here until `settle`.
-    std::function<void(int, std::function<void()>)> schedule() {
-        return [this](int ms, std::function<void()> fn) {
-            delays.push_back(ms);
-            pending.push_back(std::move(fn));
-        };
-    }
+    std::function<void(int, std::function<void()>)> schedule() { return timer.schedule(); }
     std::function<StoreInterface*()> store_now() {
         return [this] { return shop; };
     }
-    void settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!pending.empty() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            auto fn = std::move(pending.front());
-            pending.pop_front();
-            fn();
-        }
-        ASSERT_TRUE(pending.empty());
-    }
+    void settle() { timer.settle(); }
     // A callback of a run by hand, noting "ok|text" or "fail|text".
     std::function<void(bool, const std::string&)> note() {
         return [this](bool ok, const std::string& text) {
@@ -76,8 +59,8 @@ class SiteUploadTest : public StoreTest {
 
     net::testing_site::FakeMakerSite site;
     StoreInterface* shop = nullptr;
-    std::deque<std::function<void()>> pending;
-    std::vector<int> delays;
+    QueuedTimer timer;
+    std::vector<int>& delays = timer.delays;
     std::vector<std::string> outcomes;
 };
 

@@ -16,6 +16,7 @@
 #include "store/db_files.h"
 #include "store/installation.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_client.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_platform.h"
 #include "tests/app/screens/settings/page_on_window.h"
@@ -257,6 +258,22 @@ TEST_F(BackupsPageTest, ALostComputersCopyIsRestoredWithItsOldInstallationFile) 
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(backup_summary(db().db_path())["sales"], 1);
     EXPECT_TRUE(fs::is_empty(tmp.path()));  // the copy under this key went after the restore
+}
+
+TEST_F(BackupsPageTest, ALanClientRestoresNothingAndLeavesTheUploadsToItsServer) {
+    window->replace_store(std::make_unique<varokan::testing::FakeClient>(
+        net::RemoteTarget{"market", "192.168.1.5", 8765, "t"}, false, (fs::path(data_dir()) / "c.db").string()));
+    BackupsPage& p = open_page();
+    EXPECT_EQ(text(p.status2), "Nüsxəni bazanın olduğu kompüter (server) yükləyir");
+    EXPECT_EQ(color(p.status2), COLOR_RED);
+    EXPECT_EQ(text(p.status3), "Kabinetə məlumatı server kompüteri göndərir");
+    EXPECT_EQ(color(p.status3), window->look()._muted());
+    p.restore();
+    EXPECT_EQ(text(p.status1), "Bərpa yalnız server kompüterində edilir");
+    EXPECT_EQ(color(p.status1), COLOR_RED);
+    p.cloud_restore();
+    EXPECT_TRUE(file_dirs.empty());
+    EXPECT_FALSE(dialog_on_file);
 }
 
 TEST_F(BackupsPageTest, UploadsByHandShowTheirOutcomeWhileThePageLives) {
