@@ -9,7 +9,10 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/kits/cards.h"
 #include "app/kits/settings_kit.h"
+#include "app/dialogs/dialog_kit.h"
+#include "app/kits/window_kits.h"
 #include "app/lifecycle/closing.h"
+#include "app/lifecycle/extra_backup_start.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/main_window.h"
@@ -274,7 +277,28 @@ void BackupsPage::copy_now() {
     save_folder();
     if (trim(folder->get()).empty())
         return set_line(status1, "Əlavə nüsxə söndürüldü", ctx().look()._muted());
-    const auto [ok, message] = store().copy_backup_extra(std::nullopt);
+    DataStore* db = database_here(ctx().shop_store());
+    if (!db) {
+        // A LAN client: the store refuses a server's operation with its own error.
+        const auto [ok, message] = store().copy_backup_extra(std::nullopt);
+        return show_copy(ok, message);
+    }
+    // A slow or stuck stick must not hang the window: the copy runs on a worker with a
+    // connection of its own under the busy window, one extra copy at a time.
+    set_line(status1, "Köçürülür…", ctx().look()._muted());
+    ctx().kits().dialog_kit()._busy_run(
+        "Əlavə nüsxə köçürülür",
+        [mode = db->mode(), db_path = db->db_path()] {
+            return extra_copy_by_hand(mode, db_path, std::nullopt);
+        },
+        [this, alive = alive_, path = status1->path()](const Record& r) {
+            if (!*alive || !ui::window_exists(path)) return;
+            if (r.contains("err")) return show_copy(false, text_of(r["err"]));
+            show_copy(truth_of(member(r, "ok")), text_of(member(r, "text")));
+        });
+}
+
+void BackupsPage::show_copy(bool ok, const std::string& message) {
     if (ok)
         set_line(status1, "✓ Köçürüldü: " + message, COLOR_EMERALD);
     else

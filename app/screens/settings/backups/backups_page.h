@@ -89,6 +89,7 @@ class BackupsPage : public SettingsPage {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The callback of an upload by hand: `then` runs only while the page and `line` live.
     Done while_shown(ui::Label* line, std::function<void(bool ok, const std::string& m)> then);
+    void show_copy(bool ok, const std::string& message);
     void set_line(ui::Label* line, const std::string& text, const std::string& color);
     void build_folder_card(ui::Widget* body);
     void build_cloud_card(ui::Widget* body, const std::string& host);

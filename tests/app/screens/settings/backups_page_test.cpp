@@ -147,7 +147,8 @@ TEST_F(BackupsPageTest, TheFolderIsStoredBySaveOrCopyAndCopiedToTheMountedStick)
     EXPECT_EQ(save(), "✓ Yadda saxlanıldı");
     EXPECT_EQ(meta("backup_extra_dir"), (stick / "Varokan_nusxe").string());
 
-    p.copy_now();
+    p.copy_now();  // on a worker under the busy window
+    ASSERT_TRUE(run_until([&] { return text(p.status1) != "Köçürülür…"; }, 10000, 5));
     const std::string line = text(p.status1);
     ASSERT_EQ(line.rfind("✓ Köçürüldü: ", 0), 0u) << line;
     EXPECT_EQ(color(p.status1), COLOR_EMERALD);
@@ -168,6 +169,7 @@ TEST_F(BackupsPageTest, TheFolderIsStoredBySaveOrCopyAndCopiedToTheMountedStick)
     again.folder->erase("0");
     again.folder->insert("0", out.string());
     again.copy_now();
+    ASSERT_TRUE(run_until([&] { return text(again.status1) != "Köçürülür…"; }, 10000, 5));
     EXPECT_EQ(meta("backup_extra_dir"), out.string());
     EXPECT_EQ(text(again.status1), "✗ " + out.string() + " tapılmadı (fləşka taxılmayıb?)");
     EXPECT_EQ(color(again.status1), COLOR_RED);
