@@ -23,17 +23,24 @@ namespace varokan::app {
 
 class NetServices {
   public:
+    // The outcome of an upload started by hand, on the window thread.
+    using UploadDone = std::function<void(bool ok, const std::string& text)>;
+
     virtual ~NetServices() = default;
 
     // ----- The work of the service ticks (each tick drops what its work raises) -----
     virtual void _panel_ping_send() = 0;  // sends the ping and applies the reply
     virtual void _br_tick_work() = 0;     // branch sync, due branch backup, join requests
-    virtual void _cabinet_send() = 0;     // the owner's cabinet upload
+    // The owner's cabinet upload (cabinet_run.h): `force` sends an unchanged summary too,
+    // `on_done` marks a send by hand.
+    virtual void _cabinet_send(bool force = false, UploadDone on_done = {}) = 0;
     // Bonus balances to the customer bonus page: `force` skips the change test, `off` sends
     // an empty list, `on_done` gets the outcome of a send that started (bonus_web_publisher.h).
     virtual void _bonus_web_send(bool force = false, bool off = false,
                                  std::function<void(bool ok, const std::string& text)> on_done = {}) = 0;
-    virtual void _cloud_backup(bool force = false) = 0;  // the daily cloud copy
+    // The daily cloud copy (cloud_backup_run.h): `force` skips the once-a-day rule,
+    // `on_done` marks a run by hand.
+    virtual void _cloud_backup(bool force = false, UploadDone on_done = {}) = 0;
     virtual void _sd_sync() = 0;                         // the stock documents' branch sync
 
     // ----- The jobs of a login -----
@@ -73,9 +80,9 @@ class NullNetServices : public NetServices {
   public:
     void _panel_ping_send() override {}
     void _br_tick_work() override {}
-    void _cabinet_send() override {}
+    void _cabinet_send(bool, UploadDone) override {}
     void _bonus_web_send(bool, bool, std::function<void(bool, const std::string&)>) override {}
-    void _cloud_backup(bool) override {}
+    void _cloud_backup(bool, UploadDone) override {}
     void _sd_sync() override {}
     void _chat_poll() override {}
     void _server_older_notice() override {}

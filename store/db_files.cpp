@@ -103,21 +103,34 @@ long long schema_entries(Database& db) {
 
 }  // namespace
 
-namespace detail {
-
-void set_db_key_from_secret(const std::string& secret_hex) {
+std::string db_key_hex_of_secret(const std::string& secret_hex) {
     std::string secret = hex_to_bytes(secret_hex);
     unsigned char mac[32];
     unsigned int len = 0;
     HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
          reinterpret_cast<const unsigned char*>(KEY_LABEL), sizeof(KEY_LABEL) - 1, mac, &len);
     static const char* digits = "0123456789abcdef";
-    key_hex.clear();
+    std::string hex;
     for (unsigned i = 0; i < len; ++i) {
-        key_hex += digits[mac[i] >> 4];
-        key_hex += digits[mac[i] & 15];
+        hex += digits[mac[i] >> 4];
+        hex += digits[mac[i] & 15];
     }
+    return hex;
 }
+
+std::unique_ptr<Database> db_connect_keyed(const std::string& path,
+                                           const std::string& other_key_hex) {
+    const bool hex64 = other_key_hex.size() == 64 &&
+                       other_key_hex.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!hex64) throw std::invalid_argument("database key must be 64 hexadecimal digits");
+    auto db = std::make_unique<Database>(path);
+    db->exec("PRAGMA key = \"x'" + other_key_hex + "'\"");
+    return db;
+}
+
+namespace detail {
+
+void set_db_key_from_secret(const std::string& secret_hex) { key_hex = db_key_hex_of_secret(secret_hex); }
 
 void set_db_encrypted(bool on) { encrypted_on = on; }
 

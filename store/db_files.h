@@ -44,6 +44,15 @@ bool db_create_new(const std::string& path);
 std::unique_ptr<Database> db_connect_read_only(const std::string& path,
                                                const std::string& refusal = "");
 
+// The database key (64 hexadecimal digits) of the installation whose database secret is
+// `secret_hex`: this installation's key is the one of its own secret.
+std::string db_key_hex_of_secret(const std::string& secret_hex);
+
+// Opens a file under `other_key_hex`, another installation's key (a copy made on another
+// computer), not this installation's. The connection may write, so `path` is a working copy
+// of the caller's own, never the file the user chose.
+std::unique_ptr<Database> db_connect_keyed(const std::string& path, const std::string& other_key_hex);
+
 // The library's quick integrity check of the open database: true when it answers "ok",
 // false when it reports damage or reading fails for a broken file (the file is no database,
 // its image is malformed, a page cannot be read). Other failures (the file is busy with

@@ -158,6 +158,8 @@ Installation read_installation(const fs::path& path) {
 
 }  // namespace
 
+Installation read_installation_file(const std::string& path) { return read_installation(path); }
+
 Installation new_installation() {
     Installation inst;
     inst.db_secret_hex = random_hex(32);

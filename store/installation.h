@@ -69,6 +69,10 @@ extern const char* const INSTALLATION_FILE;
 // access; `created` tells the caller so that it can show the first password once.
 Installation load_or_create_installation(const std::string& dir, bool* created = nullptr);
 
+// Reads the installation file at `path` (another computer's, say) without making one when it
+// is missing. Throws std::runtime_error with the user's message when it cannot be read or
+// holds no database secret.
+Installation read_installation_file(const std::string& path);
 // A fresh installation with random values (what a new machine gets), among them a
 // random eight-digit service code (see `new_service_code`).
 Installation new_installation();

@@ -43,6 +43,15 @@ bool run_as_extra_copy(const std::function<void()>& copy) {
     return true;
 }
 
+Record extra_copy_by_hand(const std::string& mode, const std::string& db_path,
+                          const std::optional<std::string>& file) {
+    std::optional<std::pair<bool, std::string>> copied;
+    if (!run_as_extra_copy([&] { copied = copy_to_extra_folder_in_background(mode, db_path, file); }))
+        return Record{{"ok", false}, {"text", "başqa əlavə nüsxə hələ yazılır"}};
+    if (!copied) return Record{{"ok", false}, {"text", "baza faylı indi məşğuldur"}};
+    return Record{{"ok", copied->first}, {"text", copied->second}};
+}
+
 void LanServerServices::_extra_backup_async() {
     // Only the computer that holds the database copies it; a LAN till's store is no DataStore.
     auto* db = dynamic_cast<DataStore*>(w_.shop_store());

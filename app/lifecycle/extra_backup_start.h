@@ -6,7 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "store/record.h"
 
 namespace varokan::app {
 
@@ -16,6 +19,13 @@ namespace varokan::app {
 // running. True when a copy was started.
 bool start_extra_copy(const std::string& mode, const std::string& db_path,
                       std::function<void()> done = {});
+
+// The copy into the extra folder made by hand, run on a worker (the busy window's): `file`
+// copied under its own name, or without one a fresh copy of the database `db_path` of
+// edition `mode`, through a connection of its own. {"ok": bool, "text": the copy's path or
+// why there is none}; a copy still running elsewhere makes this one wait for nothing.
+Record extra_copy_by_hand(const std::string& mode, const std::string& db_path,
+                          const std::optional<std::string>& file);
 
 // Runs `copy` here as the one extra copy of the program, unless another is running (then
 // false and nothing runs). For the copy made by hand, on a worker of its own.

@@ -69,7 +69,27 @@ LanServerServices::LanServerServices(MainWindow& window)
               window._schedule("_bonus_web_poll", ms, std::move(fn));
           },
           {},
-          {}}) {}
+          {}}),
+      cloud_(CloudBackupRun::Host{[&window] { return window.shop_store(); },
+                                  [&window](int ms, std::function<void()> fn) {
+                                      window._schedule("_cloud_poll", ms, std::move(fn));
+                                  },
+                                  {},
+                                  {}}),
+      cabinet_(CabinetRun::Host{[&window] { return window.shop_store(); },
+                                [&window](int ms, std::function<void()> fn) {
+                                    window._schedule("_cab_poll", ms, std::move(fn));
+                                },
+                                {},
+                                {}}) {}
+
+void LanServerServices::_cloud_backup(bool force, UploadDone on_done) {
+    cloud_._cloud_backup(force, std::move(on_done));
+}
+
+void LanServerServices::_cabinet_send(bool force, UploadDone on_done) {
+    cabinet_._cabinet_send(force, std::move(on_done));
+}
 
 void LanServerServices::_bonus_web_send(bool force, bool off,
                                         std::function<void(bool, const std::string&)> on_done) {

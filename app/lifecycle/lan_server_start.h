@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/background/bonus_web_publisher.h"
+#include "app/background/cabinet_run.h"
+#include "app/background/cloud_backup_run.h"
 #include "app/lifecycle/window_work_queue.h"
 #include "app/net_services.h"
 #include "net/main_thread_invoker.h"
@@ -59,6 +61,10 @@ class LanServerServices : public NullNetServices {
                          std::function<void(bool, const std::string&)> on_done) override;
     // The copy to the extra backup folder, in the background (extra_backup_start.h).
     void _extra_backup_async() override;
+    // The daily cloud copy and the owner's cabinet upload of this computer's database
+    // (cloud_backup_run.h, cabinet_run.h).
+    void _cloud_backup(bool force, UploadDone on_done) override;
+    void _cabinet_send(bool force, UploadDone on_done) override;
 
     // The running server, or null.
     net::LanServer* server() const { return server_.get(); }
@@ -81,6 +87,8 @@ class LanServerServices : public NullNetServices {
     bool srv_old_told_ = false;    // the older-server notice was shown in this run
     std::unique_ptr<filial::BranchRunner> branches_;
     BonusWebPublisher bonus_web_;
+    CloudBackupRun cloud_;
+    CabinetRun cabinet_;
     void show_band();
     // Runs `stop` on a thread of its own while the window thread serves the work queue.
     void stop_while_serving(const std::function<void()>& stop);

@@ -193,13 +193,7 @@ void MainWindow::_manual_backup() {
     const std::string mode = db->mode(), db_path = db->db_path();
     kits().dialog_kit()._busy_run(
         "Əlavə nüsxə köçürülür",
-        [mode, db_path, file]() -> Record {
-            std::optional<std::pair<bool, std::string>> copied;
-            if (!run_as_extra_copy([&] { copied = copy_to_extra_folder_in_background(mode, db_path, file); }))
-                return Record{{"ok", false}, {"text", "başqa əlavə nüsxə hələ yazılır"}};
-            if (!copied) return Record{{"ok", false}, {"text", "baza faylı indi məşğuldur"}};
-            return Record{{"ok", copied->first}, {"text", copied->second}};
-        },
+        [mode, db_path, file]() -> Record { return extra_copy_by_hand(mode, db_path, file); },
         [this, file](const Record& r) {
             const bool ok = r.contains("ok") && r["ok"].is_boolean() && r["ok"].get<bool>();
             const std::string text = r.contains("err") ? field(r, "err") : field(r, "text");

@@ -19,6 +19,7 @@
 #include "store/clock.h"
 #include "store/demo_store.h"
 #include "tests/app/fake_context.h"
+#include "tests/app/queued_timer.h"
 #include "tests/maker_site/fake_maker_site.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -55,24 +56,11 @@ class BonusWebPublishing : public varokan::testing::StoreTest {
     BonusWebPublisher::Host host() {
         BonusWebPublisher::Host h;
         h.store = [this] { return shop; };
-        h.schedule = [this](int ms, std::function<void()> fn) {
-            delays.push_back(ms);
-            pending.push_back(std::move(fn));
-        };
+        h.schedule = timer.schedule();
         return h;
     }
-    // Runs what the publisher scheduled until nothing is left (the worker's reply comes
-    // from the fake site in well under the time allowed).
-    void settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!pending.empty() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            auto fn = std::move(pending.front());
-            pending.pop_front();
-            fn();
-        }
-        ASSERT_TRUE(pending.empty());
-    }
+    // Runs what the publisher scheduled until nothing is left.
+    void settle() { timer.settle(std::chrono::seconds(20)); }
     void send(BonusWebPublisher& p, bool force = false, bool off = false) {
         p._bonus_web_send(force, off, [this](bool ok, const std::string& text) {
             outcomes.push_back((ok ? "ok|" : "fail|") + text);
@@ -87,8 +75,8 @@ class BonusWebPublishing : public varokan::testing::StoreTest {
     std::string reply = R"({"ok":true,"n":2})";
     int status = 200;
     StoreInterface* shop = nullptr;
-    std::deque<std::function<void()>> pending;
-    std::vector<int> delays;
+    varokan::testing::QueuedTimer timer;
+    std::vector<int>& delays = timer.delays;
     std::vector<std::string> outcomes;
     varokan::testing::FakeContext ctx;
 };

@@ -22,11 +22,11 @@ class FakeNet final : public app::NullNetServices {
 
     void _panel_ping_send() override { work("_panel_ping_send"); }
     void _br_tick_work() override { work("_br_tick_work"); }
-    void _cabinet_send() override { work("_cabinet_send"); }
+    void _cabinet_send(bool, UploadDone) override { work("_cabinet_send"); }
     void _bonus_web_send(bool, bool, std::function<void(bool, const std::string&)>) override {
         work("_bonus_web_send");
     }
-    void _cloud_backup(bool) override { work("_cloud_backup"); }
+    void _cloud_backup(bool, UploadDone) override { work("_cloud_backup"); }
     void _chat_poll() override { work("_chat_poll"); }
     void _server_older_notice() override { work("_server_older_notice"); }
     void _extra_backup_async() override { work("_extra_backup_async"); }

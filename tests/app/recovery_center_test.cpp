@@ -241,7 +241,6 @@ TEST_F(CentreOverScript, SiteCopiesAreListedDownloadedAndInstalled) {
     RecoveryCenter* c = find_recovery_centre(*window);
     ASSERT_NE(c, nullptr);
     EXPECT_FALSE(loop::screenshot("recovery_center_site_copies", "").empty());
-    const fs::path dest = fs::temp_directory_path() / "Baza saytdan 2026-12-15.db";
     // A failed download shows its reason and installs nothing.
     download_error = "Fayl zədəli gəldi (SHA-256 uyğun deyil)";
     static_cast<ui::Button*>(c->cloud_buttons()[0])->invoke();
@@ -254,9 +253,15 @@ TEST_F(CentreOverScript, SiteCopiesAreListedDownloadedAndInstalled) {
     static_cast<ui::Button*>(c->cloud_buttons()[0])->invoke();
     EXPECT_TRUE(c->run(recovered));
     EXPECT_EQ(recovered, "Sayt: 2026-12-15");
-    EXPECT_EQ(installs, (std::vector<std::string>{"market:" + dest.string()}));
+    // The download waited in a private folder of its own in the temporary folder, never under
+    // a name another user could guess there, and went with that folder.
+    ASSERT_EQ(installs.size(), 1u);
+    const fs::path dest = installs[0].substr(std::string("market:").size());
+    EXPECT_EQ(dest.filename(), "Baza saytdan 2026-12-15.db");
+    EXPECT_EQ(dest.parent_path().parent_path(), fs::temp_directory_path());
+    EXPECT_EQ(dest.parent_path().filename().string().rfind("vr_site_copy_", 0), 0u);
     EXPECT_EQ(dialogs.questions.back(), "Bərpa|Sayt: 2026-12-15\n\nBu nüsxə əsas baza kimi qoyulsun?");
-    EXPECT_FALSE(fs::exists(dest));
+    EXPECT_FALSE(fs::exists(dest.parent_path()));
 }
 
 TEST(RecoveryLastSale, ReadsOnlyADateAndTime) {

@@ -5,9 +5,11 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/background/site_copy_file.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/recovery/foreign_copy_step.h"
 #include "app/screens/recovery/recovery_look.h"
 #include "net/cloud_backup.h"
 #include "net/client_link.h"
@@ -74,6 +76,7 @@ RecoveryCenterContext real_recovery_context(Dialogs& dialogs) {
                                 text_of(member(f, "sha")),
                                 static_cast<int64_t>(number_of(member(f, "size"))));
         },
+        pick_installation_file,
     };
 }
 
@@ -186,24 +189,35 @@ void RecoveryCenter::install(const std::optional<std::string>& src, const std::s
     if (!confirmed && !ask.ask_yes_no("Bərpa", label + "\n\nBu nüsxə əsas baza kimi qoyulsun?"))
         return;
     const std::optional<std::string> err = ctx_.install(mode_, src);
-    if (!cleanup.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(cleanup, ec);  // a download's file goes whatever the outcome
-    }
+    drop_site_copy(cleanup);  // a download's file goes whatever the outcome
     if (err) return fail("✗ " + *err);
     out_->ok = true;
     out_->label = label;
     release_and_destroy();
 }
 
+std::string RecoveryCenter::opened_elsewhere(const std::string& path, const std::string& unreadable) {
+    ForeignCopyStep step{ctx_.dialogs.over(this), ctx_.pick_installation};
+    std::string err;
+    const std::string opened = open_foreign_copy(step, path, err);
+    if (opened.empty()) fail("✗ " + (err.empty() ? unreadable : err));
+    return opened;
+}
+
 void RecoveryCenter::pick() {
     const std::string path = ctx_.pick_file(this);
     if (path.empty()) return;
-    const Record info = ctx_.backup_info(path);
-    if (info.is_null()) return fail("✗ Bu fayl Varokan bazası deyil və ya oxunmur");
-    install(path,
+    Record info = ctx_.backup_info(path);
+    std::string src = path, cleanup;
+    if (info.is_null()) {
+        // Another installation's copy is put in place only as the copy that opened here.
+        src = cleanup = opened_elsewhere(path, "Bu fayl Varokan bazası deyil və ya oxunmur");
+        if (src.empty()) return;
+        info = ctx_.backup_info(src);
+    }
+    install(src,
             path + "\nDükan: " + shop_or_dash(info) + ", son satış: " + recovery_last_sale(info),
-            false);
+            false, cleanup);
 }
 
 void RecoveryCenter::fresh() {

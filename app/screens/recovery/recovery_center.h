@@ -43,6 +43,9 @@ struct RecoveryCenterContext {
     std::function<std::vector<Record>(const std::string& mode)> cloud_list;
     std::function<void(const std::string& mode, const Record& file, const std::string& dest)>
         cloud_download;
+    // The installation file of the computer a copy came from, "" when cancelled: a copy
+    // made under another installation opens with it (foreign_copy_step.h).
+    std::function<std::string()> pick_installation;
 };
 
 // The context of the real world: the functions of recovery.h, the Tk file chooser and
@@ -105,6 +108,10 @@ class RecoveryCenter : public ui::Toplevel {
     void site_download(const Record& file);
     void site_downloaded(const std::string& err, const std::string& dest, const std::string& day);
     void fail(const std::string& text);
+    // `path`, unreadable here, opened as another installation's copy: the path of its copy
+    // under this installation's key, or "" with the failure shown (`unreadable` when the
+    // file is no such copy or the user declined).
+    std::string opened_elsewhere(const std::string& path, const std::string& unreadable);
 };
 
 }  // namespace varokan::app

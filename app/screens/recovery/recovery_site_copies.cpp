@@ -1,12 +1,10 @@
 // The recovery centre's site copies: the list of this computer's cloud copies and the
 // download of one of them, each on a worker thread, its answer picked up by a timer of the
 // event loop (not of the window, which may be gone by then: the answer is dropped).
-#include <filesystem>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 
+#include "app/background/site_copy_file.h"
+#include "app/background/worker_answer.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/recovery/recovery_center.h"
 #include "app/screens/recovery/recovery_look.h"
@@ -16,7 +14,6 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
-#include "ui/tcl.h"
 
 namespace varokan::app {
 
@@ -25,50 +22,6 @@ namespace {
 constexpr int LIST_POLL_MS = 500;
 constexpr int DOWNLOAD_POLL_MS = 400;
 constexpr size_t ERROR_CHARS = 200;
-
-// One worker's answer: its value, or its error text.
-template <class T>
-struct Answer {
-    std::mutex m;
-    std::optional<T> value;
-    std::optional<std::string> err;
-    bool ready() {
-        std::lock_guard<std::mutex> l(m);
-        return value || err;
-    }
-};
-
-// Hands the worker's answer to `done` once it is there, looking again every `ms`.
-template <class T>
-void poll_answer(std::shared_ptr<Answer<T>> answer,
-                 std::function<void(const std::string&, const T&)> done, int ms) {
-    if (!answer->ready()) {
-        ui::Tk::get().after(ms, [answer, done, ms] { poll_answer(answer, done, ms); });
-        return;
-    }
-    if (answer->err) return done(*answer->err, T{});
-    done("", *answer->value);
-}
-
-// Runs `work` on a detached thread and, on the window thread, `done` with its error ("" when
-// it succeeded) and value once it has answered, checked every `ms`.
-template <class T>
-void on_worker(std::function<T()> work, std::function<void(const std::string&, const T&)> done,
-               int ms) {
-    auto answer = std::make_shared<Answer<T>>();
-    std::thread([answer, work = std::move(work)] {
-        try {
-            T v = work();
-            std::lock_guard<std::mutex> l(answer->m);
-            answer->value = std::move(v);
-        } catch (const std::exception& e) {
-            const std::string why = cut_chars(e.what(), ERROR_CHARS);
-            std::lock_guard<std::mutex> l(answer->m);
-            answer->err = why.empty() ? "naməlum xəta" : why;
-        }
-    }).detach();
-    ui::Tk::get().after(ms, [answer, done = std::move(done), ms] { poll_answer(answer, done, ms); });
-}
 
 std::string size_mb(const Record& size) {
     char buf[32];
@@ -93,7 +46,7 @@ void RecoveryCenter::list_site_copies() {
         [this, alive = alive_](const std::string& err, const std::vector<Record>& files) {
             if (*alive) show_site_copies(err, files);
         },
-        LIST_POLL_MS);
+        LIST_POLL_MS, ERROR_CHARS);
 }
 
 void RecoveryCenter::show_site_copies(const std::string& err, const std::vector<Record>& files) {
@@ -127,27 +80,32 @@ void RecoveryCenter::show_site_copies(const std::string& err, const std::vector<
 
 void RecoveryCenter::site_download(const Record& file) {
     const std::string day = text_of(member(file, "day"));
-    const std::string dest =
-        (std::filesystem::temp_directory_path() / ("Baza saytdan " + day + ".db")).string();
     msg_->configure(Record{{"text", "Saytdan endirilir (" + day + ")…"}, {"text_color", recovery_look::MUT}});
     auto download = ctx_.cloud_download;
-    on_worker<bool>(
-        [download, mode = mode_, file, dest] {
-            download(mode, file, dest);
-            return true;
+    on_worker<std::string>(
+        [download, mode = mode_, file, day] {
+            return download_site_copy(day, [&](const std::string& dest) { download(mode, file, dest); });
         },
-        [this, alive = alive_, dest, day](const std::string& err, const bool&) {
-            if (*alive) site_downloaded(err, dest, day);
+        [this, alive = alive_, day](const std::string& err, const std::string& dest) {
+            // A download that comes after the window has gone is not left lying about.
+            if (!*alive) return drop_site_copy(dest);
+            site_downloaded(err, dest, day);
         },
-        DOWNLOAD_POLL_MS);
+        DOWNLOAD_POLL_MS, ERROR_CHARS);
 }
 
 void RecoveryCenter::site_downloaded(const std::string& err, const std::string& dest,
                                      const std::string& day) {
     if (!err.empty()) return fail("✗ " + err);
-    if (ctx_.backup_info(dest).is_null()) return fail("✗ Endirilən fayl oxunmadı");
+    std::string src = dest;
+    if (ctx_.backup_info(dest).is_null()) {
+        // A lost computer's copy, made under its own installation's key.
+        src = opened_elsewhere(dest, "Endirilən fayl oxunmadı");
+        drop_site_copy(dest);
+        if (src.empty()) return;
+    }
     msg_->configure(Record{{"text", ""}});
-    install(dest, "Sayt: " + day, false, dest);
+    install(src, "Sayt: " + day, false, src);
 }
 
 }  // namespace varokan::app

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/cash_desk/cash_desk.h"
+#include "app/screens/settings/backups/backups_page.h"
 #include "app/screens/settings/business/business_page.h"
 #include "app/screens/settings/label/label_page.h"
 #include "app/screens/settings/look/look_page.h"
@@ -41,6 +42,7 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
         {"receipt", settings_page<ReceiptPage>()},
         {"label", settings_page<LabelPage>()},
         {"wa", settings_page<MessagingPage>()},
+        {"backup", settings_page<BackupsPage>()},
     };
 }
 
