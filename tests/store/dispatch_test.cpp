@@ -70,6 +70,8 @@ const std::string ADMIN_ONLY[] = {
     // a customer's account: limit, opening debt, bonus balance, deleting a payment
     "set_customer_credit_limit", "set_customer_opening_debt", "set_customer_bonus",
     "delete_customer_payment",
+    // the phone till's paired phones and PINs, as a LAN client's settings page reaches them
+    "mobile_devices", "mobile_remove_device", "mobile_rename_device", "set_mobile_pin", "mobile_pin_set",
 };
 
 }  // namespace
