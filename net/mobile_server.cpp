@@ -116,7 +116,13 @@ const std::vector<std::pair<std::string, MobileServer::Route>>& MobileServer::ro
     static const std::vector<std::pair<std::string, Route>> table = {
         {"/api/info", &MobileServer::api_info},     {"/api/pair", &MobileServer::api_pair},
         {"/api/hello", &MobileServer::api_hello},   {"/api/login", &MobileServer::api_login},
-        {"/api/logout", &MobileServer::api_logout},
+        {"/api/logout", &MobileServer::api_logout}, {"/api/products", &MobileServer::api_products},
+        {"/api/scan", &MobileServer::api_scan},     {"/api/customers", &MobileServer::api_customers},
+        {"/api/sale", &MobileServer::api_sale},     {"/api/print", &MobileServer::api_print},
+        {"/api/reprint", &MobileServer::api_reprint}, {"/api/receipt", &MobileServer::api_receipt},
+        {"/api/suppliers", &MobileServer::api_suppliers}, {"/api/product_new", &MobileServer::api_product_new},
+        {"/api/units", &MobileServer::api_units},   {"/api/stockout", &MobileServer::api_stockout},
+        {"/api/ret_find", &MobileServer::api_ret_find}, {"/api/ret_do", &MobileServer::api_ret_do},
     };
     return table;
 }
