@@ -62,16 +62,15 @@ double line_number(const Record& v, double otherwise) {
 // leaves out is the product's own, kept to 4 decimals as the average cost is.
 Record receipt_items(StoreInterface& store, const Record& lines, bool may_price) {
     if (!lines.is_null() && !lines.is_array()) throw ValidationError("Qaimədə say yazılmış mal yoxdur");
-    const ProductList list = store.products();
-    std::map<std::string, const Record*> by_id;
-    for (const Record& p : *list) by_id.emplace(field(p, "id"), &p);
+    const PhoneProducts products(store);
     std::set<std::string> taken;
     Record items = Record::array();
     for (const Record& line : lines.is_array() ? lines : Record::array()) {
         if (!line.is_object()) continue;
-        const auto found = by_id.find(text_of(member(line, "id")));
-        if (found == by_id.end() || !taken.insert(found->first).second) continue;
-        const Record& p = *found->second;
+        const std::string id = text_of(member(line, "id"));
+        const Record* found = products.find(id);
+        if (!found || !taken.insert(id).second) continue;
+        const Record& p = *found;
         const double qty = py_round(line_number(member(line, "qty"), 0), 3);
         const double cost = py_round(line_number(member(line, "cost"), number_of(member(p, "cost"))), 4);
         std::optional<double> price;
@@ -80,7 +79,7 @@ Record receipt_items(StoreInterface& store, const Record& lines, bool may_price)
             throw ValidationError(field(p, "name") + ": rəqəmləri düzgün yazın");
         if (!(qty > 0)) continue;
         if (price && std::fabs(*price - number_of(member(p, "price"))) < 0.005) price.reset();
-        Record item{{"product_id", found->first},
+        Record item{{"product_id", id},
                     {"quantity", qty},
                     {"cost", cost},
                     {"sale_price", price ? Record(*price) : Record()}};

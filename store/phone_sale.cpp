@@ -24,13 +24,6 @@ constexpr const char* STALE_CART = "Səbətdə tapılmayan mal var — siyahın�
 constexpr size_t SALE_IMEIS = 50;
 constexpr size_t SALE_IMEI_CHARS = 20;
 
-// The product list by id, built once per sale from the store's active products.
-std::map<std::string, const Record*> products_by_id(const Records& products) {
-    std::map<std::string, const Record*> out;
-    for (const Record& p : products) out.emplace(field(p, "id"), &p);
-    return out;
-}
-
 // What the shop prices with: the promotion percent (when its switch is on) and the category
 // rules, read once per sale.
 struct ShopRules {
@@ -58,22 +51,22 @@ std::string stock_short_text(StoreInterface& store, const Record& product, doubl
 // quantity that rounds to none) and a quantity beyond the stock unless that may go negative.
 Record cart_of(StoreInterface& store, const Record& lines, bool may_go_negative) {
     if (!lines.is_null() && !lines.is_array()) throw ValidationError(STALE_CART);
-    const ProductList list = store.products();
-    const auto by_id = products_by_id(*list);
+    const PhoneProducts products(store);
     const ShopRules rules = shop_rules(store);
     const bool floor_stock = warehouse_on(store);
     std::map<std::string, double> demanded;
     Record cart = Record::array();
     for (const Record& line : lines.is_array() ? lines : Record::array()) {
         if (!line.is_object()) throw ValidationError(STALE_CART);
-        const auto found = by_id.find(text_of(member(line, "id")));
+        const std::string id = text_of(member(line, "id"));
+        const Record* found = products.find(id);
         double qty = py_round(phone_number(member(line, "qty")), 3);
-        if (found == by_id.end() || !(qty > 0)) throw ValidationError(STALE_CART);
-        const Record& product = *found->second;
+        if (!found || !(qty > 0)) throw ValidationError(STALE_CART);
+        const Record& product = *found;
         if (!truth_of(member(product, "weighed"))) qty = py_round(qty, 0);
         // A piece quantity of a half or less would be recorded as a line of nothing.
         if (!(qty > 0)) throw ValidationError(STALE_CART);
-        const double want = demanded[found->first] += qty;
+        const double want = demanded[id] += qty;
         const double on_hand = floor_stock ? store_qty(product) : number_of(member(product, "stock"));
         if (want > on_hand + 1e-9 && !may_go_negative)
             throw ValidationError(stock_short_text(store, product, on_hand));
@@ -101,8 +94,12 @@ std::string one_line(std::string text) {
 }
 
 // The customer bonus the sale earns: bonus-eligible lines only, no bonus ever paid with.
-double bonus_earned(StoreInterface& store, const Records& items, const Record& totals, bool has_customer) {
-    const Record lines = bonus::bonus_lines(Record(items), Record(*store.products()));
+double bonus_earned(StoreInterface& store, const Record& cart, const Records& items, const Record& totals,
+                    bool has_customer) {
+    // The products of the cart alone: the lines name no other.
+    Record products = Record::array();
+    for (const Record& line : cart) products.push_back(line["product"]);
+    const Record lines = bonus::bonus_lines(Record(items), products);
     double base = 0.0;
     for (const Record& line : lines)
         if (truth_of(member(line, "elig")) || member(line, "elig").is_null()) base += number_of(member(line, "net"));
@@ -141,6 +138,18 @@ void add_change(Record& stored, const PhoneSaleRequest& sale) {
 }
 
 }  // namespace
+
+PhoneProducts::PhoneProducts(StoreInterface& store)
+    : list_(store.products()), own_(dynamic_cast<const DataStore*>(&store)) {
+    if (own_) return;
+    for (const Record& p : *list_) by_id_.emplace(field(p, "id"), &p);
+}
+
+const Record* PhoneProducts::find(const std::string& id) const {
+    if (own_) return own_->product_by_id(id);
+    const auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : it->second;
+}
 
 bool phone_given(const Record& v) {
     return !v.is_null() && !(v.is_string() && v.get_ref<const std::string&>().empty());
@@ -221,7 +230,7 @@ Record mobile_sale(StoreInterface& store, const PhoneSaleRequest& sale) {
                  // kept on the sale as the till keeps it: receipts and the debt list name it
                  {"customer_name", customer.is_object() ? member(customer, "name") : Record()},
                  {"bonus_used", 0.0},
-                 {"bonus_earned", bonus_earned(store, items, totals, customer.is_object())},
+                 {"bonus_earned", bonus_earned(store, cart, items, totals, customer.is_object())},
                  {"cashier_bonus", 0.0},
                  {"seller", ""},
                  {"terminal", offline ? sale.terminal + " (oflayn)" : sale.terminal},

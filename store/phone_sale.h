@@ -11,6 +11,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,7 @@
 
 namespace varokan {
 
+class DataStore;
 class StoreInterface;
 
 // What the phone sent with one sale; the user is the phone session's, never the phone's word.
@@ -53,6 +56,20 @@ void phone_store_step(StoreInterface& store, const std::function<void()>& step);
 // The phone user's open shift, opened now with no opening cash when the user has none: a
 // seller's sales and returns go into the seller's own shift.
 Record phone_user_shift(StoreInterface& store, const Record& user);
+
+// The store's active products by id for one phone step: the database store's own index,
+// else a map made once from the product list.
+class PhoneProducts {
+  public:
+    explicit PhoneProducts(StoreInterface& store);
+    // The product, or null when no active product has that id.
+    const Record* find(const std::string& id) const;
+
+  private:
+    std::shared_ptr<const Records> list_;
+    const DataStore* own_ = nullptr;
+    std::map<std::string, const Record*> by_id_;
+};
 
 // Whether the phone sent a value: not nothing and not an empty text.
 bool phone_given(const Record& v);
