@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "bench_run.h"
@@ -165,6 +168,52 @@ void BM_HttpEchoCatalogueBytes(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(phones().post_text("/x", "{}", phones().echo_port));
 }
 
+// Ten phones selling at once, each on its own kept connection: the 99th percentile over every
+// sale of every phone, beside one phone alone, and beside the window thread's own work for
+// ten sales in a row (the floor: sales are booked one after another on the window thread).
+double g_p99_one = 0, g_p99_ten = 0;
+
+void BM_PhonesSellingAtOnce(benchmark::State& state) {
+    const int phones_n = static_cast<int>(state.range(0));
+    constexpr int SALES_EACH = 40;
+    std::vector<Record> devices;
+    for (int i = 0; i < phones_n; ++i) {
+        const std::string dev = field(phones().post("/api/pair", {{"code", "135790"}}), "dev");
+        const Record in = phones().post("/api/login", {{"dev", dev}, {"username", "bench"}, {"pin", "2468"}});
+        devices.push_back(Record{{"dev", dev}, {"token", field(in, "token")}});
+    }
+    std::vector<double> all_ms;
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::vector<std::thread> threads;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const Record& phone : devices)
+            threads.emplace_back([&, phone] {
+                httplib::Client c("127.0.0.1", phones().server->port());
+                c.set_keep_alive(true);
+                c.set_tcp_nodelay(true);
+                c.set_read_timeout(120);
+                Record body{{"lines", phones().sale_lines()}, {"method", "Kart"}};
+                for (auto& [k, v] : phone.items()) body[k] = v;
+                const std::string text = body.dump();
+                std::vector<double> mine;
+                for (int i = 0; i < SALES_EACH; ++i) {
+                    const auto s = std::chrono::steady_clock::now();
+                    c.Post("/api/sale", text, "application/json");
+                    mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count());
+                }
+                std::lock_guard lock(mutex);
+                all_ms.insert(all_ms.end(), mine.begin(), mine.end());
+            });
+        for (auto& t : threads) t.join();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(all_ms.begin(), all_ms.end());
+    const double p99 = all_ms.empty() ? 0 : all_ms[all_ms.size() * 99 / 100];
+    state.counters["p99_ms"] = p99;
+    (phones_n == 1 ? g_p99_one : g_p99_ten) = p99;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,9 +227,13 @@ int main(int argc, char** argv) {
              {"BM_HttpEchoCatalogueBytes", BM_HttpEchoCatalogueBytes},
              {"BM_PhoneCatalogueSameVersion", BM_PhoneCatalogueSameVersion}})
         bench::in_ms(name, fn);
+    bench::in_ms("BM_PhonesSellingAtOnce", BM_PhonesSellingAtOnce)->Arg(1)->Arg(10)->Iterations(1)->UseManualTime();
     const bench::MeanReporter& reporter = run.run();
     bench::print_against_floors(reporter, {{"BM_PhoneSale10Lines", "BM_InProcessAddSale10Lines"},
                                            {"BM_PhoneCatalogue50k", "BM_CatalogueSqlJson"},
                                            {"BM_PhoneCatalogue50k", "BM_HttpEchoCatalogueBytes"}});
+    std::printf("a phone sale from 1 phone: p99 %.2f ms; from 10 phones at once: p99 %.2f ms; "
+                "floor (the window thread's own work for 10 sales) %.2f ms\n",
+                g_p99_one, g_p99_ten, reporter.ms("BM_InProcessAddSale10Lines") * 10);
     return 0;
 }

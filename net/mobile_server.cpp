@@ -14,6 +14,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/phone_devices.h"
+#include "store/phone_receipt.h"
 #include "store/pricing.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -394,7 +395,7 @@ Record MobileServer::login_flags(const Record& user) {
                   {"recv", mobile_can_receive(store_, username)},
                   {"price_edit", mobile_can_price(store_, username)},
                   {"wh", warehouse_on(store_)},
-                  {"units", Record::array({"ədəd", "kq", "litr", "metr"})}};
+                  {"units", Record(MOBILE_UNITS)}};
 }
 
 Record MobileServer::api_logout(const Record& req, const std::string&) {

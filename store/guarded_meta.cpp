@@ -63,6 +63,11 @@ constexpr std::array<std::string_view, 3> RS_ADMIN_KEYS = {"rs_target_fc", "rs_s
 // menu sets it.
 constexpr std::array<std::string_view, 1> GIFT_ADMIN_KEYS = {"gift_expiry_months"};
 
+// The phone till's receipts by the phones' own invoice ids, written only where the phone till
+// runs: a client that wrote one could make a phone's next invoice answer as already posted.
+constexpr std::string_view PHONE_RECEIPTS_KEY = "mrecv_ids";
+constexpr std::string_view PHONE_RECEIPT_START = "mrecv:";
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -104,7 +109,7 @@ bool is_admin_written_meta_key(const std::string& key) {
     return is_secret_meta_key(key) || listed(key, ADMIN_WRITTEN_KEYS) ||
            listed(key, TILL_RULE_KEYS) || is_shop_look_meta_key(key) ||
            listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS) ||
-           listed(key, GIFT_ADMIN_KEYS);
+           listed(key, GIFT_ADMIN_KEYS) || key == PHONE_RECEIPTS_KEY || key.rfind(PHONE_RECEIPT_START, 0) == 0;
 }
 
 }  // namespace varokan

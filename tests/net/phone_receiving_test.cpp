@@ -4,6 +4,7 @@
 // user into the phone user's shift.
 #include <gtest/gtest.h>
 
+#include "store/clock.h"
 #include "store/phone_receipt.h"
 #include "tests/net/mobile_server_fixture.h"
 
@@ -61,6 +62,22 @@ TEST_F(PhoneGoods, AReceiptIsPostedOncePerClientIdAndKeepsTheCostAsStored) {
     EXPECT_EQ(receipt["note"], "2 qutu əzik  [Telefon 1]");
     EXPECT_EQ(receipt["username"], "oper1");
 
+    // An invoice from the phone's offline queue is marked with the time it was entered.
+    const TimePoint entered = local_time(2026, 3, 5, 9, 7) ;
+    set_fake_now(entered + std::chrono::hours(2));
+    Record offline = body;
+    offline["rid"] = "offline1";
+    offline["note"] = "";
+    offline["offline_at"] = iso_seconds(entered);
+    const MobileReply queued = send(phone, "/api/receipt", offline);
+    set_fake_now(std::nullopt);
+    ASSERT_EQ(field(queued.body, "error"), "") << queued.body;
+    EXPECT_EQ(number_of(on_window([&] {
+                  return store->conn().query_one("SELECT COUNT(*) AS n FROM receipts WHERE note = ?",
+                                                 {"(oflayn 05.03 09:07)  [Telefon 1]"})["n"];
+              })),
+              1);
+
     // Fifty other invoices later the phone's late resend still returns the same receipt.
     on_window([&] {
         for (int i = 0; i < 51; ++i) {
@@ -75,8 +92,8 @@ TEST_F(PhoneGoods, AReceiptIsPostedOncePerClientIdAndKeepsTheCostAsStored) {
     });
     const MobileReply late = send(phone, "/api/receipt", body);
     EXPECT_EQ(late.body["id"], first.body["id"]) << late.body;
-    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM receipts"), 52);
-    EXPECT_DOUBLE_EQ(number_of(product_row(tea_id)["stock"]), 10);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM receipts"), 53);
+    EXPECT_DOUBLE_EQ(number_of(product_row(tea_id)["stock"]), 16);
 }
 
 TEST_F(PhoneGoods, RefusedReceiptsAndProductsWriteNothing) {

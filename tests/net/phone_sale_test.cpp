@@ -185,6 +185,31 @@ TEST_F(PhoneSale, AnOfflineSaleKeepsItsTimeGoesShortOfStockAndIsAudited) {
     EXPECT_EQ(audit_of("Mobil oflayn satış").size(), 1u);
 }
 
+TEST_F(PhoneSale, CustomersAreFoundByNameOrPhoneAndCarryTheirDebt) {
+    const Record phone = phone_as("kassa1", "1111");
+    ASSERT_EQ(field(sell(phone, sale(Record::array({line(tea_id, 2)}), "Nisyə", {{"customer_id", customer_id}})).body,
+                    "error"),
+              "");
+    // a wholesale buyer needs no phone
+    on_window([&] { return store->add_customer("Orxan Vəliyev", "", "", 1); });
+    auto find = [&](const Record& q) {
+        Record req{{"q", q}};
+        for (auto& [k, v] : phone.items()) req[k] = v;
+        return post("/api/customers", req).body;
+    };
+    const Record by_name = find("aynur");
+    ASSERT_EQ(by_name.size(), 1u) << by_name;
+    EXPECT_EQ(by_name[0]["phone"], "0501234567");
+    EXPECT_EQ(by_name[0]["debt"], 5.0) << "the credit sale's debt";
+    EXPECT_EQ(find("123 45").size(), 1u) << "by the digits of the phone";
+    EXPECT_EQ(find("").size(), 2u);
+    const Record no_phone = find("orxan");
+    ASSERT_EQ(no_phone.size(), 1u);
+    EXPECT_EQ(no_phone[0]["phone"], "");
+    // A long text is searched as its first 40 characters.
+    EXPECT_EQ(find("Aynur" + std::string(45, ' ') + "x").size(), 1u);
+}
+
 // The receipt parts and the printer come from the window; the routes pick the width, pass the
 // printer's own message on and ask the window to refresh after each sale.
 TEST_F(PhoneSale, ReceiptsArePrintedAndRebuiltThroughTheWindow) {

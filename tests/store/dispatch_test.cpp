@@ -339,6 +339,9 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"shop_logo", true, false},
         {"gift_expiry_months", true, false},
         {"dashboard_note", true, true},   {"pf_", true, true},  // only names after the prefix
+        // the phone till's receipts by the phones' invoice ids
+        {"mrecv_ids", true, false},       {"mrecv:inv0001", true, false},
+        {"mrecvx", true, true},
     };
     for (const char* kind : {"return", "cartdel", "credit"})
         for (const char* end : {"_code_hash", "_fail_count", "_lock_until"})
