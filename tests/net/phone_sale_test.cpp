@@ -145,6 +145,22 @@ TEST_F(PhoneSale, QuantitiesAreRoundedAsTheProductIsSold) {
     EXPECT_DOUBLE_EQ(number_of(items[1]["quantity"]), 0.346);
 }
 
+// A credit sale the store refuses at its limit leaves nothing behind, not even the seller's
+// shift that the sale would have opened.
+TEST_F(PhoneSale, ACreditSaleOverTheLimitOpensNoShift) {
+    const std::string limited = text_of(on_window([&] {
+        const Record id = store->add_customer("Limitli Alıcı", "0559998877");
+        store->set_customer_credit_limit(id, 1);
+        return id;
+    }));
+    const Record phone = phone_as("oper1", "3333");
+    const MobileReply r = sell(phone, sale(Record::array({line(tea_id, 2)}), "Nisyə", {{"customer_id", limited}}));
+    EXPECT_NE(field(r.body, "error").find("borc limiti"), std::string::npos) << r.body;
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM sales"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) AS n FROM shifts"), 0);
+    EXPECT_DOUBLE_EQ(stock_of(tea_id), 4);
+}
+
 TEST_F(PhoneSale, ACreditSaleNeedsTheCodeAndIsAuditedUnderThePhoneUser) {
     on_window([&] { return store->set_pos_code("credit", "4321"); });
     const Record phone = phone_as("oper1", "3333");
