@@ -8,6 +8,7 @@
 #include "net/login_panel_reads.h"
 #include "net/replay_user.h"
 #include "net/tagged_json.h"
+#include "store/actor_scope.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/digest.h"
@@ -49,30 +50,6 @@ int64_t count_of(const Record& v) {
     }
     throw ValidationError("Yanlış məlumat: say gözlənilir");
 }
-
-// Puts the store's actor to the session's user while one operation runs, and back after.
-class ActorScope {
-  public:
-    ActorScope(StoreInterface& store, const SessionUser& user) : store_(store) {
-        if (auto* own = dynamic_cast<DataStore*>(&store)) {
-            username_ = own->actor_username();
-            full_name_ = own->actor_full_name();
-        }
-        store_.set_actor(user.caller.username, user.full_name);
-    }
-    ~ActorScope() {
-        try {
-            store_.set_actor(username_, full_name_);
-        } catch (...) {
-        }
-    }
-    ActorScope(const ActorScope&) = delete;
-    ActorScope& operator=(const ActorScope&) = delete;
-
-  private:
-    StoreInterface& store_;
-    std::string username_, full_name_;
-};
 
 bool has_param(const ops::OpSpec& op, const char* name) {
     for (const auto& p : op.params)
@@ -224,7 +201,7 @@ Record LanDispatcher::call(const Record& req, const SessionUser& user) {
     if (args.is_array()) carry_import_file(name, req, args, kwargs);
     const std::unique_ptr<PrivateFolder> export_folder = args.is_array() ? export_place(name, args) : nullptr;
     staff_.before_call(store_, name, args, kwargs, user.device);
-    ActorScope actor(store_, user);
+    ActorScope actor(store_, user.caller.username, user.full_name);
     const ReplayedReturnCode return_code(store_, user.caller, member(req, "by"));
     Record result = call_operation(store_, user.caller, name, args, kwargs);
     staff_.after_call(name, args, kwargs, result, user.device);

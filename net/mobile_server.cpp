@@ -14,6 +14,7 @@
 #include "store/editions.h"
 #include "store/errors.h"
 #include "store/phone_devices.h"
+#include "store/phone_receipt.h"
 #include "store/pricing.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -116,7 +117,13 @@ const std::vector<std::pair<std::string, MobileServer::Route>>& MobileServer::ro
     static const std::vector<std::pair<std::string, Route>> table = {
         {"/api/info", &MobileServer::api_info},     {"/api/pair", &MobileServer::api_pair},
         {"/api/hello", &MobileServer::api_hello},   {"/api/login", &MobileServer::api_login},
-        {"/api/logout", &MobileServer::api_logout},
+        {"/api/logout", &MobileServer::api_logout}, {"/api/products", &MobileServer::api_products},
+        {"/api/scan", &MobileServer::api_scan},     {"/api/customers", &MobileServer::api_customers},
+        {"/api/sale", &MobileServer::api_sale},     {"/api/print", &MobileServer::api_print},
+        {"/api/reprint", &MobileServer::api_reprint}, {"/api/receipt", &MobileServer::api_receipt},
+        {"/api/suppliers", &MobileServer::api_suppliers}, {"/api/product_new", &MobileServer::api_product_new},
+        {"/api/units", &MobileServer::api_units},   {"/api/stockout", &MobileServer::api_stockout},
+        {"/api/ret_find", &MobileServer::api_ret_find}, {"/api/ret_do", &MobileServer::api_ret_do},
     };
     return table;
 }
@@ -388,7 +395,7 @@ Record MobileServer::login_flags(const Record& user) {
                   {"recv", mobile_can_receive(store_, username)},
                   {"price_edit", mobile_can_price(store_, username)},
                   {"wh", warehouse_on(store_)},
-                  {"units", Record::array({"ədəd", "kq", "litr", "metr"})}};
+                  {"units", Record(MOBILE_UNITS)}};
 }
 
 Record MobileServer::api_logout(const Record& req, const std::string&) {

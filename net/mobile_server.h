@@ -65,6 +65,23 @@ struct MobileSession {
     double exp = 0;
 };
 
+// What the phone till asks of the main window, each on the window thread unless said
+// otherwise; an unset one does nothing (a server without a window, as in tests).
+struct MobileTillHooks {
+    // The phone receipt of a stored sale for 32 or 48 columns: {"escpos": Base64, "text"},
+    // each part only when it could be built.
+    std::function<Record(const Record& sale, int cols)> receipt_payload;
+    // Prints a stored sale on this computer's receipt printer, with the cash given (or
+    // nothing); raises with the printer's message.
+    std::function<void(const Record& sale, const Record& given)> print_receipt;
+    // Called on a request thread after a phone sale: asks the window to refresh its till
+    // line at its next turn, through the window's own queue, never by touching Tk here.
+    std::function<void()> after_sale;
+    // Whether this computer sends sales to a fiscal register now: phone returns are then
+    // refused, to be made at the cash desk.
+    std::function<bool()> fiscal_on;
+};
+
 // The status and JSON body of one POST reply.
 struct MobileReply {
     int status = 200;
@@ -112,6 +129,24 @@ class MobileServer {
     Record api_hello(const Record& req, const std::string& ip);
     Record api_login(const Record& req, const std::string& ip);
     Record api_logout(const Record& req, const std::string& ip);
+    Record api_products(const Record& req, const std::string& ip);
+    Record api_scan(const Record& req, const std::string& ip);
+    Record api_customers(const Record& req, const std::string& ip);
+    Record api_sale(const Record& req, const std::string& ip);
+    Record api_print(const Record& req, const std::string& ip);
+    Record api_reprint(const Record& req, const std::string& ip);
+    Record api_receipt(const Record& req, const std::string& ip);
+    Record api_suppliers(const Record& req, const std::string& ip);
+    Record api_product_new(const Record& req, const std::string& ip);
+    Record api_units(const Record& req, const std::string& ip);
+    Record api_stockout(const Record& req, const std::string& ip);
+    Record api_ret_find(const Record& req, const std::string& ip);
+    Record api_ret_do(const Record& req, const std::string& ip);
+
+    // The phone's own sale id as the store may keep it: its letters and digits, at most 12;
+    // empty when none is left.
+    static std::string clean_sale_id(const Record& given);
+    void set_hooks(MobileTillHooks hooks) { hooks_ = std::move(hooks); }
 
     void set_clock(Clock clock) { clock_ = std::move(clock); }
     // Local date-time of each device's last accepted request, as text.
@@ -136,7 +171,12 @@ class MobileServer {
     std::map<std::string, std::vector<double>> pair_fail_;
     std::map<std::string, double> last_seen_;     // epoch seconds by device id
 
+    MobileTillHooks hooks_;
+
     double now() const { return clock_(); }
+    void _after_sale();
+    void _ret_allowed();
+    Record receipt_payload(const Record& sale, const Record& cols);
     Record login_flags(const Record& user);
     // The lock message when the phone or the user is locked after wrong PINs, else "".
     std::string pin_lock_text(const Record& dev, const std::string& username);

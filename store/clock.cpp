@@ -1,5 +1,6 @@
 #include "store/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -338,6 +339,44 @@ std::string dm_hm_text(const WallTime& t) {
 
 std::string dmy_hm_text(std::string_view iso, std::string_view gap) {
     return dmy_hm(iso, gap).value_or(std::string(iso));
+}
+
+namespace {
+
+// The zone at the end of `text` in seconds east of UTC, with the length it takes; none when
+// the text ends in no zone.
+std::optional<std::pair<int, size_t>> zone_suffix(std::string_view text) {
+    if (!text.empty() && (text.back() == 'Z' || text.back() == 'z')) return std::pair{0, size_t{1}};
+    for (size_t len : {size_t{6}, size_t{5}, size_t{3}}) {
+        if (text.size() <= len + 10) continue;
+        const std::string_view z = text.substr(text.size() - len);
+        if (z[0] != '+' && z[0] != '-') continue;
+        std::string digits;
+        for (size_t i = 1; i < z.size(); ++i)
+            if (!(len == 6 && i == 3)) digits += z[i];
+        if (len == 6 && z[3] != ':') continue;
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const int hours = std::stoi(digits.substr(0, 2));
+        const int minutes = digits.size() > 2 ? std::stoi(digits.substr(2, 2)) : 0;
+        if (hours > 23 || minutes > 59) return std::nullopt;
+        const int east = (hours * 3600 + minutes * 60) * (z[0] == '-' ? -1 : 1);
+        return std::pair{east, len};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TimePoint> parse_iso_moment(std::string_view text) {
+    const auto zone = zone_suffix(text);
+    if (!zone) return parse_iso_local(std::string(text));
+    const std::optional<WallTime> t = read_wall_time(text.substr(0, text.size() - zone->second));
+    if (!t) return std::nullopt;
+    const int64_t seconds = int64_t{day_number(t->day)} * 86400 + t->hour * 3600 + t->minute * 60 +
+                            t->second - zone->first;
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(
+        std::chrono::seconds(seconds) + std::chrono::microseconds(t->micros)));
 }
 
 }  // namespace varokan

@@ -134,4 +134,10 @@ std::string dmy_hm_text(std::string_view iso, std::string_view gap = " ");
 // The short form of lists within a year, "dd.mm HH:MM".
 std::string dm_hm_text(const WallTime& t);
 
+// ---- Moments sent by other devices
+// A moment in ISO 8601: a local time as `read_wall_time` reads it, optionally followed by a
+// zone, "Z" or "+HH:MM" / "-HH:MM" (also "+HHMM" and "+HH"); a time with a zone is that
+// moment, one without is local time. None for anything else.
+std::optional<TimePoint> parse_iso_moment(std::string_view text);
+
 }  // namespace varokan

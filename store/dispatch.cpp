@@ -46,6 +46,7 @@ std::vector<OpSpec> build_table() {
     add_user_operations(t);
     add_service_operations(t);
     add_dashboard_operations(t);
+    add_mobile_operations(t);
     return t;
 }
 

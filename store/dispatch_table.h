@@ -142,5 +142,7 @@ void add_period_report_operations(std::vector<OpSpec>& t);
 void add_user_operations(std::vector<OpSpec>& t);
 void add_service_operations(std::vector<OpSpec>& t);
 void add_dashboard_operations(std::vector<OpSpec>& t);
+// The phone till's devices and PINs.
+void add_mobile_operations(std::vector<OpSpec>& t);
 
 }  // namespace varokan::ops

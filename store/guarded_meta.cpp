@@ -75,6 +75,11 @@ constexpr std::array<std::string_view, 14> MESSAGING_ADMIN_KEYS = {
     "bday_days",  "bday_advance", "bday_text",    "bday_text_gift", "winback_pct", "winback_days",
     "winback_tpl", "bonus_tpl"};
 
+// The phone till's receipts by the phones' own invoice ids, written only where the phone till
+// runs: a client that wrote one could make a phone's next invoice answer as already posted.
+constexpr std::string_view PHONE_RECEIPTS_KEY = "mrecv_ids";
+constexpr std::string_view PHONE_RECEIPT_START = "mrecv:";
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -117,7 +122,8 @@ bool is_admin_written_meta_key(const std::string& key) {
            listed(key, TILL_RULE_KEYS) || is_shop_look_meta_key(key) ||
            listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS) ||
            listed(key, GIFT_ADMIN_KEYS) || listed(key, RACE_ADMIN_KEYS) ||
-           listed(key, MESSAGING_ADMIN_KEYS);
+           listed(key, MESSAGING_ADMIN_KEYS) || key == PHONE_RECEIPTS_KEY ||
+           key.rfind(PHONE_RECEIPT_START, 0) == 0;
 }
 
 }  // namespace varokan

@@ -48,6 +48,7 @@
 #include "store/stock_doc_operations.h"
 #include "store/supplier_operations.h"
 #include "store/user_operations.h"
+#include "store/mobile_operations.h"
 
 #define VAROKAN_STORE_OPERATIONS(OP, SOP)  \
     VAROKAN_SETTINGS_OPERATIONS(OP, SOP)   \
@@ -61,4 +62,5 @@
     VAROKAN_PERIOD_REPORT_OPERATIONS(OP, SOP) \
     VAROKAN_USER_OPERATIONS(OP, SOP)       \
     VAROKAN_SERVICE_OPERATIONS(OP, SOP)    \
-    VAROKAN_DASHBOARD_OPERATIONS(OP, SOP)
+    VAROKAN_DASHBOARD_OPERATIONS(OP, SOP) \
+    VAROKAN_MOBILE_OPERATIONS(OP, SOP)

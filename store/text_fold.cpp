@@ -876,4 +876,14 @@ std::string cut_chars(const std::string& utf8, size_t n) {
 
 size_t skey_cache_size() { return skey_cache().size(); }
 
+std::string letters_and_numbers(const std::string& utf8) {
+    std::string out;
+    for (size_t at = 0; at < utf8.size();) {
+        const size_t start = at;
+        const char32_t c = next_code_point(utf8, at);
+        if (letter_or_numeric(static_cast<UChar32>(c))) out.append(utf8, start, at - start);
+    }
+    return out;
+}
+
 }  // namespace varokan

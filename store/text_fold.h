@@ -125,4 +125,8 @@ std::string cut_chars(const std::string& utf8, size_t n);
 // Number of texts held in skey's cache now (for tests and diagnostics).
 size_t skey_cache_size();
 
+// Only the letters and numeric characters of a text, of any script (Python's str.isalnum()
+// per character), in their order: "ab-12 cd" gives "ab12cd".
+std::string letters_and_numbers(const std::string& utf8);
+
 }  // namespace varokan

@@ -6,66 +6,12 @@
 
 #include <memory>
 
-#include "net/main_thread_invoker.h"
-#include "net/mobile_server.h"
-#include "store/data_store.h"
 #include "store/editions.h"
 #include "store/phone_devices.h"
-#include "tests/net/window_thread.h"
-#include "tests/store/store_fixture.h"
+#include "tests/net/mobile_server_fixture.h"
 
 namespace varokan::net {
 namespace {
-
-class MobileServerTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        testing::init_store_module();
-        invoker.call([&] {
-            store = open_store("market", dir.file("varokan_market.db"));
-            store->add_user("kassa1", "pass11", "Kassir", "Leyla Kassir");
-            store->add_user("kassa2", "pass11", "Kassir", "Nigar Kassir");
-            set_mobile_pin(*store, "kassa1", "1111");
-            set_mobile_pin(*store, "kassa2", "2222");
-            store->set_meta("net_token", "123456");
-            return Record();
-        });
-        server = std::make_unique<MobileServer>(*store, invoker, 0);
-        server->set_clock([this] { return clock; });
-    }
-    void TearDown() override {
-        server.reset();
-        invoker.call([&] {
-            store.reset();
-            return Record();
-        });
-    }
-    MobileReply post(const std::string& path, const Record& body, const std::string& ip = "10.0.0.5") {
-        return server->handle_post(path, body.dump(), ip);
-    }
-    std::string pair(const std::string& ip = "10.0.0.5") {
-        const MobileReply r = post("/api/pair", {{"code", "12-34 56"}, {"info", "Android"}}, ip);
-        EXPECT_EQ(r.status, 200) << r.body;
-        return field(r.body, "dev");
-    }
-    MobileReply login(const std::string& dev, const std::string& user, const std::string& pin) {
-        return post("/api/login", {{"dev", dev}, {"username", user}, {"pin", pin}});
-    }
-    Texts audit_of(const std::string& action) {
-        const Record rows = invoker.call([&] { return store->list_audit(); });
-        Texts out;
-        for (const Record& r : rows)
-            if (field(r, "action") == action) out.push_back(field(r, "details"));
-        return out;
-    }
-
-    testing::TempDir dir;
-    testing::WindowThread window;
-    MainThreadInvoker invoker{[this](std::function<void()> fn) { window.post(std::move(fn)); }};
-    std::unique_ptr<DataStore> store;
-    std::unique_ptr<MobileServer> server;
-    double clock = 1'800'000'000;
-};
 
 TEST_F(MobileServerTest, FramingStatusesAndErrors) {
     const struct { const char* path; std::string body; int status; const char* error; } cases[] = {

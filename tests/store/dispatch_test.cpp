@@ -71,6 +71,8 @@ const std::string ADMIN_ONLY[] = {
     // a customer's account: limit, opening debt, bonus balance, deleting a payment
     "set_customer_credit_limit", "set_customer_opening_debt", "set_customer_bonus",
     "delete_customer_payment",
+    // the phone till's paired phones and PINs, as a LAN client's settings page reaches them
+    "mobile_devices", "mobile_remove_device", "mobile_rename_device", "set_mobile_pin", "mobile_pin_set",
 };
 
 }  // namespace
@@ -346,6 +348,9 @@ TEST_F(DispatchRights, GuardedMetaKeysStayWithAdministrators) {
         {"winback_days", true, false},    {"bonus_tpl", true, false},
         {"winback_period", true, true},  // the win-back panel keeps its own period
         {"dashboard_note", true, true},   {"pf_", true, true},  // only names after the prefix
+        // the phone till's receipts by the phones' invoice ids
+        {"mrecv_ids", true, false},       {"mrecv:inv0001", true, false},
+        {"mrecvx", true, true},
     };
     for (const char* kind : {"return", "cartdel", "credit"})
         for (const char* end : {"_code_hash", "_fail_count", "_lock_until"})
