@@ -86,6 +86,20 @@ int64_t newest_picture_id(const Records& news) {
     return top;
 }
 
+bool news_to_pop(const NewsContext& ctx) {
+    const NewsList list = vr_news(ctx);
+    int64_t popped = 0;
+    try {
+        popped = mark_number(ctx.get_meta(NEWS_POPPED_KEY, "0"));
+    } catch (const std::exception&) {
+        popped = 0;
+    }
+    const int64_t above = std::max(list.seen, popped);
+    for (const Record& item : list.news)
+        if (news_has_picture(item) && news_id(item) > above) return true;
+    return false;
+}
+
 void news_mark_popped(const NewsContext& ctx) {
     const int64_t top = newest_picture_id(vr_news(ctx).news);
     try {

@@ -47,6 +47,9 @@ bool vr_has_new(const NewsContext& ctx);
 // Raises the shop's popped mark to the newest item with a picture; never lowers it and
 // never fails.
 void news_mark_popped(const NewsContext& ctx);
+// Whether an item with a picture is newer than both this computer's seen mark and the
+// shop's popped mark: what brings the panel up by itself. Never fails.
+bool news_to_pop(const NewsContext& ctx);
 // The greatest id among the items with a picture, 0 when none.
 int64_t newest_picture_id(const Records& news);
 

@@ -249,7 +249,7 @@ void MakerPanelWindow::draw_update_card() {
     card->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", Record::array({4, 8})}});
     auto* top = card->make<ui::Frame>(CLEAR);
     top->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({16, 0})}});
-    top->make<ui::Label>(Record{{"text", "🎉"}, {"font", font_spec(40)}})
+    top->make<ui::Label>(Record{{"text", "🎉"}, {"font", font_spec(40)}, {"text_color", "white"}})
         ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 12})}});
     auto* col = top->make<ui::Frame>(CLEAR);
     col->pack(Record{{"side", "left"}, {"fill", "both"}, {"expand", true}});
@@ -319,7 +319,7 @@ void MakerPanelWindow::draw_notes_card() {
     card->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", Record::array({4, 8})}});
     auto* top = card->make<ui::Frame>(CLEAR);
     top->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({14, 0})}});
-    top->make<ui::Label>(Record{{"text", "✨"}, {"font", font_spec(30)}})
+    top->make<ui::Label>(Record{{"text", "✨"}, {"font", font_spec(30)}, {"text_color", "white"}})
         ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
     auto* col = top->make<ui::Frame>(CLEAR);
     col->pack(Record{{"side", "left"}, {"fill", "both"}, {"expand", true}});
@@ -345,7 +345,7 @@ void MakerPanelWindow::draw_news_card(const Record& item) {
     ui::Frame* card = row_card(unseen);
     auto* inner = card->make<ui::Frame>(CLEAR);
     inner->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 10}});
-    inner->make<ui::Label>(Record{{"text", news_icon(field(item, "kind"))}, {"font", font_spec(24)}, {"width", 36}})
+    inner->make<ui::Label>(Record{{"text", news_icon(field(item, "kind"))}, {"font", font_spec(24)}, {"width", 36}, {"text_color", look._text()}})
         ->pack(Record{{"side", "left"}, {"anchor", "n"}});
     auto* col = inner->make<ui::Frame>(CLEAR);
     col->pack(Record{{"side", "left"}, {"fill", "both"}, {"expand", true}, {"padx", Record::array({8, 0})}});
@@ -412,7 +412,7 @@ void MakerPanelWindow::draw_products() {
         auto* tile = row->make<ui::Frame>(Record{{"width", 44}, {"height", 44}, {"corner_radius", 12}, {"fg_color", p.tile}});
         tile->pack_propagate(false);
         tile->pack(Record{{"side", "left"}});
-        auto* icon = tile->make<ui::Label>(Record{{"text", p.icon}, {"font", font_spec(21)}});
+        auto* icon = tile->make<ui::Label>(Record{{"text", p.icon}, {"font", font_spec(21)}, {"text_color", "white"}});
         icon->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
         auto* col = row->make<ui::Frame>(CLEAR);
         col->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 12}});
@@ -436,7 +436,7 @@ void MakerPanelWindow::draw_contact() {
     ui::Frame* site = row_card();
     auto* row = site->make<ui::Frame>(CLEAR);
     row->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 10}});
-    auto* icon = row->make<ui::Label>(Record{{"text", "🌐"}, {"font", font_spec(21)}});
+    auto* icon = row->make<ui::Label>(Record{{"text", "🌐"}, {"font", font_spec(21)}, {"text_color", look._text()}});
     icon->pack(Record{{"side", "left"}});
     auto* name = row->make<ui::Label>(Record{{"text", "Veb sayt"}, {"font", font_spec(14, true)}, {"text_color", look._text()}});
     name->pack(Record{{"side", "left"}, {"padx", 12}});

@@ -76,6 +76,14 @@ Record ShopMakerPanel::_vr_debt_shown() {
 
 void ShopMakerPanel::_news_mark_popped() { news_mark_popped(news_context()); }
 
+void ShopMakerPanel::_news_popup() {
+    if (!w_._is_admin()) return;
+    if (!news_to_pop(news_context())) return;
+    // Marked before anything is shown: these items never bring the panel up again.
+    _news_mark_popped();
+    _news_prefetch([this] { _vr_panel(); });
+}
+
 void ShopMakerPanel::_vr_panel(const std::optional<std::string>& tab) {
     const NewsContext ctx = news_context();
     const NewsList list = vr_news(ctx);

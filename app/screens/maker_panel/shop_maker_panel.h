@@ -3,8 +3,9 @@
 // stores this computer's seen marks and restarts the blink, so the tile settles.
 //
 // The news pictures are fetched in the background into this user's cache
-// (news_pictures.h). The popup of a new item with a picture is not here yet (MakerPanel's
-// form: it does nothing).
+// (news_pictures.h). A news item with a picture newer than what this computer saw and what
+// the shop was already shown opens the panel by itself once, for an administrator: the
+// shop's popped mark is raised before anything is shown.
 //
 // Window thread only.
 #pragma once
@@ -32,6 +33,7 @@ class ShopMakerPanel final : public MakerPanel {
     // null for anyone else, and after any error.
     Record _vr_debt_shown() override;
     void _news_mark_popped() override;
+    void _news_popup() override;
     // Fetches the missing pictures of the stored news, then runs `on_done` on the window
     // thread; with nothing missing at the next turn, or not at all when `only_if_new`.
     void _news_prefetch(const std::function<void()>& on_done, bool only_if_new = false) override;

@@ -132,6 +132,25 @@ TEST(MakerNews, ThePoppedMarkRisesToTheNewestPictureAndNeverFalls) {
     EXPECT_EQ(failing.meta.count(NEWS_POPPED_KEY), 0u);
 }
 
+TEST(MakerNews, OnlyAPictureNewerThanBothMarksPopsUp) {
+    const std::string news =
+        R"([{"id": 6, "title": "a", "image": "https://x/a.png"}, {"id": 9, "title": "b", "image": ""}])";
+    struct Case {
+        Record seen, popped;
+        bool pops;
+    } cases[] = {
+        {"0", "0", true}, {"5", "0", true}, {"6", "0", false}, {"0", "6", false},
+        {"3", "bad", true}, {Record(), Record(), true}, {"8", "0", false},  // 9 has no picture
+    };
+    for (const Case& c : cases) {
+        Marks m;
+        m.meta[NEWS_KEY] = news;
+        if (!c.seen.is_null()) m.meta[NEWS_SEEN_KEY] = c.seen;
+        if (!c.popped.is_null()) m.meta[NEWS_POPPED_KEY] = c.popped;
+        EXPECT_EQ(news_to_pop(m.context()), c.pops) << c.seen << " " << c.popped;
+    }
+}
+
 TEST(MakerNews, BlinkStepsCycleThroughFourColoursAndRestWhenNothingIsNew) {
     const BlinkPalette& p = GREEN_PALETTE;
     const std::string tint = "#tint";

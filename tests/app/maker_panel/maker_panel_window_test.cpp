@@ -233,6 +233,28 @@ TEST_F(MakerPanelWindowTest, TheLogoBlinksWhileSomethingIsNewAndRestsOnceThePane
     EXPECT_TRUE(window->_vr_blink_job.empty());
 }
 
+TEST_F(MakerPanelWindowTest, ANewsPictureOpensThePanelOnceForAnAdministrator) {
+    const auto panels = [&] {
+        int n = 0;
+        for (const auto& child : window->children()) n += dynamic_cast<MakerPanelWindow*>(child.get()) != nullptr;
+        return n;
+    };
+    cashier();
+    panel()._news_popup();
+    run_until([] { return false; }, 300, 5);
+    EXPECT_EQ(panels(), 0);
+    EXPECT_EQ(meta("vr_news_popped"), "");
+    window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
+    panel()._news_popup();
+    EXPECT_EQ(meta("vr_news_popped"), "7");  // marked before anything is shown
+    EXPECT_EQ(panels(), 0);                    // the pictures come first
+    ASSERT_TRUE(run_until([&] { return panels() == 1; }, 20000, 5));
+    EXPECT_EQ(site.gets("/p6.png"), 1);
+    panel()._news_popup();  // the same news again: nothing
+    run_until([] { return false; }, 300, 5);
+    EXPECT_EQ(panels(), 1);
+}
+
 TEST_F(MakerPanelWindowTest, ThePanelInTheDarkAppearance) {
     ui::set_appearance_mode("dark");
     for (int tab = 0; tab < 3; ++tab) {
