@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/background/service_ticks.h"
+#include "app/lifecycle/lan_server_start.h"
 #include "app/screens/maker_panel/news_pictures.h"
 #include "app/screens/maker_panel/shop_maker_panel.h"
 #include "app/shell/shell_bars.h"
@@ -253,6 +255,31 @@ TEST_F(MakerPanelWindowTest, ANewsPictureOpensThePanelOnceForAnAdministrator) {
     panel()._news_popup();  // the same news again: nothing
     run_until([] { return false; }, 300, 5);
     EXPECT_EQ(panels(), 1);
+}
+
+TEST_F(MakerPanelWindowTest, ThePingOfTheShopsComputerStoresTheReplyAndTheLogoBlinksForIt) {
+    window->set_net_services(std::make_unique<LanServerServices>(*window));
+    store().set_meta("vr_news", "[]");
+    store().set_meta("vr_debt", "");
+    store().set_meta("chat_token", "t");
+    site.reply(R"({"news": [{"id": "12", "title": "Yeni menyu", "image": ")" + site.url("/p6.png") +
+               R"("}], "debt": {"amount": "19.999", "note": "Abunə"}, "chat_unread": 3})");
+    auto* logo = window->make<ui::Frame>(Record{{"width", 40}, {"height", 40}, {"border_width", 1}});
+    window->bars()._vr_logo = WidgetRef{logo, logo->path()};
+    window->service_ticks()._panel_ping();
+    ASSERT_TRUE(run_until([&] { return meta("vr_news") != "[]"; }, 20000, 5));
+    ASSERT_EQ(site.pings().size(), 1u);
+    EXPECT_EQ(Record::parse(site.pings()[0].body)["app"], "market");
+    const Record news = Record::parse(meta("vr_news"));
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0]["id"], 12);
+    EXPECT_EQ(news[0]["image"], site.url("/p6.png"));
+    EXPECT_EQ(Record::parse(meta("vr_debt"))["amount"], 20.0);
+    EXPECT_EQ(meta("chat_unread"), "3");
+    EXPECT_FALSE(panel()._vr_debt_shown().is_null());
+    // Something is new: the blink's bright step shows a white border.
+    panel()._vr_blink(2);
+    EXPECT_EQ(text_of(logo->cget("border_color")), "#ffffff");
 }
 
 TEST_F(MakerPanelWindowTest, ThePanelInTheDarkAppearance) {
