@@ -37,6 +37,7 @@ class FakePanelSite {
             res.set_content(reply_, "application/json");
         });
         server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            while (hold_ && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::lock_guard<std::mutex> lock(m_);
             ++gets_[req.path];
             const auto it = files_.find(req.path);
@@ -54,6 +55,7 @@ class FakePanelSite {
     // Makes this site the program's maker site again (after a set-up put the installation's).
     void use() const { set_maker_site(origin(), std::string(32, '\x01')); }
     ~FakePanelSite() {
+        stopping_ = true;
         server_->stop();
         thread_.join();
     }
@@ -75,6 +77,8 @@ class FakePanelSite {
         std::lock_guard<std::mutex> lock(m_);
         files_[path] = std::move(bytes);
     }
+    // While held, pictures are not answered: what shows before they come can be seen.
+    void hold(bool on) { hold_ = on; }
     std::vector<Ping> pings() {
         std::lock_guard<std::mutex> lock(m_);
         return pings_;
@@ -94,6 +98,8 @@ class FakePanelSite {
     std::vector<Ping> pings_;
     std::map<std::string, std::string> files_;
     std::map<std::string, int> gets_;
+    std::atomic<bool> hold_{false};
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace varokan::testing_panel

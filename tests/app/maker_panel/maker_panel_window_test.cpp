@@ -108,6 +108,7 @@ class MakerPanelWindowTest : public Base {
 };
 
 TEST_F(MakerPanelWindowTest, AnAdminsPanelShowsTheOfferTheNewsAndTheDebtAndMarksThemSeen) {
+    site.hold(true);
     MakerPanelWindow* win = open();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->tabs(), (std::vector<std::string>{"✨  Yeniliklər  (3)", PRODUCTS_TAB, CONTACT_TAB}));
@@ -126,6 +127,7 @@ TEST_F(MakerPanelWindowTest, AnAdminsPanelShowsTheOfferTheNewsAndTheDebtAndMarks
     // The cached picture at once; the other once the prefetch has fetched it and redrawn.
     EXPECT_EQ(pictures_under(win->body()), 1);
     EXPECT_TRUE(varokan::testing::shows_text(win->body(), "🖼  Şəkil yüklənir…"));
+    site.hold(false);
     ASSERT_TRUE(run_until([&] { return pictures_under(win->body()) == 2; }, 20000, 5));
     EXPECT_EQ(site.gets("/p6.png"), 1);
     EXPECT_EQ(site.gets("/p7.png"), 0);
