@@ -239,20 +239,25 @@ void MakerPanelWindow::draw_news() {
         ->pack(Record{{"pady", Record::array({10, 0})}});
 }
 
+std::pair<ui::Frame*, ui::Frame*> MakerPanelWindow::green_card(const GreenCard& look) {
+    auto* card = body_->make<ui::Frame>(Record{{"fg_color", "#0f2a1b"},
+                                               {"corner_radius", 16},
+                                               {"border_width", look.border_width},
+                                               {"border_color", look.border}});
+    card->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", Record::array({4, 8})}});
+    auto* top = card->make<ui::Frame>(CLEAR);
+    top->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({look.top_pad, 0})}});
+    top->make<ui::Label>(Record{{"text", look.icon}, {"font", font_spec(look.icon_size)}, {"text_color", "white"}})
+        ->pack(Record{{"side", "left"}, {"padx", Record::array({0, look.gap})}});
+    auto* col = top->make<ui::Frame>(CLEAR);
+    col->pack(Record{{"side", "left"}, {"fill", "both"}, {"expand", true}});
+    return {card, col};
+}
+
 void MakerPanelWindow::draw_update_card() {
     const Record& upd = ctx_.upd;
     const Record rel = upd.is_object() && upd.contains("release") ? upd["release"] : Record();
-    auto* card = body_->make<ui::Frame>(Record{{"fg_color", "#0f2a1b"},
-                                               {"corner_radius", 16},
-                                               {"border_width", 2},
-                                               {"border_color", COLOR_EMERALD}});
-    card->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", Record::array({4, 8})}});
-    auto* top = card->make<ui::Frame>(CLEAR);
-    top->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({16, 0})}});
-    top->make<ui::Label>(Record{{"text", "🎉"}, {"font", font_spec(40)}, {"text_color", "white"}})
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 12})}});
-    auto* col = top->make<ui::Frame>(CLEAR);
-    col->pack(Record{{"side", "left"}, {"fill", "both"}, {"expand", true}});
+    const auto [card, col] = green_card({2, COLOR_EMERALD, "🎉", 40, 12, 16});
     col->make<ui::Label>(Record{{"text", "Yeni versiya hazırdır!"}, {"font", font_spec(22, true)}, {"text_color", "white"}})
         ->pack(Record{{"anchor", "w"}});
     auto* versions = col->make<ui::Frame>(CLEAR);
@@ -312,17 +317,7 @@ void MakerPanelWindow::draw_checked_lines(ui::Widget* parent, const Texts& lines
 
 void MakerPanelWindow::draw_notes_card() {
     const Record& notes = ctx_.notes;
-    auto* card = body_->make<ui::Frame>(Record{{"fg_color", "#0f2a1b"},
-                                               {"corner_radius", 16},
-                                               {"border_width", 1},
-                                               {"border_color", "#1f5a38"}});
-    card->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", Record::array({4, 8})}});
-    auto* top = card->make<ui::Frame>(CLEAR);
-    top->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({14, 0})}});
-    top->make<ui::Label>(Record{{"text", "✨"}, {"font", font_spec(30)}, {"text_color", "white"}})
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 10})}});
-    auto* col = top->make<ui::Frame>(CLEAR);
-    col->pack(Record{{"side", "left"}, {"fill", "both"}, {"expand", true}});
+    const auto [card, col] = green_card({1, "#1f5a38", "✨", 30, 10, 14});
     col->make<ui::Label>(Record{{"text", ctx_.edition_title + " " + field(notes, "version") + " — bu versiyada yeniliklər"},
                                 {"font", font_spec(17, true)},
                                 {"text_color", "white"}})

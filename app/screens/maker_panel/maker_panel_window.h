@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/screens/maker_panel/maker_news.h"
@@ -99,6 +100,14 @@ class MakerPanelWindow : public ui::Toplevel {
     ui::Frame* row_card(bool border = false);
     void open_link(const std::string& url);
     void draw_news();
+    // The dark green card of the offer and of the running version's notes: the card and the
+    // text column beside its icon.
+    struct GreenCard {
+        int border_width;
+        std::string border, icon;
+        int icon_size, gap, top_pad;
+    };
+    std::pair<ui::Frame*, ui::Frame*> green_card(const GreenCard& look);
     void draw_update_card();
     void draw_notes_card();
     void draw_checked_lines(ui::Widget* parent, const Texts& lines, const std::string& color);
