@@ -1,11 +1,17 @@
 // Opening the maker's panel on its news tab with 15 news cards whose pictures are in the
 // cache, in the real retail window, beside its floor: 15 plain Tk labels with as many Tk
-// photos read from the same files, in a plain toplevel, in the same run.
+// photos read from the same files, in a plain toplevel, in the same run. And the prefetch
+// of 10 pictures from a web server on this computer (fetched, checked, written, handed
+// back to the window thread) beside 10 bare GETs of the same bytes.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
 
 #include <gd.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <thread>
 
 #include <cstdlib>
 #include <fstream>
@@ -37,8 +43,13 @@ std::string picture_png(int i) {
     return png;
 }
 
+constexpr int PICTURES = 10;
+
 struct Panel : RetailBenchWindow {
     std::vector<std::string> files;
+    httplib::Server web;
+    std::thread web_thread;
+    int port = 0;
 
     Panel() : RetailBenchWindow("maker_panel_bench", [](DataStore&) {}) {
         ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
@@ -54,7 +65,25 @@ struct Panel : RetailBenchWindow {
         }
         db().set_meta("vr_news", news.dump());
         window->set_maker_panel(std::make_unique<app::ShopMakerPanel>(*window));
+        const std::string picture = picture_png(3);
+        web.Get(".*", [picture](const httplib::Request&, httplib::Response& res) {
+            res.set_content(picture, "image/png");
+        });
+        port = web.bind_to_any_port("127.0.0.1");
+        web_thread = std::thread([this] { web.listen_after_bind(); });
+        while (!web.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         settle();
+    }
+    ~Panel() {
+        web.stop();
+        web_thread.join();
+    }
+    std::vector<std::string> picture_urls(int round) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < PICTURES; ++i)
+            out.push_back("http://127.0.0.1:" + std::to_string(port) + "/r" + std::to_string(round) + "/" +
+                          std::to_string(i) + ".png");
+        return out;
     }
     void close_panels() {
         for (const auto& child : window->children())
@@ -102,11 +131,40 @@ void BM_PlainTkLabelsAndPhotos(benchmark::State& state) {
         });
 }
 
+// Fresh addresses each round, so every picture is missing; the round ends when the window
+// thread has been called back.
+void BM_Prefetch10(benchmark::State& state) {
+    app::NewsPrefetcher prefetcher(app::NewsPrefetcher::Host{
+        [](int ms, std::function<void()> fn) { g_panel->window->after(ms, std::move(fn)); }, {}});
+    int round = 0;
+    for (auto _ : state) {
+        bool done = false;
+        prefetcher.prefetch(g_panel->picture_urls(round++), "Varokan/bench", [&] { done = true; }, false);
+        while (!done) ui::Tk::get().call({"update"});
+    }
+}
+
+// The floor: 10 bare GETs of the same bytes, one after another.
+void BM_BareGets10(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        httplib::Client client("127.0.0.1", g_panel->port);
+        for (const std::string& url : g_panel->picture_urls(round++)) {
+            auto res = client.Get(url.substr(url.find('/', 7)));
+            benchmark::DoNotOptimize(res);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return run_window_benchmarks<Panel>(
         argc, argv, g_panel, [] { return new Panel(); },
-        {{"maker_panel_news_15_cards", BM_PanelNewsTab}, {"plain_tk_15_labels_photos", BM_PlainTkLabelsAndPhotos}},
-        {{"maker_panel_news_15_cards", "plain_tk_15_labels_photos"}});
+        {{"maker_panel_news_15_cards", BM_PanelNewsTab},
+         {"plain_tk_15_labels_photos", BM_PlainTkLabelsAndPhotos},
+         {"news_prefetch_10_pictures", BM_Prefetch10},
+         {"bare_gets_10_pictures", BM_BareGets10}},
+        {{"maker_panel_news_15_cards", "plain_tk_15_labels_photos"},
+         {"news_prefetch_10_pictures", "bare_gets_10_pictures"}});
 }

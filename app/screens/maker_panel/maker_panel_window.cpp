@@ -398,48 +398,50 @@ void MakerPanelWindow::draw_picture(ui::Widget* col, const Record& item) {
         bind_click({label}, [this, url] { open_link(url); });
 }
 
-void MakerPanelWindow::draw_products() {
+void MakerPanelWindow::link_card(const MakerProduct& p, bool arrow) {
     Look& look = ctx_.look;
-    for (const MakerProduct& p : MAKER_PRODUCTS) {
-        ui::Frame* card = row_card();
-        auto* row = card->make<ui::Frame>(CLEAR);
-        row->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 10}});
-        auto* tile = row->make<ui::Frame>(Record{{"width", 44}, {"height", 44}, {"corner_radius", 12}, {"fg_color", p.tile}});
-        tile->pack_propagate(false);
-        tile->pack(Record{{"side", "left"}});
-        auto* icon = tile->make<ui::Label>(Record{{"text", p.icon}, {"font", font_spec(21)}, {"text_color", "white"}});
-        icon->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
-        auto* col = row->make<ui::Frame>(CLEAR);
-        col->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 12}});
-        auto* name = col->make<ui::Label>(Record{{"text", p.name}, {"font", font_spec(14, true)}, {"text_color", look._text()}});
-        name->pack(Record{{"anchor", "w"}});
-        auto* about = col->make<ui::Label>(Record{{"text", p.about},
-                                                  {"font", font_spec(12)},
-                                                  {"text_color", look._muted()},
-                                                  {"wraplength", 430},
-                                                  {"justify", "left"}});
-        about->pack(Record{{"anchor", "w"}});
-        auto* arrow = row->make<ui::Label>(Record{{"text", "»"}, {"font", font_spec(18, true)}, {"text_color", COLOR_EMERALD}});
-        arrow->pack(Record{{"side", "right"}});
-        const std::string url = MAKER_SITE() + p.path;
-        bind_click({card, row, tile, icon, col, name, about, arrow}, [this, url] { open_link(url); });
+    ui::Frame* card = row_card();
+    auto* row = card->make<ui::Frame>(CLEAR);
+    row->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 10}});
+    auto* tile = row->make<ui::Frame>(Record{{"width", 44}, {"height", 44}, {"corner_radius", 12}, {"fg_color", p.tile}});
+    tile->pack_propagate(false);
+    tile->pack(Record{{"side", "left"}});
+    auto* icon = tile->make<ui::Label>(Record{{"text", p.icon}, {"font", font_spec(21)}, {"text_color", "white"}});
+    icon->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
+    auto* col = row->make<ui::Frame>(CLEAR);
+    col->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 12}});
+    auto* name = col->make<ui::Label>(Record{{"text", p.name}, {"font", font_spec(14, true)}, {"text_color", look._text()}});
+    name->pack(Record{{"anchor", "w"}});
+    auto* about = col->make<ui::Label>(Record{{"text", p.about},
+                                              {"font", font_spec(12)},
+                                              {"text_color", look._muted()},
+                                              {"wraplength", 430},
+                                              {"justify", "left"}});
+    about->pack(Record{{"anchor", "w"}});
+    std::vector<ui::Widget*> clickable{card, row, tile, icon, col, name, about};
+    if (arrow) {
+        auto* mark = row->make<ui::Label>(Record{{"text", "»"}, {"font", font_spec(18, true)}, {"text_color", COLOR_EMERALD}});
+        mark->pack(Record{{"side", "right"}});
+        clickable.push_back(mark);
     }
+    const std::string url = MAKER_SITE() + p.path;
+    bind_click(clickable, [this, url] { open_link(url); });
+}
+
+void MakerPanelWindow::draw_products() {
+    for (const MakerProduct& p : MAKER_PRODUCTS) link_card(p, true);
 }
 
 void MakerPanelWindow::draw_contact() {
-    Look& look = ctx_.look;
-    ui::Frame* site = row_card();
-    auto* row = site->make<ui::Frame>(CLEAR);
-    row->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 10}});
-    auto* icon = row->make<ui::Label>(Record{{"text", "🌐"}, {"font", font_spec(21)}, {"text_color", look._text()}});
-    icon->pack(Record{{"side", "left"}});
-    auto* name = row->make<ui::Label>(Record{{"text", "Veb sayt"}, {"font", font_spec(14, true)}, {"text_color", look._text()}});
-    name->pack(Record{{"side", "left"}, {"padx", 12}});
-    const std::string url = MAKER_SITE() + "/";
-    bind_click({site, row, icon, name}, [this, url] { open_link(url); });
+    // The maker's site by its host name; the chat, phone, e-mail and messenger rows need
+    // the maker's contact settings and a scheme-limited opener, which this program has not.
+    const std::string site = MAKER_SITE();
+    const std::size_t host_at = site.find("://");
+    const std::string host = host_at == std::string::npos ? site : site.substr(host_at + 3);
+    link_card({"🌐", host, "proqramlar, Varokan Masa, avadanlıq, yeniliklər", "/", "#334155"}, false);
     body_->make<ui::Label>(Record{{"text", "Kompüter kodu: " + ctx_.computer_code},
                                   {"font", font_spec(11)},
-                                  {"text_color", look._muted()}})
+                                  {"text_color", ctx_.look._muted()}})
         ->pack(Record{{"pady", Record::array({12, 0})}});
 }
 

@@ -113,6 +113,9 @@ class MakerPanelWindow : public ui::Toplevel {
     void draw_checked_lines(ui::Widget* parent, const Texts& lines, const std::string& color);
     void draw_news_card(const Record& item);
     void draw_picture(ui::Widget* col, const Record& item);
+    // A card with an icon tile, a name and a line under it that opens `p.path` on the
+    // maker's site; `arrow`: with the "»" at its right.
+    void link_card(const MakerProduct& p, bool arrow);
     void draw_products();
     void draw_contact();
 };

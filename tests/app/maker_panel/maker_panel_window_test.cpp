@@ -198,6 +198,11 @@ TEST_F(MakerPanelWindowTest, EveryProductCardOpensItsPageOnTheMakersSite) {
     loop::screenshot("maker_panel_products_light", win->path());
     win->select(2);
     loop::settle();
+    EXPECT_TRUE(varokan::testing::shows_text(win->body(), site.origin().substr(8)));
+    for (auto* l : varokan::testing::widgets_under<ui::Label>(win->body()))
+        if (text_of(l->cget("text")) == site.origin().substr(8)) name = l;
+    loop::click_widget(name);
+    EXPECT_EQ(os.browser.opened.back(), site.url("/"));
     loop::screenshot("maker_panel_contact_light", win->path());
 }
 
