@@ -16,6 +16,7 @@
 #include "app/look/restaurant_palette.h"
 #include "app/main_window.h"
 #include "app/module_setup.h"
+#include "app/screens/maker_panel/shop_maker_panel.h"
 #include "splash/splash.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -115,6 +116,7 @@ int run_program(const std::string& mode,
         module_setup();
         std::unique_ptr<MainWindow> window = make_window();
         window->set_net_services(std::make_unique<LanServerServices>(*window));
+        window->set_maker_panel(std::make_unique<ShopMakerPanel>(*window));
         window->start();
         report_reveal();
         ui::Tk::get().mainloop();

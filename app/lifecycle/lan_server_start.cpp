@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/background/panel_pinger.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "net/filial/branch_runner.h"

@@ -26,6 +26,7 @@ namespace varokan::app {
 
 class MainWindow;
 class OfflineBand;
+class PanelPinger;
 
 // The network services of a computer that may be the shop's server: the LAN server and its
 // answers; every other service does nothing yet.
@@ -77,6 +78,10 @@ class LanServerServices : public NullNetServices {
     void _br_tick_work() override;
     filial::BranchRunner& branches();
 
+    // The maker panel's ping from this computer's own database (panel_ping_services.cpp):
+    // one exchange at a time, the reply stored and the update notices refreshed.
+    void _panel_ping_send() override;
+
   private:
     MainWindow& w_;
     WindowWorkQueue queue_;
@@ -92,6 +97,7 @@ class LanServerServices : public NullNetServices {
     void show_band();
     // Runs `stop` on a thread of its own while the window thread serves the work queue.
     void stop_while_serving(const std::function<void()>& stop);
+    std::unique_ptr<PanelPinger> panel_ping_;  // made at the first ping
 };
 
 // The shop's join code: the store's `net_token`, six random decimal digits stored there
