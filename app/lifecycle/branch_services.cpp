@@ -54,6 +54,7 @@ void open_branches_window(MainWindow& w, const std::string& tab) {
         win_remember(w, win, key, def);
     };
     c.clipboard = [](const std::string& text) { ui::clipboard_set(text); };
+    c.user = [&w] { return w.signed_in_user(); };
     BranchesWindow::open(std::move(c), tab);
 }
 

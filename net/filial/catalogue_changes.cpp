@@ -189,3 +189,15 @@ CatApplied cat_apply(DataStore& st, const Records& items, const std::string& net
 }
 
 }  // namespace varokan::filial
+
+namespace varokan::filial {
+
+void start_sending_catalogue(StoreInterface& st) {
+    Record c = cfg(st);
+    if (truth_of(member(c, "send_cat"))) return;
+    st.set_meta(CAT_SNAP_KEY, text_of(cat_changes(st).second));
+    c["send_cat"] = true;
+    save_cfg(st, c);
+}
+
+}  // namespace varokan::filial

@@ -44,3 +44,13 @@ CatApplied cat_apply(DataStore& st, const Records& items, const std::string& net
 std::string change_tag(const std::string& network_key, const Record& change);
 
 }  // namespace varokan::filial
+
+namespace varokan::filial {
+
+// Switches on the sending of this store's goods and prices. The published snapshot starts
+// from the catalogue as it stands, so the first publication carries only the changes made
+// after this: the whole catalogue never goes out over the other stores' names and prices.
+// Nothing happens when sending is on already.
+void start_sending_catalogue(StoreInterface& st);
+
+}  // namespace varokan::filial

@@ -54,6 +54,8 @@ struct BranchesContext {
     std::function<void(ui::Window*, const std::string&, const std::string&)> remember;
     // Puts text on the clipboard; may throw.
     std::function<void(const std::string&)> clipboard;
+    // The signed-in user (`full_name`, `username`) that transfers are sent under.
+    std::function<Record()> user;
 };
 
 inline constexpr const char* BR_TITLE = "Filiallar";
