@@ -90,3 +90,26 @@ TEST(TransferTextsTest, GoodsSearchByNameOrBarcode) {
 
 }  // namespace
 }  // namespace varokan::testing
+
+#include "app/screens/branches/transfers_tab.h"
+
+namespace varokan::testing {
+namespace {
+
+TEST(TransferTextsTest, LinesAndStatesOfTheTransfersTab) {
+    using namespace app;
+    EXPECT_EQ(transfer_line_text(Record{{"name", "Çay"}, {"quantity", 2.5}}), "Çay × 2.5");
+    EXPECT_EQ(transfer_line_text(Record{{"name", "Su"}}), "Su × 0");
+    Record lines = Record::array();
+    for (int i = 1; i <= 8; ++i) lines.push_back(Record{{"name", "M" + std::to_string(i)}, {"quantity", i}});
+    EXPECT_EQ(transfer_lines_text(lines, 6, true), "M1 × 1, M2 × 2, M3 × 3, M4 × 4, M5 × 5, M6 × 6 +2");
+    EXPECT_EQ(transfer_lines_text(lines, 5, false), "M1 × 1, M2 × 2, M3 × 3, M4 × 4, M5 × 5");
+    EXPECT_EQ(transfer_lines_text(nullptr, 5, false), "");
+    for (const auto& [s, label] : std::vector<std::pair<std::string, std::string>>{
+             {"new", "⏳ gözləyir"}, {"accepted", "✓ qəbul edilib"}, {"rejected", "✗ rədd edilib"},
+             {"cancelled", "✗ ləğv edilib"}, {"odd", "odd"}})
+        EXPECT_EQ(transfer_state_label(s), label);
+}
+
+}  // namespace
+}  // namespace varokan::testing
