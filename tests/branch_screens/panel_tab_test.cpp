@@ -13,6 +13,7 @@
 #include "tests/app/views_window.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
+#include "tests/branch_screens/branch_screen_fixture.h"
 #include "tests/filial/relay_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -28,48 +29,13 @@ namespace {
 
 using varokan::testing::Shop;
 
-class PanelScreen : public varokan::testing::ShellFixture<varokan::testing::ViewsWindow> {
+class PanelScreen : public varokan::testing::BranchScreenFixture {
   protected:
-    PanelScreen() : ShellFixture("1366x768") {}
     void SetUp() override {
-        ShellFixture::SetUp();
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
-        relay = std::make_unique<varokan::testing::RelayProcess>();
-        centre = std::make_unique<Shop>("Mərkəz");
-        branch = std::make_unique<Shop>("Nərimanov");
-        varokan::testing::link_shops(*centre, *branch);
-        for (Shop* s : {centre.get(), branch.get(), centre.get()}) {
-            const Record r = filial::sync(*s->store, "Admin");
-            ASSERT_EQ(r["ok"], true) << r.dump();
-        }
+        BranchScreenFixture::SetUp();
+        sync_all();
     }
-    void TearDown() override {
-        if (auto w = BranchesWindow::current()) w->close();
-        loop::settle();
-        centre.reset();
-        branch.reset();
-        relay.reset();
-        filial::set_relay_settings(std::nullopt);
-        ShellFixture::TearDown();
-    }
-    std::shared_ptr<BranchesWindow> open_panel() {
-        BranchesContext c;
-        c.store = centre->store.get();
-        c.look = &window->look();
-        c.dialogs = dialogs;
-        c.tables = &window->tables();
-        c.root = window.get();
-        c.admin = true;
-        c.sync = [this](std::function<void(const Record&)> done) {
-            ++syncs;
-            if (done) done(Record());
-        };
-        c.user = [] { return Record{{"username", "admin1"}, {"full_name", "Aysel Quliyeva"}}; };
-        auto w = BranchesWindow::open(c, BR_TAB_PANEL);
-        tk({"wm", "geometry", w->win->path(), "1240x780"});
-        loop::settle();
-        return w;
-    }
+    std::shared_ptr<BranchesWindow> open_panel() { return open_on(context(*centre), BR_TAB_PANEL); }
     std::string header(BranchesWindow& w) {
         return varokan::testing::widgets_under<ui::Label>(w.body).front()->cget("text").get<std::string>();
     }
@@ -80,15 +46,10 @@ class PanelScreen : public varokan::testing::ShellFixture<varokan::testing::View
         return n;
     }
     ui::Button* button(ui::Widget* at, const std::string& text) {
-        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(at))
+        for (ui::Button* b : buttons_under(at, text))
             if (b->cget("text").get<std::string>() == text) return b;
         return nullptr;
     }
-
-    varokan::testing::FakeDialogs* dialogs = nullptr;
-    std::unique_ptr<varokan::testing::RelayProcess> relay;
-    std::unique_ptr<Shop> centre, branch;
-    int syncs = 0;
 };
 
 TEST_F(PanelScreen, ReportOfBothBranchesAndItsActions) {

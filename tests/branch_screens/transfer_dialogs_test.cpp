@@ -18,6 +18,7 @@
 #include "tests/app/views_window.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
+#include "tests/branch_screens/branch_screen_fixture.h"
 #include "tests/filial/relay_fixture.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -38,51 +39,13 @@ Record product_named(DataStore& st, const std::string& name) {
     return nullptr;
 }
 
-class TransferDialogs : public varokan::testing::ShellFixture<varokan::testing::ViewsWindow> {
+class TransferDialogs : public varokan::testing::BranchScreenFixture {
   protected:
-    TransferDialogs() : ShellFixture("1366x768") {}
     void SetUp() override {
-        ShellFixture::SetUp();
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
-        relay = std::make_unique<varokan::testing::RelayProcess>();
-        centre = std::make_unique<Shop>("Mərkəz");
-        branch = std::make_unique<Shop>("Nərimanov");
-        varokan::testing::link_shops(*centre, *branch);
-        sync_of(*centre);
-        sync_of(*branch);
-        sync_of(*centre);  // the names of both
+        BranchScreenFixture::SetUp();
+        sync_all();
     }
-    void TearDown() override {
-        if (auto w = BranchesWindow::current()) w->close();
-        loop::settle();
-        centre.reset();
-        branch.reset();
-        relay.reset();
-        filial::set_relay_settings(std::nullopt);
-        ShellFixture::TearDown();
-    }
-    Record sync_of(Shop& s) {
-        const Record r = filial::sync(*s.store, "Admin");
-        EXPECT_EQ(r["ok"], true) << r.dump();
-        return r;
-    }
-    std::shared_ptr<BranchesWindow> open_window() {
-        BranchesContext c;
-        c.store = centre->store.get();
-        c.look = &window->look();
-        c.dialogs = dialogs;
-        c.tables = &window->tables();
-        c.root = window.get();
-        c.admin = true;
-        c.sync = [this](std::function<void(const Record&)> done) {
-            ++syncs;
-            if (done) done(Record());
-        };
-        c.user = [] { return Record{{"username", "admin1"}, {"full_name", "Aysel Quliyeva"}}; };
-        auto w = BranchesWindow::open(c, BR_TAB_SETTINGS);
-        loop::settle();
-        return w;
-    }
+    std::shared_ptr<BranchesWindow> open_window() { return open_on(context(*centre), BR_TAB_SETTINGS); }
     // The dialog over the branches window: its newest window.
     ui::Toplevel* dialog(BranchesWindow& w) {
         auto all = varokan::testing::widgets_under<ui::Toplevel>(w.win);
@@ -93,9 +56,8 @@ class TransferDialogs : public varokan::testing::ShellFixture<varokan::testing::
         return varokan::testing::widgets_under<T>(at);
     }
     ui::Button* button(ui::Widget* at, const std::string& prefix) {
-        for (ui::Button* b : under<ui::Button>(at))
-            if (b->cget("text").get<std::string>().rfind(prefix, 0) == 0) return b;
-        return nullptr;
+        const auto all = buttons_under(at, prefix);
+        return all.empty() ? nullptr : all.front();
     }
     // Types `text` in place of the entry's text: key events go to the focused entry.
     void type_into(ui::Entry* e, const std::string& text) {
@@ -106,15 +68,7 @@ class TransferDialogs : public varokan::testing::ShellFixture<varokan::testing::
         loop::settle();
     }
     void type_search(ui::Toplevel* d, const std::string& text) { type_into(under<ui::Entry>(d).front(), text); }
-    double stock(Shop& s, const std::string& name) { return number_of(member(product_named(*s.store, name), "stock")); }
-    std::string shot(const std::string& name, ui::Toplevel* d) {
-        return loop::screenshot(name, d->path());
-    }
-
-    FakeDialogs* dialogs = nullptr;
-    std::unique_ptr<varokan::testing::RelayProcess> relay;
-    std::unique_ptr<Shop> centre, branch;
-    int syncs = 0;
+    std::string shot(const std::string& name, ui::Toplevel* d) { return loop::screenshot(name, d->path()); }
 };
 
 // To every branch: the branch that the relay knows gets the goods, the one it does not know

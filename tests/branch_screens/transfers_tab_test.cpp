@@ -15,6 +15,7 @@
 #include "tests/app/views_window.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
+#include "tests/branch_screens/branch_screen_fixture.h"
 #include "tests/filial/relay_fixture.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -26,20 +27,12 @@ namespace {
 
 using varokan::testing::Shop;
 
-class TransfersScreen : public varokan::testing::ShellFixture<varokan::testing::ViewsWindow> {
+class TransfersScreen : public varokan::testing::BranchScreenFixture {
   protected:
-    TransfersScreen() : ShellFixture("1366x768") {}
     void SetUp() override {
-        ShellFixture::SetUp();
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
-        relay = std::make_unique<varokan::testing::RelayProcess>();
-        centre = std::make_unique<Shop>("Mərkəz");
-        branch = std::make_unique<Shop>("Nərimanov");
-        varokan::testing::link_shops(*centre, *branch);
+        BranchScreenFixture::SetUp();
         tea = centre->add("Çay", 3, 50, "111");
-        sync_of(*centre);
-        sync_of(*branch);
-        sync_of(*centre);
+        sync_all();
         const std::string to = field(filial::cfg(*branch->store), "bid");
         for (double q : {4.0, 6.0})
             filial::transfer_send(*centre->store, to, "Nərimanov",
@@ -49,32 +42,8 @@ class TransfersScreen : public varokan::testing::ShellFixture<varokan::testing::
         lists["transfers"] = r["transfers"];
         ASSERT_EQ(lists["incoming"].size(), 2u);
     }
-    void TearDown() override {
-        if (auto w = BranchesWindow::current()) w->close();
-        loop::settle();
-        centre.reset();
-        branch.reset();
-        relay.reset();
-        filial::set_relay_settings(std::nullopt);
-        ShellFixture::TearDown();
-    }
-    Record sync_of(Shop& s) {
-        const Record r = filial::sync(*s.store, "Admin");
-        EXPECT_EQ(r["ok"], true) << r.dump();
-        return r;
-    }
     std::shared_ptr<BranchesWindow> open_tab() {
-        BranchesContext c;
-        c.store = branch->store.get();
-        c.look = &window->look();
-        c.dialogs = dialogs;
-        c.tables = &window->tables();
-        c.root = window.get();
-        c.admin = true;
-        c.sync = [](std::function<void(const Record&)> done) {
-            if (done) done(Record());
-        };
-        c.user = [] { return Record{{"username", "kassa1"}, {"full_name", "Orxan"}}; };
+        BranchesContext c = context(*branch);
         c.transfer_list = [this](const std::string& which) { return lists[which]; };
         c.settle_transfer = [this](const std::string& ref, const std::string& status) {
             Record left = Record::array();
@@ -84,28 +53,13 @@ class TransfersScreen : public varokan::testing::ShellFixture<varokan::testing::
             for (Record& t : lists["transfers"])
                 if (field(t, "ref") == ref) t["status"] = status;
         };
-        auto w = BranchesWindow::open(c, BR_TAB_TRANSFERS);
-        tk({"wm", "geometry", w->win->path(), "1240x780"});
-        loop::settle();
-        return w;
+        return open_on(c, BR_TAB_TRANSFERS);
     }
-    std::vector<ui::Button*> buttons(BranchesWindow& w, const std::string& text) {
-        std::vector<ui::Button*> out;
-        for (ui::Button* b : varokan::testing::widgets_under<ui::Button>(w.body))
-            if (b->cget("text").get<std::string>() == text) out.push_back(b);
-        return out;
-    }
+    std::vector<ui::Button*> buttons(BranchesWindow& w, const std::string& text) { return buttons_under(w.body, text); }
     ListTable* table(BranchesWindow& w) { return varokan::testing::widgets_under<ListTable>(w.body).front(); }
-    double stock(Shop& s) {
-        for (const Record& p : *s.store->products())
-            if (field(p, "name") == "Çay") return number_of(p["stock"]);
-        return -1;
-    }
+    double stock(Shop& s) { return BranchScreenFixture::stock(s, "Çay"); }
     std::string ref_of(int i) { return field(lists["incoming"][i], "ref"); }
 
-    varokan::testing::FakeDialogs* dialogs = nullptr;
-    std::unique_ptr<varokan::testing::RelayProcess> relay;
-    std::unique_ptr<Shop> centre, branch;
     std::string tea;
     Record lists = Record::object();
 };
