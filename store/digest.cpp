@@ -57,6 +57,13 @@ std::string md5_hex(const std::string& text) {
     return hex_of(std::string(reinterpret_cast<const char*>(digest), size));
 }
 
+std::string sha1_hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha1(), nullptr);
+    return hex_of(std::string(reinterpret_cast<const char*>(digest), size));
+}
+
 std::string hex_of(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";
     std::string out;

@@ -23,6 +23,9 @@ std::string hmac_sha256_hex(const std::string& key, const std::string& text);
 // The MD5 digest of `text` as 32 lower-case hexadecimal characters: for patterns drawn from
 // a text (the look-alike bars of label previews), never for secrets.
 std::string md5_hex(const std::string& text);
+// The SHA-1 digest of `text` as 40 lower-case hexadecimal characters: for names drawn from a
+// text (cache files named by their address), never for secrets or signatures.
+std::string sha1_hex(const std::string& text);
 // `bytes` as lower-case hexadecimal, two characters a byte.
 std::string hex_of(const std::string& bytes);
 // The bytes that hexadecimal text stands for (either case); std::nullopt when it is not

@@ -52,6 +52,8 @@ void open_branches_window(MainWindow& w, const std::string& tab) {
     if (auto* lan = dynamic_cast<LanServerServices*>(&w.net_services())) {
         filial::BranchRunner* r = &lan->branches();
         c.sync = [r](std::function<void(const Record&)> done) { r->sync(std::move(done)); };
+        c.transfer_list = [r](const std::string& which) { return which == "incoming" ? r->incoming() : r->transfers(); };
+        c.settle_transfer = [r](const std::string& ref, const std::string& st) { r->settle_transfer(ref, st); };
         c.backup = [r](std::function<void(long long, long long)> p, std::function<void(bool, const std::string&)> d) {
             r->backup(std::move(p), std::move(d));
         };
@@ -60,6 +62,7 @@ void open_branches_window(MainWindow& w, const std::string& tab) {
         win_remember(w, win, key, def);
     };
     c.clipboard = [](const std::string& text) { ui::clipboard_set(text); };
+    c.user = [&w] { return w.signed_in_user(); };
     BranchesWindow::open(std::move(c), tab);
 }
 

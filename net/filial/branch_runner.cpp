@@ -237,4 +237,13 @@ void BranchRunner::backup_poll(std::shared_ptr<Slot> slot, std::function<void(lo
     if (on_done) on_done(ok, ok ? "" : field(*r, "error"));
 }
 
+void BranchRunner::settle_transfer(const std::string& ref, const std::string& status) {
+    Record left = Record::array();
+    for (const Record& t : incoming_)
+        if (field(t, "ref") != ref) left.push_back(t);
+    incoming_ = std::move(left);
+    for (Record& t : transfers_)
+        if (field(t, "ref") == ref) t["status"] = status;
+}
+
 }  // namespace varokan::filial

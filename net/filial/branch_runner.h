@@ -63,6 +63,9 @@ class BranchRunner {
     bool backup_busy() const { return bk_busy_; }
     const Record& incoming() const { return incoming_; }
     const Record& transfers() const { return transfers_; }
+    // After an accept or a reject here: the transfer leaves the incoming list and takes
+    // `status` in the recent one, until the next sync replaces both.
+    void settle_transfer(const std::string& ref, const std::string& status);
 
   private:
     struct Slot;

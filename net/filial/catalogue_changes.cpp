@@ -113,6 +113,14 @@ std::string change_tag(const std::string& network_key, const Record& change) {
 
 void cat_send_from_now(StoreInterface& st) { st.set_meta(CAT_SNAP_KEY, text_of(cat_changes(st).second)); }
 
+void start_sending_catalogue(StoreInterface& st) {
+    Record c = cfg(st);
+    if (truth_of(member(c, "send_cat"))) return;
+    cat_send_from_now(st);
+    c["send_cat"] = true;
+    save_cfg(st, c);
+}
+
 std::pair<Records, Record> cat_changes(StoreInterface& st) {
     const std::string key = field(cfg(st), "key");
     // Keyed maps, not the ordered record: a catalogue of 50,000 goods is looked up and

@@ -34,6 +34,9 @@ std::pair<Records, Record> cat_changes(StoreInterface& st);
 // catalogue, so the first publication carries only what changes after this, never the
 // whole list over the other stores' names and prices.
 void cat_send_from_now(StoreInterface& st);
+// Switches the sending on in the branch settings, from now (cat_send_from_now); nothing
+// happens when sending is on already.
+void start_sending_catalogue(StoreInterface& st);
 // What one application did: products changed, products made, records dropped for a tag
 // that did not hold.
 struct CatApplied {

@@ -120,8 +120,8 @@ Record transfer_send(StoreInterface& st, const std::string& to_bid, const std::s
     return send_finish(st, doc, payload, send_net(payload));
 }
 
-std::string transfer_accept(StoreInterface& st, const Record& t, const std::string& from_name,
-                            const std::string& user, const std::string& username) {
+Record accept_prepare(StoreInterface& st, const Record& t, const std::string& from_name,
+                      const std::string& user, const std::string& username) {
     const Record c = cfg(st);
     const std::string key = field(c, "key"), ref = field(t, "ref");
     if (!transfer_proven(key, t) || field(t, "to") != field(c, "bid"))
@@ -132,13 +132,24 @@ std::string transfer_accept(StoreInterface& st, const Record& t, const std::stri
                    {"sig", status_tag(key, ref, "accepted", field(c, "bid"))}};
     Record fields{{"op", "br_tr_set"}};
     for (const auto& item : d.items()) fields[item.key()] = item.value();
-    const Record r = request(_auth(c, fields));
-    if (!ok(r) && field(r, "error") == "net") _queue(st, "tr_ack", d);
-    return id;
+    return Record{{"id", id}, {"d", d}, {"payload", _auth(c, fields)}};
 }
 
-void transfer_reject(StoreInterface& st, const Record& t, const std::string& reason,
-                     const std::string& user) {
+Record status_net(const Record& prepared) { return request(member(prepared, "payload")); }
+
+std::string accept_finish(StoreInterface& st, const Record& prepared, const Record& reply) {
+    // The goods are booked: an acceptance the relay did not get goes with the next sync.
+    if (!ok(reply) && field(reply, "error") == "net") _queue(st, "tr_ack", member(prepared, "d"));
+    return field(prepared, "id");
+}
+
+std::string transfer_accept(StoreInterface& st, const Record& t, const std::string& from_name,
+                            const std::string& user, const std::string& username) {
+    const Record prepared = accept_prepare(st, t, from_name, user, username);
+    return accept_finish(st, prepared, status_net(prepared));
+}
+
+Record reject_prepare(StoreInterface& st, const Record& t, const std::string& reason, const std::string& user) {
     const Record c = cfg(st);
     const std::string ref = field(t, "ref");
     if (!valid_ref(ref)) throw std::runtime_error("Köçürmə tapılmadı");
@@ -146,11 +157,19 @@ void transfer_reject(StoreInterface& st, const Record& t, const std::string& rea
     // rejection now would return them to the sender as well.
     if (!st.transfer_booked(ref).is_null())
         throw std::runtime_error("Bu köçürmə artıq qəbul edilib — rədd etmək olmaz");
-    const Record r = request(_auth(c, Record{{"op", "br_tr_set"}, {"ref", ref}, {"status", "rejected"},
-                                             {"reason", reason}, {"user", user},
-                                             {"sig", status_tag(field(c, "key"), ref, "rejected",
-                                                                field(c, "bid"))}}));
-    if (!ok(r)) throw std::runtime_error(err_text(r));
+    return Record{{"payload", _auth(c, Record{{"op", "br_tr_set"}, {"ref", ref}, {"status", "rejected"},
+                                              {"reason", reason}, {"user", user},
+                                              {"sig", status_tag(field(c, "key"), ref, "rejected",
+                                                                 field(c, "bid"))}})}};
+}
+
+void reject_finish(const Record& reply) {
+    if (!ok(reply)) throw std::runtime_error(err_text(reply));
+}
+
+void transfer_reject(StoreInterface& st, const Record& t, const std::string& reason,
+                     const std::string& user) {
+    reject_finish(status_net(reject_prepare(st, t, reason, user)));
 }
 
 }  // namespace varokan::filial

@@ -55,6 +55,17 @@ std::string transfer_accept(StoreInterface& st, const Record& t, const std::stri
 void transfer_reject(StoreInterface& st, const Record& t, const std::string& reason = "",
                      const std::string& user = "");
 
+// Accepting and rejecting in three steps as well, so that a screen asks the relay on a
+// worker: the booking (accept) or the checks (reject) and the request on the window thread,
+// the request sent (any thread, `status_net`), and the reply worked in on the window thread
+// (an acceptance the relay did not get is queued; a rejection it refused throws).
+Record accept_prepare(StoreInterface& st, const Record& t, const std::string& from_name,
+                      const std::string& user, const std::string& username);
+std::string accept_finish(StoreInterface& st, const Record& prepared, const Record& reply);
+Record reject_prepare(StoreInterface& st, const Record& t, const std::string& reason, const std::string& user);
+void reject_finish(const Record& reply);
+Record status_net(const Record& prepared);
+
 // The (id, status) of this store's transfer-out document of `ref`; nulls when there is none
 // or `ref` is no transfer ref.
 std::pair<Record, Record> _out_doc(DataStore& st, const std::string& ref);

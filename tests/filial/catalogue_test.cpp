@@ -137,3 +137,26 @@ TEST_F(CatalogueTest, RepeatedChangeWritesNothing) {
 
 }  // namespace
 }  // namespace varokan::testing
+
+namespace varokan::testing {
+namespace {
+
+// Switching sending on at a store with a catalogue of its own publishes none of it; only what
+// changes afterwards goes out, and switching on again does not move the snapshot on.
+TEST_F(CatalogueTest, SwitchingSendingOnInTheSettingsPublishesOnlyLaterChanges) {
+    const std::string tea = add("Çay", 2.5, "4760001");
+    add("Şəkər", 1.8, "4760002");
+    start_sending_catalogue(*store);
+    EXPECT_TRUE(truth_of(member(cfg(*store), "send_cat")));
+    EXPECT_TRUE(cat_changes(*store).first.empty());
+
+    store->update_product(tea, Record{{"price", 2.9}});
+    start_sending_catalogue(*store);
+    const Records changed = cat_changes(*store).first;
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(field(changed[0], "barcode"), "4760001");
+    EXPECT_DOUBLE_EQ(number_of(member(changed[0], "price")), 2.9);
+}
+
+}  // namespace
+}  // namespace varokan::testing

@@ -43,23 +43,25 @@ void RelayTest::TearDown() {
     filial::set_relay_settings(std::nullopt);
 }
 
-void RelayTest::link_both() {
+void RelayTest::link_both() { link_shops(*centre, *branch); }
+
+void link_shops(Shop& centre, Shop& branch) {
     using namespace filial;
-    ASSERT_EQ(create(*centre->store, "Şəbəkə", "Mərkəz")["ok"], true);
-    const Record inv = invite_new(*centre->store, "Nərimanov");
+    ASSERT_EQ(create(*centre.store, "Şəbəkə", "Mərkəz")["ok"], true);
+    const Record inv = invite_new(*centre.store, "Nərimanov");
     ASSERT_EQ(inv["ok"], true) << inv.dump();
-    ASSERT_EQ(join_start(*branch->store, text_of(inv["code"]))["ok"], true);
-    Record list = requests_pending(*centre->store);  // offers the centre's value
+    ASSERT_EQ(join_start(*branch.store, text_of(inv["code"]))["ok"], true);
+    Record list = requests_pending(*centre.store);  // offers the centre's value
     ASSERT_EQ(list["items"].size(), 1u);
-    const Record offered = join_poll(*branch->store);  // takes it and reveals A
+    const Record offered = join_poll(*branch.store);  // takes it and reveals A
     ASSERT_EQ(offered["status"], "offered");
-    list = requests_pending(*centre->store);
+    list = requests_pending(*centre.store);
     const Record it = list["items"][0];
     ASSERT_EQ(it["state"], "ready");
     ASSERT_EQ(it["check"], offered["check"]);
-    ASSERT_EQ(request_answer(*centre->store, text_of(it["rid"]), text_of(it["A"]), true)["ok"], true);
-    ASSERT_EQ(join_poll(*branch->store)["status"], "approved");
-    ASSERT_TRUE(on(*branch->store));
+    ASSERT_EQ(request_answer(*centre.store, text_of(it["rid"]), text_of(it["A"]), true)["ok"], true);
+    ASSERT_EQ(join_poll(*branch.store)["status"], "approved");
+    ASSERT_TRUE(on(*branch.store));
 }
 
 }  // namespace varokan::testing

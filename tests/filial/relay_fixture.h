@@ -34,6 +34,10 @@ struct Shop {
     std::string add(const std::string& name, double price, double stock, const std::string& barcode = "");
 };
 
+// Creates the network at `centre` and joins `branch` by invitation code (the test fails
+// otherwise).
+void link_shops(Shop& centre, Shop& branch);
+
 class RelayTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -51,6 +51,11 @@ TEST(StoredSecrets, AnInstallationFileOfTheOldFormStillOpensItsLocks) {
 
 // ---- Base64 ----
 
+TEST(DigestNames, Sha1OfTheKnownTexts) {
+    EXPECT_EQ(sha1_hex(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+    EXPECT_EQ(sha1_hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
 TEST(DigestBase64, EncodesAndStrictlyDecodesEveryTail) {
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);

@@ -6,6 +6,8 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/branches/panel_tab.h"
+#include "app/screens/branches/transfers_tab.h"
 #include "net/filial/branch_config.h"
 #include "net/filial/membership.h"
 #include "net/filial/relay_client.h"
@@ -132,6 +134,8 @@ void BranchesWindow::show(const std::string& tab) {
     if (tab == BR_TAB_SETTINGS) build_settings_tab(*this, body);
     else if (tab == BR_TAB_DEVICES) build_devices_tab(*this, body);
     else if (tab == BR_TAB_BACKUP) build_backup_tab(*this, body);
+    else if (tab == BR_TAB_PANEL) build_panel_tab(*this, body);
+    else if (tab == BR_TAB_TRANSFERS) build_transfers_tab(*this, body);
     else build_empty_tab(*this, body);
 }
 

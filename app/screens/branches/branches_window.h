@@ -57,6 +57,12 @@ struct BranchesContext {
     std::function<void(ui::Window*, const std::string&, const std::string&)> remember;
     // Puts text on the clipboard; may throw.
     std::function<void(const std::string&)> clipboard;
+    // The signed-in user (`full_name`, `username`) that transfers are sent under.
+    std::function<Record()> user;
+    // The last sync's transfer lists ("incoming", "transfers"; empty before one) and the
+    // change of one after an accept or a reject here (ref, new status).
+    std::function<Record(const std::string&)> transfer_list;
+    std::function<void(const std::string&, const std::string&)> settle_transfer;
 };
 
 inline constexpr const char* BR_TITLE = "Filiallar";

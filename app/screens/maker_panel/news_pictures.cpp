@@ -1,7 +1,5 @@
 #include "app/screens/maker_panel/news_pictures.h"
 
-#include <openssl/evp.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,20 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto FETCH_LIMIT = std::chrono::seconds(60);
-
-std::string sha1_hex(const std::string& text) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    if (EVP_Digest(text.data(), text.size(), md, &n, EVP_sha1(), nullptr) != 1)
-        throw std::runtime_error("SHA-1 alınmadı");
-    static const char* HEX = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < n; ++i) {
-        out += HEX[md[i] >> 4];
-        out += HEX[md[i] & 0xF];
-    }
-    return out;
-}
 
 fs::path cache_root() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");

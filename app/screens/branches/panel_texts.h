@@ -1,0 +1,41 @@
+// The owner's panel's figures and texts that depend on no widget: the getter of summary
+// figures, a branch's week, the ranking of the branch cards, the cash share of a card, the
+// detail line and the branch detail box's text.
+//
+// Threads: any thread; pure functions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/clock.h"
+#include "store/record.h"
+
+namespace varokan::app {
+
+// The figure under `key` of `summary`; `fallback` when the summary or the key is missing or
+// the value is empty, zero or null (a figure of 0 and a missing one read the same).
+Record summary_figure(const Record& summary, const std::string& key, const Record& fallback = 0);
+
+// A branch entry's week list (empty when it has not reported).
+Record week_of(const Record& branch);
+// The values at `pos` of each day entry of `days`, in order.
+std::vector<double> day_column(const Record& days, std::size_t pos);
+double week_takings(const Record& branch);
+
+// The branch entries ordered by their takings of the period ("gun": today, "ay": this
+// month), largest first; equal takings keep their report order.
+std::vector<Record> ranked_branches(const Record& branches, const std::string& per);
+// The cash part of takings (0 when the takings are 0.004 or less).
+double cash_share(double cash, double takings);
+// The parts that are not empty, joined with " · ".
+std::string non_empty(const std::vector<std::string>& parts);
+
+// The header once a report is shown: "3 filial · 09:05 vəziyyəti · filiallar 10 dəqiqədən
+// bir yenilənir".
+std::string panel_header_text(std::size_t branches, TimePoint shown);
+
+// The branch detail box's text of one branch entry.
+std::string branch_detail_text(const Record& branch);
+
+}  // namespace varokan::app

@@ -1,0 +1,108 @@
+// The owner's panel of the branches window at the centre, against the test relay with a
+// branch that has pushed its figures: the report loaded off the window thread, the branch
+// cards, the period switch repainting without a request, the transfer dialog from a branch
+// card, a failed reload keeping the report, and the page in light and dark.
+#include <gtest/gtest.h>
+
+#include "app/screens/branches/branches_window.h"
+#include "net/filial/branch_config.h"
+#include "net/filial/sync_cycle.h"
+#include "store/data_store.h"
+#include "tests/app/event_loop.h"
+#include "tests/app/fake_dialogs.h"
+#include "tests/app/views_window.h"
+#include "tests/app/widget_walk.h"
+#include "tests/app/window_fixture.h"
+#include "tests/branch_screens/branch_screen_fixture.h"
+#include "tests/filial/relay_fixture.h"
+#include "ui/button.h"
+#include "ui/frame.h"
+#include "ui/label.h"
+#include "ui/option_menu.h"
+#include "ui/segmented_button.h"
+#include "ui/tcl.h"
+#include "ui/theme.h"
+#include "ui/window.h"
+
+namespace varokan::app {
+namespace {
+
+using varokan::testing::Shop;
+
+class PanelScreen : public varokan::testing::BranchScreenFixture {
+  protected:
+    void SetUp() override {
+        BranchScreenFixture::SetUp();
+        sync_all();
+    }
+    std::shared_ptr<BranchesWindow> open_panel() { return open_on(context(*centre), BR_TAB_PANEL); }
+    std::string header(BranchesWindow& w) {
+        return varokan::testing::widgets_under<ui::Label>(w.body).front()->cget("text").get<std::string>();
+    }
+    bool loaded(BranchesWindow& w) { return header(w).rfind("2 filial · ", 0) == 0; }
+    int count_text(BranchesWindow& w, const std::string& text) {
+        int n = 0;
+        for (const std::string& t : varokan::testing::texts_under(w.body)) n += t == text;
+        return n;
+    }
+    ui::Button* button(ui::Widget* at, const std::string& text) {
+        for (ui::Button* b : buttons_under(at, text))
+            if (b->cget("text").get<std::string>() == text) return b;
+        return nullptr;
+    }
+};
+
+TEST_F(PanelScreen, ReportOfBothBranchesAndItsActions) {
+    auto w = open_panel();
+    EXPECT_EQ(header(*w), "Yüklənir…");
+    ASSERT_TRUE(run_until([&] { return loaded(*w); }, 20000)) << header(*w);
+    EXPECT_NE(header(*w).find(" vəziyyəti · filiallar 10 dəqiqədən bir yenilənir"), std::string::npos);
+    EXPECT_EQ(count_text(*w, "Ətraflı ›"), 2);
+    EXPECT_EQ(count_text(*w, "📦 Mal göndər"), 1);  // not on this store's own card
+    EXPECT_EQ(count_text(*w, "Nərimanov"), 1);
+    loop::screenshot("branches_panel_light", w->win->path());
+
+    // The period switch repaints from the report held: no request, the cards stay.
+    auto* period = varokan::testing::widgets_under<ui::SegmentedButton>(w->body).front();
+    const int x = period->segment_span(1).first + 6;
+    for (const char* ev : {"<ButtonPress-1>", "<ButtonRelease-1>"})
+        tk({"event", "generate", period->path(), ev, "-x", std::to_string(x), "-y", "8", "-button", "1"});
+    loop::settle();
+    EXPECT_EQ(period->get(), "Bu ay");
+    EXPECT_EQ(count_text(*w, "Ətraflı ›"), 2);
+
+    button(w->body, "Ətraflı ›")->invoke();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].rfind("info|Filial|", 0), 0u);
+
+    button(w->body, "📦 Mal göndər")->invoke();
+    loop::settle();
+    auto tops = varokan::testing::widgets_under<ui::Toplevel>(w->win);
+    ASSERT_FALSE(tops.empty());
+    EXPECT_EQ(varokan::testing::widgets_under<ui::OptionMenu>(tops.back()).front()->get(), "Nərimanov");
+    tk({"event", "generate", tops.back()->path(), "<Escape>"});
+    loop::settle();
+
+    // The relay gone: the header says so in red; the cards of the last report stay.
+    relay->stop();
+    button(w->body, "🔄")->invoke();
+    EXPECT_EQ(syncs, 1);
+    ASSERT_TRUE(run_until([&] { return header(*w).rfind("✗ ", 0) == 0; }, 60000)) << header(*w);
+    EXPECT_EQ(count_text(*w, "Ətraflı ›"), 2);
+}
+
+TEST_F(PanelScreen, DarkPageAndAResultAfterTheTabWasLeft) {
+    ui::set_appearance_mode("dark");
+    loop::settle();
+    auto w = open_panel();
+    ASSERT_TRUE(run_until([&] { return loaded(*w); }, 20000)) << header(*w);
+    loop::screenshot("branches_panel_dark", w->win->path());
+    // A reload whose answer comes after another tab was chosen touches nothing.
+    button(w->body, "🔄")->invoke();
+    w->show(BR_TAB_SETTINGS);
+    loop::run_for(1200);
+    EXPECT_EQ(w->tab_now(), BR_TAB_SETTINGS);
+}
+
+}  // namespace
+}  // namespace varokan::app
