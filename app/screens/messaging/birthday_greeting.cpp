@@ -8,13 +8,12 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/messaging/birthday_rules.h"
 #include "app/screens/messaging/coupon_reuse.h"
+#include "app/screens/messaging/message_handover.h"
 #include "app/screens/messaging/winback_message.h"
-#include "app/screens/receipt/whatsapp.h"
 #include "store/audit_rules.h"
 #include "store/clock.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
-#include "ui/dialogs.h"
 
 namespace varokan::app {
 
@@ -74,14 +73,8 @@ std::string birthday_text(AppContext& ctx, const Record& c, double pct, const st
 
 bool _bday_send(AppContext& ctx, const Record& c, const ui::Widget* parent) {
     Dialogs& dialogs = ctx.dialogs().over(parent);
-    const std::string name = text_of(member(c, "name"));
-    const std::string phone = text_of(member(c, "phone"));
-    const bool wa = _wa_on(ctx);
-    const std::string number = wa ? _wa_number(member(c, "phone")) : "";
-    if (wa && number.empty()) {
-        dialogs.warning("WhatsApp", name + ": telefon nömrəsi düzgün deyil.");
-        return false;
-    }
+    const std::optional<Handover> to = handover_for(ctx, c, dialogs);
+    if (!to) return false;
     StoreInterface* store = ctx.shop_store();
     const std::string kind = _bday_kind(ctx);
     const double pct = greeting_percent(ctx, kind);
@@ -89,17 +82,13 @@ bool _bday_send(AppContext& ctx, const Record& c, const ui::Widget* parent) {
     if (store && (pct > 0 || kind == "gift"))
         coupon = greeting_coupon(*store, c, pct, greeting_days(ctx), in_days_of(c), kind);
     const std::string text = birthday_text(ctx, c, pct, coupon.code, coupon.until);
-    if (wa) {
-        _wa_open(ctx, number, text);
-    } else {
-        ui::clipboard_set(text);
-        dialogs.info("Ad günü", name + " — təbrik mətni köçürüldü.\n\nTelefon: " + (phone.empty() ? "—" : phone) +
-                                    "\nMətni SMS və ya mesaja yapışdırın (Ctrl+V).\n\n" + text);
-    }
+    hand_over(ctx, *to, c, text, dialogs, "Ad günü", " — təbrik mətni köçürüldü.",
+              "Mətni SMS və ya mesaja yapışdırın (Ctrl+V).");
     if (!store) return true;
     store->bday_mark_sent(member(c, "id"));
-    store->audit(std::string("Ad günü təbriki") + (wa ? " (WhatsApp)" : " (mətn köçürüldü)"),
-                 name + " " + phone + (coupon.code.empty() ? "" : " • kupon " + coupon.code));
+    store->audit(std::string("Ad günü təbriki") + (to->wa ? " (WhatsApp)" : " (mətn köçürüldü)"),
+                 text_of(member(c, "name")) + " " + text_of(member(c, "phone")) +
+                     (coupon.code.empty() ? "" : " • kupon " + coupon.code));
     return true;
 }
 

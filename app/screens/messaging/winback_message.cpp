@@ -9,13 +9,12 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/fixed_tables/tables.h"
 #include "app/screens/messaging/coupon_reuse.h"
-#include "app/screens/receipt/whatsapp.h"
+#include "app/screens/messaging/message_handover.h"
 #include "store/audit_rules.h"
 #include "store/clock.h"
 #include "store/money.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
-#include "ui/dialogs.h"
 
 namespace varokan::app {
 
@@ -176,27 +175,15 @@ std::pair<std::string, std::string> _wb_text(AppContext& ctx, const std::string&
 
 bool _wb_send(AppContext& ctx, const std::string& kind, const Record& c, const ui::Widget* parent) {
     Dialogs& dialogs = ctx.dialogs().over(parent);
-    const std::string name = text_of(member(c, "name"));
-    const std::string phone = text_of(member(c, "phone"));
-    const bool wa = _wa_on(ctx);
-    const std::string number = wa ? _wa_number(member(c, "phone")) : "";
-    if (wa && number.empty()) {
-        dialogs.warning("WhatsApp", name + ": telefon nömrəsi düzgün deyil.");
-        return false;
-    }
+    const std::optional<Handover> to = handover_for(ctx, c, dialogs);
+    if (!to) return false;
     const auto [text, code] = _wb_text(ctx, kind, c);
-    if (wa) {
-        _wa_open(ctx, number, text);
-    } else {
-        ui::clipboard_set(text);
-        dialogs.info("Mesaj", name + " — mətn köçürüldü.\n\nTelefon: " + (phone.empty() ? "—" : phone) +
-                                  "\nSMS və ya mesaja yapışdırın (Ctrl+V).\n\n" + text);
-    }
+    hand_over(ctx, *to, c, text, dialogs, "Mesaj", " — mətn köçürüldü.", "SMS və ya mesaja yapışdırın (Ctrl+V).");
     StoreInterface* store = ctx.shop_store();
     if (!store) return true;
     store->winback_mark_sent(member(c, "id"), kind == LAPSED ? LAPSED : "bonus");
     store->audit(kind == LAPSED ? "Geri qaytarma mesajı" : "Bonus xatırlatması",
-                 name + " " + phone + (code.empty() ? "" : " • kupon " + code));
+                 text_of(member(c, "name")) + " " + text_of(member(c, "phone")) + (code.empty() ? "" : " • kupon " + code));
     return true;
 }
 

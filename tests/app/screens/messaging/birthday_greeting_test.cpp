@@ -10,39 +10,29 @@
 #include "store/json_text.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_platform.h"
-#include "tests/app/views_window.h"
-#include "tests/app/window_fixture.h"
+#include "tests/app/screens/messaging/messaging_fixture.h"
 #include "tests/store/store_rows.h"
 #include "ui/dialogs.h"
 
 namespace varokan::app {
 namespace {
 
-class BirthdayGreeting : public varokan::testing::WindowFixture<varokan::testing::ViewsWindow> {
+class BirthdayGreeting : public varokan::testing::MessagingFixture {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        open_own_store();
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
-        os = platform::system_platform();
-        os.browser = &browser;
-        window->set_os(os);
+        MessagingFixture::SetUp();
         set_fake_now(local_time(2025, 5, 10, 12, 0, 0));
         db().set_meta("business_name", "Gül");
     }
     void TearDown() override {
         set_fake_now(std::nullopt);
-        WindowFixture::TearDown();
+        MessagingFixture::TearDown();
     }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     Record coupons() { return json_or(text_of(db().get_meta("bday_coupons", "{}")), Record::object()); }
     static Record customer(long in_days, const std::string& name = "Leyla", const std::string& phone = "0501234567") {
         return {{"id", "c1"}, {"name", name}, {"phone", phone}, {"next", "2025-05-" + std::to_string(10 + in_days)},
                 {"in_days", in_days}};
     }
-    varokan::testing::FakeDialogs* dialogs = nullptr;
-    varokan::testing::FakeBrowser browser;
-    platform::Platform os;
 };
 
 TEST_F(BirthdayGreeting, TextByDayAndPlaceholdersOnce) {

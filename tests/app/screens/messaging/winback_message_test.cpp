@@ -10,25 +10,15 @@
 #include "store/json_text.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_platform.h"
-#include "tests/app/views_window.h"
-#include "tests/app/window_fixture.h"
+#include "tests/app/screens/messaging/messaging_fixture.h"
 #include "tests/store/store_rows.h"
 #include "ui/dialogs.h"
 
 namespace varokan::app {
 namespace {
 
-class WinbackMessage : public varokan::testing::WindowFixture<varokan::testing::ViewsWindow> {
+class WinbackMessage : public varokan::testing::MessagingFixture {
   protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        open_own_store();
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
-        os = platform::system_platform();
-        os.browser = &browser;
-        window->set_os(os);
-    }
-    DataStore& db() { return dynamic_cast<DataStore&>(*window->shop_store()); }
     void meta(const std::string& key, const Record& value) {
         if (value.is_null())
             db().conn().transaction([&] { db().conn().run("DELETE FROM meta WHERE key = ?", {key}); });
@@ -42,9 +32,6 @@ class WinbackMessage : public varokan::testing::WindowFixture<varokan::testing::
             if (text_of(member(c, "kind")) == "winback") ++n;
         return n;
     }
-    varokan::testing::FakeDialogs* dialogs = nullptr;
-    varokan::testing::FakeBrowser browser;
-    platform::Platform os;
 };
 
 TEST_F(WinbackMessage, SettingsAreClampedAndFallBack) {
