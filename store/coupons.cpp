@@ -14,6 +14,7 @@
 #include "store/money.h"
 #include "store/note_text.h"
 #include "store/reading_order.h"
+#include "store/sender_marks.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -289,9 +290,13 @@ Record DataStore::birthdays_today() {
 Record DataStore::_bday_sent() { return stored_map(get_meta(GREETINGS_KEY, "")); }
 
 Record DataStore::bday_mark_sent(const Record& cid) {
-    Record map = _bday_sent();
-    map[text_of(cid)] = iso_date(now());
-    write_meta(conn(), GREETINGS_KEY, json_line(map));
+    // Read and written in one transaction, so that two tills greeting at once keep both marks.
+    conn().transaction([&] {
+        Record map = _bday_sent();
+        map[text_of(cid)] = iso_date(now());
+        write_meta(conn(), GREETINGS_KEY, json_line(map));
+        record_sender(conn(), GREETINGS_KEY, text_of(cid), actor_username());
+    });
     return nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "store/json_text.h"
 #include "store/meta_table.h"
 #include "store/money.h"
+#include "store/sender_marks.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -147,9 +148,13 @@ Record DataStore::winback_sent_map(const Record& kind) {
 
 Record DataStore::winback_mark_sent(const Record& cid, const Record& kind) {
     const std::string key = text_of(kind) == LAPSED_KIND ? LAPSED_KEY : BONUS_KEY;
-    Record map = _wb_sent(key);
-    map[text_of(cid)] = iso_seconds(now());  // an earlier mark keeps its place
-    write_meta(conn(), key, json_line(map));
+    // Read and written in one transaction, so that two tills sending at once keep both marks.
+    conn().transaction([&] {
+        Record map = _wb_sent(key);
+        map[text_of(cid)] = iso_seconds(now());  // an earlier mark keeps its place
+        write_meta(conn(), key, json_line(map));
+        record_sender(conn(), key, text_of(cid), actor_username());
+    });
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // the tile grid and the birthday strip's host, and the sash that sets the cart width.
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/messaging/birthday_banner.h"
 #include "app/screens/pos/sale_till.h"
 #include "app/screens/pos/tile_page.h"
 #include "store/store_interface.h"
@@ -104,12 +105,13 @@ void SaleTill::_pos_build_products(ui::Frame* container, const PosGrid& grid) {
     p.pos_sash = sash;
 }
 
-// The birthday card is a stand-in until its module comes.
-void SaleTill::_pos_bday_refresh(int) {
+// The birthday card under the product tiles, for the customers due for a greeting.
+void SaleTill::_pos_bday_refresh(int idx) {
     PosPage* p = live_page();
-    if (!p || !p->_pos_bday_host) return;
-    if (!truth_of(store().get_meta("bday_pos"))) return;
-    // The birthday card itself belongs to the customer messaging module.
+    if (!_pos_bday_banner)
+        _pos_bday_banner = std::make_unique<BirthdayBanner>(
+            ctx_, _pos_bday_hidden, [this](const std::string& text, const std::string& color) { _flash(text, color); });
+    _pos_bday_banner->refresh(p ? p->_pos_bday_host : nullptr, idx);
 }
 
 }  // namespace varokan::app

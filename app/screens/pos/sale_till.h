@@ -103,6 +103,7 @@ class TillDebtPayment;
 class DiscountDialog;
 class ListTable;
 class ReserveWarning;
+class BirthdayBanner;
 struct SaleLookup;
 
 // One till operation of the key list: the key as shown, its title in lower case, the action.
@@ -177,6 +178,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     bool _pos_show_cats = false;
     std::string pos_cat_filter;
     std::set<std::string> _pos_bday_hidden;  // kept across rebuilds
+    std::unique_ptr<BirthdayBanner> _pos_bday_banner;  // made at the first refresh
 
     // ===== Cart column =====
     // Builds the cart column under the cart palette, then its totals into its bottom area,

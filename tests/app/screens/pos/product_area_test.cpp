@@ -12,6 +12,9 @@
 #include "app/kits/window_kits.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/messaging/birthday_banner.h"
+#include "store/clock.h"
+#include "ui/label.h"
 #include "app/screens/pos/tile_page.h"
 #include "net/network_config.h"
 #include "tests/app/screens/pos/pos_fixture.h"
@@ -470,6 +473,31 @@ TEST_F(ProductArea, ClosedBirthdayCardsStayClosedWhenThePageIsBuiltAgain) {
     open_pos();
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(till()._pos_bday_hidden, std::set<std::string>{"c-17"});
+    ui::set_appearance_mode("light");
+}
+
+// With the till's birthday switch on, the banner comes under the tiles for a customer whose
+// birthday is today; hidden, it stays away when the page is built again.
+TEST_F(ProductArea, TheBirthdayBannerShowsUnderTheTiles) {
+    store().set_meta("bday_pos", "1");
+    const std::string today = iso_date(now());
+    store().add_customer("Leyla Məmmədova", "0501234567", today.substr(8, 2) + "." + today.substr(5, 2) + ".1990");
+    open();
+    loop::wait(600);
+    BirthdayBanner* banner = till()._pos_bday_banner.get();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->card, nullptr);
+    EXPECT_EQ(banner->card->parent(), page()->_pos_bday_host);
+    EXPECT_EQ(varokan::text_of(banner->name_label->cget("text")).rfind("Leyla Məmmədova  ·  ", 0), 0u);
+    EXPECT_EQ(varokan::text_of(banner->when_label->cget("text")), "Bu gün ad günüdür");
+    EXPECT_FALSE(loop::screenshot("till_with_birthday_banner").empty());
+    banner->close_button->invoke();
+    loop::settle();
+    EXPECT_EQ(banner->card, nullptr);
+    window->_toggle_theme();
+    open_pos();
+    loop::wait(600);
+    EXPECT_EQ(till()._pos_bday_banner->card, nullptr);
     ui::set_appearance_mode("light");
 }
 
