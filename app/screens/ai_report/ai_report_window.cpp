@@ -137,10 +137,12 @@ void AiReportWindow::build() {
     auto* top = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
     top->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", pad2(14, 8)}});
     build_top(top);
+    // The bottom bar goes in before the answer card, so that a low screen squeezes the table
+    // and never the Excel and order buttons.
+    build_bottom();
     auto* body = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
     body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 16}, {"pady", pad2(0, 8)}});
     build_body(body);
-    build_bottom();
 
     ask_btn->set_command([this] { ask(); });
     qe->bind("<Return>", [this](const ui::Event&) {
@@ -250,7 +252,7 @@ void AiReportWindow::build_body(ui::Widget* body) {
 void AiReportWindow::build_bottom() {
     Look& look = ctx_.look();
     bot = win->make<ui::Frame>(transparent());
-    bot->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", pad2(0, 12)}});
+    bot->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 16}, {"pady", pad2(0, 12)}});
     xl_btn = bot->make<ui::Button>(Record{{"text", "📥  Excel"},
                                           {"width", 120},
                                           {"height", 36},
