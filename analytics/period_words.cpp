@@ -12,11 +12,18 @@
 
 namespace varokan::analytics {
 
+// A period word takes its case endings and nothing else: "bu ayın", "keçən həftədən",
+// "martda" are periods, "bu ayaqqabı" is not. The endings chain (ay-da-kı), each a piece of
+// the noun's declension. May needs more care: "maya" (cost) and its forms are the month only
+// after a day number ("15 maya qədər") or before "ayı"; the month's other forms ("mayda",
+// "mayın", "maydan") are not cost words and count alone.
+#define VR_END "(?:y?[ıiuüaə]|n[ıiuüaə]|[ıiuü]?n[ıiuü]n|[ıiuü]n|[dt][aə]n?|n[dt][aə]n?|y?l[aə]|k[ıiuü]|l[ıiuü][kqğ]|s[ıiuü]|c[aə]k)*"
 const char* const PERIOD_RX =
     "\\b((bu gün|bugün|dünən|dunen|bu həftə|bu hefte|keçən həftə|ötən həftə|bu ay|keçən ay|"
-    "ötən ay|bu il|keçən il|ötən il)\\w*|son\\s+\\d+\\s*(gün|gun|ay|həftə|hefte|il)\\w*|ümumi|"
-    "bütün vaxt|yanvar\\w*|fevral\\w*|mart\\w*|aprel\\w*|may\\w*|iyun\\w*|iyul\\w*|avqust\\w*|"
-    "sentyabr\\w*|oktyabr\\w*|noyabr\\w*|dekabr\\w*)\\b";
+    "ötən ay|bu il|keçən il|ötən il)" VR_END "|son\\s+\\d+\\s*(gün|gun|ay|həftə|hefte|il)" VR_END
+    "|ümumi|bütün vaxt|(yanvar|fevral|mart|aprel|iyun|iyul|avqust|sentyabr|oktyabr|noyabr|"
+    "dekabr)" VR_END "|may(?!a)" VR_END "|(?<=\\d\\s{1,3})maya" VR_END "|maya" VR_END "(?=\\s+ayı))\\b";
+#undef VR_END
 
 namespace {
 

@@ -132,7 +132,7 @@ Record _r(const Record& v, int n) {
     if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) return 0;
     const double d = v.is_number() ? v.get<double>() : number_of(v);
     if (d == 0) return 0;
-    return py_round(d, n);
+    return round_places(d, n);
 }
 
 double column_sum(const std::vector<SmartRow>& rows, size_t col) {

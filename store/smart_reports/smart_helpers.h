@@ -75,8 +75,9 @@ inline std::string _between(const std::string& col, const SmartPeriod& p, Params
 // returns every row as its cells in column order (empty when nothing matches).
 std::vector<SmartRow> _q(DataStore& st, const std::string& sql, const Params& args = {});
 
-// A table cell's number: `v` rounded to `n` decimals, ties of the binary value to the even
-// digit (0.125 gives 0.12); null, an empty text or zero give the whole number 0, a whole
+// A table cell's number: `v` rounded to `n` decimals as money is rounded, halves away from
+// zero on the decimal value (0.125 gives 0.13, 2.675 gives 2.68), so a report's cents agree
+// with the receipts; null, an empty text or zero give the whole number 0, a whole
 // number stays whole, a numeric text is read as its number.
 Record _r(const Record& v, int n = 2);
 

@@ -35,8 +35,10 @@ TEST(QuestionTextTest, PeriodWordsStandBetweenUnicodeWordBoundaries) {
         {"bəs keçən ayın?", true, "bəs ?"},
         {"son 3 ayda satılmayan mallar", true, "satılmayan mallar"},
         {"KEÇƏN HƏFTƏ satış", true, "satış"},
-        {"maya dəyəri", true, "dəyəri"},         // a word that begins with a month name
-        {"bu ayaqqabı", true, ""},               // "bu ay" with an ending
+        {"maya dəyəri", false, "maya dəyəri"},   // the cost word, not May
+        {"15 maya qədər", true, "15 qədər"},     // May beside a day number
+        {"bu ayaqqabı", false, "bu ayaqqabı"},   // "bu ay" and a longer word, no ending
+        {"bu ayın satışı", true, "satışı"},      // "bu ay" with its case ending
         {"ümumi", true, ""},
         {"ən çox satılan mallar", false, "ən çox satılan mallar"},
         {"sumart", false, "sumart"},             // "mart" inside a word is no month

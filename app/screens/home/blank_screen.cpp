@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "app/app_context.h"
 #include "app/kits/cards.h"
+#include "app/screens/ai_report/ai_report_window.h"
+#include "store/store_interface.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/look/window_look.h"
@@ -80,6 +83,18 @@ std::vector<BlankLink> blank_links(const std::vector<std::string>& allowed, bool
     links.push_back({"reports", "📈  Hesabatlar"});
     std::erase_if(links, [&](const BlankLink& l) { return !blank_listed(allowed, l.view); });
     return links;
+}
+
+bool blank_reports_on(AppContext& ctx) {
+    StoreInterface* store = ctx.shop_store();
+    if (!store || ctx._is_service()) return true;
+    try {
+        for (const Record& off : member(store->service_toggles(), "features"))
+            if (off == "reports") return false;
+    } catch (const std::exception&) {
+        // Switches that cannot be read switch nothing off.
+    }
+    return true;
 }
 
 // ----- What the page leaves on the window -----
@@ -196,6 +211,14 @@ void BlankScreen::links() {
     }
     chips.push_back(_btn2(look, holder, "🧮  Kalkulyator", [c] { home_parts().calculator(*c); }, 40, 10,
                           std::nullopt, false));
+    if (blank_listed(allowed_, "reports") && blank_reports_on(ctx_))
+        chips.push_back(holder->make<ui::Button>(Record{{"text", "🤖  AI hesabat"},
+                                                        {"height", 40},
+                                                        {"corner_radius", 10},
+                                                        {"fg_color", "#7c3aed"},
+                                                        {"hover_color", "#6d28d9"},
+                                                        {"font", font_spec(13, true)}},
+                                                 [c] { AiReportWindow::_ai_report_window(*c); }));
     if (ctx_._is_admin())
         chips.push_back(_btn2(look, holder, "🏬  Filiallar", [c] { open_branches_window(*c, ""); }, 40, 10,
                               std::nullopt, false));

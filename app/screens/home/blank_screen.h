@@ -49,6 +49,9 @@ struct BlankLink {
 };
 // The first row's links for the allowed views; "＋  Yeni mal" when the user may also edit goods.
 std::vector<BlankLink> blank_links(const std::vector<std::string>& allowed, bool product_edit);
+// Whether the technician left the feature "reports" on (the service login is never bound by
+// the switches; switches that cannot be read switch nothing off).
+bool blank_reports_on(AppContext& ctx);
 
 // Today's sales against yesterday's up to the same time: "▲ +25%" in green, "▼ -40%" in red,
 // or "—" without a colour when yesterday had nothing (0.004 or less).

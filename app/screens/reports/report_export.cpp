@@ -29,11 +29,6 @@ std::string digits_of(const std::optional<Day>& day, const std::string& text) {
     return out;
 }
 
-bool refused_for_permission(const std::error_code& code) {
-    return code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
-           code == std::errc::read_only_file_system;
-}
-
 // The text of the error box of a failure.
 std::string export_failed(const std::string& why) { return "İxrac alınmadı:\n" + why; }
 
@@ -64,6 +59,11 @@ std::optional<std::string> write_workbook(StoreInterface& store, const ReportRan
 }
 
 }  // namespace
+
+bool refused_for_permission(const std::error_code& code) {
+    return code == std::errc::permission_denied || code == std::errc::operation_not_permitted ||
+           code == std::errc::read_only_file_system;
+}
 
 std::string report_file_name(const ReportRange& range) {
     const std::optional<Day> first = iso_day_prefix(range.start);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 
 #include "app/screens/reports/report_range.h"
 #include "store/file_bytes.h"
@@ -16,6 +17,10 @@
 namespace varokan::app {
 
 class AppContext;
+
+// Whether a failed write was refused for permission: the file is open in the spreadsheet
+// program, or the folder is read-only.
+bool refused_for_permission(const std::error_code& code);
 
 // The proposed file name: "Varokan_hesabat_" + first day + "_" + last day (the day before the
 // end) + ".xlsx", each day as YYYYMMDD; a one-day period repeats its date.

@@ -2,6 +2,8 @@
 // the calendar hook, the refresh of the body, the summary cards and the tab bar.
 #include "app/screens/reports/reports_screen.h"
 
+#include "app/screens/ai_report/ai_report_window.h"
+
 #include "app/dialogs/dialogs_service.h"
 #include "app/fixed_tables/tables.h"
 #include "app/kits/window_kits.h"
@@ -90,6 +92,16 @@ void ReportsScreen::build_header(ui::Widget* page) {
                                                 {"hover_color", COLOR_EMERALD_HOVER}},
                                          [this] { _export_report(); });
     excel_button->pack(Record{{"side", "right"}});
+    AppContext* c = &ctx_;
+    ai_button = title_row->make<ui::Button>(Record{{"text", "🤖  AI hesabat"},
+                                             {"width", 140},
+                                             {"height", REP_CONTROL_H},
+                                             {"corner_radius", 10},
+                                             {"font", font_spec(13, true)},
+                                             {"fg_color", "#7c3aed"},
+                                             {"hover_color", "#6d28d9"}},
+                                      [c] { AiReportWindow::_ai_report_window(*c); });
+    ai_button->pack(Record{{"side", "right"}, {"padx", rep_pad(0, 8)}});
 
     const auto label = [&](const std::string& text, int size, bool bold, const std::string& color) {
         row->make<ui::Label>(Record{{"text", text}, {"font", font_spec(size, bold)}, {"text_color", color}})

@@ -71,6 +71,7 @@ class ReportsScreen : public Screen {
     ui::Button* cal_button = nullptr;
     ui::Button* show_button = nullptr;
     ui::Button* excel_button = nullptr;
+    ui::Button* ai_button = nullptr;  // "🤖  AI hesabat": the question-to-report window
     ui::Label* rep_err = nullptr;
     ui::Frame* rep_body = nullptr;
     std::string rep_tab;

@@ -138,15 +138,17 @@ TEST(TopNTest, TheFirstStandAloneCountThatIsNoPeriodLength) {
     for (const auto& c : cases) EXPECT_EQ(_topn(c.q, c.default_n), c.want) << c.q;
 }
 
-TEST(RoundingTest, CellsRoundTiesOfTheBinaryValueToEvenAndKeepWholeNumbers) {
+// A report's cents agree with the receipts: halves go up as the till rounds money, on the
+// decimal value the number stands for (2.675 is 2.68 as on a receipt).
+TEST(RoundingTest, CellsRoundHalvesUpAsMoneyDoesAndKeepWholeNumbers) {
     const struct {
         Record v;
         int n;
         Record want;
     } cases[] = {
-        {Record(), 2, 0},     {Record(""), 2, 0}, {0.0, 2, 0},     {0.125, 2, 0.12},
-        {0.135, 2, 0.14},     {2.675, 2, 2.67},   {7, 3, 7},       {-3, 2, -3},
-        {1.23456, 4, 1.2346}, {0.0004, 3, 0.0},   {"2.5", 2, 2.5}, {-1.005, 2, -1.0},
+        {Record(), 2, 0},     {Record(""), 2, 0}, {0.0, 2, 0},     {0.125, 2, 0.13},
+        {0.135, 2, 0.14},     {2.675, 2, 2.68},   {7, 3, 7},       {-3, 2, -3},
+        {1.23456, 4, 1.2346}, {0.0004, 3, 0.0},   {"2.5", 2, 2.5}, {-1.005, 2, -1.01}, {1.23445, 4, 1.2345},
     };
     for (const auto& c : cases) {
         const Record got = _r(c.v, c.n);

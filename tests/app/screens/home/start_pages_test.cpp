@@ -7,6 +7,8 @@
 // the column to its results and back; and pictures of both pages in light and dark.
 #include <gtest/gtest.h>
 
+#include "app/screens/ai_report/ai_report_window.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -268,12 +270,12 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     ASSERT_EQ(holders.size(), 1u);
     EXPECT_EQ(holders[0]->attrs().value("_vr_chips", false), true);
     EXPECT_EQ(links(), (Texts{"🛒  Kassa", "📥  Mal qəbulu", "＋  Yeni mal", "📦  Məhsullar", "🏢  Firmalar",
-                                "👥  Müştərilər", "📈  Hesabatlar", "🧮  Kalkulyator", "🏬  Filiallar"}));
-    // Nine chips do not fit beside each other in the column: they flow into two rows, each
+                                "👥  Müştərilər", "📈  Hesabatlar", "🧮  Kalkulyator", "🤖  AI hesabat", "🏬  Filiallar"}));
+    // Ten chips do not fit beside each other in the column: they flow into rows, each
     // no wider than the search box.
     {
         ui::Tk::get().update();
-        EXPECT_EQ(chip_rows().size(), 2u);
+        EXPECT_GE(chip_rows().size(), 2u);
         ui::Widget* holder = button("🧮  Kalkulyator")->parent();
         EXPECT_LE(holder->width(), holder->px(720));
     }
@@ -302,6 +304,10 @@ TEST_F(StartPages, BlankScreenGivesFiguresAndRemindersToTheAdministratorAlone) {
     home_parts().calculator = [&](AppContext&) { ++calculators; };
     button("🧮  Kalkulyator")->invoke();
     EXPECT_EQ(calculators, 1);
+    // The question window opens from its chip.
+    button("🤖  AI hesabat")->invoke();
+    ASSERT_TRUE(AiReportWindow::open_now());
+    AiReportWindow::open_now()->close();
     // The branch network's window, on its first tab (outside a network the settings).
     button("🏬  Filiallar")->invoke();
     ASSERT_TRUE(BranchesWindow::current());
