@@ -1,6 +1,5 @@
 #include "app/screens/scale_upload/scale_dialog.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +17,7 @@
 #include "app/screens/scale_upload/scale_ping.h"
 #include "app/screens/scale_upload/scale_sent.h"
 #include "devices/digi_scale.h"
+#include "devices/user_data_folder.h"
 #include "store/clock.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
@@ -60,14 +60,6 @@ Record field_look(const Look& look, int width) {
 
 Record muted_label(const Look& look, const std::string& text) {
     return Record{{"text", text}, {"font", font_spec(12)}, {"text_color", look._muted()}};
-}
-
-// The user's own data folder of the program (XDG), where a shop keeps the scale SDK.
-std::string user_data_folder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const fs::path base = xdg && *xdg == '/' ? fs::path(xdg) : fs::path(home && *home ? home : ".") / ".local" / "share";
-    return (base / "Varokan").string();
 }
 
 std::string normal_path(const std::string& p) { return fs::path(p).lexically_normal().string(); }
@@ -157,7 +149,7 @@ std::shared_ptr<ScaleDialog> ScaleDialog::_scale_dialog(AppContext& ctx, ScaleRo
 void ScaleDialog::build() {
     Look& look = ctx_.look();
     ui::Widget& main = ctx_.tables().root();
-    default_sdk = (fs::path(user_data_folder()) / "terezi_sdk").string();
+    default_sdk = (fs::path(devices::user_data_folder()) / "terezi_sdk").string();
     win = main.make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
     win_path_ = win->path();
     win->title(TITLE);
