@@ -16,7 +16,9 @@
 #include "app/screens/products/product_windows.h"
 #include "app/screens/scale_upload/scale_ping.h"
 #include "app/screens/scale_upload/scale_sent.h"
+#include "devices/child_program.h"
 #include "devices/digi_scale.h"
+#include "devices/scale_sdk_files.h"
 #include "devices/user_data_folder.h"
 #include "store/clock.h"
 #include "store/errors.h"
@@ -48,6 +50,10 @@ constexpr const char* BUSY_TEXT = "⏳  Yüklənir...";
 constexpr const char* NO_RONGTA =
     "Rongta SDK ilə birbaşa yükləmə bu kompüterdə qurulmayıb. «Plu.csv yarat» ilə faylı hazırlayıb Rongta "
     "proqramından göndərin.";
+
+constexpr const char* NO_WINE =
+    "Rongta SDK Windows proqramıdır: bu kompüterdə Wine qurulmayıb (apt-get install wine). Hələlik «Plu.csv yarat» ilə "
+    "faylı hazırlayıb Rongta proqramından göndərin.";
 
 std::string meta_text(AppContext& ctx, const std::string& key) { return text_of(ctx._get_meta(key, "")); }
 
@@ -108,8 +114,11 @@ ScaleAnswer digi_route(const Records& records, const std::string& address, const
 
 ScaleRoutes system_scale_routes() {
     ScaleRoutes r;
-    r.rongta = [](const Records&, const std::string& address, const std::string&) -> ScaleAnswer {
+    r.rongta = [](const Records&, const std::string& address, const std::string& sdk) -> ScaleAnswer {
+        const auto files = devices::scale_sdk_files(sdk);
+        if (const auto* err = std::get_if<std::string>(&files)) return {false, *err};
         if (address.empty()) return {false, "Tərəzinin IP ünvanını yazın."};
+        if (devices::program_on_path("wine").empty()) return {false, NO_WINE};
         return {false, NO_RONGTA};
     };
     r.digi = digi_route;
@@ -483,8 +492,12 @@ void ScaleDialog::direct_send(bool only_changed) {
     say(digi ? "DIGI tərəziyə (" + addr + ") göndərilir..." : "Tərəziyə qoşulur...", ctx_.look()._muted());
     busy_scales().insert(addr);
     auto route = digi ? routes_.digi : routes_.rongta;
-    auto job = std::make_shared<BackgroundJob>([route, records, addr, folder] {
-        const ScaleAnswer a = route(records, addr, folder);
+    const std::string fallback = digi ? "" : default_sdk;
+    auto job = std::make_shared<BackgroundJob>([route, records, addr, folder, fallback] {
+        // A typed SDK folder that is no SDK gives way to the program's own one when that is.
+        const bool use_default = !fallback.empty() && std::holds_alternative<std::string>(devices::scale_sdk_files(folder)) &&
+                                 std::holds_alternative<devices::SdkFiles>(devices::scale_sdk_files(fallback));
+        const ScaleAnswer a = route(records, addr, use_default ? fallback : folder);
         return Record{{"ok", a.first}, {"msg", a.second}};
     });
     // The poll holds what it needs: the store's side runs whether the dialog is open or not.

@@ -319,11 +319,33 @@ TEST_F(ScaleDialogTest, AWorkerErrorIsAFailureAndFreesTheButton) {
     EXPECT_EQ(meta("scale_sent"), "");
 }
 
-TEST_F(ScaleDialogTest, ThisComputersRongtaRouteSaysItIsNotSetUp) {
-    const ScaleAnswer a = system_scale_routes().rongta({}, "10.0.0.5", "");
+TEST_F(ScaleDialogTest, ThisComputersRongtaRouteTellsWhatIsMissing) {
+    const fs::path sdk = tmp.path() / "sdk";
+    fs::create_directories(sdk);
+    for (const char* n : {"PBUSDRV.dll", "LFZK.DAT", "SYSTEM.CFG"}) std::ofstream(sdk / n) << "x";
+    const ScaleRoutes r = system_scale_routes();
+    EXPECT_EQ(r.rongta({}, "10.0.0.5", "").second, "Tərəzi SDK qovluğu tapılmadı: (seçilməyib)");
+    EXPECT_EQ(r.rongta({}, "", sdk.string()).second, "Tərəzinin IP ünvanını yazın.");
+    const ScaleAnswer a = r.rongta({}, "10.0.0.5", sdk.string());
     EXPECT_FALSE(a.first);
-    EXPECT_NE(a.second.find("qurulmayıb"), std::string::npos);
-    EXPECT_EQ(system_scale_routes().rongta({}, "", "").second, "Tərəzinin IP ünvanını yazın.");
+    EXPECT_NE(a.second.find("qurulmayıb"), std::string::npos);  // no Wine, or no upload helper here
+}
+
+TEST_F(ScaleDialogTest, ATypedFolderThatIsNoSdkGivesWayToTheProgramsOwn) {
+    std::string used;
+    ScaleRoutes r = routes();
+    r.rongta = [&used](const Records&, const std::string&, const std::string& sdk) -> ScaleAnswer {
+        used = sdk;
+        return {false, "no"};
+    };
+    auto d = ScaleDialog::_scale_dialog(*window, r);
+    d->default_sdk = (tmp.path() / "own").string();
+    fs::create_directories(d->default_sdk);
+    for (const char* n : {"PBUSDRV.dll", "LFZK.DAT", "SYSTEM.CFG"}) std::ofstream(fs::path(d->default_sdk) / n) << "x";
+    put(d->sdk_e, " /no/such/sdk ");
+    upload(*d, false);
+    EXPECT_EQ(used, d->default_sdk);
+    EXPECT_EQ(meta("scale_sdk_dir"), "/no/such/sdk");  // what the user typed stays stored
 }
 
 }  // namespace
