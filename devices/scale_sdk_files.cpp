@@ -22,18 +22,12 @@ namespace {
 constexpr std::array<const char*, 3> SDK_NAMES = {"PBUSDRV.dll", "LFZK.DAT", "SYSTEM.CFG"};
 constexpr int MAX_DEPTH = 4;
 
-std::string upper_ascii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 // The first file named `name` (any letter case) in `dir`, then below it, depth first.
 std::string find_file(const fs::path& dir, const std::string& name, int depth = 0) {
     std::error_code ec;
     std::vector<fs::path> subdirs;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-        if (e.is_regular_file(ec) && upper_ascii(e.path().filename().string()) == upper_ascii(name)) return e.path().string();
+        if (e.is_regular_file(ec) && pyupper(e.path().filename().string()) == pyupper(name)) return e.path().string();
         if (e.is_directory(ec) && !e.is_symlink(ec)) subdirs.push_back(e.path());
     }
     if (depth >= MAX_DEPTH) return "";
@@ -59,14 +53,14 @@ bool private_dir(const fs::path& dir) {
 bool unpack_sdk(const fs::path& dir, const fs::path& to) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file(ec) || upper_ascii(e.path().extension().string()) != ".ZIP") continue;
+        if (!e.is_regular_file(ec) || pyupper(e.path().extension().string()) != ".ZIP") continue;
         try {
             bool has_library = false;
             std::vector<ZipEntry> wanted;
             for (const ZipEntry& z : read_zip_entries(e.path().string())) {
                 const std::string base = fs::path(z.first).filename().string();
                 for (const char* n : SDK_NAMES)
-                    if (upper_ascii(base) == upper_ascii(n)) {
+                    if (pyupper(base) == pyupper(n)) {
                         wanted.emplace_back(n, z.second);
                         has_library = has_library || n == SDK_NAMES[0];
                     }

@@ -4,6 +4,7 @@
 
 #include "devices/child_program.h"
 #include "devices/hosts_fix/hosts_lines.h"
+#include "store/text_fold.h"
 
 namespace varokan::app {
 
@@ -43,9 +44,7 @@ std::vector<std::string> scale_ping_argv(const std::string& address) {
 
 bool ping_answered(int exit_status, const std::string& out) {
     if (exit_status != 0) return false;
-    std::string up;
-    for (char c : out) up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return up.find("TTL=") != std::string::npos;
+    return pyupper(out).find("TTL=") != std::string::npos;
 }
 
 bool scale_answers(const std::string& address, double timeout_s) {
