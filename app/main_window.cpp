@@ -2,6 +2,7 @@
 #include "app/screens/branch_stock/branch_stock_dialog.h"
 #include "app/screens/reservations/reservation_windows.h"
 #include "app/screens/labels/label_windows.h"
+#include "app/screens/scale_upload/scale_dialog.h"
 #include "app/screens/products/product_list_a4_dialog.h"
 #include "app/screens/sellers/seller_windows.h"
 
@@ -79,6 +80,7 @@ MainWindow::MainWindow(const std::string& mode, Edition edition)
     install_label_windows(*this);
     install_product_list_a4(*this);
     install_seller_windows(*this);
+    install_scale_dialog(*this);
     // The restaurant edition brings its own product form. Every window fills or clears the
     // hooks as it is made and leaves them at its end: a window that replaces another is made
     // before the other ends, and its hooks must stay.

@@ -16,6 +16,7 @@
 
 #include "devices/child_program.h"
 #include "devices/digi_f25.h"
+#include "devices/user_data_folder.h"
 #include "store/file_bytes.h"
 
 namespace varokan::devices {
@@ -200,10 +201,7 @@ std::optional<std::string> find_tool(const std::vector<std::string>& folders) {
 }
 
 std::string work_dir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    fs::path base = xdg && *xdg == '/' ? fs::path(xdg) : fs::path(home && *home ? home : ".") / ".local" / "share";
-    const fs::path dir = base / "Varokan" / "digi";
+    const fs::path dir = fs::path(user_data_folder()) / "digi";
     fs::create_directories(dir);
     fs::permissions(dir, fs::perms::owner_all);
     return dir.string();

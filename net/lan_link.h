@@ -57,7 +57,8 @@ inline const NameSet LOCAL_META = {
     "backup_extra_last", "chat_token",     "chat_unread",      "vr_news_seen",
     "vr_upd_seen",      "update_shown",    "ui_theme",         "pos_cart_width",
     "last_username",
-    "a4_printer",       "a4_tag_size"};
+    "a4_printer",       "a4_tag_size",
+    "scale_digi_dir"};
 
 // Operations that write or read a file: the file travels as bytes in the request or the
 // reply, never as a path of the other computer.

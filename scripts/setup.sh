@@ -16,6 +16,8 @@ PACKAGES=(
   xdg-utils
   # Label pictures and their checks: the preview fonts, barcodes read back from pictures.
   fonts-dejavu-core zbar-tools chromium
+  # The scale dialog's connection check.
+  iputils-ping
 )
 
 missing=()

@@ -13,7 +13,7 @@ TEST(LanLink, PortsAndWords) {
     EXPECT_EQ(disc_port(9000), 9001);
     EXPECT_STREQ(DISC_MAGIC, "VRDISC1");
     EXPECT_STREQ(CONFIG_NAME, "network.json");
-    EXPECT_EQ(LOCAL_META.size(), 35u);
+    EXPECT_EQ(LOCAL_META.size(), 36u);
 }
 
 // The A4 price tags' printer and size belong to the computer that prints, as the label
@@ -22,6 +22,15 @@ TEST(LanLink, ThePrintersOfOneComputerStayOnIt) {
     for (const char* key : {"a4_printer", "a4_tag_size", "label_printer", "label_w", "label_h"})
         EXPECT_TRUE(LOCAL_META.count(key)) << key;
     EXPECT_FALSE(LOCAL_META.count("label_name_font"));  // the look of the labels is the shop's
+}
+
+// Each computer talks to its own scale: its address, SDK and DIGI program folders and what
+// it last sent stay on it, so a folder chosen on another computer never picks this one's.
+TEST(LanLink, TheScaleSettingsOfOneComputerStayOnIt) {
+    for (const char* key : {"scale_ip", "scale_sdk_dir", "scale_digi_dir", "scale_sent", "scale_brand",
+                            "scale_export_dir", "scale_work_dir"})
+        EXPECT_TRUE(LOCAL_META.count(key)) << key;
+    EXPECT_FALSE(LOCAL_META.count("hide_scale_btn"));  // the switch is the shop's
 }
 
 TEST(LanLink, NoNameStandsInTwoSets) {

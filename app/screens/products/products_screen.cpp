@@ -16,6 +16,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/products/product_windows.h"
+#include "app/screens/settings/product_form/product_form_page.h"
 #include "app/shell/screen_memory.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
@@ -132,7 +133,7 @@ void ProductsScreen::build_toolbar(ui::Widget* container) {
         }
         right(small("🗄  Arxiv (" + std::to_string(archived) + ")", run(w.archive_dialog)), 6);
     }
-    if (is_market_like(ctx_.mode()) && w.scale_dialog) right(small("⚖  Tərəziyə yüklə", run(w.scale_dialog)), 6);
+    if (is_market_like(ctx_.mode()) && w.scale_dialog && _scale_btn_on(ctx_)) right(small("⚖  Tərəziyə yüklə", run(w.scale_dialog)), 6);
     size_t similar = 0;
     try {
         similar = store.similar_categories().size();

@@ -10,7 +10,9 @@
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/receiving/invoice_import/invoice_import.h"
 #include "app/screens/receiving/receipt_supplier.h"
+#include "app/screens/products/product_windows.h"
 #include "app/screens/receiving/receiving_screen.h"
+#include "app/screens/settings/product_form/product_form_page.h"
 #include "store/editions.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
@@ -271,6 +273,9 @@ void ReceiptForm::build_toolbar(ui::Widget* card) {
     if (screen_.state().label_print && screen_._recv_tool_on("labels"))
         tbtn("🏷 Etiket", [&screen = screen_] { screen.tools().labels._recv_labels(); }, "", 90);
     tbtn("💾  Qeyd et  (Ctrl+S)", [&screen = screen_] { screen._recv_save(true); }, "", 150);
+    // The scale upload, last of the row, while the window has it and the shop offers it.
+    if (product_windows().scale_dialog && _scale_btn_on(ctx_) && screen_._recv_tool_on("scale"))
+        tbtn("⚖ Tərəzi", [] { product_windows().scale_dialog(); }, "", 90);
     build_margin_legend(toolbar_);
 }
 

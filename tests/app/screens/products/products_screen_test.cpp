@@ -164,7 +164,19 @@ TEST_F(ProductsScreenTest, OpensOnTheNameListOfActiveGoods) {
     };
     EXPECT_TRUE(has("🗄  Arxiv (1)"));
     EXPECT_TRUE(has("＋  Yeni mal  (Ins)"));
-    EXPECT_FALSE(has("⚖  Tərəziyə yüklə"));  // no scale window in this program yet
+    EXPECT_TRUE(has("⚖  Tərəziyə yüklə"));  // the scale upload window is offered
+}
+
+TEST_F(ProductsScreenTest, TheScaleButtonFollowsTheShopSwitch) {
+    for (const char* hidden : {"1", "0", ""}) {
+        SCOPED_TRACE(hidden);
+        window->_set_meta("hide_scale_btn", hidden);
+        window->_navigate("dashboard");
+        ProductsScreen& s = open();
+        const bool shown = std::any_of(s.buttons.begin(), s.buttons.end(),
+                                       [](const auto& b) { return b.first == "⚖  Tərəziyə yüklə"; });
+        EXPECT_EQ(shown, std::string(hidden) != "1");
+    }
 }
 
 TEST_F(ProductsScreenTest, SearchFiltersAndVatRateFollowTheShop) {

@@ -4,6 +4,7 @@
 #include "tests/app/screens/receiving/table_tools_fixture.h"
 
 #include "app/screens/receiving/receipt_labels.h"
+#include "app/screens/products/product_windows.h"
 
 namespace varokan::app::receiving_test {
 namespace {
@@ -67,6 +68,19 @@ TEST_F(RecvLabels, WithoutLinesTheUserIsToldAndWithoutALabelWindowThereIsNoButto
     recv().label_print = nullptr;
     open_three();
     EXPECT_EQ(button("🏷 Etiket"), nullptr);
+}
+
+TEST_F(RecvLabels, TheScaleButtonEndsTheToolRowWhileTheShopOffersIt) {
+    int opened = 0;
+    const auto kept = product_windows().scale_dialog;
+    product_windows().scale_dialog = [&opened] { ++opened; };
+    open_three();
+    press("⚖ Tərəzi");
+    EXPECT_EQ(opened, 1);
+    window->_set_meta("hide_scale_btn", "1");
+    open_three();
+    EXPECT_EQ(button("⚖ Tərəzi"), nullptr);
+    product_windows().scale_dialog = kept;
 }
 
 }  // namespace
