@@ -12,6 +12,8 @@
 #include "app/screens/home/blank_search.h"
 #include "app/screens/home/home_parts.h"
 #include "app/screens/quick_search/qs_hotkey.h"
+#include "app/screens/quick_search/qs_index.h"
+#include "store/money.h"
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/scripted_shell_fixture.h"
@@ -130,6 +132,38 @@ TEST_F(QuickSearchPopup, NoPopupOnTheSaleScreenNorForNobodySignedIn) {
     window->set_signed_in_user(nullptr);
     ctrl_f();
     EXPECT_EQ(qs_popup_window(), nullptr);
+}
+
+}  // namespace
+}  // namespace varokan::app
+
+namespace varokan::app {
+namespace {
+
+TEST_F(QuickSearchPopup, TheIndexIsBuiltOncePerProductListAndAgainAfterAReload) {
+    DataStore& db = dynamic_cast<DataStore&>(*window->shop_store());
+    QsIndex index;
+    const size_t first = index.get(db).size();
+    index.get(db);
+    EXPECT_EQ(index.builds(), 1u);
+    db.add_product(Record{{"name", "Kofe sulu"}, {"price", 3.0}});
+    db.reload_products();
+    EXPECT_EQ(index.get(db).size(), first + 1);
+    EXPECT_EQ(index.builds(), 2u);
+    // Row ids run across the groups of one search and start again with the next one.
+    std::optional<Records> sups;
+    QsSources src;
+    src.may_open = [](const std::string&) { return true; };
+    src.suppliers = [] { return Records{Record{{"name", "Sulu MMC"}, {"debt", 12.5}, {"active", true}}}; };
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<QsRow> rows = _qs_results("  sulu ", &db, src, QsCache{index, sups});
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].iid, "product:1");
+        EXPECT_EQ(rows[1].iid, "supplier:2");
+        EXPECT_EQ(rows[1].info, "borc " + fmt_money(12.5));
+        EXPECT_EQ(rows[1].tag, "red");
+    }
+    EXPECT_TRUE(_qs_results("   ", &db, src, QsCache{index, sups}).empty());
 }
 
 }  // namespace
