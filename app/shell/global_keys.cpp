@@ -6,6 +6,7 @@
 #include "app/shell/global_keys.h"
 
 #include "app/main_window.h"
+#include "app/screens/quick_search/qs_hotkey.h"
 
 namespace varokan::app {
 
@@ -77,8 +78,10 @@ std::vector<KeyRow> key_table(const std::string& mode) {
                             return Flow::Break;
                         return a.global_keys()._esc_close_view(e);
                     }});
-    rows.push_back(
-        goes_on("<Control-KeyPress>", Level::All, ScreenAction::Control, "Control-KeyPress"));
+    rows.push_back({{"<Control-KeyPress>"}, Level::All, [](MainWindow& a, const Event& e) {
+                        if (_qs_main_key(a, e) == Flow::Break) return Flow::Break;
+                        return to_screen(a, ScreenAction::Control, "Control-KeyPress", e, Flow::Go);
+                    }});
     for (int n = 1; n <= 9; ++n)
         rows.push_back({{"<Control-Key-" + std::to_string(n) + ">"},
                         Level::All,
