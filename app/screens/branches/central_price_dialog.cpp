@@ -1,5 +1,7 @@
 #include "app/screens/branches/central_price_dialog.h"
 
+#include "app/screens/pos/cart_input.h"
+
 #include <memory>
 
 #include "app/dialogs/dialogs_service.h"
@@ -116,7 +118,7 @@ void PriceDialog::choose(const Record& p) {
 
 void PriceDialog::save() {
     Dialogs& dlg = ctx.dialogs->over(win);
-    const auto typed = typed_decimal(price->get());
+    const auto typed = read_typed_decimal(price->get());
     if (!typed) {
         dlg.warning(PRICE_TITLE, "Qiyməti düzgün yazın");
         return;

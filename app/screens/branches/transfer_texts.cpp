@@ -1,5 +1,7 @@
 #include "app/screens/branches/transfer_texts.h"
 
+#include "app/screens/pos/cart_input.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -28,18 +30,10 @@ std::vector<BranchTarget> transfer_targets(const Record& cfg) {
 
 std::string all_branches_label(std::size_t n) { return "Bütün filiallar (" + std::to_string(n) + ")"; }
 
-std::optional<double> typed_decimal(const std::string& text) {
-    std::string s = text;
-    std::replace(s.begin(), s.end(), ',', '.');
-    const auto v = read_number(s);
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    return v;
-}
-
 std::optional<Record> transfer_request_lines(const std::vector<std::pair<std::string, std::string>>& lines) {
     Record out = Record::array();
     for (const auto& [id, text] : lines) {
-        const auto q = typed_decimal(text);
+        const auto q = read_typed_decimal(text);
         if (!q) return std::nullopt;
         if (*q > 0) out.push_back(Record{{"product_id", id}, {"quantity", *q}});
     }

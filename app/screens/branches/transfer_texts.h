@@ -35,8 +35,6 @@ std::optional<Record> transfer_request_lines(const std::vector<std::pair<std::st
 // The question before sending `n_lines` goods to `targets`.
 std::string transfer_question(std::size_t n_lines, const std::vector<BranchTarget>& targets);
 
-// A typed price: commas read as points, blanks around it allowed; none unless a finite number.
-std::optional<double> typed_decimal(const std::string& text);
 
 // The first `limit` goods of `products` (in their order, archived ones left out) whose name
 // matches `text` or whose main barcode holds it; none for a blank text.

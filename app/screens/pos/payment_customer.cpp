@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/dialogs/dialogs_service.h"
+#include "app/screens/pos/cart_input.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/app_context.h"
 #include "app/screens/pos/checkout.h"
@@ -20,16 +21,6 @@ namespace varokan::app {
 namespace {
 
 bool customer_chosen(const Record& c) { return c.is_object() && !c.empty(); }
-
-// A typed amount: trimmed, a decimal comma read as a point; none when it is no number.
-std::optional<double> typed_amount(const std::string& typed) {
-    std::string text = trim(typed);
-    std::replace(text.begin(), text.end(), ',', '.');
-    if (text.empty()) return std::nullopt;
-    const double v = number_of(Record(text), NAN);
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
-}
 
 CreditContext credit_of(const Record& c) {
     CreditContext ctx;
@@ -106,7 +97,7 @@ void Checkout::_toggle_bonus_payment() {
     if (!answer) return;
     double amount = max_amt;
     if (!trim(*answer).empty()) {
-        const std::optional<double> typed = typed_amount(*answer);
+        const std::optional<double> typed = read_typed_decimal(*answer);
         if (!typed) {
             ctx_.dialogs().warning("Bonus", "Məbləği rəqəmlə yazın.");
             return;

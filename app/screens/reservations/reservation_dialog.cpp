@@ -206,8 +206,8 @@ void ReserveDialog::refuse(const std::string& text) {
 void ReserveDialog::save() {
     const Record p = st["p"];
     if (!p.is_object()) return refuse("Malı siyahıdan seçin");
-    const std::optional<double> count = typed_decimal(qty->get());
-    const std::optional<double> paid = typed_decimal(deposit->get());
+    const std::optional<double> count = typed_amount(qty->get());
+    const std::optional<double> paid = typed_amount(deposit->get());
     if (!count || !paid) return refuse("Say və behə rəqəm yazın");
     const Record& user = ctx_.signed_in_user();
     const Record shift = open_shift_of(ctx_.shop_store(), user);

@@ -1,5 +1,7 @@
 #include "app/screens/reservations/reservation_texts.h"
 
+#include "app/screens/pos/cart_input.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -86,15 +88,9 @@ std::string panel_summary(size_t shown, size_t expired) {
 
 std::string reserve_until(Day today, int days) { return iso_text(add_days(today, days)); }
 
-std::optional<double> typed_decimal(const std::string& text) {
-    std::string t = trim(text);
-    for (char& c : t)
-        if (c == ',') c = '.';
-    if (t.empty()) return 0.0;
-    char* end = nullptr;
-    const double d = std::strtod(t.c_str(), &end);
-    if (end == t.c_str() || *end != '\0' || !std::isfinite(d)) return std::nullopt;
-    return d;
+std::optional<double> typed_amount(const std::string& text) {
+    if (trim(text).empty()) return 0.0;
+    return read_typed_decimal(text);
 }
 
 std::string product_suggest_label(const Record& product, double sellable) {

@@ -42,8 +42,9 @@ std::string panel_summary(size_t shown, size_t expired);
 // ----- The new reservation dialog -----
 // The end day `days` days after `today`, as "YYYY-MM-DD".
 std::string reserve_until(Day today, int days);
-// A typed quantity or amount: commas are points, an empty text is 0; none when not a number.
-std::optional<double> typed_decimal(const std::string& text);
+// A typed quantity or amount as the till reads one (read_typed_decimal), an empty text 0;
+// none when it is no number.
+std::optional<double> typed_amount(const std::string& text);
 // The suggestion row of a product.
 std::string product_suggest_label(const Record& product, double sellable);
 // The suggestion row of a customer.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screens/branches/transfer_texts.h"
+#include "app/screens/pos/cart_input.h"
 
 namespace varokan::testing {
 namespace {
@@ -60,9 +61,9 @@ TEST(TransferTextsTest, QuestionNamesOneBranchOrCountsThemAll) {
 }
 
 TEST(TransferTextsTest, TypedPrice) {
-    EXPECT_DOUBLE_EQ(*typed_decimal("2,5"), 2.5);
-    EXPECT_DOUBLE_EQ(*typed_decimal(" 3.10 "), 3.1);
-    for (const char* bad : {"", " ", "iki", "1e999", "inf"}) EXPECT_FALSE(typed_decimal(bad)) << bad;
+    EXPECT_DOUBLE_EQ(*read_typed_decimal("2,5"), 2.5);
+    EXPECT_DOUBLE_EQ(*read_typed_decimal(" 3.10 "), 3.1);
+    for (const char* bad : {"", " ", "iki", "1e999", "inf"}) EXPECT_FALSE(read_typed_decimal(bad)) << bad;
 }
 
 TEST(TransferTextsTest, GoodsSearchByNameOrBarcode) {
