@@ -63,7 +63,7 @@ TEST(PriceTagSheet, EachTagsMarkup) {
 TEST(PriceTagSheet, NamesAreTextNeverMarkup) {
     const std::string tag = first_tag(Record{{"name", "<script>x</script> & \"Ə\" 'b'"}, {"store", "A&B <i>"}});
     EXPECT_EQ(tag.find("<script>x"), std::string::npos);
-    EXPECT_NE(tag.find("&lt;script&gt;x&lt;/script&gt; &amp; &quot;Ə&quot; &#39;b&#39;"), std::string::npos) << tag;
+    EXPECT_NE(tag.find("&lt;script&gt;x&lt;/script&gt; &amp; &quot;Ə&quot; &#x27;b&#x27;"), std::string::npos) << tag;
     EXPECT_NE(tag.find("A&amp;B &lt;i&gt;"), std::string::npos);
 }
 

@@ -186,7 +186,7 @@ TEST_F(RcPrintTest, TheButtonPrintsWhatTheEditorHoldsNow) {
                     {"1", "Un", "150 q", "120 q", "20%", "0.13"},
                     {"2", "Süd", "2 l", "2 l", "", "3.80"}}));
     EXPECT_EQ(testing::a4_texts(html, "meta")[0], (Texts{"Məhsul:", "Pancake <ev>"}));
-    EXPECT_NE(html.find("setTimeout(function () { window.print(); }, 300)"), std::string::npos);
+    EXPECT_NE(html.find("setTimeout(function () {{ window.print(); }}, 300)"), std::string::npos);
     // Nothing changed in the editor or the store.
     EXPECT_EQ(s._rc_lines.size(), before.size());
     EXPECT_EQ(rs().rs_recipe(pancake).size(), 1u);
