@@ -14,7 +14,7 @@
 #include "store/scale_barcodes.h"
 #include "tests/app/cups_receipt_queue.h"
 #include "tests/app/fake_dialogs.h"
-#include "tests/app/screens/settings/page_on_window.h"
+#include "tests/app/screens/settings/own_store_page_test.h"
 #include "tests/app/window_fixture.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -39,21 +39,16 @@ TEST(ScaleSample, TheFieldsAndTheShortWeightWarning) {
     EXPECT_EQ(scale_format_details(normalize_scale_format("21,22", 5)), "prefiks 21, 22 · PLU 5 rəqəm");
 }
 
-class LabelPageTest : public varokan::testing::WindowFixture<MainWindow>, protected testing_pages::PageOnWindow {
+class LabelPageTest : public testing_pages::OwnStorePageTest {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        open_own_store();
-        window->geometry("1280x900");
-        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
+        OwnStorePageTest::SetUp();
         set_scale_format("22", 5);
     }
     void TearDown() override {
-        close_page();
         queue.reset();
         set_scale_format("22", 5);
-        WindowFixture::TearDown();
+        OwnStorePageTest::TearDown();
     }
     DataStore& db() { return *dynamic_cast<DataStore*>(window->shop_store()); }
     std::string meta(const std::string& key) { return text_of(db().get_meta(key, "∅")); }
@@ -66,7 +61,6 @@ class LabelPageTest : public varokan::testing::WindowFixture<MainWindow>, protec
         e->insert("0", text);
     }
 
-    varokan::testing::FakeDialogs* dialogs = nullptr;
     std::unique_ptr<varokan::testing::CupsReceiptQueue> queue;
 };
 

@@ -17,7 +17,7 @@
 #include "tests/app/cups_receipt_queue.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/fake_table_dialogs.h"
-#include "tests/app/screens/settings/page_on_window.h"
+#include "tests/app/screens/settings/own_store_page_test.h"
 #include "tests/app/window_fixture.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
@@ -68,27 +68,21 @@ std::string square_png(int w, int h) {
     return out;
 }
 
-class ReceiptPageTest : public varokan::testing::WindowFixture<MainWindow>, protected testing_pages::PageOnWindow {
+class ReceiptPageTest : public testing_pages::OwnStorePageTest {
   protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        open_own_store();
-        window->geometry("1280x900");
-        window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}});
-        dialogs = &varokan::testing::install_fake_dialogs(*window);
+        OwnStorePageTest::SetUp();
         files = &varokan::testing::install_fake_table_dialogs(window->tables());
         ASSERT_EQ(db().save_settings(Record{{"business_name", "Günəş Market"}}), std::nullopt);
     }
     void TearDown() override {
-        close_page();
         queue.reset();
-        WindowFixture::TearDown();
+        OwnStorePageTest::TearDown();
     }
     DataStore& db() { return *dynamic_cast<DataStore*>(window->shop_store()); }
     std::string setting(const std::string& key) { return text_of(member(db().get_settings(), key)); }
     ReceiptPage& open_page() { return open_on<ReceiptPage>(*window, "receipt"); }
 
-    varokan::testing::FakeDialogs* dialogs = nullptr;
     varokan::testing::FakeTableDialogs* files = nullptr;
     std::unique_ptr<varokan::testing::CupsReceiptQueue> queue;
 };
