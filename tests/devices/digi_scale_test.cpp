@@ -128,10 +128,11 @@ TEST(DigiScale, ScaleNumberGuessedFromTheAddress) {
 }
 
 TEST(DigiScale, DetectNumberTriesTheGuessAloneThenTheSmallestAnswering) {
-    // The guess 82 answers: the scale on 2005 of the same address is never looked at.
-    ScaleListener guess("127.0.0.82", 2082), other("127.0.0.82", 2005);
+    // The guess 86 answers: the scale on 2005 of the same address is never looked at. (The
+    // upload test listens on 127.0.0.82:2082 and may run at the same time.)
+    ScaleListener guess("127.0.0.86", 2086), other("127.0.0.86", 2005);
     ASSERT_TRUE(guess.bound() && other.bound());
-    EXPECT_EQ(detect_number("127.0.0.82"), 82);
+    EXPECT_EQ(detect_number("127.0.0.86"), 86);
     // The guess (99) is silent: of 2005 and 2040 the smaller number.
     ScaleListener a("127.0.0.150", 2005), b("127.0.0.150", 2040);
     ASSERT_TRUE(a.bound() && b.bound());
