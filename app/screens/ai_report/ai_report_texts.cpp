@@ -38,12 +38,6 @@ bool kept_in_name(char32_t c) {
     return u_isalnum(static_cast<UChar32>(c)) || c == U' ' || c == U'-' || c == U'_';
 }
 
-std::string trimmed_blanks(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 }  // namespace
 
 std::vector<std::string> ai_examples_for(const std::string& mode) {
@@ -108,7 +102,7 @@ std::string ai_export_name(const std::string& title, Day today) {
             ++count;
         }
     }
-    kept = trimmed_blanks(kept);
+    kept = trim(kept);
     return (kept.empty() ? NO_TITLE : kept) + " " + day_text(today) + ".xlsx";
 }
 

@@ -30,12 +30,6 @@ constexpr int SHOWN_PAYOUTS = 5;
 constexpr double OVER_TOLERANCE = 0.004;
 const char* const PAYOUT_TITLE = "Bonus ödənişi";
 
-std::string two_decimals(double v) {
-    char out[64];
-    std::snprintf(out, sizeof out, "%.2f", money(v));
-    return out;
-}
-
 // The window's lasting parts, shared by the drawing and the pay actions.
 struct BonusWindow {
     SellerBonusContext ctx;
@@ -52,7 +46,7 @@ void pay_seller(const std::shared_ptr<BonusWindow>& w, const std::string& name, 
         over.ask_value(PAYOUT_TITLE,
                        name + " — ödənilməmiş bonus: " + fmt_money(amt) +
                            "\n\nNə qədər ödənildi? (hamısı və ya bir hissəsi)",
-                       two_decimals(amt));
+                       plain_money(amt));
     if (!answer) return;
     const std::optional<double> v = _num(answer, std::nullopt);
     if (!v || *v <= 0 || *v > amt + OVER_TOLERANCE) {
