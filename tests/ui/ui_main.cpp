@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/virtual_display.h"
@@ -35,10 +36,31 @@ class PointerParking : public testing::EmptyTestEventListener {
     }
 };
 
+// The user's cache and runtime folders point into a temporary folder of this run, so pages,
+// pictures and files the windows write for the user land there, never in the home folder.
+class PrivateUserFolders {
+public:
+    PrivateUserFolders() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "varokan-ui-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return;
+        root_ = pattern;
+        ::setenv("XDG_CACHE_HOME", root_.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+    }
+    ~PrivateUserFolders() {
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::string root_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    PrivateUserFolders user_folders;
     varokan::platform::VirtualDisplay xvfb;
     if (!listing_only(argc, argv)) {
         if (const char* d = std::getenv("VAROKAN_TEST_DISPLAY")) {

@@ -3,6 +3,7 @@
 // day's reminders.
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "app/look/colors.h"
 #include "app/look/look.h"
@@ -13,6 +14,7 @@
 #include "store/errors.h"
 #include "store/money.h"
 #include "store/store_interface.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/option_records.h"
@@ -46,6 +48,56 @@ Record blank_card_look(Look& look, const std::string& cursor) {
                   {"border_width", 1},
                   {"border_color", look._border()},
                   {"cursor", cursor}};
+}
+
+// A figure tile needs this much room (logical pixels) for its caption and a figure in a
+// readable size; a row narrower than four of them lays the tiles out two by two.
+constexpr int FIGURE_TILE_MIN = 180;
+constexpr int FIGURE_FONT = 28;
+constexpr int FIGURE_FONT_MIN = 18;
+
+// The big figure's font size: the largest from FIGURE_FONT down that fits `text` into
+// `room` logical pixels (a long sum in a narrow tile), at least FIGURE_FONT_MIN.
+int fitting_figure_size(const std::string& text, int room, double scaling) {
+    for (int size = FIGURE_FONT; size > FIGURE_FONT_MIN; size -= 2)
+        if (ui::text_px(ui::plain_font(size, true, scaling), text) <= room * scaling) return size;
+    return FIGURE_FONT_MIN;
+}
+
+// Grids `tiles` in as many columns as `row` gives room for (four or two), again whenever
+// the row changes width; each caption and subtitle wraps at its tile's inner width and each
+// big figure takes the size that fits it.
+void flow_figure_tiles(ui::Widget* row, const std::vector<ui::Widget*>& tiles, const BlankTileTexts& texts) {
+    auto columns = std::make_shared<int>(0);
+    auto place = [row, tiles, texts, columns](int width) {
+        const double s = row->scaling() > 0 ? row->scaling() : 1.0;
+        const int logical = static_cast<int>(width / s);
+        const int n = static_cast<int>(tiles.size());
+        const int cols = logical >= n * FIGURE_TILE_MIN ? n : (n + 1) / 2;
+        if (cols != *columns) {
+            *columns = cols;
+            for (int k = 0; k < n; ++k)
+                row->columnconfigure(k, Record{{"weight", k < cols ? 1 : 0}, {"uniform", k < cols ? "bt" : ""}});
+            for (int i = 0; i < n; ++i)
+                tiles[i]->grid(Record{{"row", i / cols},
+                                      {"column", i % cols},
+                                      {"sticky", "nsew"},
+                                      {"padx", 8},
+                                      {"pady", i / cols > 0 ? Record::array({16, 0}) : Record::array({0, 0})}});
+        }
+        const int room = logical / cols - 16 - 40;  // the tile's gaps and the text's margins
+        if (room <= 40) return;
+        for (ui::Label* l : texts.wrapped)
+            if (l->exists()) l->configure(Record{{"wraplength", room}, {"justify", "left"}});
+        for (ui::Label* l : texts.figures)
+            if (l->exists())
+                l->configure(Record{{"font", font_spec(fitting_figure_size(l->cget("text"), room, s), true)}});
+    };
+    place(row->width() > 1 ? row->width() : 0);
+    row->bind("<Configure>", [place](const ui::Event& e) {
+        place(e.width);
+        return ui::Flow::Go;
+    });
 }
 
 }  // namespace
@@ -96,44 +148,48 @@ void BlankScreen::figures() {
     const BlankCompare cmp = blank_compare(tr, ys);
     auto* row = lower_->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     row->pack(Record{{"fill", "x"}, {"pady", Record::array({36, 0})}});
-    for (int k = 0; k < 4; ++k) row->columnconfigure(k, Record{{"weight", 1}, {"uniform", "bt"}});
-    figure_tile(row, 0, "Bu gün satış", fmt_money(tr), COLOR_EMERALD, "reports", "");
-    figure_tile(row, 1, "Dünənlə müqayisə", cmp.text, cmp.color, "reports", cmp.subtitle);
-    stock_tile(row, 2, low, out);
-    figure_tile(row, 3, "Firmalara borc", fmt_money(debt),
-                debt > AMOUNT_TOLERANCE ? std::optional<std::string>(COLOR_RED) : std::nullopt,
-                "suppliers", "");
+    tile_texts_ = {};
+    const std::vector<ui::Widget*> tiles = {
+        figure_tile(row, "Bu gün satış", fmt_money(tr), COLOR_EMERALD, "reports", ""),
+        figure_tile(row, "Dünənlə müqayisə", cmp.text, cmp.color, "reports", cmp.subtitle),
+        stock_tile(row, low, out),
+        figure_tile(row, "Firmalara borc", fmt_money(debt),
+                    debt > AMOUNT_TOLERANCE ? std::optional<std::string>(COLOR_RED) : std::nullopt,
+                    "suppliers", "")};
+    flow_figure_tiles(row, tiles, tile_texts_);
 }
 
-void BlankScreen::figure_tile(ui::Widget* row, int column, const std::string& caption,
+ui::Widget* BlankScreen::figure_tile(ui::Widget* row, const std::string& caption,
                               const std::string& value, const std::optional<std::string>& color,
                               const std::string& view, const std::string& subtitle) {
     Look& look = ctx_.look();
     const bool open = std::find(allowed_.begin(), allowed_.end(), view) != allowed_.end();
     auto* tile = row->make<ui::Frame>(blank_card_look(look, open ? "hand2" : ""));
-    tile->grid(Record{{"row", 0}, {"column", column}, {"sticky", "nsew"}, {"padx", 8}});
     auto* cap = tile->make<ui::Label>(
         Record{{"text", caption}, {"font", font_spec(13)}, {"text_color", mut_}, {"anchor", "w"}});
     cap->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({14, 0})}});
+    tile_texts_.wrapped.push_back(cap);
     auto* val = tile->make<ui::Label>(Record{
         {"text", value}, {"font", font_spec(28, true)}, {"text_color", color.value_or(txt_)}, {"anchor", "w"}});
     val->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({0, subtitle.empty() ? 14 : 2})}});
+    tile_texts_.figures.push_back(val);
     std::vector<ui::Widget*> parts = {tile, cap, val};
     if (!subtitle.empty()) {
         auto* sub = tile->make<ui::Label>(
             Record{{"text", subtitle}, {"font", font_spec(12)}, {"text_color", mut_}, {"anchor", "w"}});
         sub->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({0, 12})}});
         parts.push_back(sub);
+        tile_texts_.wrapped.push_back(sub);
     }
     AppContext* c = &ctx_;
     if (open) blank_on_click(parts, [c, view] { c->_navigate(view); });
+    return tile;
 }
 
-void BlankScreen::stock_tile(ui::Widget* row, int column, double low, double out) {
+ui::Widget* BlankScreen::stock_tile(ui::Widget* row, double low, double out) {
     Look& look = ctx_.look();
     const bool open = std::find(allowed_.begin(), allowed_.end(), "products") != allowed_.end();
     auto* tile = row->make<ui::Frame>(blank_card_look(look, open ? "hand2" : ""));
-    tile->grid(Record{{"row", 0}, {"column", column}, {"sticky", "nsew"}, {"padx", 8}});
     tile->columnconfigure(0, Record{{"weight", 1}, {"uniform", "st"}});
     tile->columnconfigure(1, Record{{"weight", 1}, {"uniform", "st"}});
     struct Half {
@@ -169,6 +225,7 @@ void BlankScreen::stock_tile(ui::Widget* row, int column, double low, double out
     }
     tile->make<ui::Frame>(Record{{"fg_color", look._border()}, {"corner_radius", 0}, {"width", 1}, {"height", 1}})
         ->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nse"}, {"pady", 14}});
+    return tile;
 }
 
 void BlankScreen::reminders() {

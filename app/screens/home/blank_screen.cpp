@@ -28,6 +28,15 @@ namespace varokan::app {
 
 namespace {
 
+// The idle start box: centred a little above the middle of the page, its top never above the
+// page's top.
+void place_idle_box(ui::Widget* box) {
+    const int page = box->parent()->height();
+    const int half = box->req_height() / 2;
+    const int centre = std::max(half, static_cast<int>(page * 0.44));
+    box->place(Record{{"relx", 0.5}, {"y", centre}, {"anchor", "center"}, {"relwidth", 0.74}});
+}
+
 constexpr int HINT_WRAP = 620;   // the hint line's width before it wraps, logical px
 constexpr int CHIPS_WRAP = 700;  // the widest row of link chips, about the search box's, logical px
 
@@ -257,11 +266,7 @@ void BlankScreen::results() {
         head->pack(Record{{"fill", "x"}, {"before", sb->path()}});
         lower->pack(Record{{"fill", "x"}});
         box->place_forget();
-        box->place(Record{
-                          {"relx", 0.5},
-                          {"rely", 0.44},
-                          {"anchor", "center"},
-                          {"relwidth", 0.74}});
+        place_idle_box(box);
     };
     auto show_res = [mode, box, head, lower, res] {
         if (*mode == "res") return;
@@ -277,6 +282,16 @@ void BlankScreen::results() {
                           {"relwidth", 0.94},
                           {"relheight", 0.95}});
     };
+    // The idle box stays centred while it fits; taller than the page (the figures two by two
+    // on a small screen) it starts at the page's top rather than losing its clock above it.
+    for (ui::Widget* w : {box->parent(), box})
+        w->bind(
+            "<Configure>",
+            [mode, box](const ui::Event&) {
+                if (*mode == "idle") place_idle_box(box);
+                return ui::Flow::Go;
+            },
+            true);
     qs->on_empty = show_idle;
     qs->on_typing = show_res;
     qs->focus = [big] {

@@ -73,6 +73,13 @@ inline constexpr int BLANK_FOCUS_MS = 150;
 // false when the page is gone.
 bool blank_focus(AppContext& ctx);
 
+// The figure tiles' texts that follow the tiles' width: captions and subtitles wrap, the big
+// figures shrink to fit.
+struct BlankTileTexts {
+    std::vector<ui::Label*> wrapped;
+    std::vector<ui::Label*> figures;
+};
+
 class BlankScreen : public Screen {
   public:
     BlankScreen(AppContext& ctx, HomeHost& host) : Screen(ctx), host_(host) {}
@@ -88,10 +95,10 @@ class BlankScreen : public Screen {
     void links();
     // ----- The lower half: figures, reminders, notes, hint, the results switch -----
     void figures();
-    void figure_tile(ui::Widget* row, int column, const std::string& caption,
+    ui::Widget* figure_tile(ui::Widget* row, const std::string& caption,
                      const std::string& value, const std::optional<std::string>& color,
                      const std::string& view, const std::string& subtitle);
-    void stock_tile(ui::Widget* row, int column, double low, double out);
+    ui::Widget* stock_tile(ui::Widget* row, double low, double out);
     void reminders();
     void notes();
     void results();
@@ -103,6 +110,7 @@ class BlankScreen : public Screen {
     ui::Frame* sb_ = nullptr;     // the search card
     ui::Entry* big_ = nullptr;
     ui::Frame* lower_ = nullptr;
+    BlankTileTexts tile_texts_;
     std::vector<std::string> allowed_;
     std::string txt_, mut_, acc_;
 };

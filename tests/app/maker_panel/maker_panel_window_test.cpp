@@ -53,6 +53,7 @@ class MakerPanelWindowTest : public Base {
     void SetUp() override {
         Base::SetUp();
         site.use();
+        if (const char* old = std::getenv("XDG_CACHE_HOME")) cache_before = old;
         ::setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
         site.file("/p6.png", varokan::testing::one_colour_png(700, 200, 0x1e3a8a));
         ASSERT_TRUE(store_news_picture(site.url("/p7.png"), varokan::testing::one_colour_png(1040, 300, 0xb91c1c)));
@@ -93,8 +94,10 @@ class MakerPanelWindowTest : public Base {
 
     void TearDown() override {
         Base::TearDown();
-        ::unsetenv("XDG_CACHE_HOME");
+        if (cache_before.empty()) ::unsetenv("XDG_CACHE_HOME");
+        else ::setenv("XDG_CACHE_HOME", cache_before.c_str(), 1);
     }
+    std::string cache_before;
     // The labels under `w` that show a picture.
     static int pictures_under(ui::Widget* w) {
         int n = 0;

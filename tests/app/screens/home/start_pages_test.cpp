@@ -67,7 +67,7 @@ const Texts CASHIER_VIEWS = {"pos", "history", "shifts", "products", "customers"
 
 class StartPages : public testing::ScriptedShellFixture<StartWindow> {
   protected:
-    StartPages() : ScriptedShellFixture("1400x900") {}
+    StartPages() : ScriptedShellFixture("1366x768") {}
     void SetUp() override {
         ScriptedShellFixture::SetUp();
         reset_home_parts();
@@ -456,6 +456,33 @@ TEST_F(StartPagesPictures, BothPagesAsAdministratorAndCashierInLightAndDark) {
         EXPECT_EQ(label("Bərəkət Market")->parent()->manager(), "") << mode;
         EXPECT_GT(std::filesystem::file_size(loop::screenshot("start_side_results_" + mode)), 1000u);
     }
+}
+
+TEST_F(StartPages, FigureTilesGoTwoByTwoInANarrowWindowAndKeepTheirTextsInside) {
+    shell("");
+    open("blank");
+    auto tile_row = [&](const std::string& caption) {
+        const std::string info = tk({"grid", "info", label(caption)->parent()->path()});
+        return info.substr(info.find("-row ") + 5, 1);
+    };
+    auto inside = [&](const std::string& caption) {
+        ui::Widget* cap = label(caption);
+        return cap->req_width() <= cap->parent()->width();
+    };
+    // A 1366 pixel screen: the four tiles side by side, the long caption wrapped in its tile.
+    ui::Tk::get().update();
+    EXPECT_EQ(tile_row("Bu gün satış"), "0");
+    EXPECT_EQ(tile_row("Firmalara borc"), "0");
+    EXPECT_TRUE(inside("Dünənlə müqayisə"));
+    // Narrower: two rows of two, nothing cut.
+    tk({"wm", "geometry", window->path(), "1000x700"});
+    run_for(120);
+    EXPECT_EQ(tile_row("Bu gün satış"), "0");
+    EXPECT_EQ(tile_row("Firmalara borc"), "1");
+    for (const char* caption : {"Bu gün satış", "Dünənlə müqayisə", "Firmalara borc"})
+        EXPECT_TRUE(inside(caption)) << caption;
+    // The clock keeps its place at the top of a page too short for the whole box.
+    EXPECT_GE(label(blank_clock_text(now()))->root_y(), window->root_y());
 }
 
 }  // namespace
