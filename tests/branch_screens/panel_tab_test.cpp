@@ -16,6 +16,7 @@
 #include "tests/branch_screens/branch_screen_fixture.h"
 #include "tests/filial/relay_fixture.h"
 #include "ui/button.h"
+#include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/option_menu.h"
@@ -102,6 +103,33 @@ TEST_F(PanelScreen, DarkPageAndAResultAfterTheTabWasLeft) {
     w->show(BR_TAB_SETTINGS);
     loop::run_for(1200);
     EXPECT_EQ(w->tab_now(), BR_TAB_SETTINGS);
+}
+
+TEST_F(PanelScreen, StockWarningCardOpensTheTransferWithTheBranchAndTheGoods) {
+    const std::string tea = centre->add("Çay Azərçay 100q", 3.5, 12, "4760001000017");
+    branch->add("Çay Azərçay 100q", 3.5, 0, "4760001000017");
+    sync_all();  // the branch reports it running out
+    auto w = open_panel();
+    ASSERT_TRUE(run_until([&] { return loaded(*w); }, 20000)) << header(*w);
+    ui::Label* third = nullptr;
+    for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(w->body))
+        if (l->cget("text") == "Buradan 1 köçür →") third = l;
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(count_text(*w, "⚠  Diqqət"), 1);
+    EXPECT_EQ(count_text(*w, "Nərimanov: «Çay Azərçay 100q» qurtarır"), 1);
+    EXPECT_EQ(third->cget("cursor"), "hand2");
+    loop::screenshot("branches_panel_warning", w->win->path());
+    tk({"event", "generate", third->path(), "<Button-1>"});
+    loop::settle();
+    auto tops = varokan::testing::widgets_under<ui::Toplevel>(w->win);
+    ASSERT_FALSE(tops.empty());
+    EXPECT_EQ(varokan::testing::widgets_under<ui::OptionMenu>(tops.back()).front()->get(), "Nərimanov");
+    const auto entries = varokan::testing::widgets_under<ui::Entry>(tops.back());
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[1]->get(), "1");  // the one line: this store's tea, the quantity suggested
+    EXPECT_TRUE(varokan::testing::shows_text(tops.back(), "Çay Azərçay 100q  (stok 12)")) << tea;
+    tk({"event", "generate", tops.back()->path(), "<Escape>"});
+    loop::settle();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // keeps the last good report on screen; the switches repaint from it without a request.
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "app/background/background_work.h"
 #include "app/dialogs/dialogs_service.h"
@@ -22,7 +23,9 @@
 #include "net/filial/day_summary.h"
 #include "net/filial/relay_client.h"
 #include "store/clock.h"
+#include "store/errors.h"
 #include "store/money.h"
+#include "store/quantity_text.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -52,6 +55,7 @@ struct PanelTab : std::enable_shared_from_this<PanelTab> {
     int met = 1;
     Record data;
     std::string own_bid;
+    std::optional<StockWarning> warning;  // worked out once per report
 
     void build(ui::Frame* body);
     void load();
@@ -59,6 +63,7 @@ struct PanelTab : std::enable_shared_from_this<PanelTab> {
     void paint();
     void draw();
     void fill_smart();
+    std::optional<StockWarning> find_warning() const;
     void branch_card(ui::Frame* at, const Record& b, int row, int col);
     std::function<void()> reload() {
         std::weak_ptr<PanelTab> me = weak_from_this();
@@ -181,6 +186,7 @@ void PanelTab::poll(std::shared_ptr<BackgroundJob> job) {
         return;
     }
     data = r;
+    warning = find_warning();
     const Record& br = member(data, "branches");
     header->configure(Record{{"text", panel_header_text(br.is_array() ? br.size() : 0, now())},
                              {"text_color", w->ctx.look->_muted()}});
@@ -337,14 +343,26 @@ void PanelTab::fill_smart() {
     if (!branches.is_array() || branches.empty()) return;
     Look& look = *w->ctx.look;
     int col = 0;
-    auto card = [&](const std::string& title, const std::string& head, const std::string& third) {
+    // A hint card; with an action only its third line takes a click, shown by the hand.
+    auto card = [&](const std::string& title, const std::string& head, const std::string& third,
+                    std::function<void()> action = nullptr) {
         auto* c = smart->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 12}});
         c->grid(Record{{"row", 0}, {"column", col++}, {"sticky", "nsew"}, {"padx", 4}});
+        ui::Label* last = nullptr;
         for (const auto& [t, f, color] : {std::tuple{title, font_spec(12, true), look._muted()},
                                           std::tuple{head, font_spec(14, true), look._text()},
-                                          std::tuple{third, font_spec(12), look._muted()}})
-            c->make<ui::Label>(Record{{"text", t}, {"font", f}, {"text_color", color}, {"anchor", "w"}})
-                ->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 2}});
+                                          std::tuple{third, font_spec(12), look._muted()}}) {
+            last = c->make<ui::Label>(Record{{"text", t}, {"font", f}, {"text_color", color}, {"anchor", "w"},
+                                             {"wraplength", 260}, {"justify", "left"}});
+            last->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 2}});
+        }
+        if (!action) return;
+        last->configure(Record{{"cursor", "hand2"}, {"text_color", COLOR_BLUE}});
+        last->bind("<Button-1>", [action](const ui::Event&) {
+            const std::function<void()> run = action;  // the dialog's reload repaints this card
+            run();
+            return ui::Flow::Go;
+        });
     };
     std::size_t lead = 0;
     for (std::size_t i = 1; i < branches.size(); ++i)
@@ -369,6 +387,30 @@ void PanelTab::fill_smart() {
         std::snprintf(pct, sizeof pct, "%+.0f%%", fastest->second);
         card("📈  Ən sürətli böyüyən", field(branches[fastest->first], "name"), std::string(pct) + " son 3 gün");
     }
+    if (warning) {
+        const StockWarning wn = *warning;
+        std::weak_ptr<PanelTab> me = weak_from_this();
+        card("⚠  Diqqət", field(wn.branch, "name") + ": «" + wn.product_name + "» qurtarır",
+             "Buradan " + fmt_qty(wn.qty) + " köçür →", [me, wn] {
+                 auto t = me.lock();
+                 if (!t || !t->w->win) return;
+                 open_transfer_dialog(*t->w, TransferDialogArgs{t->reload(), field(wn.branch, "name"),
+                                                                {{wn.product_id, Record(wn.qty)}}, false});
+             });
+    }
+}
+
+std::optional<StockWarning> PanelTab::find_warning() const {
+    StoreInterface& store = *w->ctx.store;
+    return stock_warning(member(data, "branches"), own_bid, [&store](const std::string& code) -> std::optional<Record> {
+        try {
+            Record p = store.find_by_barcode(Record(code));
+            if (p.is_object() && !field(p, "id").empty()) return p;
+        } catch (const std::exception& e) {
+            log_unread("branch panel stock warning", e);
+        }
+        return std::nullopt;
+    });
 }
 
 }  // namespace

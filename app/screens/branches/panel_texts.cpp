@@ -1,6 +1,7 @@
 #include "app/screens/branches/panel_texts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "store/money.h"
 #include "store/quantity_text.h"
@@ -50,6 +51,30 @@ std::string non_empty(const std::vector<std::string>& parts) {
         out += p;
     }
     return out;
+}
+
+std::optional<StockWarning> stock_warning(
+    const Record& branches, const std::string& own_bid,
+    const std::function<std::optional<Record>(const std::string& barcode)>& product_of) {
+    if (!branches.is_array()) return std::nullopt;
+    for (const Record& b : branches) {
+        if (field(b, "bid") == own_bid) continue;
+        const Record items = summary_figure(member(b, "summary"), "out_items", Record::array());
+        if (!items.is_array()) continue;
+        for (const Record& item : items) {
+            if (!item.is_array() || item.size() < 4) continue;
+            const std::string code = text_of(item[0]);
+            if (code.empty()) continue;
+            const std::optional<Record> mine = product_of(code);
+            if (!mine) continue;
+            const double spare = number_of(member(*mine, "stock")) - std::max(0.0, number_of(member(*mine, "min_stock")));
+            const double need = std::max(1.0, number_of(item[3]) - number_of(item[2]));
+            const double qty = std::round(std::min(spare, need) * 1000.0) / 1000.0;
+            if (qty <= 0) continue;
+            return StockWarning{b, field(*mine, "id"), field(*mine, "name"), qty};
+        }
+    }
+    return std::nullopt;
 }
 
 std::string panel_header_text(std::size_t branches, TimePoint shown) {

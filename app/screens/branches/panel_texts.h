@@ -5,6 +5,8 @@
 // Threads: any thread; pure functions.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,23 @@ std::vector<Record> ranked_branches(const Record& branches, const std::string& p
 double cash_share(double cash, double takings);
 // The parts that are not empty, joined with " · ".
 std::string non_empty(const std::vector<std::string>& parts);
+
+// The stock warning of the panel's hint cards: another branch running out of a product that
+// this store has to spare, and how much to send it.
+struct StockWarning {
+    Record branch;            // the warned branch's report entry
+    std::string product_id;   // this store's product
+    std::string product_name;
+    double qty = 0;           // what to send
+};
+// The first warning over `branches` in report order, this store's own entry (`own_bid`)
+// left out: an entry of a branch's goods running out whose barcode is one of this store's
+// products (`product_of`, empty when none) with stock above its own minimum. The quantity is
+// what brings the branch up to its minimum (at least 1), never more than this store has
+// above its own minimum.
+std::optional<StockWarning> stock_warning(
+    const Record& branches, const std::string& own_bid,
+    const std::function<std::optional<Record>(const std::string& barcode)>& product_of);
 
 // The header once a report is shown: "3 filial · 09:05 vəziyyəti · filiallar 10 dəqiqədən
 // bir yenilənir".

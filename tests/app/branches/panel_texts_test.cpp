@@ -3,6 +3,8 @@
 // branch detail box's text.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/screens/branches/panel_texts.h"
 #include "store/money.h"
 
@@ -92,6 +94,44 @@ TEST(PanelTextsTest, DetailListsBestSellersAndTwelveRunningOut) {
     EXPECT_NE(t.find("  • Mal 11 — 1.5"), std::string::npos);
     EXPECT_EQ(t.find("Mal 12"), std::string::npos);
     EXPECT_EQ(t.back(), '5');
+}
+
+TEST(PanelTextsTest, StockWarningSendsWhatBringsTheBranchToItsMinimumFromWhatIsSpareHere) {
+    // This store's goods by barcode: stock and minimum.
+    const std::map<std::string, Record> mine = {
+        {"111", Record{{"id", "p1"}, {"name", "Çay"}, {"stock", 10}, {"min_stock", 2}}},
+        {"222", Record{{"id", "p2"}, {"name", "Süd"}, {"stock", 3}, {"min_stock", 3}}},  // nothing spare
+        {"333", Record{{"id", "p3"}, {"name", "Un"}, {"stock", 1.5}, {"min_stock", 0}}},
+    };
+    auto product_of = [&](const std::string& code) -> std::optional<Record> {
+        const auto it = mine.find(code);
+        return it == mine.end() ? std::nullopt : std::optional<Record>(it->second);
+    };
+    auto branch = [](const char* bid, const char* name, Record items) {
+        return Record{{"bid", bid}, {"name", name}, {"summary", {{"out_items", items}}}};
+    };
+    struct Case {
+        Record items;
+        std::string product;  // "" for no warning
+        double qty;
+    };
+    const std::vector<Case> cases = {
+        {Record::array({Record::array({"111", "Çay", 1, 5})}), "p1", 4},         // up to its minimum
+        {Record::array({Record::array({"111", "Çay", 0, 0})}), "p1", 1},         // no minimum: one
+        {Record::array({Record::array({"111", "Çay", -4, 20})}), "p1", 8},       // no more than is spare
+        {Record::array({Record::array({"222", "Süd", 0, 5}), Record::array({"333", "Un", 0, 4})}), "p3", 1.5},
+        {Record::array({Record::array({"", "Barkodsuz", 0, 5}), Record::array({"999", "Yad", 0, 5})}), "", 0},
+    };
+    for (const Case& c : cases) {
+        const Record branches = Record::array({branch("own", "Mərkəz", Record::array({Record::array({"111", "Çay", 0, 9})})),
+                                               branch("b2", "Nərimanov", c.items)});
+        const std::optional<StockWarning> w = stock_warning(branches, "own", product_of);
+        ASSERT_EQ(w.has_value(), !c.product.empty()) << c.items.dump();
+        if (!w) continue;
+        EXPECT_EQ(w->product_id, c.product);
+        EXPECT_EQ(field(w->branch, "name"), "Nərimanov");  // this store's own entry is left out
+        EXPECT_DOUBLE_EQ(w->qty, c.qty) << c.items.dump();
+    }
 }
 
 }  // namespace
