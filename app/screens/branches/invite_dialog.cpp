@@ -98,6 +98,9 @@ void InviteDialog::close() {
     w->release_and_destroy();
 }
 
+// The help text flows as one paragraph inside the dialog's 420 pixels, margins kept.
+constexpr int INVITE_TEXT_WRAP = 380;
+
 // The code as a QR picture for a phone at the branch; the dialog does without it when it
 // cannot be made.
 // Its photo lives as long as the returned image.
@@ -154,12 +157,13 @@ void open_invite_dialog(BranchesWindow& bw, const std::string& name, const Recor
     d->qr = add_qr(*d->win, d->code);
     d->left = d->win->make<ui::Label>(Record{{"text", ""}, {"text_color", COLOR_AMBER}});
     d->left->pack(Record{{"pady", 6}});
-    add(Record{{"text", "Filialın kompüterində: Filiallar → «Dəvət kodu ilə qoşul» → bu kodu yazın.\n"
-                        "Kod bir dəfəlikdir. Sonra sorğu burada «Cihazlar» bölməsində görünəcək —\n"
+    add(Record{{"text", "Filialın kompüterində: Filiallar → «Dəvət kodu ilə qoşul» → bu kodu yazın. "
+                        "Kod bir dəfəlikdir. Sonra sorğu burada «Cihazlar» bölməsində görünəcək — "
                         "yoxlama rəqəmləri eynidirsə təsdiqləyin."},
                 {"font", font_spec(12)},
                 {"text_color", look._muted()},
-                {"justify", "center"}},
+                {"justify", "center"},
+                {"wraplength", INVITE_TEXT_WRAP}},
         8);
     std::weak_ptr<InviteDialog> wd = d;
     d->win->make<ui::Button>(Record{{"text", "📋  Kopyala (WhatsApp üçün)"}, {"width", 260}, {"height", 40},

@@ -128,6 +128,8 @@ TEST_F(BranchesWindowTest, InviteJoinSameDigitsApproveAndTheDeviceIsListed) {
     const auto texts = texts_under(inv);
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("⏱ 1", 0) == 0; }));
     picture("invite");
+    for (auto* l : widgets_under<ui::Label>(inv))  // the help text wraps inside the dialog
+        EXPECT_LE(l->req_width(), inv->width()) << text_of(l->cget("text"));
 
     // The branch, a store of its own, asks to join with the code.
     Shop branch("Nərimanov");
