@@ -453,6 +453,9 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // show_login_panel (declared with the start-up) logs out and builds the panel over the
     // window. The panel shown now, or null.
     LoginPanel* login_panel() const;
+    // The login panel's new-version line shown again (after a ping stored a reply); nothing
+    // while no panel is shown. An edition with a login panel of its own replaces it.
+    virtual void _login_update_refresh();
     // What the login screens ask of the window, entering the program and the password
     // dialog: made on first use, kept for the window's life.
     LoginHost& login_host();

@@ -72,7 +72,7 @@ class ZidezizaDev : public app::MainWindow {
     // The login form checked by the store: the program is entered, or the error shown.
     void _rs_login_attempt();
     // The panel's new-version notice shown again; nothing while no panel is shown.
-    void _login_update_refresh();
+    void _login_update_refresh() override;
     // Closes the user menu, then switches light and dark and rebuilds what is shown.
     void _toggle_theme() override;
 

@@ -98,6 +98,10 @@ void MainWindow::show_login_panel() {
 
 LoginPanel* MainWindow::login_panel() const { return dynamic_cast<LoginPanel*>(login_frame); }
 
+void MainWindow::_login_update_refresh() {
+    if (LoginPanel* panel = login_panel()) panel->_login_update_refresh();
+}
+
 LoginHost& MainWindow::login_host() {
     if (!login_host_) login_host_ = std::make_shared<WindowLoginHost>(*this);
     return *login_host_;

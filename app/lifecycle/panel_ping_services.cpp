@@ -3,18 +3,18 @@
 #include "app/background/panel_pinger.h"
 #include "app/lifecycle/lan_server_start.h"
 #include "app/main_window.h"
-#include "app/screens/login/login_panel.h"
 
 namespace varokan::app {
 
 namespace {
 
-// After a present reply: the signed-in user's update notice, or the login panel's.
+// After a present reply: the signed-in user's update notice, or the login panel's (the
+// edition's own panel in the restaurant).
 void refresh_notices(MainWindow& w) {
     if (!w.signed_in_user().is_null()) {
         w._update_notice();
-    } else if (LoginPanel* panel = w.login_panel()) {
-        panel->_login_update_refresh();
+    } else {
+        w._login_update_refresh();
     }
 }
 

@@ -73,7 +73,8 @@ TEST_F(RsLoginPanelTest, UpdateNoticeAppearsAboveTheFooterOnlyForANewerVersion) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         window->shop_store()->set_meta("update_info", c.stored);
-        window->_login_update_refresh();
+        // Through the shared window's hook, as the maker panel's ping calls it.
+        static_cast<app::MainWindow&>(*window)._login_update_refresh();
         ui::Label* notice = panel()->_login_upd;
         EXPECT_EQ(notice->manager(), std::string(c.text).empty() ? "" : "place");
         if (*c.text) {
