@@ -131,6 +131,8 @@ std::string SegmentedButton::fill_of(int i) const {
     return color(hot ? "unselected_hover_color" : "unselected_color");
 }
 
+bool SegmentedButton::wraps() const { return has("wrap") && cget("wrap") == true; }
+
 bool SegmentedButton::take_option(const std::string& key, const Record& value) {
     if (key == "values") {
         opts_[key] = value;
@@ -160,9 +162,11 @@ void SegmentedButton::request_size() {
     for (const auto& v : values_)
         widest = std::max(widest, to_int(tk.call({"font", "measure", f, v})));
     const int n = static_cast<int>(values_.size());
+    // A wrapping button asks for half its texts' width: the rest goes on a second line.
+    if (wraps()) widest = (widest + 1) / 2;
     const int natural = n * (widest + 2 * px(TEXT_PAD)) + 2 * scaled("border_width");
     const int line = to_int(tk.call({"font", "metrics", f, "-linespace"}));
-    request(std::max(scaled("width"), natural), std::max(scaled("height"), line + px(4)));
+    request(std::max(scaled("width"), natural), std::max(scaled("height"), lines_ * line + px(lines_ > 1 ? 8 : 4)));
 }
 
 void SegmentedButton::draw(int width, int height) {
@@ -184,12 +188,19 @@ void SegmentedButton::draw(int width, int height) {
     place_edges(b, width - 2 * b, f);
     const std::string fg = disabled() && has("text_color_disabled") ? color("text_color_disabled")
                                                                     : color("text_color");
+    int lines = 1;
     for (int i = 0; i < n; ++i) {
         const int room = std::max(0, edges_[i + 1] - edges_[i] - 2 * px(4));
-        tk.call({path(), "itemconfigure", texts_[i], "-text", elide_text(values_[i], f, room),
-                 "-font", f, "-fill", fg});
+        const bool wrap = wraps() && to_int(tk.call({"font", "measure", f, values_[i]})) > room;
+        if (wrap) lines = 2;
+        tk.call({path(), "itemconfigure", texts_[i], "-text", wrap ? values_[i] : elide_text(values_[i], f, room),
+                 "-width", wrap ? room : 0, "-justify", "center", "-font", f, "-fill", fg});
         tk.call({path(), "coords", texts_[i], (edges_[i] + edges_[i + 1]) / 2, height / 2});
         draw_segment(i);
+    }
+    if (wraps() && lines != lines_) {
+        lines_ = lines;  // taller or back to one line: the geometry manager draws again
+        request_size();
     }
 }
 

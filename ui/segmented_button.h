@@ -22,7 +22,8 @@ class SegmentedButton : public Themed {
     // value; "" or a value not among the values selects nothing), width (a minimum),
     // height, corner_radius, border_width, font, state, fg_color (the frame),
     // selected_color, selected_hover_color, unselected_color, unselected_hover_color,
-    // text_color, text_color_disabled.
+    // text_color, text_color_disabled, wrap (true: a text too long for its segment goes on
+    // two lines and the widget grows to hold them, instead of being cut with "…").
     SegmentedButton(Widget* parent, const Record& options = Record::object(), Command command = {});
 
     // Selects `value` ("" selects nothing); runs no command.
@@ -50,6 +51,7 @@ class SegmentedButton : public Themed {
   private:
     void rebuild();
     void recolor();
+    bool wraps() const;
     // The segments' edges across `inner` pixels from `left`, for texts in font `f`.
     void place_edges(int left, int inner, const std::string& f);
     void draw_segment(int i);
@@ -67,6 +69,7 @@ class SegmentedButton : public Themed {
     int hover_ = -1, pressed_ = -1;
     int face_w_ = 1, face_h_ = 1;
     int builds_ = 0;
+    int lines_ = 1;  // text lines the widget is tall enough for (2 while a text wraps)
 };
 
 }  // namespace varokan::ui

@@ -462,6 +462,28 @@ TEST_F(ChoiceWidgets, ALongSegmentTakesTheRoomItsTextNeeds) {
     EXPECT_EQ(s->segment_span(3).second, need * 2 - 2);
 }
 
+// A wrapping row too narrow for its texts shows them whole on two lines and grows to hold
+// them; widened again, it goes back to one line and its first height.
+TEST_F(ChoiceWidgets, AWrappingSegmentRowPutsLongTextsOnTwoLines) {
+    const Texts values = {"Birbaşa (termal çek printeri)", "Sistem sürücüsü ilə (CUPS)"};
+    auto* box = root->make<Frame>(Record{{"fg_color", "transparent"}, {"width", 900}, {"height", 80}});
+    box->pack(Record{{"anchor", "w"}});
+    box->pack_propagate(false);
+    auto* s = box->make<SegmentedButton>(Record{{"values", list_of(values)}, {"wrap", true}});
+    s->pack(Record{{"fill", "x"}});
+    settle();
+    auto shown = [&](int i) { return tk({s->path(), "itemcget", s->text_item(i), "-text"}); };
+    const int one_line = s->req_height();
+    for (const auto& [width, wrapped] : {std::pair{260, true}, std::pair{900, false}}) {
+        tk({box->path(), "configure", "-width", std::to_string(width)});
+        settle();
+        settle();
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(shown(i), values[i]) << width;  // never cut with "…"
+        EXPECT_EQ(s->req_height() > one_line, wrapped) << width;
+        EXPECT_EQ(tk({s->path(), "itemcget", s->text_item(0), "-width"}) != "0", wrapped) << width;
+    }
+}
+
 TEST_F(ChoiceWidgets, NewSegmentValuesRebuildTheRowAndKeepTheChoice) {
     auto* s = segmented();
     s->set("Ay");

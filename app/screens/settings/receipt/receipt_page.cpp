@@ -155,7 +155,7 @@ void ReceiptPage::build_printer(ui::Widget* body) {
     pr_menu->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}});
     const Record settings = shop.get_settings();
     kit()._s_label(card, "Çap üsulu");
-    mode_seg = card->make<ui::SegmentedButton>(Record{{"values", titles(MODES)}});
+    mode_seg = card->make<ui::SegmentedButton>(Record{{"values", titles(MODES)}, {"wrap", true}});
     const std::string mode = field(settings, "receipt_print_mode");
     mode_seg->set(title_of(MODES, mode.empty() ? "escpos" : mode, MODES[0].title));
     mode_seg->pack(full);
