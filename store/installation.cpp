@@ -32,6 +32,7 @@ ServiceSecret fiscal_lock;
 std::string demo_password = "123";
 std::string cloud_secret;
 std::string maker_site = MAKER_SITE_DEFAULT;
+MakerContact maker_contact;
 bool module_ready = false;
 
 // A three-digit starting password.
@@ -82,6 +83,8 @@ Record to_record(const Installation& inst) {
         out["fiscal_lock"] = {{"salt", inst.fiscal_lock.salt_hex}, {"hash", inst.fiscal_lock.hash_hex}};
     if (!inst.cloud_secret_hex.empty()) out["cloud_secret"] = inst.cloud_secret_hex;
     if (!inst.maker_site.empty()) out["maker_site"] = inst.maker_site;
+    if (!inst.vendor_phone.empty()) out["vendor_phone"] = inst.vendor_phone;
+    if (!inst.vendor_email.empty()) out["vendor_email"] = inst.vendor_email;
     return out;
 }
 
@@ -104,6 +107,8 @@ Installation from_record(const Record& r) {
     if (const std::string key = text_of(member(r, "cloud_secret")); is_hex64(key))
         inst.cloud_secret_hex = key;
     inst.maker_site = text_of(member(r, "maker_site"));
+    inst.vendor_phone = trim(text_of(member(r, "vendor_phone")));
+    inst.vendor_email = trim(text_of(member(r, "vendor_email")));
     return inst;
 }
 
@@ -225,6 +230,7 @@ void store_module_init(const Installation& inst) {
     demo_password = inst.demo_password;
     cloud_secret = bytes_of_hex(inst.cloud_secret_hex).value_or("");
     maker_site = site_without_slash(inst.maker_site);
+    maker_contact = {inst.vendor_phone, inst.vendor_email};
     if (!module_ready) _install_audit();
     module_ready = true;
 }
@@ -244,6 +250,10 @@ const std::string& DEMO_PASSWORD() { return demo_password; }
 const std::string& CLOUD_SECRET() { return cloud_secret; }
 
 const std::string& MAKER_SITE() { return maker_site; }
+
+const MakerContact& MAKER_CONTACT() { return maker_contact; }
+
+void set_maker_contact(const MakerContact& contact) { maker_contact = contact; }
 
 void set_maker_site(const std::string& site, const std::string& secret_bytes) {
     maker_site = site_without_slash(site);

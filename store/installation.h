@@ -56,6 +56,17 @@ struct Installation {
     std::string cloud_secret_hex;
     // The maker's web site, scheme and host ("https://varokan.az"); empty: MAKER_SITE_DEFAULT.
     std::string maker_site;
+    // How the shop reaches the maker's support, as the maker's installer writes them: the
+    // phone in its local written form ("012 345 67 89") and the e-mail address. Empty: not
+    // known here, and nothing offers that way.
+    std::string vendor_phone;
+    std::string vendor_email;
+};
+
+// The maker's support contacts in force (see Installation).
+struct MakerContact {
+    std::string phone;  // local written form
+    std::string email;
 };
 
 inline constexpr const char* MAKER_SITE_DEFAULT = "https://varokan.az";
@@ -109,6 +120,9 @@ const std::string& CLOUD_SECRET();
 const std::string& MAKER_SITE();
 // Puts another signing key and site in force for this process (tests).
 void set_maker_site(const std::string& site, const std::string& secret_bytes);
+// The maker's support contacts of this installation, and another set for this process (tests).
+const MakerContact& MAKER_CONTACT();
+void set_maker_contact(const MakerContact& contact);
 
 // Puts another fiscal settings password in force for this process (tests, a technician's
 // tool); the installation file is not changed.

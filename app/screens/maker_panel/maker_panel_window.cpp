@@ -7,6 +7,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/receipt/whatsapp.h"
 #include "platform/browser.h"
 #include "store/installation.h"
 #include "store/money.h"
@@ -52,6 +53,13 @@ std::string news_icon(const std::string& kind) {
     return "✨";
 }
 
+// The maker's web site by its host name.
+std::string maker_site_host() {
+    const std::string& site = MAKER_SITE();
+    const std::size_t at = site.find("://");
+    return at == std::string::npos ? site : site.substr(at + 3);
+}
+
 void bind_click(const std::vector<ui::Widget*>& widgets, const std::function<void()>& fn) {
     for (ui::Widget* w : widgets) {
         ui::Tk::get().call({w->path(), "configure", "-cursor", "hand2"});
@@ -81,6 +89,40 @@ int first_tab(const std::string& tab) {
     if (tab == "products") return 1;
     if (tab == "contact") return 2;
     return 0;
+}
+
+std::string support_tel_link(const std::string& phone) {
+    const std::string digits = _wa_number(Record(phone));
+    return digits.empty() ? "" : "tel:+" + digits;
+}
+
+std::vector<IconRow> contact_rows(const MakerPanelContext& ctx, int unread, const std::function<void()>& close_panel) {
+    std::vector<IconRow> rows;
+    if (ctx.admin && ctx.open_chat) {
+        std::string title = "Varokan-ya yaz";
+        if (unread > 0) title += "  •  " + std::to_string(unread) + " yeni cavab";
+        rows.push_back({"✉", title, "proqramdan birbaşa yazışma — cavab da burada gəlir, ekran şəklini əlavə etmək olar",
+                        "#0e7490", [close_panel, open = ctx.open_chat] {
+                            if (close_panel) close_panel();
+                            open();
+                        }});
+    }
+    const std::string phone = ctx.contact.phone;
+    if (!phone.empty() && ctx.wa)
+        rows.push_back({"💬", "WhatsApp", phone + " — sual, sifariş", COLOR_EMERALD,
+                        [wa = ctx.wa, hello = ctx.hello] { wa(hello); }});
+    if (ctx.record_problem)
+        rows.push_back({"🎥", "Problemi videoya çək", "ekranda göstərin — video WhatsApp ilə bizə gedir", "#7f1d1d",
+                        ctx.record_problem});
+    if (const std::string tel = support_tel_link(phone); !tel.empty() && ctx.open_app)
+        rows.push_back({"📞", "Zəng", phone, "#334155", [open = ctx.open_app, tel] { open(tel); }});
+    rows.push_back({"🌐", maker_site_host(), "proqramlar, Varokan Masa, avadanlıq, yeniliklər", "#334155",
+                    [open = ctx.open_web] {
+                        if (open) open(MAKER_SITE() + "/");
+                    }});
+    if (const std::string mail = ctx.contact.email; !mail.empty() && ctx.open_app)
+        rows.push_back({"✉", "E-poçt", mail, "#334155", [open = ctx.open_app, mail] { open("mailto:" + mail); }});
+    return rows;
 }
 
 MakerPanelWindow::MakerPanelWindow(ui::Widget* owner, MakerPanelContext ctx, const std::string& tab)
@@ -170,6 +212,20 @@ void MakerPanelWindow::build_header() {
                                    {"font", font_spec(12)},
                                    {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}});
+    if (!ctx_.contact.phone.empty() && ctx_.wa) build_help_block(head);
+}
+
+void MakerPanelWindow::build_help_block(ui::Widget* head) {
+    Look& look = ctx_.look;
+    auto* help = head->make<ui::Frame>(CLEAR);
+    help->pack(Record{{"side", "right"}});
+    auto* caption = help->make<ui::Label>(
+        Record{{"text", "Kömək"}, {"font", font_spec(11)}, {"text_color", look._muted()}, {"anchor", "e"}, {"justify", "right"}});
+    caption->pack(Record{{"anchor", "e"}});
+    auto* phone = help->make<ui::Label>(
+        Record{{"text", ctx_.contact.phone}, {"font", font_spec(15, true)}, {"text_color", look._text()}, {"anchor", "e"}});
+    phone->pack(Record{{"anchor", "e"}});
+    bind_click({help, caption, phone}, [wa = ctx_.wa, hello = ctx_.hello] { wa(hello); });
 }
 
 void MakerPanelWindow::build_debt_strip() {
@@ -398,23 +454,25 @@ void MakerPanelWindow::draw_picture(ui::Widget* col, const Record& item) {
         bind_click({label}, [this, url] { open_link(url); });
 }
 
-void MakerPanelWindow::link_card(const MakerProduct& p, bool arrow) {
+void MakerPanelWindow::icon_card(const IconRow& r, bool arrow) {
     Look& look = ctx_.look;
     ui::Frame* card = row_card();
     auto* row = card->make<ui::Frame>(CLEAR);
     row->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 10}});
-    auto* tile = row->make<ui::Frame>(Record{{"width", 44}, {"height", 44}, {"corner_radius", 12}, {"fg_color", p.tile}});
+    auto* tile = row->make<ui::Frame>(Record{{"width", 44}, {"height", 44}, {"corner_radius", 12}, {"fg_color", r.tile}});
     tile->pack_propagate(false);
     tile->pack(Record{{"side", "left"}});
-    auto* icon = tile->make<ui::Label>(Record{{"text", p.icon}, {"font", font_spec(21)}, {"text_color", "white"}});
+    auto* icon = tile->make<ui::Label>(Record{{"text", r.icon}, {"font", font_spec(arrow ? 21 : 20)}, {"text_color", "white"}});
     icon->place(Record{{"relx", 0.5}, {"rely", 0.5}, {"anchor", "center"}});
     auto* col = row->make<ui::Frame>(CLEAR);
     col->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 12}});
-    auto* name = col->make<ui::Label>(Record{{"text", p.name}, {"font", font_spec(14, true)}, {"text_color", look._text()}});
+    auto* name = col->make<ui::Label>(
+        Record{{"text", r.title}, {"font", font_spec(14, true)}, {"text_color", look._text()}, {"anchor", "w"}});
     name->pack(Record{{"anchor", "w"}});
-    auto* about = col->make<ui::Label>(Record{{"text", p.about},
+    auto* about = col->make<ui::Label>(Record{{"text", r.subtitle},
                                               {"font", font_spec(12)},
                                               {"text_color", look._muted()},
+                                              {"anchor", "w"},
                                               {"wraplength", 430},
                                               {"justify", "left"}});
     about->pack(Record{{"anchor", "w"}});
@@ -424,8 +482,12 @@ void MakerPanelWindow::link_card(const MakerProduct& p, bool arrow) {
         mark->pack(Record{{"side", "right"}});
         clickable.push_back(mark);
     }
+    bind_click(clickable, r.action);
+}
+
+void MakerPanelWindow::link_card(const MakerProduct& p, bool arrow) {
     const std::string url = MAKER_SITE() + p.path;
-    bind_click(clickable, [this, url] { open_link(url); });
+    icon_card({p.icon, p.name, p.about, p.tile, [this, url] { open_link(url); }}, arrow);
 }
 
 void MakerPanelWindow::draw_products() {
@@ -433,16 +495,20 @@ void MakerPanelWindow::draw_products() {
 }
 
 void MakerPanelWindow::draw_contact() {
-    // The maker's site by its host name; the chat, phone, e-mail and messenger rows need
-    // the maker's contact settings and a scheme-limited opener, which this program has not.
-    const std::string site = MAKER_SITE();
-    const std::size_t host_at = site.find("://");
-    const std::string host = host_at == std::string::npos ? site : site.substr(host_at + 3);
-    link_card({"🌐", host, "proqramlar, Varokan Masa, avadanlıq, yeniliklər", "/", "#334155"}, false);
+    const int unread = ctx_.admin && ctx_.chat_unread ? std::max(0, ctx_.chat_unread()) : 0;
+    // The chat row closes the panel first; the close runs after the click has finished.
+    ui::Widget* owner = parent();
+    auto close_panel = [this, owner] {
+        std::weak_ptr<bool> alive = alive_;
+        owner->after(0, [this, alive] {
+            if (!alive.expired() && exists()) destroy();
+        });
+    };
+    for (const IconRow& row : contact_rows(ctx_, unread, close_panel)) icon_card(row, false);
     body_->make<ui::Label>(Record{{"text", "Kompüter kodu: " + ctx_.computer_code},
                                   {"font", font_spec(11)},
                                   {"text_color", ctx_.look._muted()}})
-        ->pack(Record{{"pady", Record::array({12, 0})}});
+        ->pack(Record{{"pady", Record::array({10, 0})}});
 }
 
 }  // namespace varokan::app

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/screens/maker_panel/maker_news.h"
+#include "store/installation.h"
 #include "store/record.h"
 #include "ui/images.h"
 #include "ui/window.h"
@@ -53,7 +54,32 @@ struct MakerPanelContext {
     // The notes of the running version (release_notes.h), shown while nothing newer is on
     // offer; null when none.
     Record notes;
+    // The contact tab and the header's help block: the maker's support contacts (an empty
+    // one offers nothing that way), the greeting typed into a WhatsApp message, the user's
+    // role, and the ways out of the panel; a null way leaves its row out.
+    MakerContact contact;
+    std::string hello;
+    bool admin = false;
+    std::function<int()> chat_unread;      // unread chat replies, 0 when unknown
+    std::function<void()> open_chat;       // the support chat window
+    std::function<void()> record_problem;  // the problem video, its dialogs over the panel
+    std::function<void(const std::string& text)> wa;        // a message to the support phone
+    std::function<void(const std::string& link)> open_app;  // a "tel:" or "mailto:" link
 };
+
+// One clickable row of the panel's tabs: icon tile, title, the line under it, its action.
+struct IconRow {
+    std::string icon, title, subtitle, tile;
+    std::function<void()> action;
+};
+
+// The contact tab's rows for `ctx` with `unread` chat replies, in their order: the support
+// chat (administrators), WhatsApp, the problem video, a call, the web site, e-mail. A row
+// whose way is not known here (no phone, no e-mail, no chat or recorder yet) is left out.
+// The actions call the context's hooks; `close_panel` runs before the chat opens.
+std::vector<IconRow> contact_rows(const MakerPanelContext& ctx, int unread, const std::function<void()>& close_panel);
+// "tel:" and the support phone in international form ("+994..."); empty for no phone.
+std::string support_tel_link(const std::string& phone);
 
 // One product of the maker: icon, name, description, path on the maker's site, tile colour.
 struct MakerProduct {
@@ -113,9 +139,12 @@ class MakerPanelWindow : public ui::Toplevel {
     void draw_checked_lines(ui::Widget* parent, const Texts& lines, const std::string& color);
     void draw_news_card(const Record& item);
     void draw_picture(ui::Widget* col, const Record& item);
-    // A card with an icon tile, a name and a line under it that opens `p.path` on the
-    // maker's site; `arrow`: with the "»" at its right.
+    // A card with an icon tile, a title and a line under it; a click anywhere on it runs the
+    // row's action; the line wraps rather than being cut. `arrow`: with the "»" at its right.
+    void icon_card(const IconRow& row, bool arrow);
+    // The card of `p` that opens `p.path` on the maker's site.
     void link_card(const MakerProduct& p, bool arrow);
+    void build_help_block(ui::Widget* head);
     void draw_products();
     void draw_contact();
 };

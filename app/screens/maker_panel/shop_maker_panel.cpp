@@ -4,13 +4,16 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
+#include "app/screens/maker_panel/debt_dialog.h"
 #include "app/screens/maker_panel/maker_panel_window.h"
+#include "app/screens/receipt/whatsapp.h"
 #include "app/screens/maker_panel/release_notes.h"
 #include "app/shell/side_menu.h"
 #include "net/client_link.h"
 #include "platform/browser.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/installation.h"
 #include "store/money.h"
 #include "store/panel_reply.h"
 #include "store/store_interface.h"
@@ -105,6 +108,7 @@ void ShopMakerPanel::_vr_panel(const std::optional<std::string>& tab) {
         [](const std::string& url, int width) { return news_img(url, width); },
         [this](std::function<void()> redraw) { _news_prefetch(redraw, true); },
         current_notes(app_version(w.mode()), news_context().get_meta)};
+    add_contact_ways(panel);
     w.make<MakerPanelWindow>(std::move(panel), tab.value_or(""));
     store_seen_marks(list, upd);
     if (!w._vr_blink_job.empty()) {
@@ -156,12 +160,33 @@ void ShopMakerPanel::_vr_blink(int phase) {
 void ShopMakerPanel::_vr_debt_dialog() {
     const Record debt = _vr_debt_shown();
     if (!debt.is_object()) return;
-    std::string note = debt.contains("note") && debt["note"].is_string() ? debt["note"].get<std::string>() : "";
-    if (note.empty()) note = "Proqram / xidmət üzrə ödənilməmiş məbləğ.";
-    if (debt.contains("date") && debt["date"].is_string() && !debt["date"].get<std::string>().empty())
-        note += "\n(qeyd: " + debt["date"].get<std::string>() + ")";
-    w_.dialogs().info("Varokan-ya ödəniş", fmt_money(debt.value("amount", Record(0))) + "\n" + note +
-                                               "\n\nÖdəniş edilibsə, bizə yazın — qeyd silinəcək.");
+    w_.make<DebtDialog>(w_.look(), debt, debt_message(shop_name(), debt, net::machine_id()), support_wa());
+}
+
+std::string ShopMakerPanel::shop_name() const {
+    const Record& settings = w_.settings;
+    return settings.is_object() ? text_of(settings.value("business_name", Record(""))) : "";
+}
+
+std::function<void(const std::string&)> ShopMakerPanel::support_wa() {
+    const std::string number = _wa_number(Record(MAKER_CONTACT().phone));
+    if (number.empty()) return nullptr;
+    MainWindow& w = w_;
+    return [&w, number](const std::string& text) { _wa_open(w, number, text); };
+}
+
+void ShopMakerPanel::add_contact_ways(MakerPanelContext& panel) {
+    MainWindow& w = w_;
+    panel.contact = MAKER_CONTACT();
+    panel.hello = "Salam! " + shop_name() + " — " + panel.edition_title + " " + panel.version + ". ";
+    panel.admin = w._is_admin();
+    panel.wa = support_wa();
+    panel.open_app = [&w](const std::string& link) {
+        if (w.os().browser) w.os().browser->open_app_link(link);
+    };
+    panel.chat_unread = chat_unread;
+    panel.open_chat = open_chat;
+    panel.record_problem = record_problem;
 }
 
 }  // namespace varokan::app

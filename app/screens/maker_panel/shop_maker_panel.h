@@ -22,6 +22,7 @@
 namespace varokan::app {
 
 class MainWindow;
+struct MakerPanelContext;
 
 class ShopMakerPanel final : public MakerPanel {
   public:
@@ -46,8 +47,18 @@ class ShopMakerPanel final : public MakerPanel {
     // Shows the amount owed and how to settle it.
     void _vr_debt_dialog();
 
+    // The support chat and the problem video, while this program has them: the contact
+    // tab leaves their rows out while they are null.
+    std::function<int()> chat_unread;
+    std::function<void()> open_chat;
+    std::function<void()> record_problem;
+
   private:
     MainWindow& w_;
+    std::string shop_name() const;
+    // WhatsApp to the maker's support phone; null when none is known.
+    std::function<void(const std::string&)> support_wa();
+    void add_contact_ways(MakerPanelContext& panel);
     NewsPrefetcher prefetcher_;
     void store_seen_marks(const NewsList& list, const Record& upd);
 };

@@ -8,10 +8,13 @@
 
 #include "app/background/service_ticks.h"
 #include "app/lifecycle/lan_server_start.h"
+#include "app/screens/maker_panel/debt_dialog.h"
 #include "app/screens/maker_panel/news_pictures.h"
 #include "app/screens/maker_panel/shop_maker_panel.h"
 #include "app/shell/shell_bars.h"
+#include "app/screens/receipt/whatsapp.h"
 #include "app/shell/side_menu.h"
+#include "net/client_link.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/installation.h"
@@ -76,6 +79,11 @@ class MakerPanelWindowTest : public Base {
         for (const auto& child : window->children())
             if (auto* w = dynamic_cast<MakerPanelWindow*>(child.get())) found = w;
         return found;
+    }
+    bool panel_shown() {
+        for (const auto& child : window->children())
+            if (auto* w = dynamic_cast<MakerPanelWindow*>(child.get()); w && w->exists()) return true;
+        return false;
     }
     void cashier() {
         window->set_signed_in_user(Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Nigar"}});
@@ -209,16 +217,104 @@ TEST_F(MakerPanelWindowTest, EveryProductCardOpensItsPageOnTheMakersSite) {
     loop::screenshot("maker_panel_contact_light", win->path());
 }
 
-TEST_F(MakerPanelWindowTest, TheDebtStripClosesThePanelAndShowsTheDebt) {
+TEST_F(MakerPanelWindowTest, TheDebtStripClosesThePanelAndTheNoticeWritesToTheMaker) {
+    set_maker_contact({"012 345 67 89", "destek@example.az"});
+    window->settings = Record{{"business_name", "Bərəkət Market"}};
     MakerPanelWindow* win = open();
     ASSERT_NE(win, nullptr);
     ui::Button* more = button(win, "Ətraflı");
     ASSERT_NE(more, nullptr);
     more->invoke();
+    loop::run_for(DebtDialog::GRAB_MS + 50);
+    DebtDialog* notice = nullptr;
+    for (const auto& child : window->children())
+        if (auto* d = dynamic_cast<DebtDialog*>(child.get())) notice = d;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(panel_shown());  // the panel closed first
+    EXPECT_TRUE(varokan::testing::shows_text(notice, fmt_money(45.5)));
+    EXPECT_TRUE(varokan::testing::shows_text(notice, "Dekabr abunəsi\n(qeyd: 2026-12-01)"));
+    EXPECT_TRUE(varokan::testing::shows_text(notice, "Ödəniş edilibsə, bizə yazın — qeyd silinəcək."));
+    EXPECT_EQ(tk({"grab", "current"}), notice->path());
+    loop::screenshot("maker_debt_notice", notice->path());
+    // WhatsApp twice: the link twice, the notice stays; the message names the shop and the sum.
+    for (int i = 0; i < 2; ++i) button(notice, "💬  WhatsApp ilə yaz")->invoke();
+    ASSERT_EQ(os.browser.opened.size(), 2u);
+    EXPECT_EQ(os.browser.opened[0],
+              wa_link("994123456789", debt_message("Bərəkət Market", Record{{"amount", 45.5}}, net::machine_id()), "web"));
+    EXPECT_NE(os.browser.opened[0].find("Komp%C3%BCter%20kodu"), std::string::npos);
+    tk({"event", "generate", notice->path(), "<Escape>"});
     loop::settle();
-    ASSERT_FALSE(dialogs->messages.empty());
-    EXPECT_NE(dialogs->messages.back().find(fmt_money(45.5)), std::string::npos) << dialogs->messages.back();
-    EXPECT_NE(dialogs->messages.back().find("(qeyd: 2026-12-01)"), std::string::npos);
+    EXPECT_EQ(tk({"grab", "current"}), "");
+    set_maker_contact({});
+}
+
+TEST(DebtNoticeTexts, NoteDateAndMessage) {
+    EXPECT_EQ(debt_note_text(Record{{"amount", 0.01}}), "Proqram / xidmət üzrə ödənilməmiş məbləğ.");
+    EXPECT_EQ(debt_note_text(Record{{"amount", 1}, {"note", ""}, {"date", "2024-05-01"}}),
+              "Proqram / xidmət üzrə ödənilməmiş məbləğ.\n(qeyd: 2024-05-01)");
+    EXPECT_EQ(debt_message("", Record{{"amount", 1500}}, "AB12"),
+              "Salam!  — Varokan ödənişi (" + fmt_money(1500.0) + ") barədə yazıram. Kompüter kodu: AB12");
+}
+
+TEST_F(MakerPanelWindowTest, ContactCardsFollowTheRoleTheUnreadCountAndTheKnownContacts) {
+    set_maker_contact({"012 345 67 89", "destek@example.az"});
+    int unread = 0, chats = 0;
+    panel().chat_unread = [&] { return unread; };
+    panel().open_chat = [&] { ++chats; };
+    MakerPanelWindow* win = open("contact");
+    ASSERT_NE(win, nullptr);
+    auto titles = [&] {
+        std::vector<std::string> out;
+        for (auto* l : varokan::testing::widgets_under<ui::Label>(win->body()))
+            if (l->cget("font").is_object() && l->cget("font").value("size", Record(0)) == 14) out.push_back(text_of(l->cget("text")));
+        return out;
+    };
+    const std::string host = site.origin().substr(8);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"Varokan-ya yaz", "WhatsApp", "Zəng", host, "E-poçt"}));
+    EXPECT_TRUE(varokan::testing::shows_text(win->body(), "012 345 67 89 — sual, sifariş"));
+    EXPECT_TRUE(varokan::testing::shows_text(win->body(), "Kompüter kodu: " + net::machine_id()));
+    EXPECT_TRUE(varokan::testing::shows_text(win, "012 345 67 89"));  // the header's help block
+    loop::screenshot("maker_panel_contact_rows", win->path());
+    // A new count shows at the next drawing of the tab.
+    unread = 12;
+    win->select(0);
+    win->select(2);
+    loop::settle();
+    EXPECT_EQ(titles().front(), "Varokan-ya yaz  •  12 yeni cavab");
+    // The call and the e-mail by their own links; the footer does nothing.
+    auto label = [&](const std::string& text) -> ui::Widget* {
+        for (auto* l : varokan::testing::widgets_under<ui::Label>(win->body()))
+            if (text_of(l->cget("text")) == text) return l;
+        return nullptr;
+    };
+    loop::click_widget(label("Zəng"));
+    loop::click_widget(label("destek@example.az"));
+    EXPECT_EQ(os.browser.app_links, (std::vector<std::string>{"tel:+994123456789", "mailto:destek@example.az"}));
+    loop::click_widget(label("WhatsApp"));
+    ASSERT_FALSE(os.browser.opened.empty());
+    EXPECT_EQ(os.browser.opened.back().rfind("https://web.whatsapp.com/send?phone=994123456789&text=Salam%21%20", 0), 0u)
+        << os.browser.opened.back();
+    const std::size_t opened = os.browser.opened.size();
+    loop::click_widget(label("Kompüter kodu: " + net::machine_id()));
+    EXPECT_EQ(os.browser.opened.size(), opened);
+    // The chat card closes the panel and opens the chat.
+    loop::click_widget(label("Varokan-ya yaz  •  12 yeni cavab"));
+    loop::settle();
+    EXPECT_EQ(chats, 1);
+    EXPECT_FALSE(panel_shown());
+    set_maker_contact({});
+}
+
+TEST_F(MakerPanelWindowTest, ACashierWithoutKnownContactsSeesTheSiteOnly) {
+    cashier();
+    panel().open_chat = [] {};
+    MakerPanelWindow* win = open("contact");
+    ASSERT_NE(win, nullptr);
+    EXPECT_FALSE(varokan::testing::shows_text(win->body(), "Varokan-ya yaz"));
+    EXPECT_FALSE(varokan::testing::shows_text(win->body(), "WhatsApp"));
+    EXPECT_FALSE(varokan::testing::shows_text(win->body(), "Zəng"));
+    EXPECT_FALSE(varokan::testing::shows_text(win, "Kömək"));
+    EXPECT_TRUE(varokan::testing::shows_text(win->body(), site.origin().substr(8)));
 }
 
 TEST_F(MakerPanelWindowTest, TheLogoBlinksWhileSomethingIsNewAndRestsOnceThePanelWasOpened) {
