@@ -16,7 +16,6 @@ namespace varokan::app {
 namespace {
 
 constexpr size_t QS_PRODUCTS = 8, QS_SUPPLIERS = 4, QS_CUSTOMERS = 4, QS_RECEIPTS = 3;
-constexpr double QS_CENT = 0.004;
 
 // Appends rows with running ids shared by every group of one search.
 struct RowBuilder {

@@ -21,6 +21,9 @@ class StoreInterface;
 
 namespace varokan::app {
 
+// Below this an amount owed counts as nothing (half a cent): debts and advances of hits.
+inline constexpr double QS_CENT = 0.004;
+
 // The search key every comparison of quick search is made between.
 std::string _qs_norm(const std::string& text);
 
