@@ -2,6 +2,7 @@
 #include "app/screens/quick_search/qs_card.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/app_context.h"
 #include "app/edition.h"
@@ -16,6 +17,7 @@
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 #include "ui/button.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 
@@ -24,6 +26,7 @@ namespace varokan::app {
 namespace {
 
 constexpr int QS_WRAP = 380;
+constexpr int QS_BUTTON_PAD = 40;  // a button's margins and rounded ends beside its label
 constexpr const char* QS_DOT = "  ·  ";
 
 bool card_may(const QsCardFacts& f, const std::string& view) { return f.allowed.count(view) > 0; }
@@ -224,6 +227,7 @@ struct CardDraw {
     void buttons(const std::vector<QsButton>& btns, const std::function<void(const std::string&)>& press) {
         auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
         row->pack(Record{{"fill", "x"}, {"padx", 16}, {"pady", Record::array({16, 0})}});
+        std::vector<ui::Button*> made;
         for (size_t k = 0; k < btns.size(); ++k) {
             const bool first = k == 0;
             Record o{{"text", btns[k].text},
@@ -233,14 +237,43 @@ struct CardDraw {
                      {"fg_color", first ? COLOR_EMERALD : look._bg()},
                      {"hover_color", first ? COLOR_EMERALD_HOVER : look._border()},
                      {"text_color", first ? std::string("white") : btns[k].color.empty() ? text : btns[k].color}};
-            row->make<ui::Button>(o, [press, action = btns[k].action] {
-                   const auto run = press;  // outlives the button if the action ends it
-                   run(std::string(action));
-               })
-                ->grid(Record{{"row", static_cast<int>(k / 2)}, {"column", static_cast<int>(k % 2)},
-                              {"sticky", "ew"}, {"padx", 5}, {"pady", 5}});
+            made.push_back(row->make<ui::Button>(o, [press, action = btns[k].action] {
+                const auto run = press;  // outlives the button if the action ends it
+                run(std::string(action));
+            }));
         }
-        for (int col = 0; col < 2; ++col) row->columnconfigure(col, Record{{"weight", 1}, {"uniform", "b"}});
+        place_buttons(row, made, false);
+        fit_buttons(row, made, btns);
+    }
+    // Two to a row in equal columns, or one to a row.
+    static void place_buttons(ui::Widget* row, const std::vector<ui::Button*>& made, bool stacked) {
+        for (size_t k = 0; k < made.size(); ++k)
+            made[k]->grid(Record{{"row", static_cast<int>(stacked ? k : k / 2)},
+                                 {"column", static_cast<int>(stacked ? 0 : k % 2)},
+                                 {"sticky", "ew"}, {"padx", 5}, {"pady", 5}});
+        row->columnconfigure(0, Record{{"weight", 1}, {"uniform", stacked ? "" : "b"}});
+        row->columnconfigure(1, Record{{"weight", stacked ? 0 : 1}, {"uniform", stacked ? "" : "b"}});
+    }
+    // A narrow card would cut the longer labels in half a row: the buttons then stand one
+    // to a row, and two again once the card is wide enough.
+    void fit_buttons(ui::Widget* row, const std::vector<ui::Button*>& made, const std::vector<QsButton>& btns) {
+        if (made.size() < 2) return;
+        const std::string font = ui::tk_font(ui::font_spec(font_spec(13, true)), row->scaling());
+        int widest = 0;
+        for (const QsButton& b : btns) widest = std::max(widest, ui::text_px(font, b.text));
+        const int need = 2 * (widest + row->px(QS_BUTTON_PAD));
+        auto stacked = std::make_shared<bool>(false);
+        row->bind(
+            "<Configure>",
+            [row, made, need, stacked](const ui::Event& e) {
+                const bool one = e.width < need;
+                if (one != *stacked) {
+                    *stacked = one;
+                    place_buttons(row, made, one);
+                }
+                return ui::Flow::Go;
+            },
+            true);
     }
     void idle(bool empty) {
         card->make<ui::Label>(Record{{"text", "🔍"}, {"font", font_spec(42)}})

@@ -2,6 +2,7 @@
 #include "app/screens/quick_search/qs_panel.h"
 
 #include <algorithm>
+#include <memory>
 #include <array>
 #include <string_view>
 
@@ -72,6 +73,29 @@ ListTable* build_table(AppContext& ctx, ui::Widget* left) {
     tree->call("tag", {"configure", "grp", "-foreground", look._muted(), "-background", look._bg(),
                        "-font", ui::tk_font(ui::FontSpec{"Segoe UI", 9, true}, 1.0)});
     return tree;
+}
+
+// The key hints under the table, wrapped to the card's width rather than cut at its edge.
+void build_hint(Look& look, ui::Widget* left) {
+    auto* hint = left->make<ui::Label>(Record{{"text", QS_HINT},
+                                              {"font", font_spec(12)},
+                                              {"text_color", look._muted()},
+                                              {"anchor", "w"},
+                                              {"justify", "left"}});
+    hint->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", 16},
+                      {"pady", Record::array({0, 10})}});
+    auto last = std::make_shared<int>(0);
+    left->bind(
+        "<Configure>",
+        [hint, left, last](const ui::Event& e) {
+            const int wrap = static_cast<int>((e.width - left->px(40)) / std::max(0.1, left->scaling()));
+            if (wrap > 0 && wrap != *last) {
+                *last = wrap;
+                hint->configure(Record{{"wraplength", wrap}});
+            }
+            return ui::Flow::Go;
+        },
+        true);
 }
 
 // The hit rows of the table in list order (headers left out).
@@ -191,12 +215,7 @@ std::shared_ptr<QsState> qs_build_panel(AppContext& ctx, ui::Widget* parent, ui:
     else
         entry = build_search_bar(look, left);
     ListTable* tree = build_table(ctx, left);
-    left->make<ui::Label>(Record{{"text", QS_HINT},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()},
-                                 {"anchor", "w"}})
-        ->grid(Record{{"row", 2}, {"column", 0}, {"sticky", "ew"}, {"padx", 16},
-                      {"pady", Record::array({0, 10})}});
+    build_hint(look, left);
 
     auto st = std::make_shared<QsState>();
     st->ctx = &ctx;

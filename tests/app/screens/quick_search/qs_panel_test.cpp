@@ -183,5 +183,22 @@ TEST_F(QuickSearchPanel, ABlankSearchAndOneWithoutHitsSayWhichTheyAre) {
     EXPECT_TRUE(says("Belə mal tapılmadı — yeni kart açılsın?"));
 }
 
+TEST_F(QuickSearchPanel, LongButtonLabelsStandOneToARowUntilTheCardIsWideEnough) {
+    open_popup();
+    type("qatiq");
+    auto grid_of = [&](const std::string& text) { return tk({"grid", "info", button(text)->path()}); };
+    // 1080 wide: "📦  Məhsullarda göstər" does not fit half the card's width.
+    EXPECT_NE(grid_of("📥  Mal qəbuluna  (Ins)").find("-column 0 -row 1"), std::string::npos)
+        << grid_of("📥  Mal qəbuluna  (Ins)");
+    tk({"wm", "geometry", popup()->path(), "1800x600"});
+    run_for(200);
+    EXPECT_NE(grid_of("📥  Mal qəbuluna  (Ins)").find("-column 1 -row 0"), std::string::npos)
+        << grid_of("📥  Mal qəbuluna  (Ins)");
+    EXPECT_NE(grid_of("📦  Məhsullarda göstər").find("-column 1 -row 1"), std::string::npos);
+    tk({"wm", "geometry", popup()->path(), "1080x600"});
+    run_for(200);
+    EXPECT_NE(grid_of("📦  Məhsullarda göstər").find("-column 0 -row 3"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace varokan::app
