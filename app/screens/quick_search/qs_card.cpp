@@ -10,6 +10,7 @@
 #include "app/look/look.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/quick_search/qs_actions.h"
+#include "app/screens/quick_search/qs_search.h"
 #include "app/shell/menu_model.h"
 #include "store/clock.h"
 #include "store/money.h"
@@ -150,13 +151,11 @@ std::optional<QsCardSpec> qs_card_spec(const QsRow& hit, const QsCardFacts& fact
 
 Record qs_current_product(AppContext& ctx, const Record& own) {
     StoreInterface* store = ctx.shop_store();
-    const ProductList list = store ? store->products() : nullptr;
-    if (list) {
-        const Record id = member(own, "id");
-        for (const Record& p : *list)
-            if (member(p, "id") == id) return p;
-    }
-    return own;
+    if (!store) return own;
+    QsIndex& index = qs_window_index();
+    index.get(*store);  // the store's list of now
+    const Record* p = index.by_id(field(own, "id"));
+    return p ? *p : own;
 }
 
 namespace {

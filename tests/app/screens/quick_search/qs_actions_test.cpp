@@ -126,7 +126,9 @@ TEST_F(QuickSearchActions, EnterOnAProductFollowsTheScreensTheUserMayOpen) {
         EXPECT_EQ(opened.forms.size(), k.expect == "form" ? 1u : 0u) << k.expect;
         EXPECT_EQ(opened.labels.size(), k.expect == "label" ? 1u : 0u) << k.expect;
         EXPECT_EQ(window->current_view, k.expect == "receiving" ? "receiving" : "reports") << k.expect;
-        if (k.expect == "label") EXPECT_EQ(field(opened.labels.at(0), "id"), qatiq);
+        if (k.expect == "label") {
+            EXPECT_EQ(field(opened.labels.at(0), "id"), qatiq);
+        }
         if (ui::Widget* p = popup()) tk({"destroy", p->path()});
         window->memory().recv.recv_lines.clear();
     }
