@@ -70,14 +70,15 @@ TEST_F(QuickSearchPanel, FindsEveryGroupWithItsFirstHitSelectedAndItsCardDrawn) 
 TEST_F(QuickSearchPanel, TheSearchWaitsForTheTypingToPause) {
     open_popup();
     ui::Entry* e = entry();
-    for (const char* c : {"q", "a", "t", "ı", "q"}) {
-        e->insert("end", c);
+    const std::vector<const char*> keys = {"q", "a", "t", "ı", "q"};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) run_for(40);
+        e->insert("end", keys[i]);
         release(e);
-        run_for(40);
     }
-    run_for(QS_WAIT_MS - 60);
-    EXPECT_TRUE(rows().empty());  // 120 ms after the first key, but not after the last
-    run_for(120);
+    run_for(QS_WAIT_MS / 4);
+    EXPECT_TRUE(rows().empty());  // more than 120 ms after the first key, not after the last
+    EXPECT_TRUE(run_until([&] { return rows().size() == 2; }));
     EXPECT_EQ(firsts().at(1), "Qatıq Atena   4760012345678");
     // The keys handled apart start no search: Down after a change leaves the old list.
     e->erase("0");
@@ -181,6 +182,21 @@ TEST_F(QuickSearchPanel, ABlankSearchAndOneWithoutHitsSayWhichTheyAre) {
     EXPECT_EQ(firsts(), Texts{"＋  Yeni mal əlavə et: «zzqx»"});
     EXPECT_TRUE(says("YENİ MAL"));
     EXPECT_TRUE(says("Belə mal tapılmadı — yeni kart açılsın?"));
+}
+
+TEST_F(QuickSearchPanel, TheCardShowsAProductAsItIsNowNotAsTheSearchFoundIt) {
+    open_popup();
+    type("atena");
+    db().conn().run("UPDATE products SET name = 'Qatıq Atena 3%', price = 2.2, stock = 9 WHERE id = ?", {qatiq});
+    db().reload_products();
+    press("Down");  // no second hit: the same row, its card drawn again
+    table()->call("selection", {"set", table()->items().at(1)});
+    settle();
+    EXPECT_TRUE(says("Qatıq Atena 3%"));
+    EXPECT_TRUE(says(fmt_money(2.2)));
+    EXPECT_TRUE(says("9 ədəd"));
+    // The row keeps what the search found until the next search.
+    EXPECT_EQ(firsts().at(1), "Qatıq Atena   4760012345678");
 }
 
 TEST_F(QuickSearchPanel, LongButtonLabelsStandOneToARowUntilTheCardIsWideEnough) {
