@@ -9,6 +9,7 @@
 #include "app/screens/product_card/product_card.h"
 #include "app/screens/products/products_screen.h"
 #include "app/screens/quick_search/qs_card.h"
+#include "app/screens/quick_search/qs_panel.h"
 #include "app/screens/receiving/receipt_editing.h"
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/suppliers/supplier_windows.h"
@@ -61,13 +62,15 @@ struct QsSteps {
     void release() const {
         if (ui::Toplevel* w = popup()) w->grab_release();
     }
-    // The search again once a product was saved: the entry's key-release handler runs it.
+    // The search again once a product was saved, as a key let go in the entry starts it.
+    // The handler is called itself: a generated key event would go to whichever window has
+    // the keyboard after the product form closed, not necessarily this entry.
     ProductSaved refresh() const {
         std::weak_ptr<QsState> weak = st;
         return [weak](const std::string&) {
             std::shared_ptr<QsState> s = weak.lock();
             if (!s || !s->qs->entry || !ui::window_exists(s->qs->entry->entry_path())) return;
-            ui::Tk::get().call({"event", "generate", s->qs->entry->entry_path(), "<KeyRelease>"});
+            qs_keys::changed(s, "");
         };
     }
     ReceivingScreen* to_recv_new() const {

@@ -91,6 +91,7 @@ TEST_F(QuickSearchActions, ASavedProductIsSearchedAgainWithItsNewFigures) {
     EXPECT_EQ(opened.forms[0].pid, qatiq);
     db().conn().run("UPDATE products SET name = 'Qatıq Atena 2%', price = 2.1 WHERE id = ?", {qatiq});
     db().reload_products();
+    loop::give_focus(window->path());  // the keyboard elsewhere, as after the form closed
     opened.saved[0](qatiq);
     run_for(QS_WAIT_MS + 80);
     EXPECT_EQ(firsts().at(1), "Qatıq Atena 2%   4760012345678");

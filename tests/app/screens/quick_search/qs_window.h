@@ -137,14 +137,17 @@ class QsWindowFixture : public ScriptedShellFixture<QsWindow> {
         const Texts all = firsts(under);
         return std::find(all.begin(), all.end(), first) != all.end();
     }
-    Texts labels(ui::Widget* under = nullptr) {
+    // The texts of the widgets of one kind in the panel (labels, buttons).
+    template <class Kind>
+    Texts texts_of(ui::Widget* under) {
         Texts out;
         if (ui::Widget* h = home(under))
             walk(h, [&](ui::Widget* w) {
-                if (dynamic_cast<ui::Label*>(w)) out.push_back(text_of(w->cget("text")));
+                if (dynamic_cast<Kind*>(w)) out.push_back(text_of(w->cget("text")));
             });
         return out;
     }
+    Texts labels(ui::Widget* under = nullptr) { return texts_of<ui::Label>(under); }
     bool says(const std::string& text, ui::Widget* under = nullptr) {
         const Texts all = labels(under);
         return std::find(all.begin(), all.end(), text) != all.end();
@@ -158,14 +161,7 @@ class QsWindowFixture : public ScriptedShellFixture<QsWindow> {
             });
         return found;
     }
-    Texts buttons(ui::Widget* under = nullptr) {
-        Texts out;
-        if (ui::Widget* h = home(under))
-            walk(h, [&](ui::Widget* w) {
-                if (dynamic_cast<ui::Button*>(w)) out.push_back(text_of(w->cget("text")));
-            });
-        return out;
-    }
+    Texts buttons(ui::Widget* under = nullptr) { return texts_of<ui::Button>(under); }
     // Types `text` as a new entry text and lets the search run.
     void type(const std::string& text, ui::Widget* under = nullptr) {
         ui::Entry* e = entry(under);
