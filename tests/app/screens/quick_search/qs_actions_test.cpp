@@ -263,7 +263,7 @@ TEST_F(QuickSearchActions, OnTheBlankStartScreenNothingClosesAndASaveSearchesThe
     window->_navigate("blank");
     settle();
     ui::Widget* page = window->content->children().back().get();
-    run_for(300);
+    ASSERT_TRUE(loop::give_focus(entry(page)->entry_path()));
     type("qatiq", page);
     ASSERT_TRUE(lists("Qatıq Atena   4760012345678", page));
     press("F2", page);

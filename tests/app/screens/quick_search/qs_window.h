@@ -120,7 +120,8 @@ class QsWindowFixture : public ScriptedShellFixture<QsWindow> {
     }
     void open_popup() {
         app::_qs_popup(*window, *window);
-        app::loop::run_for(250);  // mapped, grabbed and the entry focused
+        app::loop::run_for(150);  // mapped and grabbed
+        ASSERT_TRUE(app::loop::give_focus(entry()->entry_path()));  // the keys go where the keyboard is
     }
     ui::Widget* popup() { return app::qs_popup_window(); }
     // The panel's parts, in the popup unless a page is given.
