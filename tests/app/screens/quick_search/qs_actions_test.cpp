@@ -16,6 +16,7 @@
 #include "app/screens/receiving/receiving_screen.h"
 #include "store/money.h"
 #include "tests/app/pointer.h"
+#include "ui/window.h"
 #include "tests/app/screens/quick_search/qs_window.h"
 
 namespace varokan::app {
@@ -68,7 +69,7 @@ TEST_F(QuickSearchActions, InsertTakesTheProductToTheNewReceiptAndAgainRaisesIts
     loop::screenshot("quick_search_to_receiving");
 }
 
-TEST_F(QuickSearchActions, F2OpensTheRealProductFormBehindThePopupWithoutItsGrab) {
+TEST_F(QuickSearchActions, F2OpensTheRealProductFormBehindThePopupWhoseListFollowsItsSave) {
     open_popup();
     type("qatiq");
     EXPECT_EQ(tk({"grab", "current"}), popup()->path());
@@ -79,7 +80,32 @@ TEST_F(QuickSearchActions, F2OpensTheRealProductFormBehindThePopupWithoutItsGrab
         << ::testing::PrintToString(titles);
     ASSERT_NE(popup(), nullptr);
     EXPECT_NE(tk({"grab", "current"}), popup()->path());
-    loop::screenshot("quick_search_product_form");
+    run_for(400);  // both windows drawn for the picture
+    loop::screenshot("quick_search_product_form", "");  // the whole screen: three windows
+    // Saved under a new name: the popup's list and card show it a moment later.
+    ui::Widget* form = nullptr;
+    for (const auto& c : window->children())
+        if (auto* top = dynamic_cast<ui::Toplevel*>(c.get()); top && top->title() == ProductCard::EDIT_TITLE)
+            form = top;
+    ASSERT_NE(form, nullptr);
+    ui::Entry* name = nullptr;
+    walk(form, [&](ui::Widget* w) {
+        auto* e = dynamic_cast<ui::Entry*>(w);
+        if (!name && e && e->get() == "Qatıq Atena") name = e;
+    });
+    ASSERT_NE(name, nullptr);
+    name->erase("0");
+    name->insert("0", "Qatıq Atena Kənd");
+    ui::Button* save = nullptr;
+    walk(form, [&](ui::Widget* w) {
+        auto* b = dynamic_cast<ui::Button*>(w);
+        if (b && text_of(b->cget("text")).find("Yadda Saxla") != std::string::npos) save = b;
+    });
+    ASSERT_NE(save, nullptr);
+    save->invoke();
+    EXPECT_TRUE(run_until([&] { return popup() && lists("Qatıq Atena Kənd   4760012345678"); }));
+    EXPECT_TRUE(says("Qatıq Atena Kənd"));
+    EXPECT_EQ(field(*db().product_by_id(qatiq), "name"), "Qatıq Atena Kənd");
 }
 
 TEST_F(QuickSearchActions, ASavedProductIsSearchedAgainWithItsNewFigures) {
