@@ -3,7 +3,8 @@
 // table and the first hit's card drawn (the search as the 120 ms wait runs it), for a name,
 // for a scanned code and for a short text that reaches every group, each beside its floor:
 // SQL LIKE over the same products on the store's own database, the count of the hits and
-// the first eight put into a plain ttk::treeview, in the same run.
+// the first eight put into a plain ttk::treeview, in the same run; and the store's reads of
+// a search by themselves.
 //
 // Runs on a private virtual X server when DISPLAY is not set.
 #include <benchmark/benchmark.h>
@@ -88,6 +89,21 @@ void key_to_list_and_card(benchmark::State& state, const std::string& typed) {
     state.counters["rows"] = static_cast<double>(st.items.size());
 }
 
+// The store's reads of one search and card by themselves (the customers', the receipts' and
+// the card's facts; the barcode lookup): what of a key's time the panel does not spend.
+void store_reads(benchmark::State& state, const std::string& typed) {
+    const Record first = db().products()->front();
+    for (auto _ : state) {
+        db().find_by_barcode(typed);
+        benchmark::DoNotOptimize(db().find_customers(typed, 4));
+        benchmark::DoNotOptimize(db().list_receipts(nullptr, nullptr, typed, 30));
+        benchmark::DoNotOptimize(db().quick_product_info(field(first, "id")));
+    }
+}
+
+void BM_NameReads(benchmark::State& state) { store_reads(state, "məhsul 123"); }
+void BM_CodeReads(benchmark::State& state) { store_reads(state, "4760000012345"); }
+
 void BM_NameKey(benchmark::State& state) { key_to_list_and_card(state, "məhsul 123"); }
 void BM_CodeKey(benchmark::State& state) { key_to_list_and_card(state, "4760000012345"); }
 void BM_EveryGroupKey(benchmark::State& state) { key_to_list_and_card(state, "12"); }
@@ -127,7 +143,9 @@ int main(int argc, char** argv) {
          {"key_code_to_list_and_card", BM_CodeKey},
          {"plain_sql_like_tree_code", BM_PlainCode},
          {"key_every_group_to_list_and_card", BM_EveryGroupKey},
-         {"plain_sql_like_tree_short", BM_PlainShort}},
+         {"plain_sql_like_tree_short", BM_PlainShort},
+         {"store_reads_name", BM_NameReads},
+         {"store_reads_code", BM_CodeReads}},
         {{"key_name_to_list_and_card", "plain_sql_like_tree_name"},
          {"key_code_to_list_and_card", "plain_sql_like_tree_code"},
          {"key_every_group_to_list_and_card", "plain_sql_like_tree_short"}});
