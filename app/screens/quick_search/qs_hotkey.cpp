@@ -106,23 +106,13 @@ void _qs_popup(AppContext& ctx, ui::Widget& main) {
     g_main = &main;
     g_gen = ui::Tk::generation();
     g_popup_path = win->path();
-    auto* entry = win->make<ui::Entry>(Record{
-        {"height", 48},
-        {"corner_radius", 12},
-        {"font", Record{{"size", 18}}},
-        {"border_width", 2},
-        {"border_color", look._accent()},
-        {"placeholder_text", "Mal, barkod, firma, müştəri, qaimə № və ya bölmə…"}});
-    entry->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({14, 8})}});
-    auto* body = win->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    body->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", Record::array({0, 14})}});
-    _qs_build_popup(ctx, body, entry, win);
+    ui::Entry* entry = _qs_build_popup(ctx, win, win)->entry;
     win->bind("<Escape>", [win](const ui::Event&) {
         win->release_and_destroy();
         return ui::Flow::Break;
     });
-    win->after(QS_FOCUS_MS, [entry] {
-        if (entry->exists()) entry->focus_force();
+    win->after(QS_FOCUS_MS, [entry, path = entry->entry_path()] {
+        if (ui::window_exists(path)) entry->focus_force();
     });
 }
 

@@ -16,7 +16,6 @@ namespace varokan::app {
 namespace {
 
 constexpr size_t QS_PRODUCTS = 8, QS_SUPPLIERS = 4, QS_CUSTOMERS = 4, QS_RECEIPTS = 3;
-constexpr double QS_CENT = 0.004;
 
 // Appends rows with running ids shared by every group of one search.
 struct RowBuilder {
@@ -39,10 +38,7 @@ void add_products(RowBuilder& rows, const std::string& q, const std::string& nq,
     const std::vector<QsEntry>& index = store ? cache.index.get(*store) : none;
     // The barcode hit as the index holds it, so that it is listed once.
     const Record* bc = nullptr;
-    if (bc_rec.is_object()) {
-        for (const QsEntry& e : index)
-            if (field(*e.product, "id") == field(bc_rec, "id")) bc = e.product;
-    }
+    if (bc_rec.is_object() && store) bc = cache.index.by_id(field(bc_rec, "id"));
     std::vector<const Record*> hits = qs_product_hits(index, bc, nq, words);
     if (bc_rec.is_object() && !bc) hits.insert(hits.begin(), &bc_rec);
     std::string grp = "MƏHSULLAR";
@@ -162,12 +158,15 @@ const std::vector<QsEntry>& QsIndex::get(const StoreInterface& store) {
     if (builds_ > 0 && now == list_ && store.generation() == store_gen_ && len == len_)
         return idx_;
     idx_.clear();
+    ids_.clear();
     if (now) {
         idx_.reserve(now->size());
+        ids_.reserve(now->size());
         for (const Record& p : *now) {
             const std::string name = field(p, "name");
             idx_.push_back({_qs_norm(name + " " + field(p, "barcode") + " " + field(p, "category")),
                             _qs_norm(name), &p});
+            ids_.emplace(field(p, "id"), &p);  // the first of an id stays
         }
     }
     list_ = std::move(now);
@@ -175,6 +174,11 @@ const std::vector<QsEntry>& QsIndex::get(const StoreInterface& store) {
     len_ = len;
     ++builds_;
     return idx_;
+}
+
+const Record* QsIndex::by_id(const std::string& id) const {
+    auto it = ids_.find(id);
+    return it == ids_.end() ? nullptr : it->second;
 }
 
 bool qs_barcode_query(const std::string& trimmed) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/shell/menu_model.h"
@@ -20,6 +21,9 @@ class StoreInterface;
 }
 
 namespace varokan::app {
+
+// Below this an amount owed counts as nothing (half a cent): debts and advances of hits.
+inline constexpr double QS_CENT = 0.004;
 
 // The search key every comparison of quick search is made between.
 std::string _qs_norm(const std::string& text);
@@ -42,12 +46,15 @@ class QsIndex {
   public:
     const std::vector<QsEntry>& get(const StoreInterface& store);
     size_t builds() const { return builds_; }
+    // The product of that id in the list indexed last (the first of the id), else null.
+    const Record* by_id(const std::string& id) const;
 
   private:
     ProductList list_;  // held, so no later list can reuse its address
     uint64_t store_gen_ = 0;
     size_t len_ = 0;
     std::vector<QsEntry> idx_;
+    std::unordered_map<std::string, const Record*> ids_;
     size_t builds_ = 0;
 };
 

@@ -30,6 +30,7 @@
 #include "store/money.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/table_rows.h"
 #include "tests/app/screens/products/noted_product_windows.h"
 #include "ui/button.h"
 #include "ui/entry.h"
@@ -132,9 +133,17 @@ class StartPages : public testing::ScriptedShellFixture<StartWindow> {
     }
     Texts labels() { return texts_of<ui::Label>(page()); }
     Texts buttons() { return texts_of<ui::Button>(page()); }
+    // A label of the page, or a row of a table on it whose first cell is `text`.
     bool shows(const std::string& text) {
         const Texts all = labels();
-        return std::find(all.begin(), all.end(), text) != all.end();
+        if (std::find(all.begin(), all.end(), text) != all.end()) return true;
+        bool found = false;
+        walk(page(), [&](ui::Widget* w) {
+            if (auto* t = dynamic_cast<ListTable*>(w))
+                for (const auto& cells : varokan::testing::table_cells(t))
+                    found = found || (!cells.empty() && cells[0] == text);
+        });
+        return found;
     }
     ui::Widget* label(const std::string& text, ui::Widget* under = nullptr) {
         ui::Widget* found = nullptr;

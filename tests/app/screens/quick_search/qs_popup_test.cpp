@@ -17,6 +17,7 @@
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/table_rows.h"
 #include "ui/entry.h"
 #include "ui/label.h"
 #include "ui/tcl.h"
@@ -67,11 +68,14 @@ class QuickSearchPopup : public varokan::testing::ScriptedShellFixture<MainWindo
             });
         return found;
     }
+    // The labels of the popup and the first cells of its result table.
     Texts popup_labels() {
         Texts out;
         if (ui::Widget* p = qs_popup_window())
             walk(p, [&](ui::Widget* w) {
                 if (dynamic_cast<ui::Label*>(w)) out.push_back(text_of(w->cget("text")));
+                if (auto* t = dynamic_cast<ListTable*>(w))
+                    for (const auto& cells : varokan::testing::table_cells(t)) out.push_back(cells.at(0));
             });
         return out;
     }
