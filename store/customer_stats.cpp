@@ -29,9 +29,10 @@ const char* const BONUS_KEY = "bonus_remind_sent";
 constexpr size_t FAV_BATCH = 500;
 constexpr int64_t MICROS_PER_DAY = int64_t{86400} * 1000000;
 
-Record as_list(const Records& rows) {
+// The rows moved into one array record: a list of many thousand records is not copied.
+Record as_list(Records rows) {
     Record out = Record::array();
-    for (const Record& r : rows) out.push_back(r);
+    out.get_ref<Record::array_t&>() = std::move(rows);
     return out;
 }
 
@@ -172,7 +173,7 @@ Record DataStore::lapsed_customers(const Record& days, const Record& min_visits)
     const int64_t least_visits = whole_at_least_one(min_visits);
     const int64_t now_at = now_micros();
     const std::string cutoff = iso_of_wall_micros(now_at - period * MICROS_PER_DAY);
-    const Record sent = winback_sent_map(LAPSED_KIND);
+    const auto sent = marks_by_customer(winback_sent_map(LAPSED_KIND));
 
     int64_t loyal = 0, buyers = 0, risk = 0, lost = 0;
     Records rows;
@@ -192,13 +193,14 @@ Record DataStore::lapsed_customers(const Record& days, const Record& min_visits)
         row["debt"] = money(number_of(row["debt"], 0.0));
         row["days_since"] = away;
         row["group"] = at_risk ? "risk" : "lost";
-        row["sent"] = text_of(member(sent, text_of(row["id"])));
+        const auto mark = sent.find(text_of(row["id"]));
+        row["sent"] = mark == sent.end() ? "" : mark->second;
         row["fav"] = "";
         rows.push_back(std::move(row));
     }
     fill_favourites(conn(), rows);
     sort_by_amount_then_name(rows, "spent");
-    return {{"rows", as_list(rows)},
+    return {{"rows", as_list(std::move(rows))},
             {"loyal", loyal},
             {"buyers", buyers},
             {"risk", risk},

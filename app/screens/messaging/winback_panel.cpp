@@ -203,18 +203,19 @@ std::vector<TableRow> WinbackPanel::fill_lapsed() {
     const long d = days_val();
     ctx_._set_meta("winback_period", per_b->get());
     if (per_b->get() == OWN_PERIOD) ctx_._set_meta("winback_own", std::to_string(d));
-    const Record res = store.lapsed_customers(static_cast<int64_t>(d));
+    Record res = store.lapsed_customers(static_cast<int64_t>(d));
+    listed = res["rows"].is_array() ? std::move(res["rows"]) : Record::array();
     std::vector<TableRow> table;
-    const Record& list = member(res, "rows");
-    if (list.is_array())
-        for (const Record& c : list) {
-            rows[field(c, "id")] = c;
-            const std::string sent = field(c, "sent");
-            const bool back = !sent.empty() && truth_of(store.came_back(member(c, "id"), sent));
-            table.push_back(lapsed_row(c, msg_state(sent, back)));
-        }
+    table.reserve(listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const Record& c = listed[i];
+        rows[field(c, "id")] = i;
+        const std::string sent = field(c, "sent");
+        const bool back = !sent.empty() && truth_of(store.came_back(member(c, "id"), sent));
+        table.push_back(lapsed_row(c, msg_state(sent, back)));
+    }
     stats_l->configure(Record{{"text", lapsed_stats(d, res)}});
-    due = lapsed_due(list);
+    due = lapsed_due(listed);
     return table;
 }
 
@@ -222,20 +223,28 @@ std::vector<TableRow> WinbackPanel::fill_bonus() {
     StoreInterface& store = *ctx_.shop_store();
     const double mb = bonus_minimum(minb->get());
     ctx_._set_meta("bonus_min", short_money(mb));
-    const Record list = store.bonus_holders(mb);
+    listed = store.bonus_holders(mb);
+    if (!listed.is_array()) listed = Record::array();
     std::vector<TableRow> table;
-    if (list.is_array())
-        for (const Record& c : list) {
-            rows[field(c, "id")] = c;
-            table.push_back(bonus_row(c));
-        }
-    stats_l->configure(Record{{"text", bonus_stats(list)}});
-    due = bonus_due(list, iso_seconds(now() - std::chrono::hours(24 * BONUS_REMIND_DAYS)));
+    table.reserve(listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        rows[field(listed[i], "id")] = i;
+        table.push_back(bonus_row(listed[i]));
+    }
+    stats_l->configure(Record{{"text", bonus_stats(listed)}});
+    due = bonus_due(listed, iso_seconds(now() - std::chrono::hours(24 * BONUS_REMIND_DAYS)));
     return table;
+}
+
+const Record& WinbackPanel::listed_customer(const std::string& cid) const {
+    static const Record none;
+    const auto it = rows.find(cid);
+    return it == rows.end() || it->second >= listed.size() ? none : listed[it->second];
 }
 
 void WinbackPanel::fill() {
     rows.clear();
+    due.clear();
     if (!ctx_.shop_store()) return;
     const std::vector<TableRow> table = kind() == "lapsed" ? fill_lapsed() : fill_bonus();
     TableKit::_tree_fill(*tree, table);
@@ -252,9 +261,8 @@ void WinbackPanel::send_sel() {
     // The focused row; the selected one when a refill took the focus mark away.
     std::string iid = tree->focus_item();
     if (!rows.count(iid) && !tree->selection().empty()) iid = tree->selection().front();
-    const auto it = rows.find(iid);
-    if (it == rows.end()) return;
-    const Record c = it->second;
+    const Record c = listed_customer(iid);
+    if (c.is_null()) return;
     if (!field(c, "sent").empty() &&
         !ctx_.dialogs().over(win).ask_yes_no("Mesaj", field(c, "name") + " — artıq göndərilib. Yenidən?"))
         return;
@@ -262,8 +270,8 @@ void WinbackPanel::send_sel() {
 }
 
 void WinbackPanel::send_next() {
-    if (due.empty()) return;
-    send(Record(due.front()));
+    if (due.empty() || due.front() >= listed.size()) return;
+    send(Record(listed[due.front()]));
 }
 
 void WinbackPanel::export_list() {

@@ -9,7 +9,7 @@
 // the main window; every refill asks the store again. Window thread only.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,8 +68,11 @@ class WinbackPanel {
     ListTable* tree = nullptr;
     ui::Widget* frame = nullptr;  // the table's container
     ui::Button *nxt = nullptr, *sel_btn = nullptr;
-    std::map<std::string, Record> rows;  // customer id -> the list's record
-    std::vector<Record> due;             // still to be messaged, in list order
+    Record listed = Record::array();            // the store's list shown now
+    std::unordered_map<std::string, size_t> rows;  // customer id -> its place in `listed`
+    std::vector<size_t> due;                      // places still to be messaged, in list order
+    // The record of customer `cid` in the list shown; null when it is not listed.
+    const Record& listed_customer(const std::string& cid) const;
 
   private:
     explicit WinbackPanel(AppContext& ctx) : ctx_(ctx) {}

@@ -130,20 +130,20 @@ std::string results_line(const Record& stats, const std::string& kind) {
     return line;
 }
 
-std::vector<Record> lapsed_due(const Record& rows) {
-    std::vector<Record> due;
+std::vector<size_t> lapsed_due(const Record& rows) {
+    std::vector<size_t> due;
     if (rows.is_array())
-        for (const Record& c : rows)
-            if (field(c, "sent").empty() && !field(c, "phone").empty()) due.push_back(c);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (field(rows[i], "sent").empty() && !field(rows[i], "phone").empty()) due.push_back(i);
     return due;
 }
 
-std::vector<Record> bonus_due(const Record& rows, const std::string& cutoff) {
-    std::vector<Record> due;
+std::vector<size_t> bonus_due(const Record& rows, const std::string& cutoff) {
+    std::vector<size_t> due;
     if (rows.is_array())
-        for (const Record& c : rows) {
-            const std::string sent = field(c, "sent");
-            if (!field(c, "phone").empty() && (sent.empty() || sent < cutoff)) due.push_back(c);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const std::string sent = field(rows[i], "sent");
+            if (!field(rows[i], "phone").empty() && (sent.empty() || sent < cutoff)) due.push_back(i);
         }
     return due;
 }

@@ -58,11 +58,11 @@ std::string bonus_stats(const Record& rows);
 // The month's results line of `kind` ("lapsed" or "bonus") from the store's statistics.
 std::string results_line(const Record& stats, const std::string& kind);
 
-// Who is next in turn, in list order: lapsed customers with a phone and no message ever;
-// bonus holders with a phone whose last reminder is missing or earlier than `cutoff` (an
-// ISO moment).
-std::vector<Record> lapsed_due(const Record& rows);
-std::vector<Record> bonus_due(const Record& rows, const std::string& cutoff);
+// Who is next in turn, as places in `rows` in list order: lapsed customers with a phone and
+// no message ever; bonus holders with a phone whose last reminder is missing or earlier
+// than `cutoff` (an ISO moment).
+std::vector<size_t> lapsed_due(const Record& rows);
+std::vector<size_t> bonus_due(const Record& rows, const std::string& cutoff);
 // The "Növbəti" button's text for `n` customers in turn.
 std::string next_text(size_t n);
 

@@ -118,9 +118,9 @@ TEST(WinbackRows, WhoIsInTurn) {
         {{"id", "edge"}, {"phone", "050"}, {"sent", "2024-05-06T12:00:00"}},
         {{"id", "recent"}, {"phone", "050"}, {"sent", "2024-05-07T09:00:00"}},
     });
-    auto ids = [](const std::vector<Record>& due) {
+    auto ids = [&rows](const std::vector<size_t>& due) {
         Texts out;
-        for (const Record& c : due) out.push_back(field(c, "id"));
+        for (size_t i : due) out.push_back(field(rows[i], "id"));
         return out;
     };
     EXPECT_EQ(ids(lapsed_due(rows)), Texts{"never"}) << "any recorded message keeps a lapsed customer out";
