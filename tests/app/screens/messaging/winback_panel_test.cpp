@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "app/list_tables/list_tables.h"
+#include "app/screens/dashboard/dash_line.h"
 #include "app/list_tables/table_tree.h"
 #include "app/screens/messaging/winback_panel.h"
 #include "app/screens/messaging/winback_rows.h"
@@ -327,6 +328,17 @@ TEST_F(WinbackPanelWindow, ExportWritesTheShownListWithWords) {
     p->export_list();
     EXPECT_TRUE(std::get<0>(boxes->boxes.back())) << "an error box";
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "yox" / "x.xlsx"));
+}
+
+TEST_F(WinbackPanelWindow, DashboardShortcutOpensItOnLapsed) {
+    db().set_meta("wa_enabled", "0");
+    EXPECT_TRUE(dash_target_ready(*window, GO_WINBACK));
+    _dash_go(*window, GO_WINBACK);
+    app::loop::settle();
+    auto p = WinbackPanel::last.lock();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->tab->get(), LAPSED_TAB);
+    EXPECT_EQ(shown_ids(*p).size(), 4u);
 }
 
 using WinbackFromCustomers = customers_test::CustomersTest;
