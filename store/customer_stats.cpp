@@ -104,6 +104,31 @@ void fill_favourites(Database& db, Records& rows) {
     }
 }
 
+// Sets `back` of each row that carries a message mark (`sent`): whether the customer has a
+// completed sale created after it, as `came_back` answers, asked for many rows at once so
+// that a list does not cost one question per customer (over the LAN, one round trip each).
+void mark_returns(Database& db, Records& rows) {
+    std::vector<size_t> marked;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!text_of(rows[i]["sent"]).empty()) marked.push_back(i);
+    for (size_t start = 0; start < marked.size(); start += FAV_BATCH) {
+        const size_t end = std::min(marked.size(), start + FAV_BATCH);
+        Params ids;
+        for (size_t k = start; k < end; ++k) ids.push_back(rows[marked[k]]["id"]);
+        std::map<std::string, std::string> latest;
+        for (const Record& r : db.query("SELECT customer_id AS cid, MAX(created_at) AS at FROM sales "
+                                        "WHERE customer_id IN (" + placeholders(ids.size()) +
+                                            ") AND status = 'completed' GROUP BY customer_id",
+                                        ids))
+            latest[text_of(r["cid"])] = text_of(r["at"]);
+        for (size_t k = start; k < end; ++k) {
+            Record& row = rows[marked[k]];
+            const auto it = latest.find(text_of(row["id"]));
+            row["back"] = it != latest.end() && it->second > text_of(row["sent"]);
+        }
+    }
+}
+
 }  // namespace
 
 Record DataStore::customer_stats(const Record& cid) {
@@ -199,6 +224,7 @@ Record DataStore::lapsed_customers(const Record& days, const Record& min_visits)
         rows.push_back(std::move(row));
     }
     fill_favourites(conn(), rows);
+    mark_returns(conn(), rows);
     sort_by_amount_then_name(rows, "spent");
     return {{"rows", as_list(std::move(rows))},
             {"loyal", loyal},

@@ -211,7 +211,10 @@ std::vector<TableRow> WinbackPanel::fill_lapsed() {
         const Record& c = listed[i];
         rows[field(c, "id")] = i;
         const std::string sent = field(c, "sent");
-        const bool back = !sent.empty() && truth_of(store.came_back(member(c, "id"), sent));
+        // The store marks the returns with the list; asked one by one only when it did not.
+        const Record& marked = member(c, "back");
+        const bool back = !sent.empty() && (marked.is_boolean() ? marked.get<bool>()
+                                                                 : truth_of(store.came_back(member(c, "id"), sent)));
         table.push_back(lapsed_row(c, msg_state(sent, back)));
     }
     stats_l->configure(Record{{"text", lapsed_stats(d, res)}});
