@@ -119,7 +119,7 @@ void WinbackPanel::filters(ui::Widget* card) {
         return ui::Flow::Go;
     });
     own->bind("<FocusOut>", [this](const ui::Event&) {
-        if (per_b->get() == OWN_PERIOD) fill();
+        if (win && per_b->get() == OWN_PERIOD) fill();
         return ui::Flow::Go;
     }, true);
     for (const char* seq : {"<Return>", "<FocusOut>"})
@@ -246,6 +246,8 @@ const Record& WinbackPanel::listed_customer(const std::string& cid) const {
 }
 
 void WinbackPanel::fill() {
+    // Nothing once closing began: leaving a field as the window goes asks for a refill.
+    if (!win) return;
     rows.clear();
     due.clear();
     if (!ctx_.shop_store()) return;

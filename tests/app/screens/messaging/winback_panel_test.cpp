@@ -25,6 +25,7 @@
 #include "ui/dialogs.h"
 #include "ui/entry.h"
 #include "ui/segmented_button.h"
+#include "ui/tcl.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -59,6 +60,7 @@ class WinbackPanelWindow : public varokan::testing::MessagingFixture {
         sale("sad", "2024-05-25T10:00:00", 10);
     }
     void TearDown() override {
+        EXPECT_EQ(ui::Tk::get().errors_reported(), 0) << "no callback failed";
         if (auto p = WinbackPanel::last.lock()) p->close();
         set_fake_now(std::nullopt);
         MessagingFixture::TearDown();
@@ -225,6 +227,43 @@ TEST_F(WinbackPanelWindow, SelectedCustomerIsAskedAgainAndComesBack) {
     p->fill();
     EXPECT_EQ(shown_ids(*p), (Texts{"res", "nig", "zau"}));
     EXPECT_EQ(text_of(p->res_l->cget("text")), "Bu ay: 1 mesaj  →  1 müştəri geri gəldi, alışı 40.00 ₼");
+}
+
+// A double click sends only from a row's cell; Enter in the own-days field refills; Escape
+// closes the panel.
+TEST_F(WinbackPanelWindow, KeysAndClicks) {
+    auto p = open_panel(false);
+    p->win->geometry("1180x640+0+0");
+    app::loop::wait(150);
+    auto double_click = [&](int x, int y) {
+        for (int i = 0; i < 2; ++i) {
+            tk({"event", "generate", p->tree->path(), "<ButtonPress-1>", "-x", std::to_string(x), "-y",
+                std::to_string(y)});
+            tk({"event", "generate", p->tree->path(), "<ButtonRelease-1>", "-x", std::to_string(x), "-y",
+                std::to_string(y)});
+        }
+        app::loop::settle();
+    };
+    const Texts box = ui::split_list(p->tree->call("bbox", {"ley", "n"}));
+    ASSERT_EQ(box.size(), 4u);
+    const int height = std::stoi(tk({"winfo", "height", p->tree->path()}));
+    double_click(std::stoi(box[0]) + 5, height - 5);  // below the rows
+    EXPECT_TRUE(dialogs->messages.empty());
+    double_click(std::stoi(box[0]) + 5, std::stoi(box[1]) + 3);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].rfind("info|Mesaj|Leyla Məmmədova — mətn köçürüldü.", 0), 0u);
+
+    p->per_b->set(OWN_PERIOD);
+    p->own->erase("0", "end");
+    p->own->insert("0", "80");
+    tk({"focus", "-force", p->own->entry_path()});
+    app::loop::settle();
+    tk({"event", "generate", p->own->entry_path(), "<Return>"});
+    app::loop::settle();
+    EXPECT_EQ(shown_ids(*p), Texts{"ley"});
+    tk({"event", "generate", p->own->entry_path(), "<Escape>"});
+    app::loop::settle();
+    EXPECT_EQ(p->win, nullptr) << "Escape from a field closes the panel";
 }
 
 TEST_F(WinbackPanelWindow, CameBackRowIsGreen) {

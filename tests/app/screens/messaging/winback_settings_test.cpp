@@ -11,6 +11,7 @@
 #include "tests/app/window_fixture.h"
 #include "ui/entry.h"
 #include "ui/textbox.h"
+#include "ui/tcl.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -25,6 +26,7 @@ class WinbackSettingsWindow : public varokan::testing::MessagingFixture {
         window->set_signed_in_user(Record{{"username", "admin1"}, {"role", "Admin"}, {"full_name", "Aysel Quliyeva"}});
     }
     void TearDown() override {
+        EXPECT_EQ(ui::Tk::get().errors_reported(), 0) << "no callback failed";
         if (auto w = WinbackSettings::last.lock()) w->close();
         MessagingFixture::TearDown();
     }
