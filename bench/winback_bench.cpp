@@ -141,17 +141,21 @@ void plain_fill(PlainListWindow& plain, const Records& rows) {
     tk.update_idletasks();
 }
 
+// The customers who bought before the period but not within it, largest spending first.
+Records plain_lapsed_rows() {
+    return db().conn().query(
+        "SELECT c.id, c.name, c.phone, c.bonus, COUNT(s.id) AS visits, SUM(s.total) AS spent, "
+        "MAX(s.created_at) AS last FROM customers c JOIN sales s ON s.customer_id = c.id "
+        "AND s.status = 'completed' AND s.total > 0 WHERE c.active = 1 GROUP BY c.id "
+        "HAVING MAX(s.created_at) < ? ORDER BY spent DESC, lower(c.name)",
+        {iso_seconds(now() - std::chrono::hours(24 * PERIOD))});
+}
+
 void BM_PlainLapsed(benchmark::State& state) {
     PlainListWindow plain(window(), LAPSED_COLUMNS, 2);
     size_t n = 0;
     for (auto _ : state) {
-        const std::string cutoff = iso_seconds(now() - std::chrono::hours(24 * PERIOD));
-        const Records rows = db().conn().query(
-            "SELECT c.id, c.name, c.phone, c.bonus, COUNT(s.id) AS visits, SUM(s.total) AS spent, "
-            "MAX(s.created_at) AS last FROM customers c JOIN sales s ON s.customer_id = c.id "
-            "AND s.status = 'completed' AND s.total > 0 WHERE c.active = 1 GROUP BY c.id "
-            "HAVING MAX(s.created_at) < ? ORDER BY spent DESC, lower(c.name)",
-            {cutoff});
+        const Records rows = plain_lapsed_rows();
         plain_fill(plain, rows);
         n = rows.size();
     }
@@ -177,12 +181,7 @@ void BM_PlainBonus(benchmark::State& state) {
 void BM_PlainOpen(benchmark::State& state) {
     for (auto _ : state) {
         auto plain = std::make_unique<PlainListWindow>(window(), LAPSED_COLUMNS, 2);
-        plain_fill(*plain, db().conn().query(
-                               "SELECT c.id, c.name, c.phone, c.bonus, COUNT(s.id) AS visits, SUM(s.total) AS spent, "
-                               "MAX(s.created_at) AS last FROM customers c JOIN sales s ON s.customer_id = c.id "
-                               "AND s.status = 'completed' AND s.total > 0 WHERE c.active = 1 GROUP BY c.id "
-                               "HAVING MAX(s.created_at) < ? ORDER BY spent DESC, lower(c.name)",
-                               {iso_seconds(now() - std::chrono::hours(24 * PERIOD))}));
+        plain_fill(*plain, plain_lapsed_rows());
         state.PauseTiming();
         plain.reset();
         settle();
