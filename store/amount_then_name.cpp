@@ -1,18 +1,31 @@
 #include "store/amount_then_name.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "store/reading_order.h"
 
 namespace varokan {
 
 void sort_by_amount_then_name(Records& rows, const char* key) {
-    std::stable_sort(rows.begin(), rows.end(), [key](const Record& a, const Record& b) {
-        const double x = number_of(member(a, key));
-        const double y = number_of(member(b, key));
-        if (x != y) return x > y;
-        return reading_less(text_of(member(a, "name")), text_of(member(b, "name")));
+    // Each row's amount and reading key made once: a sort compares every row many times.
+    struct Keyed {
+        double amount;
+        std::string name;
+        size_t at;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        keyed.push_back({number_of(member(rows[i], key)), reading_key(text_of(member(rows[i], "name"))), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.amount != b.amount) return a.amount > b.amount;
+        return a.name < b.name;
     });
+    Records sorted;
+    sorted.reserve(rows.size());
+    for (const Keyed& k : keyed) sorted.push_back(std::move(rows[k.at]));
+    rows = std::move(sorted);
 }
 
 }  // namespace varokan

@@ -16,6 +16,7 @@
 #include "store/money.h"
 #include "store/note_text.h"
 #include "store/roles.h"
+#include "store/sender_marks.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -98,9 +99,10 @@ void require_name(const std::string& name) {
     if (name.empty()) throw ValidationError(NAME_MISSING);
 }
 
-Record rows_as_list(const Records& rows) {
+// The rows moved into one array record: a list of many thousand records is not copied.
+Record rows_as_list(Records rows) {
     Record out = Record::array();
-    for (const Record& r : rows) out.push_back(r);
+    out.get_ref<Record::array_t&>() = std::move(rows);
     return out;
 }
 
@@ -326,17 +328,18 @@ Record DataStore::set_customer_bonus(const Record& cid, const Record& value) {
 
 Record DataStore::bonus_holders(const Record& min_bonus) {
     const double threshold = read_float(min_bonus) - 0.001;
-    const Record sent = winback_sent_map("bonus");
+    const auto sent = marks_by_customer(winback_sent_map("bonus"));
     Records rows;
     for (Record& row : _visit_rows()) {
         const double bonus = number_of(row["bonus"], 0.0);
         if (!(bonus >= threshold)) continue;
         row["bonus"] = money(bonus);
-        row["sent"] = text_of(member(sent, text_of(row["id"])));
+        const auto mark = sent.find(text_of(row["id"]));
+        row["sent"] = mark == sent.end() ? "" : mark->second;
         rows.push_back(std::move(row));
     }
     sort_by_amount_then_name(rows, "bonus");
-    return rows_as_list(rows);
+    return rows_as_list(std::move(rows));
 }
 
 }  // namespace varokan

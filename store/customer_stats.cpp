@@ -29,9 +29,10 @@ const char* const BONUS_KEY = "bonus_remind_sent";
 constexpr size_t FAV_BATCH = 500;
 constexpr int64_t MICROS_PER_DAY = int64_t{86400} * 1000000;
 
-Record as_list(const Records& rows) {
+// The rows moved into one array record: a list of many thousand records is not copied.
+Record as_list(Records rows) {
     Record out = Record::array();
-    for (const Record& r : rows) out.push_back(r);
+    out.get_ref<Record::array_t&>() = std::move(rows);
     return out;
 }
 
@@ -99,6 +100,31 @@ void fill_favourites(Database& db, Records& rows) {
         for (size_t i = start; i < end; ++i) {
             const auto it = best.find(text_of(rows[i]["id"]));
             if (it != best.end()) rows[i]["fav"] = it->second.first;
+        }
+    }
+}
+
+// Sets `back` of each row that carries a message mark (`sent`): whether the customer has a
+// completed sale created after it, as `came_back` answers, asked for many rows at once so
+// that a list does not cost one question per customer (over the LAN, one round trip each).
+void mark_returns(Database& db, Records& rows) {
+    std::vector<size_t> marked;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!text_of(rows[i]["sent"]).empty()) marked.push_back(i);
+    for (size_t start = 0; start < marked.size(); start += FAV_BATCH) {
+        const size_t end = std::min(marked.size(), start + FAV_BATCH);
+        Params ids;
+        for (size_t k = start; k < end; ++k) ids.push_back(rows[marked[k]]["id"]);
+        std::map<std::string, std::string> latest;
+        for (const Record& r : db.query("SELECT customer_id AS cid, MAX(created_at) AS at FROM sales "
+                                        "WHERE customer_id IN (" + placeholders(ids.size()) +
+                                            ") AND status = 'completed' GROUP BY customer_id",
+                                        ids))
+            latest[text_of(r["cid"])] = text_of(r["at"]);
+        for (size_t k = start; k < end; ++k) {
+            Record& row = rows[marked[k]];
+            const auto it = latest.find(text_of(row["id"]));
+            row["back"] = it != latest.end() && it->second > text_of(row["sent"]);
         }
     }
 }
@@ -172,7 +198,7 @@ Record DataStore::lapsed_customers(const Record& days, const Record& min_visits)
     const int64_t least_visits = whole_at_least_one(min_visits);
     const int64_t now_at = now_micros();
     const std::string cutoff = iso_of_wall_micros(now_at - period * MICROS_PER_DAY);
-    const Record sent = winback_sent_map(LAPSED_KIND);
+    const auto sent = marks_by_customer(winback_sent_map(LAPSED_KIND));
 
     int64_t loyal = 0, buyers = 0, risk = 0, lost = 0;
     Records rows;
@@ -192,13 +218,15 @@ Record DataStore::lapsed_customers(const Record& days, const Record& min_visits)
         row["debt"] = money(number_of(row["debt"], 0.0));
         row["days_since"] = away;
         row["group"] = at_risk ? "risk" : "lost";
-        row["sent"] = text_of(member(sent, text_of(row["id"])));
+        const auto mark = sent.find(text_of(row["id"]));
+        row["sent"] = mark == sent.end() ? "" : mark->second;
         row["fav"] = "";
         rows.push_back(std::move(row));
     }
     fill_favourites(conn(), rows);
+    mark_returns(conn(), rows);
     sort_by_amount_then_name(rows, "spent");
-    return {{"rows", as_list(rows)},
+    return {{"rows", as_list(std::move(rows))},
             {"loyal", loyal},
             {"buyers", buyers},
             {"risk", risk},

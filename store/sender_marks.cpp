@@ -22,6 +22,14 @@ void record_sender(Database& db, const std::string& marks_key, const std::string
     write_meta(db, senders_key(marks_key), json_line(map));
 }
 
+std::unordered_map<std::string, std::string> marks_by_customer(const Record& marks) {
+    std::unordered_map<std::string, std::string> out;
+    if (!marks.is_object()) return out;
+    out.reserve(marks.size());
+    for (const auto& [cid, at] : marks.items()) out.emplace(cid, text_of(at));
+    return out;
+}
+
 std::string sender_of(Database& db, const std::string& marks_key, const std::string& cid) {
     return text_of(member(senders(db, marks_key), cid));
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "store/database.h"
 #include "store/record.h"
@@ -16,5 +17,10 @@ namespace varokan {
 void record_sender(Database& db, const std::string& marks_key, const std::string& cid, const std::string& user);
 // The login kept as the sender of `cid`'s mark under `marks_key`; "" when none.
 std::string sender_of(Database& db, const std::string& marks_key, const std::string& cid);
+
+// A map of sent-message marks (customer id → moment) for looking many customers up: a
+// lookup in the stored JSON map walks all its keys, which over a long customer list costs
+// the square of its size.
+std::unordered_map<std::string, std::string> marks_by_customer(const Record& marks);
 
 }  // namespace varokan

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -264,6 +265,47 @@ TEST_F(CustomerStats, WinbackCouponIsStoredInTheCouponMap) {
                               {"created", "2024-05-10"},
                               {"until", "2024-06-09"},
                               {"used", ""}}));
+}
+
+// The lapsed list answers for each marked customer what came_back would, in one go.
+TEST_F(CustomerStats, LapsedRowsCarryTheirReturnAfterTheMessage) {
+    const struct {
+        const char* id;
+        const char* mark;        // "" for none
+        const char* after;       // a sale after the first one, "" for none
+        const char* status;
+        std::optional<bool> back;  // none: no `back` on the row
+    } cases[] = {
+        {"nomark", "", "", "completed", std::nullopt},
+        {"quiet", "2024-03-20T10:00:00", "", "completed", false},
+        {"refund", "2024-03-20T10:00:00", "2024-03-21T10:00:00", "refunded", false},
+        {"later", "2024-03-20T10:00:00", "2024-03-20T10:00:00.000001", "completed", true},
+        {"before", "2024-03-20T10:00:00", "2024-03-19T10:00:00", "completed", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        customer(c.id, c.id);
+        sale(std::string("f") + std::to_string(n), c.id, "2024-03-01T10:00:00", 10);
+        if (*c.after) sale(std::string("a") + std::to_string(n), c.id, c.after, 5, c.status);
+        if (*c.mark) {
+            Record marks = store->winback_sent_map("lapsed");
+            marks[c.id] = c.mark;
+            write_meta(store->conn(), "winback_sent", json_line(marks));
+        }
+        ++n;
+    }
+    const Record rows = store->lapsed_customers(30)["rows"];
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (const Record& row : rows)
+        for (const auto& c : cases) {
+            if (row["id"] != c.id) continue;
+            if (!c.back) {
+                EXPECT_FALSE(row.contains("back")) << c.id;
+                continue;
+            }
+            EXPECT_EQ(row["back"], *c.back) << c.id;
+            EXPECT_EQ(*c.back, store->came_back(c.id, c.mark).get<bool>()) << c.id;
+        }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/look/look.h"
 #include "app/screens/customers/customer_rows.h"
 #include "app/screens/customers/customer_windows.h"
+#include "app/screens/messaging/winback_panel.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/shell/screen_memory.h"
 #include "store/store_interface.h"
@@ -114,12 +115,14 @@ void CustomersScreen::header(ui::Widget* outer) {
     auto* head = outer->make<ui::Frame>(TRANSPARENT);
     head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 8})}});
     AppContext& ctx = ctx_;
-    // From the right edge inwards. The birthday and win-back windows join here once they
-    // exist.
+    // From the right edge inwards.
     const std::vector<std::pair<Record, std::function<void()>>> buttons{
         {Record{{"text", "＋  Yeni müştəri"}, {"width", 160}, {"fg_color", COLOR_EMERALD},
                 {"hover_color", COLOR_EMERALD_HOVER}},
          [&ctx] { _customer_form(ctx, nullptr); }},
+        {Record{{"text", "🔔  Geri qaytar"}, {"width", 150}, {"fg_color", COLOR_AMBER},
+                {"hover_color", "#d97706"}, {"text_color", "#1a1203"}},
+         [&ctx] { _winback_panel(ctx); }},
         {Record{{"text", "📥  Excel-dən"}, {"width", 130}, {"fg_color", COLOR_BLUE}},
          [&ctx] { _customers_import(ctx); }},
     };

@@ -22,6 +22,7 @@ inline constexpr const char* GO_OUT = "out";                  // stock screen, o
 inline constexpr const char* GO_LOW = "low";                  // stock screen, low stock
 inline constexpr const char* GO_DEBTORS = "customers_debt";   // customers screen, debtors
 inline constexpr const char* GO_EXPIRY = "expiry";            // the expiry panel
+inline constexpr const char* GO_WINBACK = "winback";          // the win-back panel
 
 // Whether `what` leads somewhere for the signed-in user now: a key of a panel that exists,
 // or a screen (the one a key's filter is for) that the user may open and that is built
@@ -30,6 +31,7 @@ bool dash_target_ready(AppContext& ctx, const std::string& what);
 
 // Opens the target of `what`: "out" and "low" the stock screen with its stock filter
 // preset, "customers_debt" the customers screen on its debtors, "expiry" the expiry panel,
+// "winback" the win-back panel on its lapsed customers,
 // another key the screen of that view id when the user may open it. A key that leads
 // nowhere (see dash_target_ready) does nothing.
 void _dash_go(AppContext& ctx, const std::string& what);

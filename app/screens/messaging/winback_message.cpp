@@ -38,19 +38,6 @@ std::optional<double> read_number(const std::string& text) {
     }
 }
 
-std::optional<long> read_whole(const std::string& text) {
-    const std::string t = trim(text);
-    if (t.empty()) return std::nullopt;
-    size_t used = 0;
-    try {
-        const long v = std::stol(t, &used);
-        if (used != t.size()) return std::nullopt;
-        return v;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -99,6 +86,19 @@ KeptCoupon winback_coupon(StoreInterface& store, const Record& c, const WinbackC
 
 }  // namespace
 
+std::optional<long> whole_of_text(const std::string& text) {
+    const std::string t = trim(text);
+    if (t.empty()) return std::nullopt;
+    size_t used = 0;
+    try {
+        const long v = std::stol(t, &used);
+        if (used != t.size()) return std::nullopt;
+        return v;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::string message_shop_name(AppContext& ctx) {
     const std::string name = wb_meta(ctx, "business_name");
     return name.empty() ? "Mağazamız" : name;
@@ -107,7 +107,7 @@ std::string message_shop_name(AppContext& ctx) {
 WinbackCfg _wb_cfg(AppContext& ctx) {
     WinbackCfg cfg;
     cfg.pct = std::clamp(read_number(wb_meta(ctx, "winback_pct")).value_or(10.0), 0.0, 50.0);
-    cfg.days = std::clamp(read_whole(wb_meta(ctx, "winback_days")).value_or(7L), 1L, 60L);
+    cfg.days = std::clamp(whole_of_text(wb_meta(ctx, "winback_days")).value_or(7L), 1L, 60L);
     cfg.tpl = message_text(wb_meta(ctx, "winback_tpl"), WB_TPL);
     cfg.btpl = message_text(wb_meta(ctx, "bonus_tpl"), BONUS_TPL);
     return cfg;

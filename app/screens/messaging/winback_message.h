@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,6 +28,10 @@ struct WinbackCfg {
     std::string btpl;  // the reminder to a bonus holder
 };
 WinbackCfg _wb_cfg(AppContext& ctx);
+
+// A whole number written with blanks around it at most; none for anything else ("7.5",
+// letters, an empty text).
+std::optional<long> whole_of_text(const std::string& text);
 
 // The shop's name in messages: meta `business_name`, "Mağazamız" when it is empty.
 std::string message_shop_name(AppContext& ctx);
