@@ -32,6 +32,21 @@ std::optional<double> amount_answer(const std::optional<std::string>& answer) {
     return v;
 }
 
+// Runs the store's `write`; its refusal (a rule about money or a right) is shown under the
+// safe's title and gives false. Any other failure goes on to the window's handler.
+template <class Write>
+bool written(Dialogs& dialogs, Write&& write) {
+    try {
+        write();
+        return true;
+    } catch (const ValidationError& e) {
+        dialogs.warning(TITLE, e.what());
+    } catch (const PermissionError& e) {
+        dialogs.warning(TITLE, e.what());
+    }
+    return false;
+}
+
 }  // namespace
 
 void SafeScreen::_safe_move(const std::string& kind) {
@@ -46,16 +61,10 @@ void SafeScreen::_safe_move(const std::string& kind) {
         "Qeyd", kind == "out" ? "Kim götürdü / nə üçün? (məs. Sahibkar, bank)" : "Haradan? (məs. bankdan, sahibkardan)");
     if (!note) return;
     const Record& user = ctx_.signed_in_user();
-    try {
-        store.safe_add(kind, *amount, *note, text_of(member(user, "full_name")), text_of(member(user, "username")));
-    } catch (const ValidationError& e) {
-        ctx_.dialogs().warning(TITLE, e.what());
-        return;
-    } catch (const PermissionError& e) {
-        ctx_.dialogs().warning(TITLE, e.what());
-        return;
-    }
-    _safe_refresh();
+    if (written(ctx_.dialogs(), [&] {
+            store.safe_add(kind, *amount, *note, text_of(member(user, "full_name")), text_of(member(user, "username")));
+        }))
+        _safe_refresh();
 }
 
 void SafeScreen::_safe_from_shift(const Record& sh) {
@@ -65,14 +74,11 @@ void SafeScreen::_safe_from_shift(const Record& sh) {
     const std::optional<double> amount = amount_answer(ctx_.dialogs().ask_value(TITLE, text, plain_money(counted)));
     if (!amount) return;
     const Record& user = ctx_.signed_in_user();
-    try {
-        ctx_.shop_store()->safe_from_shift(sh["id"], *amount, text_of(member(user, "full_name")),
-                                           text_of(member(user, "username")));
-    } catch (const PermissionError& e) {
-        ctx_.dialogs().warning(TITLE, e.what());
-        return;
-    }
-    _safe_refresh();
+    if (written(ctx_.dialogs(), [&] {
+            ctx_.shop_store()->safe_from_shift(sh["id"], *amount, text_of(member(user, "full_name")),
+                                               text_of(member(user, "username")));
+        }))
+        _safe_refresh();
 }
 
 void SafeScreen::_safe_delete_selected() {
