@@ -15,6 +15,7 @@
 #include "app/screens/receiving/receiving_screen.h"
 #include "app/screens/receiving/pdf_order/pdf_order_import.h"
 #include "app/screens/reports/reports_screen.h"
+#include "app/screens/safe/safe_screen.h"
 #include "app/screens/service/service_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/stockdocs/stock_docs_screen.h"
@@ -44,7 +45,9 @@ std::vector<ScreenRoute> retail_view_routes() {
         {"suppliers", false,
          [](AppContext& ctx) { return std::make_unique<SuppliersScreen>(ctx); }},
         {"expenses", false, {}},
-        {"safe", false, {}},
+        {"safe", false,
+         // The expense form paying from the safe plugs in here when the expenses screen has it.
+         [](AppContext& ctx) { return std::make_unique<SafeScreen>(ctx, SafeScreen::ExpenseFromSafe{}); }},
         {"documents", false,
          [](AppContext& ctx) { return std::make_unique<DocumentsScreen>(ctx); }},
         {"inventory", false,

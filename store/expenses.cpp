@@ -10,6 +10,7 @@
 #include "store/money.h"
 #include "store/payment_methods.h"
 #include "store/safe_book.h"
+#include "store/shift_rights.h"
 #include "store/stock_rights.h"
 #include "store/text_fold.h"
 
@@ -17,6 +18,8 @@ namespace varokan {
 namespace {
 
 const char* const NOT_FOUND = "Xərc tapılmadı";
+const char* const PAYOUT_NEEDS_OPEN_SHIFT = "Növbə bağlıdır — kassadan ödəniş üçün növbə açın";
+const char* const PAYOUT_OTHER = "İcazə yoxdur: kassadan ödəniş yalnız öz açıq növbənizdən edilir";
 constexpr size_t CATEGORY_MAX_CHARS = 40;
 
 // The amount of an expense: read as a number, rounded as money, above 0.
@@ -66,9 +69,13 @@ Record DataStore::add_expense(const Record& category, const Record& amount, cons
     std::string how = method_or_cash(method);
     Record shift = optional_text(shift_id);
     if (from_safe) {
-        SafeBook(conn()).check_out(amt);
+        // Money from the safe is for the users of the safe, whichever screen pays it.
+        check_view_actor(*this, SAFE_VIEW);
         how = payment_method_text(PaymentMethod::Cash);
         shift = nullptr;
+    } else if (!shift.is_null()) {
+        // A payout from a drawer comes out of the acting user's own open shift.
+        check_own_open_shift(*this, text_of(shift), PAYOUT_NEEDS_OPEN_SHIFT, PAYOUT_OTHER);
     }
     const std::string id = uid();
     const std::string at = time_or_now(created_at);
@@ -80,11 +87,12 @@ Record DataStore::add_expense(const Record& category, const Record& amount, cons
             "username, party, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {id, at, cat, amt, how, what, user, username, whom, shift});
         if (from_safe) {
-            SafeMove move("expense", amt, safe_move_note(cat, whom, what), text_of(user),
-                          text_of(username));
+            // The safe's book names whoever acts on the store, as every safe move does.
+            const auto by = acting_user(user, username);
+            SafeMove move("expense", amt, safe_move_note(cat, whom, what), by.first, by.second);
             move.ref = id;
             move.created_at = at;
-            SafeBook(conn()).insert(move);
+            SafeBook(conn()).take_out(move);
         }
     });
     return id;

@@ -43,13 +43,13 @@ Record DataStore::safe_add(const Record& kind, const Record& amount, const Recor
     const double amt = read_money(amount);
     if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
     const std::string text = trim(text_of(note));
-    if (k == "out") {
-        if (text.empty()) throw ValidationError("Pulu kimin / nə üçün götürdüyünü yazın");
-        SafeBook(conn()).check_out(amt);
-    }
+    if (k == "out" && text.empty()) throw ValidationError("Pulu kimin / nə üçün götürdüyünü yazın");
+    const auto who = acting_user(user, username);
     Record id;
     conn().transaction([&] {
-        id = SafeBook(conn()).insert(SafeMove(k, amt, text, text_of(user), text_of(username)));
+        const SafeMove move(k, amt, text, who.first, who.second);
+        SafeBook book(conn());
+        id = k == "out" ? book.take_out(move) : book.insert(move);
     });
     std::string details = safe_kind_name(k) + ": " + plain_money(amt) + " ₼";
     if (!text.empty()) details += " • " + text;
@@ -65,11 +65,13 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
     const bool no_amount = amount.is_null() || amount == "";
     const double amt = no_amount ? 0.0 : read_money(amount);
     const std::string when = time_or_now(at);
-    Record existing = conn().scalar(
-        "SELECT id FROM safe_moves WHERE kind = 'z_in' AND shift_id = ? "
-        "ORDER BY created_at, id LIMIT 1",
-        {sid});
-    if (!existing.is_null()) return existing;
+    auto hand_over = [&] {
+        return conn().scalar(
+            "SELECT id FROM safe_moves WHERE kind = 'z_in' AND shift_id = ? "
+            "ORDER BY created_at, id LIMIT 1",
+            {sid});
+    };
+    if (Record existing = hand_over(); !existing.is_null()) return existing;
     if (amt <= 0) return nullptr;
 
     Record shift =
@@ -82,29 +84,52 @@ Record DataStore::safe_from_shift(const Record& shift_id, const Record& amount, 
                                              : "Növbə: " + text_of(shift["full_name"]) + " (" +
                                                    cut_chars(text_of(shift["opened_at"]), 10) + ")";
     Record id;
+    bool written = false;
     conn().transaction([&] {
+        // Asked again inside the write: two computers handing the same shift over at once
+        // write one move, and the second is answered with it.
+        id = hand_over();
+        if (!id.is_null()) return;
         SafeMove move("z_in", amt, note, who.first, who.second);
         move.shift_id = sid;
         move.created_at = when;
         id = SafeBook(conn()).insert(move);
         keep_deposit_with_shift(conn(), sid, amt);
+        written = true;
     });
-    audit("Seyf", "Növbədən: " + plain_money(amt) + " ₼ • " + note);
+    if (written) audit("Seyf", "Növbədən: " + plain_money(amt) + " ₼ • " + note);
     return id;
 }
 
 Record DataStore::safe_delete(const Record& mid) {
-    Record move = conn().query_one("SELECT * FROM safe_moves WHERE id = ?", {text_of(mid)});
-    if (move.is_null()) return "Yazı tapılmadı";
+    Record move, refusal;
+    // The move and the balance are read inside the deletion's transaction: money taken out
+    // meanwhile on another computer counts, and the balance never goes below zero.
+    conn().transaction([&] {
+        move = conn().query_one("SELECT * FROM safe_moves WHERE id = ?", {text_of(mid)});
+        if (move.is_null()) {
+            refusal = "Yazı tapılmadı";
+            return;
+        }
+        const std::string kind = text_of(move["kind"]);
+        if (kind == "expense" || kind == "supplier" || !text_of(move["ref"]).empty()) {
+            refusal = OWNED_MOVE;
+            return;
+        }
+        if (is_safe_in(kind) &&
+            SafeBook(conn()).balance() < number_of(move["amount"]) - MONEY_TOLERANCE) {
+            refusal = "Silinsə, seyfin qalığı mənfi olar";
+            return;
+        }
+        conn().run("DELETE FROM safe_moves WHERE id = ?", {move["id"]});
+    });
+    if (!refusal.is_null()) return refusal;
     const std::string kind = text_of(move["kind"]);
-    if (kind == "expense" || kind == "supplier" || !text_of(move["ref"]).empty()) return OWNED_MOVE;
     const double amount = number_of(move["amount"]);
-    if (is_safe_in(kind) && number_of(safe_balance(nullptr)) < amount - MONEY_TOLERANCE)
-        return "Silinsə, seyfin qalığı mənfi olar";
-    conn().transaction([&] { conn().run("DELETE FROM safe_moves WHERE id = ?", {move["id"]}); });
-    audit("Seyf yazısı silindi", safe_kind_name(kind) + ": " + plain_money(amount) + " ₼ • " +
-                                     cut_chars(text_of(move["created_at"]), 16) + " • " +
-                                     text_of(move["note"]));
+    std::string details = safe_kind_name(kind) + ": " + plain_money(amount) + " ₼ • " +
+                          cut_chars(text_of(move["created_at"]), 16);
+    if (const std::string note = text_of(move["note"]); !note.empty()) details += " • " + note;
+    audit("Seyf yazısı silindi", details);
     return nullptr;
 }
 

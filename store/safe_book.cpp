@@ -50,6 +50,11 @@ std::string SafeBook::insert(const SafeMove& m) {
     return id;
 }
 
+std::string SafeBook::take_out(const SafeMove& move) {
+    check_out(move.amount);
+    return insert(move);
+}
+
 void keep_deposit_with_shift(Database& db, const std::string& shift_id, double amount) {
     Record summary = json_or(text_of(db.scalar("SELECT summary FROM shifts WHERE id = ?",
                                                 {shift_id})),

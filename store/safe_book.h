@@ -47,10 +47,18 @@ class SafeBook {
     void check_out(double amount) const;
     // Writes the move (in the caller's transaction, when there is one) and gives its id.
     std::string insert(const SafeMove& move);
+    // Writes a move that takes money out, refused as check_out refuses when the safe cannot
+    // pay it. Called inside the write's transaction, so that the balance read is the one the
+    // write changes: of two computers taking the safe's last cash at once, one is refused.
+    std::string take_out(const SafeMove& move);
 
   private:
     Database& db_;
 };
+
+// The screen whose users work with the safe: moves, hand-overs and payments from the safe
+// are theirs, whichever screen makes them.
+inline constexpr const char* SAFE_VIEW = "safe";
 
 // The cash a shift sent to the safe at closing is also kept in the shift's stored summary,
 // under `to_safe`, so that the shift's Z report shows the same safe deposit whenever it is

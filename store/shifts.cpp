@@ -26,6 +26,7 @@ const char* const OPEN_FOR_OTHER = "İcazə yoxdur: başqa istifadəçinin adın
 const char* const CLOSE_FOR_OTHER =
     "İcazə yoxdur: başqa kassirin növbəsini yalnız administrator bağlaya bilər";
 const char* const CASH_IN_NEEDS_OPEN_SHIFT = "Növbə bağlıdır — kassaya mədaxil üçün növbə açın";
+const char* const CASH_IN_OTHER = "İcazə yoxdur: kassaya mədaxil yalnız öz açıq növbənizə yazılır";
 constexpr size_t WHO_MAX_CHARS = 60;
 constexpr size_t NOTE_MAX_CHARS = 200;
 
@@ -38,12 +39,15 @@ int64_t row_limit(const Record& limit) {
     return static_cast<int64_t>(std::trunc(n));
 }
 
-// The cash-in amount: nothing or empty text counts as 0; rounded as money and above 0.
+// The cash-in amount: nothing or empty text counts as 0; rounded as money and above 0, and
+// within the limit of every payment (a barcode read into the amount field is no cash-in).
 double cash_in_amount(const Record& amount) {
     const bool empty =
         amount.is_null() || (amount.is_string() && amount.get_ref<const std::string&>().empty());
     const double amt = empty ? 0.0 : read_money(amount);
     if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
+    if (const Record refusal = DataStore::check_pay_amount(amt); !refusal.is_null())
+        throw ValidationError(text_of(refusal));
     return amt;
 }
 
@@ -177,20 +181,21 @@ Record DataStore::add_cash_in(const Record& shift_id, const Record& amount, cons
                               const Record& created_at, const Record& cid) {
     const double amt = cash_in_amount(amount);
     const std::string at = time_or_now(created_at);
-    const Record status =
-        conn().scalar("SELECT status FROM shifts WHERE id = ?", {text_of(shift_id)});
-    if (text_of(status) != OPEN) throw ValidationError(CASH_IN_NEEDS_OPEN_SHIFT);
+    // Cash goes into the acting user's own open shift only: another cashier's drawer is
+    // counted by that cashier, and a closed shift's figures are final.
+    check_own_open_shift(*this, text_of(shift_id), CASH_IN_NEEDS_OPEN_SHIFT, CASH_IN_OTHER);
     const std::string id = given(cid) ? text_of(cid) : uid();
     // A replayed cash-in is already in the drawer's figures: answered, not recorded again.
     if (!conn().scalar("SELECT 1 FROM shift_cash_in WHERE id = ?", {id}).is_null()) return id;
     const std::string who_text = text_of(who);
     const std::string note_text = text_of(note);
+    const auto by = acting_user(user, username);
     conn().transaction([&] {
         conn().run(
             "INSERT INTO shift_cash_in(id, shift_id, created_at, amount, who, note, user, "
             "username) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             {id, text_of(shift_id), at, amt, cut_chars(trim(who_text), WHO_MAX_CHARS),
-             cut_chars(trim(note_text), NOTE_MAX_CHARS), user, username});
+             cut_chars(trim(note_text), NOTE_MAX_CHARS), by.first, by.second});
     });
     audit("Kassaya mədaxil", cash_in_details(amt, who_text, note_text));
     return id;

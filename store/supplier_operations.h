@@ -32,7 +32,7 @@
        (D, const Record&, method, ::varokan::cash_text()), (D, const Record&, note, ""),           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, receipt_id, nullptr), (D, const Record&, shift_id, nullptr),             \
-       (D, bool, from_safe, false))                                                                \
+       (D, bool, from_safe, false), (D, const Record&, cid, nullptr))                              \
     OP(Records, list_supplier_payments, ACC_ANY, (D, const Record&, sid, nullptr),                 \
        (D, const Record&, start, nullptr), (D, const Record&, end, nullptr),                       \
        (D, const Record&, limit, 300))                                                             \

@@ -19,6 +19,7 @@
 #include "store/row_limit.h"
 #include "store/safe_book.h"
 #include "store/shift_rights.h"
+#include "store/stock_rights.h"
 #include "store/text_fold.h"
 
 namespace varokan {
@@ -29,6 +30,7 @@ const char* const OPENING_NOTE = "Keçmiş proqramdan köçürülən borc";
 const char* const NO_SUPPLIER = "Firma tapılmadı";
 const char* const DRAWER_OF_OTHER =
     "İcazə yoxdur: başqa kassirin növbəsinin kassasından yalnız administrator ödəniş edə bilər";
+const char* const DRAWER_CLOSED = "Növbə bağlıdır — kassadan ödəniş üçün növbə açın";
 const char* const NO_PAID_RIGHT =
     "Qaimənin ödənişini düzəltməyə hüququnuz yoxdur — Admin İstifadəçilər bölməsində "
     "\"Qaiməni düzəltmək\" hüququ verə bilər.";
@@ -64,7 +66,7 @@ std::string safe_move_note(const Record& supplier, const std::string& note) {
 Record DataStore::add_supplier_payment(const Record& sid, const Record& amount,
                                        const Record& method, const Record& note, const Record& user,
                                        const Record& username, const Record& receipt_id,
-                                       const Record& shift_id, bool from_safe) {
+                                       const Record& shift_id, bool from_safe, const Record& cid) {
     const double amt = money_amount(amount);
     if (amt <= 0) throw ValidationError("Ödəniş məbləği 0-dan böyük olmalıdır");
     check_amount(amt);
@@ -73,20 +75,23 @@ Record DataStore::add_supplier_payment(const Record& sid, const Record& amount,
     std::string how = text_of(method);
     Record shift = optional_text(shift_id);
     if (from_safe) {
+        // Money from the safe is for the users of the safe, whichever screen pays it.
+        check_view_actor(*this, SAFE_VIEW);
         how = payment_method_text(PaymentMethod::Cash);
         shift = nullptr;
     } else if (!shift.is_null()) {
         const Record owner = conn().scalar("SELECT username FROM shifts WHERE id = ?", {shift});
         if (!owner.is_null()) check_shift_hand(*this, text_of(owner), DRAWER_OF_OTHER);
+        if (!shift_is_open(*this, text_of(shift))) throw ValidationError(DRAWER_CLOSED);
     }
     const auto who = acting_user(user, username);
-    const std::string id = uid();
+    const std::string id = given(cid) ? text_of(cid) : uid();
+    // A payment sent again under the id of its first try (an answer lost on the way back) is
+    // answered with the payment already booked.
+    if (!conn().scalar("SELECT 1 FROM supplier_payments WHERE id = ?", {id}).is_null()) return id;
     const std::string at = iso_micro(now());
     const std::string what = trim(text_of(note));
     conn().transaction([&] {
-        // The safe's cash is checked inside the write, so that two payments at once cannot
-        // both take the same money.
-        if (from_safe) SafeBook(conn()).check_out(amt);
         conn().run(
             "INSERT INTO supplier_payments(id, supplier_id, created_at, amount, method, note, "
             "receipt_id, user, username, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -96,7 +101,9 @@ Record DataStore::add_supplier_payment(const Record& sid, const Record& amount,
             SafeMove move("supplier", amt, safe_move_note(supplier, what), who.first, who.second);
             move.ref = id;
             move.created_at = at;
-            SafeBook(conn()).insert(move);
+            // The safe's cash is checked inside the write, so that two payments at once
+            // cannot both take the same money.
+            SafeBook(conn()).take_out(move);
         }
     });
     return id;

@@ -1,9 +1,15 @@
 #include "app/receipts/print_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "app/a4/a4_page_file.h"
+#include "store/digest.h"
 
 namespace varokan::app {
 
@@ -27,24 +33,30 @@ std::string print_file_name(const std::string& name) {
     return "varokan_" + safe + ".txt";
 }
 
-std::filesystem::path print_file_path(const std::string& name) {
-    return std::filesystem::temp_directory_path() / print_file_name(name);
+std::filesystem::path print_folder() {
+    return std::filesystem::temp_directory_path() / ("varokan-print-" + std::to_string(geteuid()));
 }
 
+std::filesystem::path print_file_path(const std::string& name) { return print_folder() / print_file_name(name); }
+
 void write_bom_text(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << BOM << text;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(part, ignored);
-            throw std::runtime_error("Fayl yazılmadı: " + path.string());
-        }
+    const std::filesystem::path folder = path.parent_path();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error("Fayl yazılmadı: " + path.string() + " (" + std::strerror(errno) + ")");
+    const std::string part = path.filename().string() + "." + random_hex(6) + ".part";
+    // The folder is checked as this user's own real folder and the part is made new in it.
+    try {
+        create_page_file(folder.string(), part, BOM + text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Fayl yazılmadı: " + path.string() + " (" + e.what() + ")");
     }
-    std::filesystem::rename(part, path);
+    std::error_code failed;
+    std::filesystem::rename(folder / part, path, failed);
+    if (failed) {
+        std::error_code ignored;
+        std::filesystem::remove(folder / part, ignored);
+        throw std::filesystem::filesystem_error("Fayl yazılmadı", path, failed);
+    }
 }
 
 }  // namespace varokan::app

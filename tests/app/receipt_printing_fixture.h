@@ -4,6 +4,8 @@
 // test's own folder. The signed-in session is the cashier "kassir1".
 #pragma once
 
+#include "app/receipts/print_file.h"
+
 #include <gd.h>
 
 #include <cstdlib>
@@ -114,10 +116,16 @@ class ReceiptPrinterTest : public WindowFixture<app::MainWindow> {
         all["receipt_template"] = key;
         ASSERT_EQ(window->shop_store()->save_settings(all), std::nullopt);
     }
-    // The files in the temporary folder, by name.
+    // The files in this user's print folder of the temporary folder, by name; that folder
+    // is all the temporary folder holds.
     std::vector<std::string> temp_files() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(tmp))
+            if (entry.path() != app::print_folder()) names.push_back("outside: " + entry.path().filename().string());
+        if (!std::filesystem::exists(app::print_folder())) return names;
+        EXPECT_EQ(std::filesystem::status(app::print_folder()).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+        for (const auto& entry : std::filesystem::directory_iterator(app::print_folder()))
             names.push_back(entry.path().filename().string());
         return names;
     }

@@ -42,7 +42,7 @@ class PrintReceipt : public varokan::testing::ReceiptPrinterTest {
         return devices::build_escpos_styled(window->receipt_printer()._receipt_escpos(sale, cols), options);
     }
     std::string read(const std::string& file) {
-        std::ifstream in(tmp / file, std::ios::binary);
+        std::ifstream in(print_folder() / file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -154,7 +154,7 @@ TEST_F(PrintReceipt, GdiModeSetsTheTextReceiptInAFontAsTheSalesJob) {
 TEST_F(PrintReceipt, WithoutAPrintServiceTheTextReceiptGoesToItsFileWithOneBoxEveryTime) {
     spooler.missing_reason = "cupsd işləmir";
     const std::string box =
-        unprinted_box("standart printer", tmp / "varokan_cek_3f9a0c1b2d4e.txt");
+        unprinted_box("standart printer", print_folder() / "varokan_cek_3f9a0c1b2d4e.txt");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialogs->messages.clear();

@@ -35,7 +35,7 @@ class PrintText : public testing::ReceiptPrinterTest {
         return devices::build_escpos_styled(devices::plain_lines(text), options);
     }
     std::string read(const std::string& file) {
-        std::ifstream in(tmp / file, std::ios::binary);
+        std::ifstream in(print_folder() / file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     void need_font() {
@@ -165,7 +165,7 @@ TEST_F(PrintText, WithoutAPrintServiceTheFileStaysAndOneBoxSaysWhy) {
         set("receipt_printer", c.receipt_printer);
         EXPECT_FALSE(window->cash_desk()._print_text(TEXT, "cek_a1b2"));
         EXPECT_EQ(dialogs->messages,
-                  std::vector<std::string>{unprinted_box(c.named, tmp / "varokan_cek_a1b2.txt")});
+                  std::vector<std::string>{unprinted_box(c.named, print_folder() / "varokan_cek_a1b2.txt")});
         for (const char* technical : {"Windows", "apt-get", "CUPS", "cupsd"})
             EXPECT_EQ(dialogs->messages[0].find(technical), std::string::npos) << technical;
     }
@@ -231,6 +231,28 @@ TEST_F(PrintText, TheCallersNameNeverLeadsOutOfTheTemporaryFolder) {
         EXPECT_EQ(read(c.file), BOM + TEXT);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "etc"));
+}
+
+// Another user of the computer may put anything into the shared temporary folder: a link in
+// place of this user's print folder, or of the file itself, is never written through.
+TEST_F(PrintText, APlantedLinkInTheTemporaryFolderIsNeverWrittenThrough) {
+    spooler.missing_reason = "cupsd işləmir";
+    const std::filesystem::path elsewhere = dir.path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, print_folder());
+    EXPECT_FALSE(window->cash_desk()._print_text(TEXT, "seyf"));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_NE(dialogs->messages[0].find("Sənədi fayla yazmaq da alınmadı"), std::string::npos) << dialogs->messages[0];
+    // Its own folder, made private, takes the file in place of a link planted under its name.
+    std::filesystem::remove(print_folder());
+    std::filesystem::create_directory(print_folder());
+    std::filesystem::permissions(print_folder(), std::filesystem::perms::all);
+    std::filesystem::create_symlink(elsewhere / "taken.txt", print_folder() / "varokan_seyf.txt");
+    window->cash_desk()._print_text(TEXT, "seyf");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "taken.txt"));
+    EXPECT_EQ(temp_files(), std::vector<std::string>{"varokan_seyf.txt"});
+    EXPECT_EQ(read("varokan_seyf.txt"), BOM + TEXT);
 }
 
 }  // namespace

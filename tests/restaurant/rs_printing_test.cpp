@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/receipts/print_file.h"
 #include "app/fixed_tables/tables.h"
 #include "app/receipts/receipt_layout.h"
 #include "app/receipts/receipt_printer.h"
@@ -33,7 +34,7 @@ class RsPrintPath : public FoTest {
     // The end of the box of a document that reached no printer: where its text waits.
     std::string kept_in(const std::string& name) const {
         return "\n\nSənəd bu faylda saxlanıldı:\n" +
-               (temp_folder() / ("varokan_" + name + ".txt")).string();
+               (varokan::app::print_folder() / ("varokan_" + name + ".txt")).string();
     }
     // The ESC/POS job that the lines make with the given layout.
     static std::string job_of(const Lines& lines, int cols, const std::string& charset = "ascii",
@@ -147,7 +148,7 @@ TEST_F(RsPrintPath, AFailedPrinterIsToldOnceAndNothingElseIsTried) {
         EXPECT_EQ(dialogs().messages, Texts{"error|Çap|Çapa göndərmək alınmadı:\n" + message +
                                             kept_in("cek_9")})
             << fault;
-        EXPECT_TRUE(std::filesystem::exists(temp_folder() / "varokan_cek_9.txt"));
+        EXPECT_TRUE(std::filesystem::exists(varokan::app::print_folder() / "varokan_cek_9.txt"));
         EXPECT_TRUE(spooler.jobs.empty());
         EXPECT_TRUE(window->texts.empty()) << "the text path is not tried";
     }

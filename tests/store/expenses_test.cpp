@@ -17,6 +17,8 @@ class Expenses : public varokan::testing::StoreTest {
         StoreTest::SetUp();
         open("market");
         set_fake_now(local_time(2026, 3, 15, 12, 0, 0));
+        // The open shift that drawer expenses are paid out of.
+        insert_shift(*store, "s1", {{"status", "open"}});
     }
     // A plain drawer expense at a chosen time.
     std::string expense(const std::string& category, double amount, const std::string& at,

@@ -276,9 +276,10 @@ TEST_F(Shifts, ListingFiltersOrdersNewestFirstAndCutsToTheLimit) {
 // ---- drawer cash-in ----
 
 TEST_F(ShiftsCashIn, RecordsTheRowAndAuditsIt) {
-    store->set_actor("admin1", "Admin Bir");
+    // The row names the user acting on the store, whatever names the caller sends.
+    store->set_actor("kassir1", "Kassir Bir");
     const Record id =
-        store->add_cash_in(shift, 12.5, " Anar ", "  ", "Kassir Bir", "kassir1", nullptr, nullptr);
+        store->add_cash_in(shift, 12.5, " Anar ", "  ", "Admin Bir", "admin1", nullptr, nullptr);
     ASSERT_TRUE(id.is_string());
     EXPECT_EQ(id.get<std::string>().size(), 12u);
     const Records rows = store->list_cash_in(shift);
@@ -293,8 +294,8 @@ TEST_F(ShiftsCashIn, RecordsTheRowAndAuditsIt) {
                                {"username", "kassir1"}}));
     const Record audit = store->conn().query_one(
         "SELECT username, user, details FROM audit_log WHERE action = 'Kassaya mədaxil'");
-    EXPECT_EQ(audit["username"], "admin1");
-    EXPECT_EQ(audit["user"], "Admin Bir");
+    EXPECT_EQ(audit["username"], "kassir1");
+    EXPECT_EQ(audit["user"], "Kassir Bir");
     // Who and why go into the details as they were typed.
     EXPECT_EQ(audit["details"], "12.50 ₼ •  Anar  •   ");
 }

@@ -111,13 +111,14 @@ TEST_F(SupplierPayments, FromTheSafeItIsCashOfNoShiftWithItsSafeMove) {
 
 TEST_F(SupplierPayments, WhoPaidIsTheActingUserNotTheNamesPassed) {
     fill_safe(50);
-    store->set_actor("kassir1", "Kassir Bir");
-    const Record id = store->add_supplier_payment("alfa", 20, "Nəğd", "", "Admin", "admin1",
+    // Paying from the safe is for the safe's users: an administrator here.
+    store->set_actor("admin1", "Admin Bir");
+    const Record id = store->add_supplier_payment("alfa", 20, "Nəğd", "", "Kassir Bir", "kassir1",
                                                   nullptr, nullptr, true);
-    EXPECT_EQ(payment(id)["user"], "Kassir Bir");
-    EXPECT_EQ(payment(id)["username"], "kassir1");
+    EXPECT_EQ(payment(id)["user"], "Admin Bir");
+    EXPECT_EQ(payment(id)["username"], "admin1");
     EXPECT_EQ(store->conn().scalar("SELECT username FROM safe_moves WHERE ref = ?", {id}),
-              "kassir1");
+              "admin1");
     // Nobody acting: the program's own work keeps the names it passes.
     store->set_actor("", "");
     const Record own = store->add_supplier_payment("alfa", 1, "Nəğd", "", "İdxal", "import");

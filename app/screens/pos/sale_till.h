@@ -100,6 +100,8 @@ namespace varokan::app {
 class BackgroundJob;
 class CustomerPicker;
 class TillDebtPayment;
+class TillCashIn;
+class TillPayout;
 class DiscountDialog;
 class ListTable;
 class ReserveWarning;
@@ -805,7 +807,9 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     void _reserve_panel();
     // Whether the user has an open shift; otherwise says so under "Növbə" with `refusal`.
     bool _till_shift_or_refuse(const std::string& refusal);
-    bool _cash_in_open = false;  // the cash-in prompt is up (Ctrl+M opens no second one)
+    // The cash-in (till_cash_in.h) and payout (till_payout.h) dialogs while open.
+    std::shared_ptr<TillCashIn> _cash_in_dlg;
+    std::shared_ptr<TillPayout> _payout_dlg;
 
     // ===== The tile grid (tile_grid.h) =====
     TileGrid& grid() { return grid_; }

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/receipts/print_file.h"
 #include "app/fixed_tables/tables.h"
 #include "devices/charsets.h"
 #include "devices/printing.h"
@@ -105,7 +106,7 @@ TEST_F(PaymentReceipt, AFailedPrinterLeavesThePaymentTheDrawerAndTheFloor) {
               "error|Çap|Çapa göndərmək alınmadı:\n" +
                   devices::open_failed("Xprinter") +
                   "\n\nSənəd bu faylda saxlanıldı:\n" +
-                  (temp_folder() / "varokan_cek_1.txt").string());
+                  (varokan::app::print_folder() / "varokan_cek_1.txt").string());
     EXPECT_EQ(window->drawer_opened, 1);
     EXPECT_EQ(fo()._fo_view, "floor");
     ui::Widget* note = fo().floor_screen().flash_label();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/receipts/print_file.h"
 #include "app/dialogs/widget_dialogs.h"
 #include "app/lifecycle/error_log.h"
 #include "tests/app/message_box_watch.h"
@@ -32,7 +33,7 @@ const std::string NO_CUPS =
 class UnprintedDocuments : public FoTest {
   protected:
     std::string file_of(const std::string& name) const {
-        return (temp_folder() / ("varokan_" + name + ".txt")).string();
+        return (varokan::app::print_folder() / ("varokan_" + name + ".txt")).string();
     }
     std::string read(const std::string& path) const {
         std::ifstream in(path, std::ios::binary);

@@ -4,7 +4,10 @@
 // with the classic key strip of buttons.
 #include <array>
 
+#include "app/screens/pos/till_cash_in.h"
 #include "store/money.h"
+#include "ui/entry.h"
+#include "ui/label.h"
 #include "tests/app/screens/pos/pos_fixture.h"
 #include "ui/theme.h"
 #include "ui/window.h"
@@ -135,6 +138,18 @@ class TillKeysTest : public PosTest {
         tk({"event", "generate", b->path(), "<Button-1>", "-x", 10, "-y", 10});
         tk({"event", "generate", b->path(), "<ButtonRelease-1>", "-x", 10, "-y", 10});
         loop::wait(120);
+    }
+    bool cash_in_open() { return till()._cash_in_dlg && till()._cash_in_dlg->win; }
+    void close_cash_in() {
+        if (cash_in_open()) till()._cash_in_dlg->close();
+        loop::settle();
+    }
+    // The cash-in windows standing now.
+    int cash_in_windows() {
+        int n = 0;
+        for (const std::string& w : ui::split_list(tk({"winfo", "children", "."})))
+            n += tk({"winfo", "class", w}) == "Toplevel" && tk({"wm", "title", w}) == "Kassaya mədaxil";
+        return n;
     }
     double cash_in_total(const Record& shift) {
         double total = 0;
@@ -489,59 +504,67 @@ TEST_F(TillKeysTest, KeysOffTheLiveTillAreLeftAlone) {
 TEST_F(TillKeysTest, CtrlMAndCtrlQActOnlyWhileTheTillIsShown) {
     // On the till, from the page and from a dialog window, either letter case.
     EXPECT_FALSE(press(tiles(), "m", 4));
+    EXPECT_TRUE(cash_in_open());
+    close_cash_in();
     EXPECT_FALSE(press(dialog()->path(), "M", 4 | 2));
-    ASSERT_EQ(dialogs->prompts.size(), 2u);
-    EXPECT_EQ(dialogs->prompts[0], "Kassaya mədaxil|Kassaya qoyulan məbləğ (₼):|");
+    EXPECT_TRUE(cash_in_open());
+    // While it is open, Ctrl+M opens no second one.
+    EXPECT_FALSE(press(tiles(), "m", 4));
+    EXPECT_EQ(cash_in_windows(), 1);
+    close_cash_in();
     EXPECT_FALSE(press(tiles(), "q", 4));
     EXPECT_FALSE(press(tiles(), "Q", 4 | 1));
     // After leaving the till they go on to whatever has the focus.
-    dialogs->prompts.clear();
     window->_navigate("blank");
     loop::settle();
     for (const char* key : {"m", "M", "q", "Q"}) {
         EXPECT_TRUE(press(window->content->path(), key, 4)) << key;
         EXPECT_TRUE(press(dialog()->path(), key, 4)) << key;
     }
-    EXPECT_TRUE(dialogs->prompts.empty());
+    EXPECT_FALSE(cash_in_open());
     // A second build answers each press once.
     window->_invalidate_views();
     open_pos();
     ASSERT_NE(page(), nullptr);
     press(tiles(), "m", 4);
-    EXPECT_EQ(dialogs->prompts.size(), 1u);
+    EXPECT_EQ(cash_in_windows(), 1);
+    close_cash_in();
 }
 
 TEST_F(TillKeysTest, CashInRecordsTheTypedAmountAndRefusesWithoutAShift) {
     struct Case {
-        std::optional<std::string> typed;
-        double recorded;  // 0: nothing recorded
-        std::string message;
+        std::optional<std::string> typed;  // none: the dialog is closed unsaved
+        double recorded;                   // 0: nothing recorded
+        std::string error;                 // the dialog's red line
     };
     const std::vector<Case> cases = {
         {std::nullopt, 0, ""},
         {"12,50", 12.5, ""},
         {"3.456", 3.46, ""},
-        {"abc", 0, "warning|Kassaya mədaxil|Məbləğ rəqəmlə yazılmalıdır"},
-        {"0", 0, "warning|Kassaya mədaxil|Məbləğ sıfırdan böyük olmalıdır"},
-        {"-5", 0, "warning|Kassaya mədaxil|Məbləğ sıfırdan böyük olmalıdır"},
+        {"abc", 0, "✗ Məbləği düzgün yazın"},
+        {"0", 0, "✗ Məbləği düzgün yazın"},
+        {"-5", 0, "✗ Məbləği düzgün yazın"},
     };
     const Record shift = store().open_shift_for("admin1");
     for (const auto& c : cases) {
-        dialogs->messages.clear();
-        dialogs->values = {c.typed};
         const double before = cash_in_total(shift);
-        EXPECT_EQ(till()._pos_cash_in(), ui::Flow::Break);
+        press(tiles(), "m", 4);
+        TillCashIn* dlg = till()._cash_in_dlg.get();
+        ASSERT_TRUE(dlg && dlg->win) << c.typed.value_or("-");
+        if (c.typed) {
+            dlg->amount->insert("0", *c.typed);
+            dlg->save();
+        }
         EXPECT_NEAR(cash_in_total(shift), before + c.recorded, 1e-9) << c.typed.value_or("-");
-        EXPECT_EQ(dialogs->messages, c.message.empty() ? Calls{} : Calls{c.message})
-            << c.typed.value_or("-");
+        if (dlg->win) EXPECT_EQ(varokan::text_of(dlg->error->cget("text")), c.error) << c.typed.value_or("-");
+        close_cash_in();
     }
+    EXPECT_TRUE(dialogs->messages.empty());
     // The shift closed meanwhile: cash in and the payout say so.
     store().close_shift(shift["id"], 0.0);
-    dialogs->prompts.clear();
-    dialogs->messages.clear();
     press(tiles(), "m", 4);
     press(tiles(), "F10");
-    EXPECT_TRUE(dialogs->prompts.empty());
+    EXPECT_FALSE(cash_in_open());
     EXPECT_EQ(dialogs->messages,
               (Calls{"warning|Növbə|Növbə bağlıdır. Kassaya mədaxil üçün növbə açın.",
                      "warning|Növbə|Növbə bağlıdır. Kassadan ödəniş üçün növbə açın."}));
