@@ -204,6 +204,11 @@ TEST_F(CdWindow, ThanksWithTheChangeUntilTheNextCart) {
     display->push(cart(1), false);
     EXPECT_TRUE(placed(display->cart_panel()));
     EXPECT_FALSE(placed(display->welcome_label()));
+    // The line taken out again: the greeting at once, not the old cart until the thanks end.
+    display->push(cart(0), false);
+    EXPECT_TRUE(placed(display->welcome_label()));
+    EXPECT_EQ(text(display->welcome_label()), "Xoş gəlmisiniz!");
+    EXPECT_EQ(font_of(display->sub_label()), "{Segoe UI} 19");
 }
 
 TEST_F(CdWindow, ALaterSaleKeepsItsThanksTheFullTime) {

@@ -184,6 +184,9 @@ void CustomerDisplay::draw(bool force) {
     const Record& lines = state_.value("lines", Record::array());
     const bool empty = !lines.is_array() || lines.empty();
     if (empty && thanks_up()) return;
+    // A cart started during the thanks ends them: a line taken out again later must not
+    // leave the old cart standing until the thanks would have ended.
+    if (!empty && thanks_up()) end_thanks();
     std::string sig = state_.dump() + "|" + std::to_string(i_) + "|" + std::to_string(width_) + "x" +
                       std::to_string(height_);
     if (!force && sig == sig_) return;
@@ -266,9 +269,13 @@ void CustomerDisplay::thanks(const Record& sale) {
 void CustomerDisplay::back_from_thanks() {
     back_job_.clear();
     if (!alive() || !built_) return;
+    end_thanks();
+    draw(true);
+}
+
+void CustomerDisplay::end_thanks() {
     tk({sub_->path(), "configure", "-font", font(fz_ + 2, false)});
     thanks_until_ = {};
-    draw(true);
 }
 
 // ----- The advert pictures -----
@@ -302,6 +309,7 @@ bool CustomerDisplay::show_ad(int box_w, int box_h) {
         shown_ = want;
         shown_path_ = want.path;
         ready_.reset();
+        ++drawn_;
         return true;
     }
     request(want);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/screens/customer_display/display_target.h"
+#include "app/screens/customer_display/display_timing.h"
 #include "app/screens/customer_display/display_view.h"
 #include "store/record.h"
 #include "ui/images.h"
@@ -37,14 +38,7 @@ namespace varokan::app {
 class CustomerDisplay {
   public:
     // The display's delays; tests shorten them.
-    struct Timing {
-        int first_layout_ms = 150;
-        int first_slide_ms = 400;
-        int thanks_hold_ms = 8000;  // how long an empty cart leaves the thanks up
-        int thanks_back_ms = 8200;  // when the thanks give way by themselves
-        int ms_per_second = 1000;   // a slide's `secs` in milliseconds
-        int decode_poll_ms = 15;
-    };
+    using Timing = CustomerDisplayTiming;
     // `closed` runs (once the event loop is back) when the window manager asks to close
     // the window; the owner then ends this object. `focus_main` gives the keyboard back
     // to the till.
@@ -79,6 +73,8 @@ class CustomerDisplay {
     const std::string& shown_picture() const { return shown_path_; }
     bool built() const { return built_; }
     int slide_steps() const { return steps_; }
+    // How many fitted pictures were put on the advert label so far.
+    int pictures_drawn() const { return drawn_; }
     bool thanks_up() const;
     ui::TkWidget* ad_label() const { return ad_; }
     ui::TkWidget* cart_panel() const { return side_; }
@@ -106,6 +102,8 @@ class CustomerDisplay {
     void request(const Slide& slide);
     void decoded(const Slide& slide, const std::string& err, const ui::Pixels& px);
     void back_from_thanks();
+    // The caption's own font back and no deadline.
+    void end_thanks();
     int tk_int(const ui::Words& words) const;
     int line_height(int size, bool bold) const;
     // How many cart lines fit between the head and the totals of a window `h` high.
@@ -132,6 +130,7 @@ class CustomerDisplay {
     std::vector<std::string> imgs_;
     size_t i_ = 0;
     int steps_ = 0;
+    int drawn_ = 0;
     std::optional<Slide> shown_, pending_;
     std::optional<std::pair<Slide, ui::Pixels>> ready_;
     bool step_failed_ = false;  // a picture failed this step: the label keeps the last one

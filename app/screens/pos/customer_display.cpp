@@ -5,6 +5,7 @@
 
 #include "app/app_context.h"
 #include "app/desktop/native_window.h"
+#include "app/screens/customer_display/customer_display.h"
 #include "app/screens/customer_display/display_settings.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"

@@ -6,6 +6,7 @@
 
 #include "app/fixed_tables/tables.h"
 #include "app/look/look.h"
+#include "app/screens/customer_display/customer_display.h"
 #include "app/screens/messaging/birthday_banner.h"
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "app/screens/pos/till_part_hosts.h"

@@ -70,7 +70,7 @@
 #include "app/background/branch_lookup.h"
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
-#include "app/screens/customer_display/customer_display.h"
+#include "app/screens/customer_display/display_timing.h"
 #include "app/screens/pos/cart_panel.h"
 #include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/checkout.h"
@@ -99,6 +99,7 @@ class Toplevel;
 namespace varokan::app {
 
 class BackgroundJob;
+class CustomerDisplay;
 class CustomerPicker;
 class TillDebtPayment;
 class DiscountDialog;
@@ -151,7 +152,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     void _cd_thanks(const Record& sale);
     // The open display; null when none is.
     CustomerDisplay* _cd_window() const { return _cd.get(); }
-    CustomerDisplay::Timing _cd_timing;  // its delays (tests shorten them)
+    CustomerDisplayTiming _cd_timing;  // its delays (tests shorten them)
     bool _cd_tried = false;       // the customer display was tried since the program started
     std::string _pos_lay;         // the layout in force
     int64_t _pos_seen_pver = 0;   // product version last taken over

@@ -37,15 +37,15 @@ class CdTill : public PosTest {
         window->set_os(os.bundle());
         open_shift();
         open_pos();
-        till()._cd_timing = CustomerDisplay::Timing{.first_layout_ms = 10,
+        till()._cd_timing = CustomerDisplayTiming{.first_layout_ms = 10,
                                                     .first_slide_ms = 50,
                                                     .thanks_hold_ms = 300,
                                                     .thanks_back_ms = 350,
                                                     .ms_per_second = 50,
                                                     .decode_poll_ms = 5};
     }
+    // An open display is left to end with the window.
     void TearDown() override {
-        till()._cd_close();
         PosTest::TearDown();
         pos_test_till = nullptr;
     }
