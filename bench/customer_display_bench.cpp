@@ -16,9 +16,9 @@
 
 #include "app/screens/customer_display/customer_display.h"
 #include "app/screens/customer_display/display_view.h"
+#include "photo_12mp.h"
 #include "ui/tcl.h"
 #include "ui/window.h"
-#include "photo_12mp.h"
 #include "window_bench_run.h"
 
 namespace varokan {
@@ -52,8 +52,8 @@ std::unique_ptr<CustomerDisplay> open_display(const std::string& folder) {
     CustomerDisplay::Timing t;
     t.first_slide_ms = 3'600'000;  // the steps are the benchmark's own
     t.decode_poll_ms = 1;
-    auto d = std::make_unique<CustomerDisplay>(*g_root, cfg, cdisp::DisplayRect{0, 0, 1920, 1080}, "Bərəkət Market",
-                                               CustomerDisplay::Hooks{}, t);
+    auto d = std::make_unique<CustomerDisplay>(*g_root, cfg, cdisp::DisplayRect{0, 0, 1920, 1080},
+                                               "Bərəkət Market", CustomerDisplay::Hooks{}, t);
     while (!d->built()) bench::settle();
     return d;
 }
@@ -140,12 +140,14 @@ void BM_PlainPhotoPut(benchmark::State& state) {
     tk.call({"toplevel", ".photo_floor"});
     tk.call({"wm", "geometry", ".photo_floor", "1920x1080+0+0"});
     ui::Pixels px(1920, 1080);
-    for (size_t i = 0; i < px.rgba.size(); ++i) px.rgba[i] = static_cast<unsigned char>(i % 4 == 3 ? 255 : i * 7);
+    for (size_t i = 0; i < px.rgba.size(); ++i)
+        px.rgba[i] = static_cast<unsigned char>(i % 4 == 3 ? 255 : i * 7);
     ui::put_photo("photo_floor_image", px.width, px.height, px.rgba.data());
     tk.call({"label", ".photo_floor.l", "-image", "photo_floor_image", "-bd", 0});
     tk.call({"place", ".photo_floor.l", "-x", 0, "-y", 0});
     bench::settle();
-    bench::time_redraws(state, [&] { ui::put_photo("photo_floor_image", px.width, px.height, px.rgba.data()); });
+    bench::time_redraws(
+        state, [&] { ui::put_photo("photo_floor_image", px.width, px.height, px.rgba.data()); });
     tk.call({"destroy", ".photo_floor"});
     tk.call({"image", "delete", "photo_floor_image"});
 }
@@ -166,12 +168,15 @@ int main(int argc, char** argv) {
     g_root = new ui::RootWindow();
     bench::in_ms("cd_cart_change_20_lines", BM_CartChange);
     bench::in_ms("plain_tk_labels_20_lines", BM_PlainTkLabels);
-    bench::in_ms("cd_slide_step_12mp_window_thread", BM_SlideStepWindowThread)->UseManualTime()->Iterations(10);
+    bench::in_ms("cd_slide_step_12mp_window_thread", BM_SlideStepWindowThread)
+        ->UseManualTime()
+        ->Iterations(10);
     bench::in_ms("decode_only_12mp", BM_DecodeOnly)->Iterations(10);
     bench::in_ms("plain_tk_photo_put_1920x1080", BM_PlainPhotoPut);
-    bench::print_against_floors(run.run(), {{"cd_cart_change_20_lines", "plain_tk_labels_20_lines"},
-                                            {"cd_slide_step_12mp_window_thread", "decode_only_12mp"},
-                                            {"cd_slide_step_12mp_window_thread", "plain_tk_photo_put_1920x1080"}});
+    bench::print_against_floors(
+        run.run(), {{"cd_cart_change_20_lines", "plain_tk_labels_20_lines"},
+                    {"cd_slide_step_12mp_window_thread", "decode_only_12mp"},
+                    {"cd_slide_step_12mp_window_thread", "plain_tk_photo_put_1920x1080"}});
     delete g_root;
     std::filesystem::remove_all(g_folder);
     return 0;

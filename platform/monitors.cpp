@@ -24,7 +24,8 @@ std::vector<MonitorArea> usable_monitors(const std::vector<MonitorArea>& randr,
     std::vector<MonitorArea> rr = with_size(randr), heads = with_size(xinerama);
     std::vector<MonitorArea> out = rr.size() < 2 && heads.size() > rr.size() ? heads : rr;
     if (out.empty()) return out;
-    auto primary = std::find_if(out.begin(), out.end(), [](const MonitorArea& m) { return m.primary; });
+    auto primary =
+        std::find_if(out.begin(), out.end(), [](const MonitorArea& m) { return m.primary; });
     if (primary == out.end()) primary = std::find_if(out.begin(), out.end(), holds_origin);
     if (primary == out.end()) primary = out.begin();
     for (auto it = out.begin(); it != out.end(); ++it) it->primary = it == primary;

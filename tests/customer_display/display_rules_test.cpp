@@ -48,7 +48,8 @@ TEST(CdSettingsFile, ReadsWhatIsThereOverTheDefaults) {
         {"an array", "[1, 2]", defaults},
         {"a number", "7", defaults},
         {"only on", R"({"on": true})", only_on},
-        {"values kept as they are, unknown keys too", R"({"secs": "10", "welcome": null, "extra": 1})", kept},
+        {"values kept as they are, unknown keys too",
+         R"({"secs": "10", "welcome": null, "extra": 1})", kept},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,10 +61,12 @@ TEST(CdSettingsFile, ReadsWhatIsThereOverTheDefaults) {
 
 TEST(CdSettingsFile, WritesOneKeyALineWithLettersAsTheyAre) {
     testing::TempDir dir;
-    const Record rec = card_settings(true, "Sağdakı monitor", "/home/kassa/Reklam", "10", "Xoş gəldiniz, şəhər!");
+    const Record rec =
+        card_settings(true, "Sağdakı monitor", "/home/kassa/Reklam", "10", "Xoş gəldiniz, şəhər!");
     write_settings(dir.path().string(), rec);
     EXPECT_EQ(file_text(dir.path() / SETTINGS_FILE),
-              "{\n \"on\": true,\n \"where\": \"right\",\n \"folder\": \"/home/kassa/Reklam\",\n \"secs\": 10,\n"
+              "{\n \"on\": true,\n \"where\": \"right\",\n \"folder\": \"/home/kassa/Reklam\",\n "
+              "\"secs\": 10,\n"
               " \"welcome\": \"Xoş gəldiniz, şəhər!\"\n}");
     EXPECT_EQ(read_settings(dir.path().string()), rec);
     EXPECT_FALSE(fs::exists(dir.path() / (std::string(SETTINGS_FILE) + ".new")));
@@ -75,10 +78,12 @@ TEST(CdSettingsFile, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     const std::string before = file_text(dir.path() / SETTINGS_FILE);
     // The new text cannot be made beside the file: a folder stands where it would go.
     fs::create_directory(dir.path() / (std::string(SETTINGS_FILE) + ".new"));
-    EXPECT_THROW(write_settings(dir.path().string(), card_settings(false, "Avtomatik", "", "6", "")),
-                 std::runtime_error);
+    EXPECT_THROW(
+        write_settings(dir.path().string(), card_settings(false, "Avtomatik", "", "6", "")),
+        std::runtime_error);
     EXPECT_EQ(file_text(dir.path() / SETTINGS_FILE), before);
-    EXPECT_THROW(write_settings((dir.path() / "yoxdur").string(), default_settings()), std::runtime_error);
+    EXPECT_THROW(write_settings((dir.path() / "yoxdur").string(), default_settings()),
+                 std::runtime_error);
 }
 
 TEST(CdSettingsFile, EachSettingCountsAsItsUserReadsIt) {
@@ -86,9 +91,20 @@ TEST(CdSettingsFile, EachSettingCountsAsItsUserReadsIt) {
         Record secs;
         int want;
     };
-    const std::vector<Case> secs = {{Record(), 6},    {0, 6},       {"", 6},     {1, 3},      {2, 3},
-                                    {10, 10},         {7.9, 7},     {"10", 10},  {"abc", 6},  {"7x", 6},
-                                    {Record::array(), 6}, {-5, 3},  {true, 6},   {1e300, 86400}};
+    const std::vector<Case> secs = {{Record(), 6},
+                                    {0, 6},
+                                    {"", 6},
+                                    {1, 3},
+                                    {2, 3},
+                                    {10, 10},
+                                    {7.9, 7},
+                                    {"10", 10},
+                                    {"abc", 6},
+                                    {"7x", 6},
+                                    {Record::array(), 6},
+                                    {-5, 3},
+                                    {true, 6},
+                                    {1e300, 86400}};
     for (const Case& c : secs)
         EXPECT_EQ(slide_seconds(Record{{"secs", c.secs}}), c.want) << c.secs.dump();
     EXPECT_EQ(slide_seconds(Record::object()), 6);
@@ -109,10 +125,19 @@ TEST(CdSettingsFile, TheCardsRecordFromWhatWasTyped) {
         std::string secs;
         long long want;
     };
-    for (const Case& c : std::vector<Case>{{"500", 120}, {"2", 3}, {"0", 3}, {"abc", 6}, {"7.5", 6}, {"", 6},
-                                           {" 10 ", 10}, {"-4", 3}, {"+5", 5}, {"99999999999999999999", 120},
+    for (const Case& c : std::vector<Case>{{"500", 120},
+                                           {"2", 3},
+                                           {"0", 3},
+                                           {"abc", 6},
+                                           {"7.5", 6},
+                                           {"", 6},
+                                           {" 10 ", 10},
+                                           {"-4", 3},
+                                           {"+5", 5},
+                                           {"99999999999999999999", 120},
                                            {"1 0", 6}})
-        EXPECT_EQ(card_settings(false, "Avtomatik", "", c.secs, "x")["secs"], c.want) << '"' << c.secs << '"';
+        EXPECT_EQ(card_settings(false, "Avtomatik", "", c.secs, "x")["secs"], c.want)
+            << '"' << c.secs << '"';
 
     const std::string seventy(70, 'a');
     EXPECT_EQ(card_settings(false, "", "", "6", "")["welcome"], DEFAULT_WELCOME);
@@ -153,14 +178,29 @@ TEST(CdTarget, TheMonitorForEachPlacement) {
         {"a second one, left", "left", {primary, right}, DisplayRect{1920, 0, 1920, 1080}},
         {"both sides, right", "right", {left, primary, right}, DisplayRect{1920, 0, 1920, 1080}},
         {"both sides, left", "left", {right, primary, left}, DisplayRect{-1920, 0, 1920, 1080}},
-        {"both sides, auto takes the first listed", "auto", {right, primary, left}, DisplayRect{1920, 0, 1920, 1080}},
-        {"an unknown value counts as auto", "yuxarı", {primary, left}, DisplayRect{-1920, 0, 1920, 1080}},
-        {"a lone secondary left of the primary, right", "right", {primary, {-1280, 0, 1280, 800, false}},
+        {"both sides, auto takes the first listed",
+         "auto",
+         {right, primary, left},
+         DisplayRect{1920, 0, 1920, 1080}},
+        {"an unknown value counts as auto",
+         "yuxarı",
+         {primary, left},
+         DisplayRect{-1920, 0, 1920, 1080}},
+        {"a lone secondary left of the primary, right",
+         "right",
+         {primary, {-1280, 0, 1280, 800, false}},
          DisplayRect{-1280, 0, 1280, 800}},
-        {"equal edges keep the list order", "right", {primary, {1920, 0, 800, 600, false}, {1920, 600, 1024, 768, false}},
+        {"equal edges keep the list order",
+         "right",
+         {primary, {1920, 0, 800, 600, false}, {1920, 600, 1024, 768, false}},
          DisplayRect{1920, 0, 800, 600}},
-        {"a zero-size monitor is never a target", "auto", {primary, {1920, 0, 0, 0, false}}, std::nullopt},
-        {"zero-size beside a real one", "right", {primary, {5000, 0, 0, 1080, false}, right},
+        {"a zero-size monitor is never a target",
+         "auto",
+         {primary, {1920, 0, 0, 0, false}},
+         std::nullopt},
+        {"zero-size beside a real one",
+         "right",
+         {primary, {5000, 0, 0, 1080, false}, right},
          DisplayRect{1920, 0, 1920, 1080}},
         {"not listed, right", "right", {}, DisplayRect{1600, 0, 1280, 800}},
         {"not listed, left", "left", {}, DisplayRect{-1280, 0, 1280, 800}},
@@ -179,8 +219,8 @@ TEST(CdView, SizesFollowTheWindowHeight) {
         int w, h, fz, shop, total, welcome, sub, rows, panel, paid;
     };
     const std::vector<Case> cases = {
-        {400, 300, 12, 18, 40, 23, 14, 5, 168, 20},     {800, 480, 14, 20, 53, 36, 16, 7, 336, 24},
-        {1024, 600, 17, 23, 66, 46, 19, 7, 430, 30},    {1366, 768, 22, 28, 85, 59, 24, 7, 573, 38},
+        {400, 300, 12, 18, 40, 23, 14, 5, 168, 20},    {800, 480, 14, 20, 53, 36, 16, 7, 336, 24},
+        {1024, 600, 17, 23, 66, 46, 19, 7, 430, 30},   {1366, 768, 22, 28, 85, 59, 24, 7, 573, 38},
         {1920, 1080, 31, 37, 120, 83, 33, 7, 806, 54},
     };
     for (const Case& c : cases) {
@@ -202,7 +242,8 @@ TEST(CdView, SizesFollowTheWindowHeight) {
 Record cart_of(int lines) {
     Record state{{"lines", Record::array()}, {"total", 0.0}, {"discount", 0.0}, {"bonus", 0.0}};
     for (int i = 1; i <= lines; ++i)
-        state["lines"].push_back(Record{{"name", "Mal " + std::to_string(i)}, {"qty", 1.0}, {"price", 1.0}, {"unit", "əd"}});
+        state["lines"].push_back(Record{
+            {"name", "Mal " + std::to_string(i)}, {"qty", 1.0}, {"price", 1.0}, {"unit", "əd"}});
     return state;
 }
 
@@ -222,11 +263,13 @@ TEST(CdView, TheNewestLinesWithTheOverflowAbove) {
 }
 
 TEST(CdView, AmountsDetailsAndReductions) {
-    Record state{{"lines", Record::array({Record{{"name", "Pendir"}, {"qty", 1.591}, {"price", 12.35}, {"unit", "kq"}},
-                                          Record{{"name", "Çörək"}, {"qty", 3.0}, {"price", 0.8}}})},
-                 {"total", 1234.5},
-                 {"discount", 0.003},
-                 {"bonus", 0.0}};
+    Record state{
+        {"lines", Record::array(
+                      {Record{{"name", "Pendir"}, {"qty", 1.591}, {"price", 12.35}, {"unit", "kq"}},
+                       Record{{"name", "Çörək"}, {"qty", 3.0}, {"price", 0.8}}})},
+        {"total", 1234.5},
+        {"discount", 0.003},
+        {"bonus", 0.0}};
     CartView v = cart_view(state, 7);
     EXPECT_EQ(v.lines[0].amount, "19.65 ₼") << "1.591 × 12.35 = 19.64885, half up";
     EXPECT_EQ(v.lines[0].detail, "1.591 kq × 12.35 ₼");
@@ -240,7 +283,8 @@ TEST(CdView, AmountsDetailsAndReductions) {
 }
 
 TEST(CdView, ThePaidLine) {
-    EXPECT_EQ(paid_line(Record{{"total", 12.5}, {"change", 7.5}}), "Ödənilən: 12.50 ₼     Qalıq: 7.50 ₼");
+    EXPECT_EQ(paid_line(Record{{"total", 12.5}, {"change", 7.5}}),
+              "Ödənilən: 12.50 ₼     Qalıq: 7.50 ₼");
     EXPECT_EQ(paid_line(Record{{"total", 1234.5}}), "Ödənilən: 1,234.50 ₼");
     EXPECT_EQ(paid_line(Record{{"total", 5.0}, {"change", 0.0}}), "Ödənilən: 5.00 ₼");
     EXPECT_EQ(paid_line(Record{{"change", nullptr}}), "Ödənilən: 0.00 ₼");
@@ -261,12 +305,14 @@ TEST(CdView, APictureFitsItsBox) {
         {2, 3, 4, 4, {0, 0, 3, 4}},  // and to the right
     };
     for (const Case& c : cases)
-        EXPECT_EQ(fit_in_box(c.pw, c.ph, c.bw, c.bh), c.want) << c.pw << "x" << c.ph << " in " << c.bw << "x" << c.bh;
+        EXPECT_EQ(fit_in_box(c.pw, c.ph, c.bw, c.bh), c.want)
+            << c.pw << "x" << c.ph << " in " << c.bw << "x" << c.bh;
 }
 
 TEST(CdPictureFiles, PicturesInByteOrderAtMostSixty) {
     testing::TempDir dir;
-    for (const char* n : {"b.JPG", "A.png", "10.jpg", "2.jpg", "notes.txt", "x.jpeg", "y.webp", "z.bmp", "w.gif"})
+    for (const char* n :
+         {"b.JPG", "A.png", "10.jpg", "2.jpg", "notes.txt", "x.jpeg", "y.webp", "z.bmp", "w.gif"})
         std::ofstream(dir.path() / n) << "x";
     std::vector<std::string> want;
     for (const char* n : {"10.jpg", "2.jpg", "A.png", "b.JPG", "x.jpeg", "y.webp", "z.bmp"})
@@ -275,7 +321,8 @@ TEST(CdPictureFiles, PicturesInByteOrderAtMostSixty) {
     EXPECT_EQ(count_pictures(dir.path().string()), 7u);
 
     testing::TempDir many;
-    for (int i = 0; i < 75; ++i) std::ofstream(many.path() / (std::to_string(100 + i) + ".png")) << "x";
+    for (int i = 0; i < 75; ++i)
+        std::ofstream(many.path() / (std::to_string(100 + i) + ".png")) << "x";
     const std::vector<std::string> sixty = list_slides(many.path().string());
     ASSERT_EQ(sixty.size(), 60u);
     EXPECT_EQ(sixty.back(), (many.path() / "159.png").string());
@@ -320,9 +367,11 @@ TEST(CdPictureFiles, WhatCannotBeShownIsRefusedBeforeDecoding) {
     std::ofstream(dir.path() / "metn.jpg") << "bu şəkil deyil";
     fs::create_directory(dir.path() / "qovluq.jpg");
     // A PNG header declaring 100000 × 100000 pixels, with nothing after it.
-    const unsigned char huge[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                  0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 2, 0, 0, 0, 0, 0, 0, 0};
-    std::ofstream(dir.path() / "nəhəng.png", std::ios::binary).write(reinterpret_cast<const char*>(huge), sizeof huge);
+    const unsigned char huge[] = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,
+                                  13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xa0, 0, 1,
+                                  0x86, 0xa0, 8,   2,   0,    0,    0,    0,    0,    0, 0};
+    std::ofstream(dir.path() / "nəhəng.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(huge), sizeof huge);
     for (const char* n : {"bos.png", "metn.jpg", "qovluq.jpg", "nəhəng.png", "yoxdur.png"})
         EXPECT_THROW(fit_slide((dir.path() / n).string(), 800, 600), std::runtime_error) << n;
 }

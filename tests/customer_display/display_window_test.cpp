@@ -54,13 +54,18 @@ class CdWindow : public ui::testing::UiTest {
 
     // Opens a display with `cfg` over the settings' defaults, at the monitor `where` picks.
     void open(Record cfg) {
-        Record full{{"on", true}, {"where", "right"}, {"folder", ""}, {"secs", 3}, {"welcome", "Xoş gəlmisiniz!"}};
+        Record full{{"on", true},
+                    {"where", "right"},
+                    {"folder", ""},
+                    {"secs", 3},
+                    {"welcome", "Xoş gəlmisiniz!"}};
         for (auto it = cfg.begin(); it != cfg.end(); ++it) full[it.key()] = it.value();
         const auto target = cdisp::display_target(text_of(full["where"]), monitors(), HEAD_W);
         CustomerDisplay::Hooks hooks;
         hooks.closed = [this] { display.reset(); };
         hooks.focus_main = [this] { root->focus_force(); };
-        display = std::make_unique<CustomerDisplay>(*root, full, target, "Bakı Market", hooks, timing);
+        display =
+            std::make_unique<CustomerDisplay>(*root, full, target, "Bakı Market", hooks, timing);
         wait_for([this] { return display->built(); });
     }
 
@@ -75,7 +80,9 @@ class CdWindow : public ui::testing::UiTest {
         settle();
         return done();
     }
-    void run_for(int ms) { wait_for([] { return false; }, ms); }
+    void run_for(int ms) {
+        wait_for([] { return false; }, ms);
+    }
 
     std::string text(ui::Widget* w) { return tk({w->path(), "cget", "-text"}); }
     bool placed(ui::Widget* w) { return tk({"winfo", "manager", w->path()}) == "place"; }
@@ -92,7 +99,8 @@ class CdWindow : public ui::testing::UiTest {
     }
 
     Record cart(int lines, double discount = 0.0) {
-        Record state{{"lines", Record::array()}, {"total", 0.0}, {"discount", discount}, {"bonus", 0.0}};
+        Record state{
+            {"lines", Record::array()}, {"total", 0.0}, {"discount", discount}, {"bonus", 0.0}};
         double total = 0;
         for (int i = 1; i <= lines; ++i) {
             state["lines"].push_back(Record{{"id", std::to_string(i)},
@@ -139,7 +147,9 @@ TEST_F(CdWindow, OpensBorderlessOverTheRightHead) {
     // Empty cart without pictures: the greeting at 45 % and the shop's name at 56 %.
     EXPECT_EQ(text(display->welcome_label()), "Xoş gəlmisiniz!");
     EXPECT_EQ(text(display->sub_label()), "Bakı Market");
-    EXPECT_EQ(tk({"place", "info", display->welcome_label()->path()}).find("-rely 0.45") != std::string::npos, true);
+    EXPECT_EQ(tk({"place", "info", display->welcome_label()->path()}).find("-rely 0.45") !=
+                  std::string::npos,
+              true);
     EXPECT_FALSE(placed(display->cart_panel()));
     desktop_shot("customer_display_welcome");
 }
@@ -150,7 +160,8 @@ TEST_F(CdWindow, LinesScannedWithOverflowAndDiscount) {
     settle();
     EXPECT_FALSE(placed(display->welcome_label()));
     ASSERT_TRUE(placed(display->cart_panel()));
-    EXPECT_NE(tk({"place", "info", display->cart_panel()->path()}).find("-width " + std::to_string(HEAD_W)),
+    EXPECT_NE(tk({"place", "info", display->cart_panel()->path()})
+                  .find("-width " + std::to_string(HEAD_W)),
               std::string::npos)
         << "without pictures the panel takes the whole width";
     const auto& rows = display->lines_frame()->children();
@@ -168,7 +179,8 @@ TEST_F(CdWindow, LinesScannedWithOverflowAndDiscount) {
     EXPECT_EQ(text(display->total_label()), "23.50 ₼");
     // The newest line and the amount to pay are both on the screen, one above the other.
     auto bottom = [this](ui::Widget* w) {
-        return std::stoi(tk({"winfo", "rooty", w->path()})) + std::stoi(tk({"winfo", "height", w->path()}));
+        return std::stoi(tk({"winfo", "rooty", w->path()})) +
+               std::stoi(tk({"winfo", "height", w->path()}));
     };
     EXPECT_LE(bottom(newest), std::stoi(tk({"winfo", "rooty", display->discount_label()->path()})));
     EXPECT_LE(bottom(display->total_label()), HEAD_H);
@@ -179,7 +191,8 @@ TEST_F(CdWindow, LinesScannedWithOverflowAndDiscount) {
     display->push(cart(10, 1.5), false);
     EXPECT_EQ(display->lines_frame()->children()[1]->path(), first_row);
     display->push(cart(3), false);
-    EXPECT_EQ(display->lines_frame()->children().size(), 3u) << "no overflow line for lines that fit";
+    EXPECT_EQ(display->lines_frame()->children().size(), 3u)
+        << "no overflow line for lines that fit";
     EXPECT_EQ(text(display->discount_label()), "");
 }
 
@@ -240,7 +253,8 @@ class CdAdverts : public CdWindow {
         std::vector<std::string> seen;
         wait_for(
             [&] {
-                const std::string now = std::filesystem::path(display->shown_picture()).filename().string();
+                const std::string now =
+                    std::filesystem::path(display->shown_picture()).filename().string();
                 if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
                 return seen.size() >= count;
             },
@@ -251,27 +265,36 @@ class CdAdverts : public CdWindow {
 };
 
 TEST_F(CdAdverts, PicturesInTurnAndBesideTheCart) {
-    open(Record{{"folder", folder_of({{"a.png", {220, 40, 40}}, {"b.png", {40, 200, 60}}, {"c.png", {40, 60, 220}}})}});
-    EXPECT_EQ(shown_in_turn(5), (std::vector<std::string>{"a.png", "b.png", "c.png", "a.png", "b.png"}));
+    open(Record{{"folder", folder_of({{"a.png", {220, 40, 40}},
+                                      {"b.png", {40, 200, 60}},
+                                      {"c.png", {40, 60, 220}}})}});
+    EXPECT_EQ(shown_in_turn(5),
+              (std::vector<std::string>{"a.png", "b.png", "c.png", "a.png", "b.png"}));
     // With the picture shown the greeting sits on its lower edge and the shop's name goes.
-    EXPECT_NE(tk({"place", "info", display->welcome_label()->path()}).find("-rely 0.93"), std::string::npos);
+    EXPECT_NE(tk({"place", "info", display->welcome_label()->path()}).find("-rely 0.93"),
+              std::string::npos);
     EXPECT_FALSE(placed(display->sub_label()));
     desktop_shot("customer_display_slide");
 
     display->push(cart(2), false);
     settle();
     const int panel = cdisp::panel_width(HEAD_W, true);
-    EXPECT_NE(tk({"place", "info", display->cart_panel()->path()}).find("-x " + std::to_string(HEAD_W - panel)),
+    EXPECT_NE(tk({"place", "info", display->cart_panel()->path()})
+                  .find("-x " + std::to_string(HEAD_W - panel)),
               std::string::npos);
-    EXPECT_NE(tk({"place", "info", display->ad_label()->path()}).find("-width " + std::to_string(HEAD_W - panel)),
+    EXPECT_NE(tk({"place", "info", display->ad_label()->path()})
+                  .find("-width " + std::to_string(HEAD_W - panel)),
               std::string::npos);
-    wait_for([&] { return tk({"image", "width", tk({display->ad_label()->path(), "cget", "-image"})}) ==
-                          std::to_string(HEAD_W - panel); });
+    wait_for([&] {
+        return tk({"image", "width", tk({display->ad_label()->path(), "cget", "-image"})}) ==
+               std::to_string(HEAD_W - panel);
+    });
     desktop_shot("customer_display_slide_cart");
 }
 
 TEST_F(CdAdverts, ABrokenPictureIsLeftOut) {
-    open(Record{{"folder", folder_of({{"a.png", {220, 40, 40}}, {"b.png", {}}, {"c.png", {40, 60, 220}}})}});
+    open(Record{{"folder",
+                 folder_of({{"a.png", {220, 40, 40}}, {"b.png", {}}, {"c.png", {40, 60, 220}}})}});
     EXPECT_EQ(shown_in_turn(4), (std::vector<std::string>{"a.png", "c.png", "a.png", "c.png"}));
     EXPECT_EQ(display->pictures().size(), 2u);
 }
@@ -309,7 +332,8 @@ TEST(CdOneHead, TheFramedWindow) {
     ASSERT_TRUE(one.start_nested(1, "1280x800"));
     {
         ui::RootWindow root;
-        const auto monitors = platform::system_platform().monitors->monitor_list(native_window("."));
+        const auto monitors =
+            platform::system_platform().monitors->monitor_list(native_window("."));
         ASSERT_EQ(monitors.size(), 1u);
         EXPECT_TRUE(monitors[0].primary);
         for (const char* where : {"auto", "right", "left", "window"})

@@ -28,19 +28,25 @@ Arg font(int size, bool bold) {
     return Arg(spec);
 }
 
-Arg pair(int a, int b) { return Arg(std::vector<std::string>{std::to_string(a), std::to_string(b)}); }
+Arg pair(int a, int b) {
+    return Arg(std::vector<std::string>{std::to_string(a), std::to_string(b)});
+}
 
-ui::TkWidget* label(ui::Widget* parent, const char* bg, const char* fg, Arg f, const std::string& text,
-                    const char* anchor) {
-    return parent->make<ui::TkWidget>("label", Words{"-bg", bg, "-fg", fg, "-font", f, "-text", text, "-anchor",
-                                                      anchor, "-bd", 0, "-highlightthickness", 0});
+ui::TkWidget* label(ui::Widget* parent, const char* bg, const char* fg, Arg f,
+                    const std::string& text, const char* anchor) {
+    return parent->make<ui::TkWidget>(
+        "label", Words{"-bg", bg, "-fg", fg, "-font", f, "-text", text, "-anchor", anchor, "-bd", 0,
+                       "-highlightthickness", 0});
 }
 
 ui::TkWidget* frame(ui::Widget* parent, const char* bg) {
-    return parent->make<ui::TkWidget>("frame", Words{"-bg", bg, "-bd", 0, "-highlightthickness", 0});
+    return parent->make<ui::TkWidget>("frame",
+                                      Words{"-bg", bg, "-bd", 0, "-highlightthickness", 0});
 }
 
-void set_text(ui::TkWidget* w, const std::string& text) { tk({w->path(), "configure", "-text", text}); }
+void set_text(ui::TkWidget* w, const std::string& text) {
+    tk({w->path(), "configure", "-text", text});
+}
 
 void place_at(ui::TkWidget* w, int x, int y, int width, int height) {
     tk({"place", w->path(), "-x", x, "-y", y, "-width", width, "-height", height});
@@ -65,7 +71,8 @@ CustomerDisplay::CustomerDisplay(ui::Widget& owner, Record cfg, std::optional<Di
     tk({path_, "configure", "-background", BG});
     win_->title("Varokan — müştəri ekranı");
     if (target) win_->overrideredirect(true);
-    tk({"wm", "geometry", path_, target ? display_geometry(*target) : std::string(FRAMED_GEOMETRY)});
+    tk({"wm", "geometry", path_,
+        target ? display_geometry(*target) : std::string(FRAMED_GEOMETRY)});
     win_->protocol_close([this] {
         // The object ends through its owner, once this callback of its window has returned.
         std::weak_ptr<bool> life = life_;
@@ -135,8 +142,10 @@ void CustomerDisplay::build_widgets(int w, int h) {
     fz_ = f.fz;
     ad_ = label(win_, BG, WHITE, font(f.fz, false), "", "center");
     side_ = frame(win_, PANEL);
-    shop_label_ = label(side_, PANEL, WHITE, font(f.shop, true), shop_.empty() ? "Varokan" : shop_, "w");
-    tk({"pack", shop_label_->path(), "-side", "top", "-fill", "x", "-padx", 24, "-pady", pair(22, 6)});
+    shop_label_ =
+        label(side_, PANEL, WHITE, font(f.shop, true), shop_.empty() ? "Varokan" : shop_, "w");
+    tk({"pack", shop_label_->path(), "-side", "top", "-fill", "x", "-padx", 24, "-pady",
+        pair(22, 6)});
     ui::TkWidget* rule = frame(side_, RULE);
     tk({rule->path(), "configure", "-height", 3});
     tk({"pack", rule->path(), "-side", "top", "-fill", "x", "-padx", 24});
@@ -145,7 +154,8 @@ void CustomerDisplay::build_widgets(int w, int h) {
     // The totals are packed before the list, so that lines that do not fit are cut from
     // the list and never push the amount to pay off the screen.
     tk({"pack", totals->path(), "-side", "bottom", "-fill", "x"});
-    tk({"pack", list_->path(), "-side", "top", "-fill", "both", "-expand", 1, "-padx", 24, "-pady", 10});
+    tk({"pack", list_->path(), "-side", "top", "-fill", "both", "-expand", 1, "-padx", 24, "-pady",
+        10});
     disc_ = label(totals, TOTALS, DISCOUNT, font(f.fz, true), "", "w");
     tk({"pack", disc_->path(), "-fill", "x", "-padx", 24, "-pady", pair(14, 0)});
     ui::TkWidget* caption = label(totals, TOTALS, CAPTION, font(f.fz, true), "CƏMİ", "w");
@@ -166,7 +176,8 @@ int CustomerDisplay::line_height(int size, bool bold) const {
 
 int CustomerDisplay::fitting_rows(int h, const cdisp::DisplayFonts& f) const {
     const int head = 22 + line_height(f.shop, true) + 6 + 3 + 10 + 10;
-    const int totals = 14 + line_height(f.fz, true) + 6 + line_height(f.fz, true) + line_height(f.total, true) + 18;
+    const int totals = 14 + line_height(f.fz, true) + 6 + line_height(f.fz, true) +
+                       line_height(f.total, true) + 18;
     const int overflow = line_height(f.fz - 2, false);
     const int row = 1 + 4 + line_height(f.fz, true) + line_height(f.fz - 3, false) + 4 + 1;
     return std::max(1, (h - head - totals - overflow) / std::max(1, row));
@@ -187,8 +198,8 @@ void CustomerDisplay::draw(bool force) {
     // A cart started during the thanks ends them: a line taken out again later must not
     // leave the old cart standing until the thanks would have ended.
     if (!empty && thanks_up()) end_thanks();
-    std::string sig = state_.dump() + "|" + std::to_string(i_) + "|" + std::to_string(width_) + "x" +
-                      std::to_string(height_);
+    std::string sig = state_.dump() + "|" + std::to_string(i_) + "|" + std::to_string(width_) +
+                      "x" + std::to_string(height_);
     if (!force && sig == sig_) return;
     sig_ = std::move(sig);
     if (empty)
@@ -238,11 +249,14 @@ void CustomerDisplay::draw_cart(int w, int h) {
         tk({"pack", row->path(), "-fill", "x", "-pady", 1});
         tk({"grid", "columnconfigure", row->path(), 0, "-weight", 1});
         ui::TkWidget* name = label(row, bg, WHITE, font(fz_, true), line.name, "w");
-        tk({"grid", name->path(), "-row", 0, "-column", 0, "-sticky", "w", "-padx", pair(8, 4), "-pady", pair(4, 0)});
+        tk({"grid", name->path(), "-row", 0, "-column", 0, "-sticky", "w", "-padx", pair(8, 4),
+            "-pady", pair(4, 0)});
         ui::TkWidget* amount = label(row, bg, WHITE, font(fz_, true), line.amount, "e");
-        tk({"grid", amount->path(), "-row", 0, "-column", 1, "-sticky", "e", "-padx", 8, "-pady", pair(4, 0)});
+        tk({"grid", amount->path(), "-row", 0, "-column", 1, "-sticky", "e", "-padx", 8, "-pady",
+            pair(4, 0)});
         ui::TkWidget* detail = label(row, bg, DETAIL, font(fz_ - 3, false), line.detail, "w");
-        tk({"grid", detail->path(), "-row", 1, "-column", 0, "-sticky", "w", "-padx", pair(8, 4), "-pady", pair(0, 4)});
+        tk({"grid", detail->path(), "-row", 1, "-column", 0, "-sticky", "w", "-padx", pair(8, 4),
+            "-pady", pair(0, 4)});
     }
     set_text(disc_, view.discount);
     set_text(total_, view.total);
@@ -252,7 +266,8 @@ void CustomerDisplay::draw_cart(int w, int h) {
 
 void CustomerDisplay::thanks(const Record& sale) {
     if (!alive() || !built_) return;
-    thanks_until_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timing_.thanks_hold_ms);
+    thanks_until_ =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(timing_.thanks_hold_ms);
     sig_.clear();
     unplace(side_);
     unplace(ad_);

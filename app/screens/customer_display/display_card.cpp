@@ -27,7 +27,8 @@ namespace {
 
 std::string last_component(const std::string& folder) {
     std::filesystem::path p(folder);
-    while (!p.empty() && p.filename().empty() && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
+    while (!p.empty() && p.filename().empty() && p.has_parent_path() && p.parent_path() != p)
+        p = p.parent_path();
     return p.filename().string();
 }
 
@@ -38,16 +39,17 @@ std::string folder_caption(const std::string& folder) {
 
 }  // namespace
 
-CustomerDisplayCard::CustomerDisplayCard(AppContext& ctx, SettingsPageKit& kit, ui::Widget* body, int row,
-                                         int col)
+CustomerDisplayCard::CustomerDisplayCard(AppContext& ctx, SettingsPageKit& kit, ui::Widget* body,
+                                         int row, int col)
     : ctx_(ctx) {
     const Record cfg = cdisp::read_settings(data_dir());
     folder_ = cdisp::advert_folder(cfg);
     Look& look = ctx_.look();
-    SettingsCard* card = kit._s_card(body, row, col, "🖥  Müştəri ekranı",
-                                     "İkinci monitorda alıcı səbəti, cəmi və mağazanın reklam şəkillərini görür. "
-                                     "Ayarlar yalnız bu kompüterə aiddir.",
-                                     2);
+    SettingsCard* card =
+        kit._s_card(body, row, col, "🖥  Müştəri ekranı",
+                    "İkinci monitorda alıcı səbəti, cəmi və mağazanın reklam şəkillərini görür. "
+                    "Ayarlar yalnız bu kompüterə aiddir.",
+                    2);
 
     SettingsRow* r = kit._s_row(card, "Müştəri ekranı açılsın", "proqram açılanda özü açılır");
     on_var_ = std::make_unique<ui::Variable>(cdisp::display_on(cfg) ? "1" : "0");
@@ -60,29 +62,34 @@ CustomerDisplayCard::CustomerDisplayCard(AppContext& ctx, SettingsPageKit& kit, 
     where_menu->set(cdisp::placement_label(cfg.value("where", Record())));
     where_menu->pack(Record{{"side", "right"}});
 
-    r = kit._s_row(card, "Reklam şəkilləri", "qovluqdakı JPG / PNG növbə ilə göstərilir (məs. aksiyalar)");
-    ui::Button* folder_button = _btn2(look, r, "📁  Seç", [this] { pick(); }, 34, 90);
+    r = kit._s_row(card, "Reklam şəkilləri",
+                   "qovluqdakı JPG / PNG növbə ilə göstərilir (məs. aksiyalar)");
+    ui::Button* folder_button = _btn2(
+        look, r, "📁  Seç", [this] { pick(); }, 34, 90);
     folder_button->pack(Record{{"side", "right"}});
-    folder_label = r->make<ui::Label>(Record{{"text", folder_caption(folder_)},
-                                             {"text_color", look._muted()},
-                                             {"font", font_spec(12)}});
+    folder_label = r->make<ui::Label>(Record{
+        {"text", folder_caption(folder_)}, {"text_color", look._muted()}, {"font", font_spec(12)}});
     folder_label->pack(Record{{"side", "right"}, {"padx", 8}});
 
     r = kit._s_row(card, "Şəkil neçə saniyə qalsın");
     const Record secs = cfg.value("secs", Record(6));
-    secs_entry = kit._s_entry(r, 60, secs.is_string() ? secs : Record(secs.is_number() ? secs.dump() : ""), "", "",
-                              "center");
+    secs_entry =
+        kit._s_entry(r, 60, secs.is_string() ? secs : Record(secs.is_number() ? secs.dump() : ""),
+                     "", "", "center");
 
     r = kit._s_row(card, "Salam yazısı", "səbət boş olanda");
     const Record welcome = cfg.value("welcome", Record(""));
     welcome_entry = kit._s_entry(r, 220, welcome.is_string() ? welcome : Record(""));
 
     r = kit._s_row(card, "Yoxla", "ekran açılır — kassada mal vurun, səbət görünəcək");
-    save_button = _btn2(look, r, "Yadda saxla", [this] { save(false); }, 34, 120, COLOR_EMERALD);
+    save_button = _btn2(
+        look, r, "Yadda saxla", [this] { save(false); }, 34, 120, COLOR_EMERALD);
     save_button->pack(Record{{"side", "right"}});
-    test_button = _btn2(look, r, "Aç / yoxla", [this] { save(true); }, 34, 110);
+    test_button = _btn2(
+        look, r, "Aç / yoxla", [this] { save(true); }, 34, 110);
     test_button->pack(Record{{"side", "right"}, {"padx", 8}});
-    close_button = _btn2(look, r, "Bağla", [this] { ctx_.till()._cd_close(); }, 34, 80);
+    close_button = _btn2(
+        look, r, "Bağla", [this] { ctx_.till()._cd_close(); }, 34, 80);
     close_button->pack(Record{{"side", "right"}});
 
     choose_folder = [this] {
@@ -97,13 +104,14 @@ void CustomerDisplayCard::pick() {
     const std::string chosen = choose_folder ? choose_folder() : "";
     if (chosen.empty()) return;
     folder_ = chosen;
-    folder_label->configure(Record{{"text", folder_caption(chosen) + " (" +
-                                               std::to_string(cdisp::count_pictures(chosen)) + " şəkil)"}});
+    folder_label->configure(
+        Record{{"text", folder_caption(chosen) + " (" +
+                            std::to_string(cdisp::count_pictures(chosen)) + " şəkil)"}});
 }
 
 void CustomerDisplayCard::save(bool test) {
-    const Record rec = cdisp::card_settings(on_var_->on(), where_menu->get(), folder_, secs_entry->get(),
-                                            welcome_entry->get());
+    const Record rec = cdisp::card_settings(on_var_->on(), where_menu->get(), folder_,
+                                            secs_entry->get(), welcome_entry->get());
     try {
         cdisp::write_settings(data_dir(), rec);
     } catch (const std::exception& e) {

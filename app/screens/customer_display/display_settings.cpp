@@ -35,7 +35,8 @@ std::optional<long long> whole_number(const std::string& typed) {
     const auto [ptr, ec] = std::from_chars(t.data(), end, v);
     if (ptr != end) return std::nullopt;
     if (ec == std::errc::result_out_of_range)
-        return t[0] == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        return t[0] == '-' ? std::numeric_limits<long long>::min()
+                           : std::numeric_limits<long long>::max();
     if (ec != std::errc()) return std::nullopt;
     return v;
 }
@@ -43,7 +44,11 @@ std::optional<long long> whole_number(const std::string& typed) {
 }  // namespace
 
 Record default_settings() {
-    return Record{{"on", false}, {"where", "auto"}, {"folder", ""}, {"secs", 6}, {"welcome", DEFAULT_WELCOME}};
+    return Record{{"on", false},
+                  {"where", "auto"},
+                  {"folder", ""},
+                  {"secs", 6},
+                  {"welcome", DEFAULT_WELCOME}};
 }
 
 Record read_settings(const std::string& dir) {
@@ -113,8 +118,10 @@ std::string advert_folder(const Record& settings) {
 }
 
 const std::vector<Placement>& placements() {
-    static const std::vector<Placement> list = {
-        {"Avtomatik", "auto"}, {"Sağdakı monitor", "right"}, {"Soldakı monitor", "left"}, {"Pəncərə", "window"}};
+    static const std::vector<Placement> list = {{"Avtomatik", "auto"},
+                                                {"Sağdakı monitor", "right"},
+                                                {"Soldakı monitor", "left"},
+                                                {"Pəncərə", "window"}};
     return list;
 }
 
@@ -134,8 +141,13 @@ Record card_settings(bool on, const std::string& label, const std::string& folde
                      const std::string& secs_typed, const std::string& welcome_typed) {
     const std::optional<long long> typed = whole_number(secs_typed.empty() ? "6" : secs_typed);
     const long long secs = std::clamp<long long>(typed.value_or(6), 3, 120);
-    const std::string welcome = cut_chars(trim(welcome_typed.empty() ? DEFAULT_WELCOME : welcome_typed), 60);
-    return Record{{"on", on}, {"where", placement_where(label)}, {"folder", folder}, {"secs", secs}, {"welcome", welcome}};
+    const std::string welcome =
+        cut_chars(trim(welcome_typed.empty() ? DEFAULT_WELCOME : welcome_typed), 60);
+    return Record{{"on", on},
+                  {"where", placement_where(label)},
+                  {"folder", folder},
+                  {"secs", secs},
+                  {"welcome", welcome}};
 }
 
 }  // namespace varokan::app::cdisp

@@ -19,13 +19,14 @@ std::optional<DisplayRect> display_target(const std::string& where,
         const platform::MonitorArea& m = candidates.front();
         return DisplayRect{m.x, m.y, m.width, m.height};
     }
-    if (side && monitors.empty()) return DisplayRect{where == "right" ? screen_width : -1280, 0, 1280, 800};
+    if (side && monitors.empty())
+        return DisplayRect{where == "right" ? screen_width : -1280, 0, 1280, 800};
     return std::nullopt;
 }
 
 std::string display_geometry(const DisplayRect& r) {
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" +
-           std::to_string(r.y);
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
+           "+" + std::to_string(r.y);
 }
 
 }  // namespace varokan::app::cdisp

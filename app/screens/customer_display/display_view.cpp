@@ -44,7 +44,8 @@ int panel_width(int width, bool with_pictures) {
 
 CartView cart_view(const Record& state, int rows) {
     CartView view;
-    const Record lines = state.is_object() ? state.value("lines", Record::array()) : Record::array();
+    const Record lines =
+        state.is_object() ? state.value("lines", Record::array()) : Record::array();
     const int count = lines.is_array() ? static_cast<int>(lines.size()) : 0;
     const int first = std::max(0, count - std::max(rows, 0));
     view.left_out = first;
@@ -77,10 +78,12 @@ Fit fit_in_box(int pic_w, int pic_h, int box_w, int box_h) {
     Fit f;
     if (static_cast<long long>(pic_w) * box_h > static_cast<long long>(box_w) * pic_h) {
         f.width = box_w;
-        f.height = std::max(1, static_cast<int>(std::lround(static_cast<double>(pic_h) * box_w / pic_w)));
+        f.height =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(pic_h) * box_w / pic_w)));
     } else {
         f.height = box_h;
-        f.width = std::max(1, static_cast<int>(std::lround(static_cast<double>(pic_w) * box_h / pic_h)));
+        f.width =
+            std::max(1, static_cast<int>(std::lround(static_cast<double>(pic_w) * box_h / pic_h)));
     }
     f.x = (box_w - f.width) / 2;
     f.y = (box_h - f.height) / 2;

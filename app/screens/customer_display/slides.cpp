@@ -65,11 +65,13 @@ Gd opaque_picture(const ui::Pixels& px) {
 
 bool is_picture_name(const std::string& name) {
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    });
     for (const char* end : {".jpg", ".jpeg", ".png", ".webp", ".bmp"}) {
         const std::string e(end);
-        if (lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0) return true;
+        if (lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0)
+            return true;
     }
     return false;
 }
@@ -95,7 +97,8 @@ ui::Pixels fit_slide(const std::string& path, int box_w, int box_h) {
     Gd source = opaque_picture(decoded);
     const Fit fit = fit_in_box(decoded.width, decoded.height, box_w, box_h);
     gdImageSetInterpolationMethod(source.get(), GD_LANCZOS3);
-    Gd scaled(gdImageScale(source.get(), static_cast<unsigned>(fit.width), static_cast<unsigned>(fit.height)));
+    Gd scaled(gdImageScale(source.get(), static_cast<unsigned>(fit.width),
+                           static_cast<unsigned>(fit.height)));
     if (!scaled) throw std::runtime_error("şəkil kiçildilmədi");
     source.reset();
     ui::Pixels out(box_w, box_h);

@@ -1,11 +1,12 @@
 // The customer display as the sale screen sees it: its settings, opening it on the monitor
 // its settings choose, closing it, handing it the cart after every redraw of the cart and
 // the thanks after a sale. The window itself is app/screens/customer_display/.
+#include "app/screens/customer_display/customer_display.h"
+
 #include <exception>
 
 #include "app/app_context.h"
 #include "app/desktop/native_window.h"
-#include "app/screens/customer_display/customer_display.h"
 #include "app/screens/customer_display/display_settings.h"
 #include "app/screens/pos/cart_lines.h"
 #include "app/screens/pos/sale_till.h"
@@ -30,7 +31,8 @@ std::optional<cdisp::DisplayRect> cd_target(AppContext& ctx, ui::Window& main, c
     const std::string w = where.is_string() ? where.get<std::string>() : "auto";
     if (w == "window") return std::nullopt;
     std::vector<platform::MonitorArea> monitors;
-    if (platform::Monitors* m = ctx.os().monitors) monitors = m->monitor_list(native_window(main.path()));
+    if (platform::Monitors* m = ctx.os().monitors)
+        monitors = m->monitor_list(native_window(main.path()));
     int screen_width = 0;
     try {
         screen_width = std::stoi(ui::Tk::get().call({"winfo", "screenwidth", main.path()}));
@@ -84,15 +86,17 @@ Record cd_state(const SaleCart& cart, double bonus) {
         const double price = line.product.price;
         const double qty = line.quantity;
         const Record& rec = line.product.record;
-        shown.push_back(Record{{"id", line.product.id ? Record(*line.product.id) : Record()},
-                               {"name", line.product.name},
-                               {"unit", rec.is_object() ? text_of(rec.value("unit", Record(""))) : ""},
-                               {"qty", qty},
-                               {"price", price},
-                               {"sum", money(money(price * qty) - line_discount(line))}});
+        shown.push_back(
+            Record{{"id", line.product.id ? Record(*line.product.id) : Record()},
+                   {"name", line.product.name},
+                   {"unit", rec.is_object() ? text_of(rec.value("unit", Record(""))) : ""},
+                   {"qty", qty},
+                   {"price", price},
+                   {"sum", money(money(price * qty) - line_discount(line))}});
     }
-    return Record{{"lines", shown},        {"subtotal", t.subtotal}, {"discount", t.discount},
-                  {"bonus", t.bonus_used}, {"total", t.total},       {"rule", rule_text(to_record(cart.discount))}};
+    return Record{{"lines", shown},         {"subtotal", t.subtotal},
+                  {"discount", t.discount}, {"bonus", t.bonus_used},
+                  {"total", t.total},       {"rule", rule_text(to_record(cart.discount))}};
 }
 
 }  // namespace

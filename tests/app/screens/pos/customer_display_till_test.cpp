@@ -38,11 +38,11 @@ class CdTill : public PosTest {
         open_shift();
         open_pos();
         till()._cd_timing = CustomerDisplayTiming{.first_layout_ms = 10,
-                                                    .first_slide_ms = 50,
-                                                    .thanks_hold_ms = 300,
-                                                    .thanks_back_ms = 350,
-                                                    .ms_per_second = 50,
-                                                    .decode_poll_ms = 5};
+                                                  .first_slide_ms = 50,
+                                                  .thanks_hold_ms = 300,
+                                                  .thanks_back_ms = 350,
+                                                  .ms_per_second = 50,
+                                                  .decode_poll_ms = 5};
     }
     // An open display is left to end with the window.
     void TearDown() override {
@@ -50,7 +50,9 @@ class CdTill : public PosTest {
         pos_test_till = nullptr;
     }
     ScriptedPayTill& pay() { return dynamic_cast<ScriptedPayTill&>(till()); }
-    void settings(const Record& cfg) { std::ofstream(dir.path() / cdisp::SETTINGS_FILE) << cfg.dump(); }
+    void settings(const Record& cfg) {
+        std::ofstream(dir.path() / cdisp::SETTINGS_FILE) << cfg.dump();
+    }
     Record stored() {
         std::ifstream in(dir.path() / cdisp::SETTINGS_FILE);
         std::stringstream s;
@@ -90,7 +92,8 @@ TEST_F(CdTill, OpensWhereItsSettingsSay) {
     };
     const std::vector<Case> cases = {
         {"off, not a test", Record{{"on", false}}, false, "", false, 0},
-        {"off, a test", Record{{"on", false}, {"where", "right"}}, true, "1280x800+1366+0", true, 1},
+        {"off, a test", Record{{"on", false}, {"where", "right"}}, true, "1280x800+1366+0", true,
+         1},
         {"on, right", Record{{"on", true}, {"where", "right"}}, false, "1280x800+1366+0", true, 1},
         {"on, auto", Record{{"on", true}}, false, "1280x800+1366+0", true, 1},
         {"on, a window: no monitor is asked for", Record{{"on", true}, {"where", "window"}}, false,
@@ -111,8 +114,10 @@ TEST_F(CdTill, OpensWhereItsSettingsSay) {
         ASSERT_TRUE(till()._cd_alive());
         const std::string path = shown()->window()->path();
         EXPECT_EQ(tk({"wm", "overrideredirect", path}), c.borderless ? "1" : "0");
-        if (!c.borderless) EXPECT_EQ(tk({"wm", "geometry", path}), c.geometry);
-        else EXPECT_NE(tk({"wm", "geometry", path}).find("+1366+0"), std::string::npos);
+        if (!c.borderless)
+            EXPECT_EQ(tk({"wm", "geometry", path}), c.geometry);
+        else
+            EXPECT_NE(tk({"wm", "geometry", path}).find("+1366+0"), std::string::npos);
     }
 }
 
@@ -156,7 +161,8 @@ TEST_F(CdTill, TheCartFollowsAndASaleIsThanked) {
     ASSERT_TRUE(till()._add_to_cart(tea));
     loop::settle();
     ASSERT_EQ(shown()->lines_frame()->children().size(), 2u);
-    EXPECT_EQ(text(shown()->lines_frame()->children()[1]->children()[0].get()), "Çay Azərçay 100 q");
+    EXPECT_EQ(text(shown()->lines_frame()->children()[1]->children()[0].get()),
+              "Çay Azərçay 100 q");
     EXPECT_EQ(text(shown()->total_label()), "6.25 ₼");
     EXPECT_EQ(text(shown()->cart_panel()->children()[0].get()), "Bərəkət Market");
 
@@ -225,7 +231,10 @@ TEST_F(CdCard, AFreshComputerShowsTheDefaults) {
 }
 
 TEST_F(CdCard, StoredValuesAreShown) {
-    settings(Record{{"on", true}, {"where", "right"}, {"folder", "/srv/şəkillər/Reklam/"}, {"secs", 10},
+    settings(Record{{"on", true},
+                    {"where", "right"},
+                    {"folder", "/srv/şəkillər/Reklam/"},
+                    {"secs", 10},
                     {"welcome", "Salam!"}});
     CustomerDisplayCard& c = card();
     EXPECT_EQ(c.where_menu->get(), "Sağdakı monitor");
@@ -243,7 +252,10 @@ TEST_F(CdCard, SavingWritesTheFiveKeysAndOpensOrClosesTheDisplay) {
     type(c.welcome_entry, "  Xoş gəldiniz  ");
     varokan::testing::choose_in_menu(c.where_menu, "Pəncərə");
     c.save(true);  // off, tried
-    EXPECT_EQ(stored(), (Record{{"on", false}, {"where", "window"}, {"folder", ""}, {"secs", 120},
+    EXPECT_EQ(stored(), (Record{{"on", false},
+                                {"where", "window"},
+                                {"folder", ""},
+                                {"secs", 120},
                                 {"welcome", "Xoş gəldiniz"}}));
     EXPECT_TRUE(till()._cd_alive()) << "tried although off";
     EXPECT_EQ(c.secs_entry->get(), "500") << "the card keeps what was typed";

@@ -44,7 +44,8 @@ class LookDisplayCard : public testing::ShellFixture<MainWindow>,
 };
 
 TEST_P(LookDisplayCard, TheRetailEditionsHaveTheCard) {
-    std::ofstream(dir.path() / "musteri_ekrani.json") << R"({"on": true, "where": "left", "secs": 15})";
+    std::ofstream(dir.path() / "musteri_ekrani.json")
+        << R"({"on": true, "where": "left", "secs": 15})";
     LookPage* p = open_look();
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->display_card(), nullptr);
