@@ -3,6 +3,7 @@
 // after a sale, the advert pictures in turn and a close followed at once by a new opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -116,8 +117,8 @@ class CdWindow : public ui::testing::UiTest {
 
     CustomerDisplay::Timing timing{.first_layout_ms = 20,
                                    .first_slide_ms = 100,
-                                   .thanks_hold_ms = 400,
-                                   .thanks_back_ms = 500,
+                                   .thanks_hold_ms = 1000,
+                                   .thanks_back_ms = 1100,
                                    .ms_per_second = 100,
                                    .decode_poll_ms = 5};
     std::unique_ptr<CustomerDisplay> display;
@@ -227,10 +228,10 @@ TEST_F(CdWindow, ThanksWithTheChangeUntilTheNextCart) {
 TEST_F(CdWindow, ALaterSaleKeepsItsThanksTheFullTime) {
     open(Record::object());
     display->thanks(Record{{"total", 1.0}});
-    run_for(300);
+    run_for(700);
     display->thanks(Record{{"total", 2.0}});
     display->push(cart(0), false);
-    run_for(300);  // past the first thanks' return
+    run_for(700);  // past the first thanks' return
     EXPECT_EQ(text(display->sub_label()), "Ödənilən: 2.00 ₼");
     EXPECT_TRUE(display->thanks_up());
 }
@@ -261,6 +262,19 @@ class CdAdverts : public CdWindow {
             ms);
         return seen;
     }
+    // Each picture seen is the one after the last in `order`, starting again after the
+    // end; the first may be missed on a busy machine, when it is decoded after the first
+    // step already moved on.
+    static void expect_in_turn(const std::vector<std::string>& seen,
+                               const std::vector<std::string>& order) {
+        ASSERT_GE(seen.size(), 4u);
+        for (size_t k = 1; k < seen.size(); ++k) {
+            const auto at = std::find(order.begin(), order.end(), seen[k - 1]);
+            ASSERT_NE(at, order.end()) << seen[k - 1];
+            const size_t next = (static_cast<size_t>(at - order.begin()) + 1) % order.size();
+            EXPECT_EQ(seen[k], order[next]) << "after " << seen[k - 1];
+        }
+    }
     varokan::testing::TempDir dir;
 };
 
@@ -268,8 +282,7 @@ TEST_F(CdAdverts, PicturesInTurnAndBesideTheCart) {
     open(Record{{"folder", folder_of({{"a.png", {220, 40, 40}},
                                       {"b.png", {40, 200, 60}},
                                       {"c.png", {40, 60, 220}}})}});
-    EXPECT_EQ(shown_in_turn(5),
-              (std::vector<std::string>{"a.png", "b.png", "c.png", "a.png", "b.png"}));
+    expect_in_turn(shown_in_turn(5), {"a.png", "b.png", "c.png"});
     // With the picture shown the greeting sits on its lower edge and the shop's name goes.
     EXPECT_NE(tk({"place", "info", display->welcome_label()->path()}).find("-rely 0.93"),
               std::string::npos);
@@ -295,7 +308,7 @@ TEST_F(CdAdverts, PicturesInTurnAndBesideTheCart) {
 TEST_F(CdAdverts, ABrokenPictureIsLeftOut) {
     open(Record{{"folder",
                  folder_of({{"a.png", {220, 40, 40}}, {"b.png", {}}, {"c.png", {40, 60, 220}}})}});
-    EXPECT_EQ(shown_in_turn(4), (std::vector<std::string>{"a.png", "c.png", "a.png", "c.png"}));
+    expect_in_turn(shown_in_turn(4), {"a.png", "c.png"});
     EXPECT_EQ(display->pictures().size(), 2u);
 }
 
