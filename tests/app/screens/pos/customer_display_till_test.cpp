@@ -39,8 +39,8 @@ class CdTill : public PosTest {
         open_pos();
         till()._cd_timing = CustomerDisplayTiming{.first_layout_ms = 10,
                                                   .first_slide_ms = 50,
-                                                  .thanks_hold_ms = 300,
-                                                  .thanks_back_ms = 350,
+                                                  .thanks_hold_ms = 1500,
+                                                  .thanks_back_ms = 1600,
                                                   .ms_per_second = 50,
                                                   .decode_poll_ms = 5};
     }
