@@ -64,6 +64,14 @@ class TillPort {
     // Drops every held sale and the live sale's customer and bonus (the user logs out); the
     // window empties its own cart. The next sale screen starts with one empty sale.
     virtual void drop_held_sales() {}
+
+    // The customer display of this computer (its settings card opens, tries and closes
+    // it): whether its window is open; opening it when its setting is on or for a `test`
+    // (an open one is closed first, so the settings saved last take effect); closing it.
+    // Nothing without a sale screen.
+    virtual bool _cd_alive() { return false; }
+    virtual void _cd_open(bool test = false) { (void)test; }
+    virtual void _cd_close() {}
 };
 
 // No sale screen yet: never live, no messages; the state starts at its defaults.

@@ -13,29 +13,16 @@
 
 #include "app/screens/product_card/picture_thumb.h"
 #include "bench_run.h"
-#include "tests/app/screens/product_card/test_pictures.h"
+#include "photo_12mp.h"
 
 namespace varokan {
 namespace {
 
-using testing::draw_picture;
-
 std::string g_photo;  // the photo's file
 
-// Smooth shading with fine detail, so the decoder and the encoder have real work.
-int photo_colour(int x, int y) {
-    const int r = (x * 255 / 4000 + ((x * 7 + y * 13) % 17)) & 0xff;
-    const int g = (y * 255 / 3000 + ((x * 3 + y * 5) % 23)) & 0xff;
-    const int b = static_cast<int>(128 + 100 * std::sin(x / 90.0) * std::cos(y / 70.0)) & 0xff;
-    return gdTrueColor(r, g, b);
-}
-
 void write_photo() {
-    const auto im = draw_picture(4000, 3000, photo_colour);
-    const std::string jpeg =
-        testing::with_orientation(testing::encode_picture(im.get(), testing::PictureKind::Jpeg), 6);
     g_photo = (std::filesystem::temp_directory_path() / "picture_thumb_bench.jpg").string();
-    std::ofstream(g_photo, std::ios::binary) << jpeg;
+    std::ofstream(g_photo, std::ios::binary) << bench::photo_12mp_jpeg(6);
 }
 
 void BM_MakeThumb(benchmark::State& state) {
@@ -44,13 +31,7 @@ void BM_MakeThumb(benchmark::State& state) {
 
 // The floor: the file read and decoded by libgd, nothing else.
 void BM_DecodeOnly(benchmark::State& state) {
-    for (auto _ : state) {
-        std::ifstream in(g_photo, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        gdImagePtr im = gdImageCreateFromJpegPtr(static_cast<int>(bytes.size()), bytes.data());
-        benchmark::DoNotOptimize(im);
-        gdImageDestroy(im);
-    }
+    for (auto _ : state) bench::decode_jpeg_file(g_photo);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace varokan::platform {
 
@@ -19,6 +20,10 @@ class VirtualDisplay {
     // accepts clients) and points DISPLAY at it. `screen` is "WxHxDEPTH". False when the
     // server could not be started. The server also ends when this process dies.
     bool start(const std::string& screen = "1600x1000x24");
+    // Starts Xephyr inside the display DISPLAY names now, with `heads` screens of `size`
+    // ("WxH") side by side, joined by Xinerama into one desktop of several monitors, and
+    // points DISPLAY at it. False when Xephyr is not installed or could not start.
+    bool start_nested(int heads, const std::string& size);
     // Ends the server (nothing when none runs).
     void stop();
     bool running() const { return pid_ > 0; }
@@ -26,6 +31,9 @@ class VirtualDisplay {
     const std::string& display() const { return display_; }
 
   private:
+    // Runs the server `argv` (its display number reported on the descriptor given after
+    // "-displayfd", which is appended) and waits until it accepts clients.
+    bool launch(std::vector<std::string> argv);
     int pid_ = 0;
     std::string display_;
 };

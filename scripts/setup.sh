@@ -18,6 +18,9 @@ PACKAGES=(
   fonts-dejavu-core zbar-tools chromium
   # The scale dialog's connection check.
   iputils-ping
+  # The monitor list (RandR, Xinerama heads) and the nested two-head server of the customer
+  # display's window tests.
+  libxrandr-dev libxinerama-dev xserver-xephyr
 )
 
 missing=()

@@ -6,7 +6,11 @@
 // window thread only.
 #pragma once
 
+#include <vector>
+
 namespace varokan::platform {
+struct MonitorArea;
+struct NativeWindow;
 class Autostart;
 class Browser;
 class KeyboardLayout;
@@ -27,5 +31,7 @@ TitleBar& title_bar();
 WindowPaint& window_paint();
 Spooler& spooler();
 Sound& sound();
+// The desktop's monitors as `Monitors::monitor_list` gives them (monitor_list_x11.cpp).
+std::vector<MonitorArea> x11_monitor_list(const NativeWindow& window);
 
 }  // namespace varokan::platform::unix_os

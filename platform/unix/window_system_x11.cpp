@@ -1,5 +1,5 @@
-// The X11 side of the toolkit's windows: flushing drawn requests to the server and the
-// size of the screen, both on the toolkit's own connection to the display.
+// The X11 side of the toolkit's windows: flushing drawn requests to the server, the size
+// of the screen and the list of monitors, all on the toolkit's own connection to the display.
 #include <X11/Xlib.h>
 
 #include <stdexcept>
@@ -31,6 +31,9 @@ class X11Monitors : public Monitors {
         Display* dpy = display_of(window);
         const int screen = DefaultScreen(dpy);
         return {DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)};
+    }
+    std::vector<MonitorArea> monitor_list(const NativeWindow& window) override {
+        return x11_monitor_list(window);
     }
 };
 

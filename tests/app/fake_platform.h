@@ -42,7 +42,13 @@ class FakeWindowPaint final : public platform::WindowPaint {
 class FakeMonitors final : public platform::Monitors {
   public:
     platform::ScreenSize screen_size(const platform::NativeWindow&) override { return size; }
+    std::vector<platform::MonitorArea> monitor_list(const platform::NativeWindow&) override {
+        ++listed;
+        return heads;
+    }
     platform::ScreenSize size{1600, 1000};
+    std::vector<platform::MonitorArea> heads;  // the desktop's monitors; none: not listed
+    int listed = 0;                            // how often the monitors were asked for
 };
 
 class FakeBrowser final : public platform::Browser {

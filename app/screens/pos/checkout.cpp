@@ -124,7 +124,7 @@ void Checkout::_checkout_with(const std::optional<std::string>& method) {
         return;
     }
     _checkout_notices(sums, sale);
-    host_.after_sale();
+    host_.after_sale(sale);
     _after_sale_receipt(sale);
 }
 

@@ -51,8 +51,9 @@ class CheckoutHost {
     virtual void refresh_cart() = 0;
     // The payment dialog; none when it was cancelled.
     virtual std::optional<PaymentResult> pay(const PaymentRequest& request) = 0;
-    // What the till does once a sale is recorded and the live sale emptied.
-    virtual void after_sale() = 0;
+    // What the till does once `sale` is recorded: the live sale emptied, the customer
+    // thanked on the display.
+    virtual void after_sale(const Record& sale) = 0;
     // A message on the till's message line while the screen is live and no scan error shows.
     virtual void notice(const std::string& text, const std::string& color) = 0;
 };

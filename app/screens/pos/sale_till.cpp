@@ -6,6 +6,7 @@
 
 #include "app/fixed_tables/tables.h"
 #include "app/look/look.h"
+#include "app/screens/customer_display/customer_display.h"
 #include "app/screens/messaging/birthday_banner.h"
 #include "app/screens/placeholder/placeholder_screen.h"
 #include "app/screens/pos/till_part_hosts.h"
@@ -47,7 +48,7 @@ void SaleTill::_checkout(bool) {
     checkout_._checkout_with(std::nullopt);
 }
 
-void SaleTill::_after_sale() {
+void SaleTill::_after_sale(const Record& sale) {
     checkout_.empty_live_sale();
     _clear_scan_error();
     // The search is emptied and the text kept after the last pick forgotten: it belonged
@@ -60,6 +61,7 @@ void SaleTill::_after_sale() {
         pos_seller_var = NO_SELLER_CHOSEN;
         _pos_seller_sync();
     }
+    if (sale.is_object()) _cd_thanks(sale);
     _refresh_cart();
     _refresh_product_grid();
     _focus_search();

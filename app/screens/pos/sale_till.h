@@ -70,6 +70,7 @@
 #include "app/background/branch_lookup.h"
 #include "app/list_tables/table_kit.h"
 #include "app/screen.h"
+#include "app/screens/customer_display/display_timing.h"
 #include "app/screens/pos/cart_panel.h"
 #include "app/screens/pos/catalogue_index.h"
 #include "app/screens/pos/checkout.h"
@@ -98,6 +99,7 @@ class Toplevel;
 namespace varokan::app {
 
 class BackgroundJob;
+class CustomerDisplay;
 class CustomerPicker;
 class TillDebtPayment;
 class TillCashIn;
@@ -141,11 +143,18 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     void _pos_build_page();
     // Forgets a page whose build failed, and takes it out of the page cache.
     void _pos_drop_page();
-    // The customer display (its own module comes later): its settings, whether its window
-    // is open, and opening it.
+    // The customer display (app/screens/customer_display/): its settings of this
+    // computer, whether its window is open, opening it (when its setting is on, or for a
+    // test; an open one is closed first) and closing it, and the thank-you screen after a
+    // recorded sale. Each opening reads the settings and lists the monitors anew.
     Record _cd_cfg();
-    virtual bool _cd_alive();
-    void _cd_open(bool test = false);
+    bool _cd_alive() override;
+    void _cd_open(bool test = false) override;
+    void _cd_close() override;
+    void _cd_thanks(const Record& sale);
+    // The open display; null when none is.
+    CustomerDisplay* _cd_window() const { return _cd.get(); }
+    CustomerDisplayTiming _cd_timing;  // its delays (tests shorten them)
     bool _cd_tried = false;       // the customer display was tried since the program started
     std::string _pos_lay;         // the layout in force
     int64_t _pos_seen_pver = 0;   // product version last taken over
@@ -659,8 +668,9 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // ===== Checkout and payment (the part Checkout) =====
     void _checkout(bool nofiscal = false) override;
     // After a recorded sale: the live sale emptied and its tab dropped when others are
-    // open, the seller back to none, the cart, the tiles and the sub line redrawn.
-    void _after_sale();
+    // open, the seller back to none, the customer display's thanks for `sale`, the cart,
+    // the tiles and the sub line redrawn.
+    void _after_sale(const Record& sale = Record());
     bool _pos_credit() override { return checkout_._pos_credit(); }
     ui::Flow _pay_key_hit(const std::string& key) override;
 
@@ -713,6 +723,7 @@ class SaleTill : public TillPort, public TillKeys, public TileGridHost, public S
     // display's own module does the drawing.
     virtual void _cd_draw(const Record& state);
     std::string _cd_sig;  // the state the customer display shows now
+    std::unique_ptr<CustomerDisplay> _cd;
     // The till's customer picker while it is open; null otherwise.
     std::shared_ptr<CustomerPicker> _cust_picker;
     // ===== The debt payment at the till (debt_payment.h) =====

@@ -41,7 +41,7 @@ class TillCheckoutHost final : public CheckoutHost {
     std::optional<std::string> seller() const override { return till_.pos_seller_var; }
     void refresh_cart() override { till_._refresh_cart(); }
     std::optional<PaymentResult> pay(const PaymentRequest& request) override { return till_._pay_dialog(request); }
-    void after_sale() override { till_._after_sale(); }
+    void after_sale(const Record& sale) override { till_._after_sale(sale); }
     void notice(const std::string& text, const std::string& color) override {
         if (!till_._pos_alive() || till_.scan()._scan_error_on) return;
         till_._flash(text, color);

@@ -6,13 +6,16 @@
 
 #include "app/app_context.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/fixed_tables/tables.h"
 #include "app/kits/settings_kit.h"
 #include "app/look/look.h"
 #include "app/look/window_look.h"
+#include "app/screens/customer_display/display_card.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/screens/settings/look/look_host.h"
 #include "app/screens/settings/look/tile_rows.h"
 #include "app/till_port.h"
+#include "store/editions.h"
 #include "store/record.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -60,6 +63,8 @@ LookPage::LookPage(Env env)
       designs_(ctx(), host_),
       layouts_(ctx(), host_) {}
 
+LookPage::~LookPage() = default;
+
 void LookPage::build(ui::ScrollableFrame* page_body) {
     body = page_body;
     const bool market = is_market(ctx());
@@ -68,7 +73,10 @@ void LookPage::build(ui::ScrollableFrame* page_body) {
     if (market) layout_card(body);
     dashboard_card(body);
     cart_card(body);
-    // The customer display's card (its own save button) belongs to the customer display.
+    // The customer display's card (its own save button) belongs to the customer display;
+    // only the editions with the retail sale screen have one.
+    if (contains(MARKET_LIKE, ctx().mode()))
+        display_card_ = std::make_unique<CustomerDisplayCard>(ctx(), kit(), body, 3, 0);
 }
 
 bool LookPage::store(const std::string& key, const std::string& value) {

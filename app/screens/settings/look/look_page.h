@@ -29,12 +29,14 @@ class Switch;
 
 namespace varokan::app {
 
+class CustomerDisplayCard;
 class LookHost;
 class SettingsCard;
 
 class LookPage : public SettingsPage {
   public:
     explicit LookPage(Env env);
+    ~LookPage() override;
     void build(ui::ScrollableFrame* body) override;
 
     // The handlers of the page's controls, as the controls call them.
@@ -58,6 +60,8 @@ class LookPage : public SettingsPage {
     ui::Switch* dash_btn_switch = nullptr;
     LayoutChooser& layouts() { return layouts_; }
     DesignChooser& designs() { return designs_; }
+    // The customer display's card; null in the editions without the retail sale screen.
+    CustomerDisplayCard* display_card() const { return display_card_.get(); }
 
   private:
     void theme_card(ui::Widget* body, bool market);
@@ -78,6 +82,7 @@ class LookPage : public SettingsPage {
     DesignChooser designs_;
     LayoutChooser layouts_;
     std::unique_ptr<ui::Variable> fs_var_, img_var_, dash_auto_var_, dash_btn_var_;
+    std::unique_ptr<CustomerDisplayCard> display_card_;
 };
 
 // The name of a theme key of CART_THEMES, "Hazırkı" (the first) for a key it lacks; and
