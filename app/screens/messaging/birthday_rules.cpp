@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/fixed_tables/tables.h"
 #include "app/screens/receipt/whatsapp.h"
+#include "store/birthday_marks.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
 
@@ -28,15 +29,33 @@ std::string _birthday_template(AppContext& ctx, const std::string& kind) {
     return message_text(meta_text(ctx, k == "gift" ? "bday_text_gift" : "bday_text"), bday_default(k));
 }
 
+Records birthday_rows(AppContext& ctx, double days_ahead) {
+    StoreInterface* store = ctx.shop_store();
+    if (!store) return {};
+    const Record found = store->birthdays_between(days_ahead);
+    if (!found.is_array() || found.empty()) return {};
+    const Record greetings = birthday_marks::map_of(store->get_meta("bday_sent", ""));
+    const Record coupons = birthday_marks::map_of(store->get_meta("bday_coupons", ""));
+    Records rows;
+    for (Record row : found) {
+        const std::string cid = text_of(member(row, "id")), next = text_of(member(row, "next"));
+        const Record coupon = birthday_marks::newest_coupon(coupons, cid, birthday_marks::week_before(next));
+        row["sent_on"] = birthday_marks::greeting_for(greetings, cid, next);
+        row["coupon_code"] = coupon[0];
+        row["coupon"] = coupon[1];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 Records _bday_due(AppContext& ctx) {
     StoreInterface* store = ctx.shop_store();
     if (!store) return {};
     const std::string stored = trim(meta_text(ctx, "bday_advance"));
     const double ahead = stored.empty() ? 1.0 : number_of(Record(stored), 1.0);
-    const Record all = store->birthdays_between(std::isfinite(ahead) ? std::trunc(ahead) : 1.0);
     Records due;
-    for (const Record& c : all.is_array() ? all : Record::array())
-        if (text_of(store->bday_sent_on(member(c, "id"), member(c, "next"))).empty()) due.push_back(c);
+    for (Record& c : birthday_rows(ctx, std::isfinite(ahead) ? std::trunc(ahead) : 1.0))
+        if (text_of(member(c, "sent_on")).empty()) due.push_back(std::move(c));
     return due;
 }
 
