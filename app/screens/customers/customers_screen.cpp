@@ -12,7 +12,9 @@
 #include "app/look/look.h"
 #include "app/screens/customers/customer_rows.h"
 #include "app/screens/customers/customer_windows.h"
+#include "app/screens/messaging/birthdays_panel.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/receipt/whatsapp.h"
 #include "app/shell/screen_memory.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -114,12 +116,13 @@ void CustomersScreen::header(ui::Widget* outer) {
     auto* head = outer->make<ui::Frame>(TRANSPARENT);
     head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 8})}});
     AppContext& ctx = ctx_;
-    // From the right edge inwards. The birthday and win-back windows join here once they
-    // exist.
+    // From the right edge inwards. The win-back window joins here once it exists.
     const std::vector<std::pair<Record, std::function<void()>>> buttons{
         {Record{{"text", "＋  Yeni müştəri"}, {"width", 160}, {"fg_color", COLOR_EMERALD},
                 {"hover_color", COLOR_EMERALD_HOVER}},
          [&ctx] { _customer_form(ctx, nullptr); }},
+        {Record{{"text", "🎂  Ad günləri"}, {"width", 140}, {"fg_color", WA_GREEN}, {"hover_color", WA_GREEN_HOVER}},
+         [&ctx] { _birthdays_panel(ctx); }},
         {Record{{"text", "📥  Excel-dən"}, {"width", 130}, {"fg_color", COLOR_BLUE}},
          [&ctx] { _customers_import(ctx); }},
     };

@@ -7,6 +7,7 @@
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/messaging/birthday_rules.h"
+#include "app/screens/messaging/birthdays_panel.h"
 #include "app/screens/pos/font_spec.h"
 #include "store/audit_rules.h"
 #include "store/store_interface.h"
@@ -43,23 +44,20 @@ std::string advance_key(const std::string& label) {
     return "0";
 }
 
-ui::Frame* line(ui::Widget* card) {
+constexpr int SIDE = 16;  // the card's side space
+
+ui::Frame* line(ui::Widget* card, const Record& pady = 0) {
     auto* row = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    row->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", 4}});
+    row->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", pady}});
     return row;
 }
 
 void caption(Look& look, ui::Widget* row, const std::string& text) {
-    row->make<ui::Label>(Record{{"text", text}, {"font", font_spec(13)}, {"text_color", look._text()}})
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({0, 8})}});
+    row->make<ui::Label>(Record{{"text", text}, {"font", font_spec(12)}, {"text_color", look._muted()}})
+        ->pack(Record{{"side", "left"}});
 }
 
 }  // namespace
-
-std::function<void(AppContext&)>& MessagingPage::birthdays_panel() {
-    static std::function<void(AppContext&)> panel;
-    return panel;
-}
 
 void MessagingPage::build(ui::ScrollableFrame* body) {
     Look& look = ctx().look();
@@ -68,52 +66,55 @@ void MessagingPage::build(ui::ScrollableFrame* body) {
     auto* holder = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     holder->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", 2}, {"sticky", "ew"}});
     holder->make<ui::Label>(Record{{"text", "WhatsApp"}, {"font", font_spec(16, true)}, {"text_color", look._text()}})
-        ->pack(Record{{"anchor", "w"}, {"pady", Record::array({0, 6})}});
+        ->pack(Record{{"anchor", "w"}, {"pady", Record::array({0, 2})}});
     auto* card = holder->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
-    card->pack(Record{{"fill", "x"}});
-    auto check = [&](ui::Variable& var, const std::string& text, bool on, int indent) {
+    card->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 14})}});
+    auto check = [&](ui::Variable& var, const std::string& text, bool on, int indent, const Record& pady) {
         var.set(on ? "1" : "0");
-        card->make<ui::CheckBox>(Record{{"text", text}, {"variable", var.name()}, {"text_color", look._text()}})
-            ->pack(Record{{"anchor", "w"}, {"padx", Record::array({18 + indent, 18})}, {"pady", 6}});
+        card->make<ui::CheckBox>(Record{{"text", text}, {"variable", var.name()}, {"font", font_spec(13)},
+                                        {"text_color", look._text()}})
+            ->pack(Record{{"anchor", "w"}, {"padx", Record::array({indent, SIDE})}, {"pady", pady}});
     };
-    check(wa_var, "WhatsApp aktivdir (çek pəncərəsində \"WhatsApp-a göndər\" düyməsi)", meta("wa_enabled") == "1", 0);
+    check(wa_var, "WhatsApp aktivdir (çek pəncərəsində \"WhatsApp-a göndər\" düyməsi)", meta("wa_enabled") == "1", SIDE,
+          Record::array({14, 6}));
     ui::Frame* row = line(card);
     caption(look, row, "Necə açılsın:");
     mode = row->make<ui::OptionMenu>(
         Record{{"values", std::vector<std::string>{WEB_LABEL, APP_LABEL}}, {"width", 260}, {"height", 30}});
     mode->set(meta("wa_mode") == "desktop" ? APP_LABEL : WEB_LABEL);
-    mode->pack(Record{{"side", "left"}});
-    check(bday_var, "Ad günü təbriki — girişdə bu günün ad günləri göstərilir", meta("bday_enabled") == "1", 0);
+    mode->pack(Record{{"side", "left"}, {"padx", 8}});
+    check(bday_var, "Ad günü təbriki — girişdə bu günün ad günləri göstərilir", meta("bday_enabled") == "1", SIDE,
+          Record::array({12, 6}));
     check(pos_var, "🎂  Kassada (POS) da göstər — kassir bir kliklə WhatsApp-dan təbrik göndərir",
-          meta("bday_pos") == "1", 24);
-    row = line(card);
+          meta("bday_pos") == "1", 40, Record::array({0, 6}));
+    row = line(card, Record::array({0, 6}));
     caption(look, row, "Nə göndərilsin:");
     kind = row->make<ui::OptionMenu>(
-        Record{{"values", std::vector<std::string>{DISCOUNT_LABEL, GIFT_LABEL}}, {"width", 300}},
+        Record{{"values", std::vector<std::string>{DISCOUNT_LABEL, GIFT_LABEL}}, {"width", 300}, {"height", 30}},
         [this](const std::string& v) { on_kind(v); });
     const std::string now_kind = _bday_kind(c);
     kind->set(now_kind == "gift" ? GIFT_LABEL : DISCOUNT_LABEL);
-    kind->pack(Record{{"side", "left"}});
+    kind->pack(Record{{"side", "left"}, {"padx", 8}});
     row = line(card);
-    auto small_entry = [&](const std::string& value) {
+    auto small_entry = [&](const std::string& value, const Record& padx) {
         auto* e = row->make<ui::Entry>(Record{{"width", 60}, {"height", 30}, {"fg_color", look._bg()},
                                               {"text_color", look._text()}});
         e->insert("0", value);
-        e->pack(Record{{"side", "left"}, {"padx", Record::array({0, 12})}});
+        e->pack(Record{{"side", "left"}, {"padx", padx}});
         return e;
     };
     caption(look, row, "Endirim %:");
     const std::string stored_pct = meta("bday_pct"), stored_days = meta("bday_days");
-    pct = small_entry(stored_pct.empty() ? "10" : stored_pct);
+    pct = small_entry(stored_pct.empty() ? "10" : stored_pct, Record::array({6, 16}));
     caption(look, row, "Kod neçə gün keçərli:");
-    days = small_entry(stored_days.empty() ? "7" : stored_days);
+    days = small_entry(stored_days.empty() ? "7" : stored_days, 6);
     caption(look, row, "   Nə vaxt göndərilsin:");
     std::vector<std::string> labels;
     for (const auto& [key, label] : ADVANCE_LABELS) labels.push_back(label);
-    advance = row->make<ui::OptionMenu>(Record{{"values", labels}, {"width", 140}});
+    advance = row->make<ui::OptionMenu>(Record{{"values", labels}, {"width", 140}, {"height", 30}});
     const std::string stored_advance = meta("bday_advance");
     advance->set(advance_label(stored_advance.empty() ? "1" : stored_advance));
-    advance->pack(Record{{"side", "left"}});
+    advance->pack(Record{{"side", "left"}, {"padx", 6}});
     card->make<ui::Label>(Record{{"text", "Mesaj ({ad}, {magaza}, {endirim}, {kod}, {tarix}, {nevaxt} = bu gün / "
                                           "sabah — avtomatik doldurulur). Endirim 0 olsa yalnız təbrik gedir."},
                                  {"font", font_spec(11)},
@@ -121,31 +122,30 @@ void MessagingPage::build(ui::ScrollableFrame* body) {
                                  {"anchor", "w"},
                                  {"justify", "left"},
                                  {"wraplength", 760}})
-        ->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", Record::array({8, 2})}});
+        ->pack(Record{{"fill", "x"}, {"padx", SIDE}, {"pady", Record::array({10, 2})}});
     text = card->make<ui::Textbox>(Record{{"height", 90}, {"corner_radius", 8}, {"fg_color", look._bg()},
                                           {"text_color", look._text()}});
     text->insert("1.0", _birthday_template(c, now_kind));
-    text->pack(Record{{"fill", "x"}, {"padx", 18}, {"pady", 4}});
+    text->pack(Record{{"fill", "x"}, {"padx", SIDE}});
     if (now_kind == "gift") pct->configure(Record{{"state", "disabled"}});
     msg = card->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"anchor", "w"}});
-    msg->pack(Record{{"fill", "x"}, {"padx", 18}});
-    row = line(card);
+    msg->pack(Record{{"fill", "x"}, {"padx", SIDE}});
+    row = line(card, Record::array({4, 14}));
     row->make<ui::Button>(Record{{"text", "💾  Yadda saxla"},
                                  {"height", 36},
                                  {"corner_radius", 10},
                                  {"fg_color", COLOR_EMERALD},
                                  {"hover_color", COLOR_EMERALD_HOVER}},
                           [this] { save(); })
-        ->pack(Record{{"side", "left"}, {"pady", Record::array({4, 14})}});
-    if (birthdays_panel())
-        row->make<ui::Button>(Record{{"text", "🎂  Ad günləri paneli"},
-                                     {"height", 36},
-                                     {"corner_radius", 10},
-                                     {"fg_color", look._bg()},
-                                     {"hover_color", look._border()},
-                                     {"text_color", look._text()}},
-                              [this] { open_panel(); })
-            ->pack(Record{{"side", "left"}, {"padx", 8}, {"pady", Record::array({4, 14})}});
+        ->pack(Record{{"side", "left"}});
+    row->make<ui::Button>(Record{{"text", "🎂  Ad günləri paneli"},
+                                 {"height", 36},
+                                 {"corner_radius", 10},
+                                 {"fg_color", look._bg()},
+                                 {"hover_color", look._border()},
+                                 {"text_color", look._text()}},
+                          [this] { open_panel(); })
+        ->pack(Record{{"side", "left"}, {"padx", 8}});
 }
 
 void MessagingPage::on_kind(const std::string& label) {
@@ -187,7 +187,7 @@ bool MessagingPage::save() {
 
 void MessagingPage::open_panel() {
     save();
-    if (birthdays_panel()) birthdays_panel()(ctx());
+    _birthday_reminder(ctx(), true);
 }
 
 }  // namespace varokan::app

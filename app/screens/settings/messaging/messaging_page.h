@@ -5,7 +5,6 @@
 // Window thread only.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "app/screens/settings/settings_page.h"
@@ -33,10 +32,6 @@ class MessagingPage : public SettingsPage {
     bool save();
     // Save, then the birthdays panel, which opens even when the save refused.
     void open_panel();
-
-    // The birthdays panel (forced open); unset while the program has none, and then the
-    // panel button is left out.
-    static std::function<void(AppContext& ctx)>& birthdays_panel();
 
     ui::Variable wa_var, bday_var, pos_var;
     ui::OptionMenu* mode = nullptr;

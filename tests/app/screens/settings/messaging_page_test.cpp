@@ -7,6 +7,7 @@
 #include "app/fixed_tables/tables.h"
 #include "app/main_window.h"
 #include "app/screens/messaging/birthday_rules.h"
+#include "app/screens/messaging/birthdays_panel.h"
 #include "app/screens/settings/messaging/messaging_page.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -104,6 +105,27 @@ TEST_F(MessagingPageTest, TheGiftKindHasItsOwnTemplate) {
     EXPECT_EQ(meta("bday_kind"), "gift");
     EXPECT_EQ(meta("bday_text_gift"), "Hədiyyə {kod}");
     EXPECT_EQ(meta("bday_text"), "Endirim mətnimiz");
+}
+
+// The panel button saves first; numbers the save refuses leave the settings as they were,
+// and the birthdays panel opens all the same.
+TEST_F(MessagingPageTest, ThePanelButtonOpensThePanelEvenWhenTheSaveRefuses) {
+    MessagingPage& p = open();
+    type(p.pct, "101");
+    p.open_panel();
+    loop::settle();
+    EXPECT_EQ(text_of(p.msg->cget("text")), "Endirim 0–100, gün 1–365 olmalıdır");
+    EXPECT_EQ(meta("bday_pct"), "∅");
+    auto panel = BirthdaysPanel::last.lock();
+    ASSERT_TRUE(panel);
+    panel->close();
+    type(p.pct, "15");
+    p.open_panel();
+    loop::settle();
+    EXPECT_EQ(meta("bday_pct"), "15");
+    panel = BirthdaysPanel::last.lock();
+    ASSERT_TRUE(panel);
+    panel->close();
 }
 
 }  // namespace
