@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "store/birthday_marks.h"
 #include "store/cash_tables.h"
@@ -247,20 +249,37 @@ Record DataStore::birthdays_between(const Record& days_ahead) {
     const long today = today_days();
     const double ahead = number_of(days_ahead, 0.0);
     const int year = year_of_days(today);
-    Records rows;
-    for (Record& customer :
-         conn().query("SELECT * FROM customers WHERE active = 1 AND COALESCE(birthday, '') <> '' "
-                      "ORDER BY rowid")) {
-        const std::string bday = text_of(customer["birthday"]);
-        const auto [m, d] = birthday_month_day(bday, customer);
+    // Every stored birthday is read (one that is no date fails the list), but only the
+    // customers whose birthday falls in the span are read whole.
+    std::vector<std::pair<int64_t, long>> hits;  // rowid, day of the coming birthday
+    for (const Record& c : conn().query("SELECT rowid AS r, name, birthday FROM customers WHERE active = 1 AND "
+                                        "COALESCE(birthday, '') <> '' ORDER BY rowid")) {
+        const auto [m, d] = birthday_month_day(text_of(c["birthday"]), c);
         long next = birthday_in_year(year, m, d);
         if (next < today) next = birthday_in_year(year + 1, m, d);
-        const long in_days = next - today;
-        if (in_days > ahead) continue;
-        customer["next"] = date_of_days(next);
-        customer["in_days"] = in_days;
-        customer["age"] = age_on(bday, next, customer);
-        rows.push_back(std::move(customer));
+        if (next - today <= ahead) hits.emplace_back(c["r"].get<int64_t>(), next);
+    }
+    Records rows;
+    constexpr size_t CHUNK = 500;
+    for (size_t start = 0; start < hits.size(); start += CHUNK) {
+        const size_t end = std::min(hits.size(), start + CHUNK);
+        std::string marks;
+        Params ids;
+        std::unordered_map<int64_t, long> next_of;
+        for (size_t i = start; i < end; ++i) {
+            marks += i == start ? "?" : ",?";
+            ids.push_back(hits[i].first);
+            next_of[hits[i].first] = hits[i].second;
+        }
+        for (Record& customer :
+             conn().query("SELECT rowid AS _rowid, * FROM customers WHERE rowid IN (" + marks + ") ORDER BY rowid", ids)) {
+            const long next = next_of.at(customer["_rowid"].get<int64_t>());
+            customer.erase("_rowid");
+            customer["next"] = date_of_days(next);
+            customer["in_days"] = next - today;
+            customer["age"] = age_on(text_of(customer["birthday"]), next, customer);
+            rows.push_back(std::move(customer));
+        }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
         const long da = a["in_days"].get<long>(), db = b["in_days"].get<long>();

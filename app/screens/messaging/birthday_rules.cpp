@@ -34,13 +34,13 @@ Records birthday_rows(AppContext& ctx, double days_ahead) {
     if (!store) return {};
     const Record found = store->birthdays_between(days_ahead);
     if (!found.is_array() || found.empty()) return {};
-    const Record greetings = birthday_marks::map_of(store->get_meta("bday_sent", ""));
-    const Record coupons = birthday_marks::map_of(store->get_meta("bday_coupons", ""));
+    const birthday_marks::BirthdayMarks marks(birthday_marks::map_of(store->get_meta("bday_sent", "")),
+                                              birthday_marks::map_of(store->get_meta("bday_coupons", "")));
     Records rows;
     for (Record row : found) {
         const std::string cid = text_of(member(row, "id")), next = text_of(member(row, "next"));
-        const Record coupon = birthday_marks::newest_coupon(coupons, cid, birthday_marks::week_before(next));
-        row["sent_on"] = birthday_marks::greeting_for(greetings, cid, next);
+        const Record coupon = marks.newest_coupon(cid, birthday_marks::week_before(next));
+        row["sent_on"] = marks.greeting_for(cid, next);
         row["coupon_code"] = coupon[0];
         row["coupon"] = coupon[1];
         rows.push_back(std::move(row));
@@ -48,15 +48,23 @@ Records birthday_rows(AppContext& ctx, double days_ahead) {
     return rows;
 }
 
-Records _bday_due(AppContext& ctx) {
-    StoreInterface* store = ctx.shop_store();
-    if (!store) return {};
+double bday_advance_days(AppContext& ctx) {
     const std::string stored = trim(meta_text(ctx, "bday_advance"));
     const double ahead = stored.empty() ? 1.0 : number_of(Record(stored), 1.0);
+    return std::isfinite(ahead) ? std::trunc(ahead) : 1.0;
+}
+
+Records bday_due_of(const Records& rows, double advance) {
     Records due;
-    for (Record& c : birthday_rows(ctx, std::isfinite(ahead) ? std::trunc(ahead) : 1.0))
-        if (text_of(member(c, "sent_on")).empty()) due.push_back(std::move(c));
+    for (const Record& c : rows)
+        if (number_of(member(c, "in_days"), 0.0) <= advance && text_of(member(c, "sent_on")).empty())
+            due.push_back(c);
     return due;
+}
+
+Records _bday_due(AppContext& ctx) {
+    const double advance = bday_advance_days(ctx);
+    return bday_due_of(birthday_rows(ctx, advance), advance);
 }
 
 }  // namespace varokan::app
