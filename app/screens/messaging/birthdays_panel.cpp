@@ -197,7 +197,8 @@ void BirthdaysPanel::fill() {
     StoreInterface* store = ctx_.shop_store();
     if (!store || !tree) return;
     const std::string chosen = period->get();
-    const Records found = birthday_rows(ctx_, double(birthday_period_days(chosen)));
+    const double days_ahead = double(birthday_period_days(chosen));
+    const Records found = birthday_rows(ctx_, days_ahead);
     rows.clear();
     std::vector<TableRow> table;
     for (const Record& e : found) {
@@ -207,7 +208,10 @@ void BirthdaysPanel::fill() {
         table.push_back(birthday_panel_row(e));
     }
     TableKit::_tree_fill(*tree, table);
-    const size_t due = _bday_due(ctx_).size();
+    // The due count follows `bday_advance`, not the period: taken from the rows read when
+    // they reach far enough, else read for itself.
+    const double advance = bday_advance_days(ctx_);
+    const size_t due = (days_ahead >= advance ? bday_due_of(found, advance) : _bday_due(ctx_)).size();
     const Record month = store->bday_stats(iso_text(month_start(local_today())));
     stats->configure(Record{{"text", birthday_panel_stats(table.size(), due, month)}});
     if (due > 0)
