@@ -79,8 +79,9 @@ void MessagingPage::build(ui::ScrollableFrame* body) {
           Record::array({14, 6}));
     ui::Frame* row = line(card);
     caption(look, row, "Necə açılsın:");
+    // Wide enough for "WhatsApp Web (brauzer / Chrome)" whole in the program's font.
     mode = row->make<ui::OptionMenu>(
-        Record{{"values", std::vector<std::string>{WEB_LABEL, APP_LABEL}}, {"width", 260}, {"height", 30}});
+        Record{{"values", std::vector<std::string>{WEB_LABEL, APP_LABEL}}, {"width", 300}, {"height", 30}});
     mode->set(meta("wa_mode") == "desktop" ? APP_LABEL : WEB_LABEL);
     mode->pack(Record{{"side", "left"}, {"padx", 8}});
     check(bday_var, "Ad günü təbriki — girişdə bu günün ad günləri göstərilir", meta("bday_enabled") == "1", SIDE,
