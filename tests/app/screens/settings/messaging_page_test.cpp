@@ -99,6 +99,7 @@ TEST_F(MessagingPageTest, TheGiftKindHasItsOwnTemplate) {
     p.on_kind("Hədiyyə kodu (kassada hədiyyə verilir)");
     EXPECT_EQ(p.pct->cget("state"), "disabled");
     EXPECT_EQ(p.text->get("1.0", "end-1c"), bday_default("gift"));
+    EXPECT_FALSE(loop::screenshot("messaging_settings_gift").empty());
     p.text->erase("1.0", "end");
     p.text->insert("1.0", "  Hədiyyə {kod}\n\n");
     ASSERT_TRUE(p.save());
