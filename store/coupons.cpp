@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
+#include "store/birthday_marks.h"
 #include "store/cash_tables.h"
 #include "store/clock.h"
 #include "store/coupon_book.h"
@@ -26,8 +29,6 @@ const char* const BIRTHDAY_FORMAT =
     "Ad gününü gün.ay və ya gün.ay.il şəklində yazın (məs. 15.03 və ya 15.03.1990)";
 // A coupon whose last day is further back than this is dropped when a new one is made.
 constexpr long COUPON_KEEP_DAYS = 60;
-// A greeting marked up to this many days before a birthday counts for it.
-constexpr long GREETING_EARLY_DAYS = 7;
 constexpr int CODE_DIGITS = 6;
 // Validity of a coupon in days: a century either way keeps the dates in range.
 constexpr double MAX_COUPON_DAYS = 36500;
@@ -36,10 +37,7 @@ constexpr int LEAP_YEAR = 2000;
 
 // A JSON map kept in meta: a missing, empty or unreadable value, or one that is not a map,
 // reads as the empty map.
-Record stored_map(const Record& meta_value) {
-    Record parsed = json_or(text_of(meta_value), Record::object());
-    return parsed.is_object() ? parsed : Record::object();
-}
+Record stored_map(const Record& meta_value) { return birthday_marks::map_of(meta_value); }
 
 // A whole number written with ASCII digits only, or nullopt. Huge values saturate, which
 // no calendar check lets through.
@@ -251,20 +249,37 @@ Record DataStore::birthdays_between(const Record& days_ahead) {
     const long today = today_days();
     const double ahead = number_of(days_ahead, 0.0);
     const int year = year_of_days(today);
-    Records rows;
-    for (Record& customer :
-         conn().query("SELECT * FROM customers WHERE active = 1 AND COALESCE(birthday, '') <> '' "
-                      "ORDER BY rowid")) {
-        const std::string bday = text_of(customer["birthday"]);
-        const auto [m, d] = birthday_month_day(bday, customer);
+    // Every stored birthday is read (one that is no date fails the list), but only the
+    // customers whose birthday falls in the span are read whole.
+    std::vector<std::pair<int64_t, long>> hits;  // rowid, day of the coming birthday
+    for (const Record& c : conn().query("SELECT rowid AS r, name, birthday FROM customers WHERE active = 1 AND "
+                                        "COALESCE(birthday, '') <> '' ORDER BY rowid")) {
+        const auto [m, d] = birthday_month_day(text_of(c["birthday"]), c);
         long next = birthday_in_year(year, m, d);
         if (next < today) next = birthday_in_year(year + 1, m, d);
-        const long in_days = next - today;
-        if (in_days > ahead) continue;
-        customer["next"] = date_of_days(next);
-        customer["in_days"] = in_days;
-        customer["age"] = age_on(bday, next, customer);
-        rows.push_back(std::move(customer));
+        if (next - today <= ahead) hits.emplace_back(c["r"].get<int64_t>(), next);
+    }
+    Records rows;
+    constexpr size_t CHUNK = 500;
+    for (size_t start = 0; start < hits.size(); start += CHUNK) {
+        const size_t end = std::min(hits.size(), start + CHUNK);
+        std::string marks;
+        Params ids;
+        std::unordered_map<int64_t, long> next_of;
+        for (size_t i = start; i < end; ++i) {
+            marks += i == start ? "?" : ",?";
+            ids.push_back(hits[i].first);
+            next_of[hits[i].first] = hits[i].second;
+        }
+        for (Record& customer :
+             conn().query("SELECT rowid AS _rowid, * FROM customers WHERE rowid IN (" + marks + ") ORDER BY rowid", ids)) {
+            const long next = next_of.at(customer["_rowid"].get<int64_t>());
+            customer.erase("_rowid");
+            customer["next"] = date_of_days(next);
+            customer["in_days"] = next - today;
+            customer["age"] = age_on(text_of(customer["birthday"]), next, customer);
+            rows.push_back(std::move(customer));
+        }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
         const long da = a["in_days"].get<long>(), db = b["in_days"].get<long>();
@@ -301,29 +316,13 @@ Record DataStore::bday_mark_sent(const Record& cid) {
 }
 
 Record DataStore::bday_sent_on(const Record& cid, const Record& birthday_date) {
-    const auto birthday = days_of_date(text_of(birthday_date));
-    if (!birthday) throw ValidationError("Tarix YYYY-MM-DD şəklində olmalıdır");
-    const std::string sent = text_of(member(_bday_sent(), text_of(cid)));
-    if (sent.empty() || sent < date_of_days(*birthday - GREETING_EARLY_DAYS)) return "";
-    return sent;
+    const std::string birthday = text_of(birthday_date);
+    if (!days_of_date(birthday)) throw ValidationError("Tarix YYYY-MM-DD şəklində olmalıdır");
+    return birthday_marks::greeting_for(_bday_sent(), text_of(cid), birthday);
 }
 
 Record DataStore::bday_coupon_of(const Record& cid, const Record& since) {
-    const std::string from = text_of(since).substr(0, 10);
-    const std::string customer = text_of(cid);
-    Record code = nullptr, found = nullptr;
-    const Record coupons = CouponBook(conn()).all();
-    for (const auto& [key, coupon] : coupons.items()) {
-        if (text_of(member(coupon, "cid")) != customer) continue;
-        const Record& created = member(coupon, "created");
-        const std::string made = text_of(created.is_null() ? member(coupon, "until") : created);
-        if (made < from) continue;
-        if (found.is_null() || text_of(member(coupon, "until")) > text_of(member(found, "until"))) {
-            code = key;
-            found = coupon;
-        }
-    }
-    return Record::array({code, found});
+    return birthday_marks::newest_coupon(CouponBook(conn()).all(), text_of(cid), text_of(since).substr(0, 10));
 }
 
 Record DataStore::bday_stats(const Record& month_start) {

@@ -53,9 +53,10 @@ class FakeMonitors final : public platform::Monitors {
 
 class FakeBrowser final : public platform::Browser {
   public:
+    // Notes the address; `refuse_urls` makes the opening fail (no browser could start).
     bool open_url(const std::string& url) override {
         opened.push_back(url);
-        return true;
+        return !refuse_urls;
     }
     // Notes the page; `refuse_pages` makes the opening fail.
     bool open_local_page(const std::string& path) override {
@@ -78,6 +79,7 @@ class FakeBrowser final : public platform::Browser {
     std::vector<std::string> app_links;
     bool app_registered = false;
     bool refuse_pages = false;
+    bool refuse_urls = false;
     std::shared_ptr<platform::PageOpening> opening;
 };
 

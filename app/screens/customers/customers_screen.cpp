@@ -12,8 +12,10 @@
 #include "app/look/look.h"
 #include "app/screens/customers/customer_rows.h"
 #include "app/screens/customers/customer_windows.h"
+#include "app/screens/messaging/birthdays_panel.h"
 #include "app/screens/messaging/winback_panel.h"
 #include "app/screens/pos/font_spec.h"
+#include "app/screens/receipt/whatsapp.h"
 #include "app/shell/screen_memory.h"
 #include "store/store_interface.h"
 #include "store/text_fold.h"
@@ -120,6 +122,8 @@ void CustomersScreen::header(ui::Widget* outer) {
         {Record{{"text", "＋  Yeni müştəri"}, {"width", 160}, {"fg_color", COLOR_EMERALD},
                 {"hover_color", COLOR_EMERALD_HOVER}},
          [&ctx] { _customer_form(ctx, nullptr); }},
+        {Record{{"text", "🎂  Ad günləri"}, {"width", 140}, {"fg_color", WA_GREEN}, {"hover_color", WA_GREEN_HOVER}},
+         [&ctx] { _birthdays_panel(ctx); }},
         {Record{{"text", "🔔  Geri qaytar"}, {"width", 150}, {"fg_color", COLOR_AMBER},
                 {"hover_color", "#d97706"}, {"text_color", "#1a1203"}},
          [&ctx] { _winback_panel(ctx); }},

@@ -69,11 +69,12 @@ std::string _wa_number(const Record& raw) {
     return d.size() >= 11 && d.size() <= 15 ? d : "";
 }
 
-std::string url_query_encode(const std::string& text) {
+std::string url_query_encode(const std::string& text, const std::string& keep) {
     static const char* HEX = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ||
+            (c != 0 && keep.find(char(c)) != std::string::npos)) {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -86,7 +87,7 @@ std::string url_query_encode(const std::string& text) {
 
 std::string wa_link(const std::string& number, const std::string& text, const std::string& mode) {
     const std::string start = mode == "desktop" ? "whatsapp://send" : "https://web.whatsapp.com/send";
-    return start + "?phone=" + url_query_encode(number) + "&text=" + url_query_encode(text);
+    return start + "?phone=" + url_query_encode(number) + "&text=" + url_query_encode(text, "/");
 }
 
 void _wa_open(AppContext& ctx, const std::string& number, const std::string& text) {
@@ -97,11 +98,11 @@ void _wa_open(AppContext& ctx, const std::string& number, const std::string& tex
         mode.clear();
     }
     platform::Browser* browser = ctx.os().browser;
-    if (!browser) return;
     // The desktop application takes its own link when the desktop has it registered for
     // the scheme; otherwise, and in the web mode, WhatsApp Web opens in the default browser.
-    if (mode == "desktop" && browser->open_app_link(wa_link(number, text, mode))) return;
-    browser->open_url(wa_link(number, text, ""));
+    if (browser && mode == "desktop" && browser->open_app_link(wa_link(number, text, mode))) return;
+    if (!browser || !browser->open_url(wa_link(number, text, "")))
+        throw WhatsAppOpenError("WhatsApp açılmadı: kompüterdə brauzer başlamadı.");
 }
 
 std::string whatsapp_message(const std::string& receipt) { return "```\n" + receipt + "\n```"; }

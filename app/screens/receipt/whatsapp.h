@@ -7,6 +7,7 @@
 // Window thread only.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "store/record.h"
@@ -36,15 +37,22 @@ bool _wa_on(AppContext& ctx);
 // "0XXXXXXXXX" or a bare nine-digit number made "994" + the nine digits; "" unless 11 to
 // 15 digits remain. Any value (null, a number) is taken; never throws.
 std::string _wa_number(const Record& raw);
-// `text` percent-encoded for a link's query: every byte but letters, digits and "-._~".
-std::string url_query_encode(const std::string& text);
-// The link of the chat with `number` and the message `text`: the desktop application's own
-// "whatsapp:" link for the mode "desktop", else WhatsApp Web's https page.
+// `text` percent-encoded for a link's query as UTF-8: every byte but letters, digits, "-._~"
+// and the characters of `keep` becomes "%" and two upper-case hexadecimal digits.
+std::string url_query_encode(const std::string& text, const std::string& keep = "");
+// The link of the chat with `number` and the message `text` (encoded, "/" kept as it is):
+// the desktop application's own "whatsapp:" link for the mode "desktop", else WhatsApp
+// Web's https page.
 std::string wa_link(const std::string& number, const std::string& text, const std::string& mode);
 // Opens the chat by the shop's `wa_mode`: in the desktop application when the desktop has
-// a program registered for its links, else in WhatsApp Web in the default browser.
-// Reports nothing.
+// a program registered for its links, else in WhatsApp Web in the default browser, and
+// returns without waiting for either. A browser that cannot be started throws
+// `WhatsAppOpenError`: the message was not handed over and must not count as sent.
 void _wa_open(AppContext& ctx, const std::string& number, const std::string& text);
+
+struct WhatsAppOpenError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 // The message of a receipt: the receipt between two lines of three grave accents, which
 // WhatsApp shows in a fixed-width font.
 std::string whatsapp_message(const std::string& receipt);

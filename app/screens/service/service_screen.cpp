@@ -6,6 +6,7 @@
 #include "app/edition.h"
 #include "app/screens/service/data_wipe.h"
 #include "app/screens/service/pos_prices_card.h"
+#include "app/screens/settings/messaging/messaging_card.h"
 #include "app/screens/service/service_toggles_card.h"
 #include "app/screens/settings/sale_rules/shop_hooks.h"
 #include "net/client_store.h"
@@ -91,6 +92,13 @@ void ServiceScreen::build_page() {
             build_fiscal_card();
         else
             build_locked_note();
+    }
+    // The retail editions' WhatsApp and birthday card; the restaurant has none.
+    if (contains(FISCAL_MODES, mode)) {
+        auto* holder = page->make<ui::Frame>(TRANSPARENT);
+        holder->pack(Record{{"fill", "x"}, {"pady", pad(14, 0)}});
+        whatsapp = std::make_unique<MessagingCard>(ctx_);
+        whatsapp->build_card(holder);
     }
     build_wipe(page, counts_);
     build_backup(page);

@@ -28,6 +28,8 @@ class Label;
 
 namespace varokan::app {
 
+class MessagingCard;
+
 class PosPricesCard;
 class ServiceTogglesCard;
 class WipeDialog;
@@ -77,6 +79,7 @@ class ServiceScreen : public Screen {
     ui::Label* encryption = nullptr;
     std::unique_ptr<ServiceTogglesCard> toggles;
     std::unique_ptr<PosPricesCard> prices;
+    std::unique_ptr<MessagingCard> whatsapp;  // the retail editions' WhatsApp and birthday card
     std::shared_ptr<WipeDialog> wipe_dialog;
 
   private:

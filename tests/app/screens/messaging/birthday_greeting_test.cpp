@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screens/messaging/birthday_greeting.h"
+#include "app/screens/receipt/whatsapp.h"
 #include "platform/platform.h"
 #include "store/clock.h"
 #include "store/data_store.h"
@@ -113,6 +114,28 @@ TEST_F(BirthdayGreeting, SendingWithWhatsAppOnAndOff) {
                                        "mesaja yapışdırın (Ctrl+V).\n\nSalam Aysel, bu gün!"});
     EXPECT_EQ(varokan::testing::audit_details(db(), "Ad günü təbriki (mətn köçürüldü)"), Texts{"Aysel "});
     EXPECT_EQ(browser.opened.size(), 1u);
+}
+
+// A chat that could not be opened is no greeting: the customer stays unmarked and
+// unaudited, and the next try carries the coupon already made rather than a second one.
+TEST_F(BirthdayGreeting, AChatThatDidNotOpenIsNotRecorded) {
+    db().set_meta("wa_enabled", "1");
+    db().set_meta("wa_mode", "web");
+    db().set_meta("bday_kind", "discount");
+    db().set_meta("bday_pct", "10");
+    browser.refuse_urls = true;
+    EXPECT_THROW(_bday_send(*window, customer(0), nullptr), WhatsAppOpenError);
+    EXPECT_TRUE(text_of(db().bday_sent_on("c1", "2025-05-10")).empty());
+    EXPECT_TRUE(varokan::testing::audit_details(db(), "Ad günü təbriki (WhatsApp)").empty());
+    ASSERT_EQ(coupons().size(), 1u);
+    const std::string code = coupons().items().begin().key();
+    browser.refuse_urls = false;
+    browser.opened.clear();
+    ASSERT_TRUE(_bday_send(*window, customer(0), nullptr));
+    EXPECT_EQ(coupons().size(), 1u);
+    ASSERT_EQ(browser.opened.size(), 1u);
+    EXPECT_NE(browser.opened[0].find(code), std::string::npos) << browser.opened[0];
+    EXPECT_EQ(text_of(db().bday_sent_on("c1", "2025-05-10")), "2025-05-10");
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST_F(WaSwitch, TheChatOpensInTheApplicationOrOnTheWeb) {
     os.browser = &browser;
     window->set_os(os);
     const std::string text = "Salam, Leyla xanım! 🎂\nKod: AB/12";
-    const std::string encoded = "Salam%2C%20Leyla%20xan%C4%B1m%21%20%F0%9F%8E%82%0AKod%3A%20AB%2F12";
+    // UTF-8 bytes, the emoji and the line break encoded; "/" stays as it is.
+    const std::string encoded = "Salam%2C%20Leyla%20xan%C4%B1m%21%20%F0%9F%8E%82%0AKod%3A%20AB/12";
     const std::string app = "whatsapp://send?phone=994501234567&text=" + encoded;
     const std::string web = "https://web.whatsapp.com/send?phone=994501234567&text=" + encoded;
     const struct {
@@ -66,6 +67,24 @@ TEST_F(WaSwitch, TheChatOpensInTheApplicationOrOnTheWeb) {
         EXPECT_EQ(browser.app_links, c.app_links) << c.mode << c.registered;
         EXPECT_EQ(browser.opened, c.opened) << c.mode << c.registered;
     }
+}
+
+// A default browser that cannot start is an error for the sender: the message was not
+// handed over, so it must not be marked or audited as sent. An empty text gives a link
+// that ends in "&text=".
+TEST_F(WaSwitch, ABrowserThatCannotStartIsAnError) {
+    open_own_store();
+    varokan::testing::FakeBrowser browser;
+    platform::Platform os = platform::system_platform();
+    os.browser = &browser;
+    window->set_os(os);
+    window->shop_store()->set_meta("wa_mode", "desktop");
+    _wa_open(*window, "994501234567", "");
+    EXPECT_EQ(browser.opened, Texts{"https://web.whatsapp.com/send?phone=994501234567&text="});
+    browser.refuse_urls = true;
+    EXPECT_THROW(_wa_open(*window, "994501234567", "Salam"), WhatsAppOpenError);
+    browser.app_registered = true;
+    EXPECT_NO_THROW(_wa_open(*window, "994501234567", "Salam")) << "the desktop application took the link";
 }
 
 }  // namespace

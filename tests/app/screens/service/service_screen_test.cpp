@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/screens/fiscal/fiscal_settings_card.h"
 #include "app/screens/service/service_screen.h"
+#include "app/screens/settings/messaging/messaging_card.h"
 #include "store/installation.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -140,6 +141,25 @@ TEST_F(ServicePage, AnEditionWithoutAFiscalRegisterHasNoFiscalSection) {
     EXPECT_EQ(page.fiscal_holder(), nullptr);
     EXPECT_EQ(unlock_button(), nullptr);
     EXPECT_EQ(shown_card(), nullptr);
+}
+
+// The retail technician's page carries the WhatsApp and birthday card, which saves for
+// itself; the restaurant's page has none.
+TEST_F(ServicePage, TheRetailPageCarriesTheWhatsAppCardAndTheRestaurantsNone) {
+    ServiceScreen& page = open_page();
+    ASSERT_NE(page.whatsapp, nullptr);
+    EXPECT_TRUE(varokan::testing::shows_text(host, "WhatsApp"));
+    page.whatsapp->wa_var.set("1");
+    ASSERT_TRUE(page.whatsapp->save());
+    EXPECT_EQ(window->shop_store()->get_meta("wa_enabled", ""), "1");
+    EXPECT_EQ(window->shop_store()->get_meta("bday_enabled", ""), "0");
+
+    make_window("restoran");
+    window->replace_store(window->open_local_store("restoran"));
+    window->set_signed_in_user(Record{{"username", "sv"}, {"role", "Super"}, {"service", true}});
+    dialogs = &varokan::testing::install_fake_dialogs(*window);
+    host = nullptr;
+    EXPECT_EQ(open_page().whatsapp, nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/fixed_tables/tables.h"
 #include "app/main_window.h"
 #include "app/screens/messaging/birthday_rules.h"
+#include "app/screens/messaging/birthdays_panel.h"
 #include "app/screens/settings/messaging/messaging_page.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -98,12 +99,34 @@ TEST_F(MessagingPageTest, TheGiftKindHasItsOwnTemplate) {
     p.on_kind("Hədiyyə kodu (kassada hədiyyə verilir)");
     EXPECT_EQ(p.pct->cget("state"), "disabled");
     EXPECT_EQ(p.text->get("1.0", "end-1c"), bday_default("gift"));
+    EXPECT_FALSE(loop::screenshot("messaging_settings_gift").empty());
     p.text->erase("1.0", "end");
     p.text->insert("1.0", "  Hədiyyə {kod}\n\n");
     ASSERT_TRUE(p.save());
     EXPECT_EQ(meta("bday_kind"), "gift");
     EXPECT_EQ(meta("bday_text_gift"), "Hədiyyə {kod}");
     EXPECT_EQ(meta("bday_text"), "Endirim mətnimiz");
+}
+
+// The panel button saves first; numbers the save refuses leave the settings as they were,
+// and the birthdays panel opens all the same.
+TEST_F(MessagingPageTest, ThePanelButtonOpensThePanelEvenWhenTheSaveRefuses) {
+    MessagingPage& p = open();
+    type(p.pct, "101");
+    p.open_panel();
+    loop::settle();
+    EXPECT_EQ(text_of(p.msg->cget("text")), "Endirim 0–100, gün 1–365 olmalıdır");
+    EXPECT_EQ(meta("bday_pct"), "∅");
+    auto panel = BirthdaysPanel::last.lock();
+    ASSERT_TRUE(panel);
+    panel->close();
+    type(p.pct, "15");
+    p.open_panel();
+    loop::settle();
+    EXPECT_EQ(meta("bday_pct"), "15");
+    panel = BirthdaysPanel::last.lock();
+    ASSERT_TRUE(panel);
+    panel->close();
 }
 
 }  // namespace
