@@ -172,7 +172,13 @@ std::function<void(const std::string&)> ShopMakerPanel::support_wa() {
     const std::string number = _wa_number(Record(MAKER_CONTACT().phone));
     if (number.empty()) return nullptr;
     MainWindow& w = w_;
-    return [&w, number](const std::string& text) { _wa_open(w, number, text); };
+    return [&w, number](const std::string& text) {
+        try {
+            _wa_open(w, number, text);
+        } catch (const WhatsAppOpenError&) {
+            // Nothing is counted on this message: a browser that did not start needs no box.
+        }
+    };
 }
 
 void ShopMakerPanel::add_contact_ways(MakerPanelContext& panel) {
