@@ -91,10 +91,11 @@ void MobileBridge::push_now() {
     wake();
 }
 
-void MobileBridge::set_periods(double poll_s, double retry_s) {
+void MobileBridge::set_periods(double poll_s, double retry_s, double catalogue_gap_s) {
     std::lock_guard lock(m_);
     poll_s_ = poll_s;
     retry_s_ = retry_s;
+    gap_s_ = catalogue_gap_s;
 }
 
 double MobileBridge::last_ok() const {
@@ -231,8 +232,11 @@ void MobileBridge::push_due(const vrbridge::RelayLogin& login) {
         std::lock_guard lock(m_);
         for (const Record& p : plan) {
             const auto it = pushed_.find(field(p, "dev"));
-            if (it != pushed_.end() && it->second.first == field(p, "ver") && at - it->second.second < SNAPSHOT_S)
-                continue;
+            if (it != pushed_.end()) {
+                const double since = at - it->second.second;
+                const bool changed = it->second.first != field(p, "ver");
+                if (since < (changed ? gap_s_ : SNAPSHOT_S)) continue;
+            }
             due.push_back({field(p, "dev"), field(p, "ver"), p["user"], truth_of(p["receives"]), truth_of(p["prices"])});
         }
     }

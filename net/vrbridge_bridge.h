@@ -49,6 +49,9 @@ class MobileBridge {
     static constexpr double POLL_S = 3;          // between cycles
     static constexpr double RETRY_S = 15;        // after a failed cycle
     static constexpr double SNAPSHOT_S = 600;    // a snapshot is pushed again at least this often
+    // A changed catalogue waits this long after the last push of it to a phone: a shop that
+    // sells all the time moves the product list on with every sale.
+    static constexpr double CATALOGUE_GAP_S = 30;
     static constexpr double PAIR_VALID_S = 1800; // a pairing text is good for this long
     static constexpr double STORE_WAIT_S = 60;   // the most the bridge waits for the window
 
@@ -90,7 +93,7 @@ class MobileBridge {
     Record handle_msg(const std::string& dev, const Record& msg);
 
     // Shorter waits for tests.
-    void set_periods(double poll_s, double retry_s);
+    void set_periods(double poll_s, double retry_s, double catalogue_gap_s = CATALOGUE_GAP_S);
 
   private:
     struct Pending {
@@ -109,7 +112,7 @@ class MobileBridge {
     mutable std::mutex m_;
     std::condition_variable wake_cv_;
     bool wake_ = false;
-    double poll_s_ = POLL_S, retry_s_ = RETRY_S;
+    double poll_s_ = POLL_S, retry_s_ = RETRY_S, gap_s_ = CATALOGUE_GAP_S;
     double last_ok_ = 0;
     std::string last_error_;
     Records online_;

@@ -226,8 +226,13 @@ TEST_F(PhoneBridgeRelay, TheCatalogueIsPushedAgainOnlyWhenItChangedOrIsAskedFor)
     bridge->push_now();
     bridge->cycle();
     EXPECT_EQ(relay.calls("push"), pushes + 1);
+    // A changed list waits for its gap after the last push, then goes.
     stocked("Şəkər", 2, 3);
     bridge->cycle();
+    EXPECT_EQ(relay.calls("push"), pushes + 1);
+    bridge->set_periods(MobileBridge::POLL_S, MobileBridge::RETRY_S, 0);
+    bridge->cycle();
+    EXPECT_EQ(relay.calls("push"), pushes + 2);
     ASSERT_TRUE(phone->fetch());
     EXPECT_EQ(phone->catalogue["products"].size(), 2u);
 }
