@@ -243,8 +243,13 @@ void MobileBridge::push_due(const vrbridge::RelayLogin& login) {
     Record items = outbox_;
     if (!due.empty()) {
         // One catalogue for each receiving right, built on the window thread, sealed here.
-        const Record built = on_window([this] {
-            return Record{{"r", phone_catalogue(store_, true)}, {"s", phone_catalogue(store_, false)}};
+        bool with_costs = false, without = false;
+        for (const PhonePlan& p : due) (p.receives ? with_costs : without) = true;
+        const Record built = on_window([&] {
+            Record out = Record::object();
+            if (with_costs) out["r"] = phone_catalogue(store_, true);
+            if (without) out["s"] = phone_catalogue(store_, false);
+            return out;
         });
         const Record keys = on_window([&] {
             Record out = Record::object();
@@ -252,14 +257,19 @@ void MobileBridge::push_due(const vrbridge::RelayLogin& login) {
                 if (auto key = vrbridge::device_key(store_, p.dev)) out[p.dev] = base64_encode(*key);
             return out;
         });
+        // Each variant's text once; every phone's own head is joined in front of it.
+        std::map<std::string, std::string> texts;
+        for (const auto& [variant, catalogue] : built.items()) texts[variant] = catalogue.dump();
         for (const PhonePlan& p : due) {
             if (!keys.contains(p.dev)) continue;
-            Record snap{{"t", "catalogue"}, {"ver", p.version}, {"user", p.user},
-                        {"receive", p.receives}, {"price", p.prices}, {"units", MOBILE_UNITS}};
-            for (const auto& [k, v] : built[p.receives ? "r" : "s"].items()) snap[k] = v;
+            std::string text = Record{{"t", "catalogue"}, {"ver", p.version}, {"user", p.user},
+                                      {"receive", p.receives}, {"price", p.prices}, {"units", MOBILE_UNITS}}
+                                   .dump();
+            text.back() = ',';
+            text += texts[p.receives ? "r" : "s"].substr(1);
             const std::string key = base64_decode(field(keys, p.dev)).value_or("");
             items.push_back(Record{{"dev", p.dev}, {"kind", "catalogue"},
-                                   {"box", vrbridge::seal_box(key, login.shop, vrbridge::DOWNWARD, snap.dump())}});
+                                   {"box", vrbridge::seal_box(key, login.shop, vrbridge::DOWNWARD, text)}});
         }
     }
     if (items.empty()) return;
