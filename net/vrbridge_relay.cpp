@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 
-#include <cmath>
 #include <memory>
 
 #include "net/web_get.h"
@@ -12,14 +11,6 @@ namespace varokan::net::vrbridge {
 namespace {
 
 constexpr const char* NO_RELAY = "Rele ilə əlaqə yoxdur";
-
-void set_limits(httplib::ClientImpl& client, double seconds) {
-    const auto whole = static_cast<time_t>(seconds);
-    const auto micros = static_cast<time_t>(std::lround((seconds - static_cast<double>(whole)) * 1e6));
-    client.set_connection_timeout(whole, micros);
-    client.set_read_timeout(whole, micros);
-    client.set_write_timeout(whole, micros);
-}
 
 Record reply_object(const std::string& text) {
     Record r = Record::parse(text, nullptr, false);
@@ -43,7 +34,7 @@ Record RelayExchange::call(const std::string& op, Record body) {
     if (!a || !web_address_allowed(url_)) throw RelayError("Relenin ünvanı düzgün deyil");
     std::unique_ptr<httplib::ClientImpl> client = web_client(*a);
     if (!client->is_valid()) throw RelayError(NO_RELAY);
-    set_limits(*client, timeout_s_);
+    set_wait_limits(*client, timeout_s_);
     client->set_follow_location(false);
     client->set_keep_alive(false);
     body["op"] = op;
