@@ -1,6 +1,7 @@
 #include "net/vrbridge.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
@@ -89,6 +90,8 @@ bool holds(const Records& list, const char* key, const std::string& value) {
 }
 
 }  // namespace
+
+double bridge_seconds() { return std::chrono::duration<double>(now().time_since_epoch()).count(); }
 
 Record devices(StoreInterface& store) { return meta_map(store, DEVS_KEY); }
 

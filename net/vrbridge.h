@@ -40,6 +40,9 @@ inline constexpr size_t CIDS_KEPT = 5000;
 inline constexpr const char* COUNTS_FULL =
     "Sayım siyahısı doludur — Admin gözləyən sayımları təsdiq etsin, sonra yenidən göndərin";
 
+// Now in seconds since 1970 (the store's clock, which tests may pin).
+double bridge_seconds();
+
 // The paired phones by device id, in stored order; empty when unset, unreadable or not a map.
 Record devices(StoreInterface& store);
 // The waiting counts; empty when unset, unreadable or not a list.

@@ -29,10 +29,6 @@ constexpr size_t PAIR_CODE_DIGITS = 10;
 constexpr size_t SHOP_NAME_CHARS = 40;
 constexpr const char* STOPPED = "Körpü dayandırılıb";
 
-double seconds_now() {
-    return std::chrono::duration<double>(now().time_since_epoch()).count();
-}
-
 std::string bridge_url(StoreInterface& store, std::string given) {
     if (!given.empty()) return given;
     const std::string own = trim(text_of(store.get_meta(vrbridge::URL_KEY, "")));
@@ -156,7 +152,7 @@ void MobileBridge::record_outcome(const std::string& error) {
         std::lock_guard lock(m_);
         changed = error != last_error_;
         last_error_ = error;
-        if (error.empty()) last_ok_ = seconds_now();
+        if (error.empty()) last_ok_ = vrbridge::bridge_seconds();
     }
     if (changed && !error.empty()) net_log("Telefon körpüsü: " + error);
 }
@@ -226,7 +222,7 @@ void MobileBridge::push_due(const vrbridge::RelayLogin& login) {
         }
         return rows;
     });
-    const double at = seconds_now();
+    const double at = vrbridge::bridge_seconds();
     std::vector<PhonePlan> due;
     {
         std::lock_guard lock(m_);
@@ -299,7 +295,7 @@ std::string MobileBridge::new_pair(const std::string& username) {
     relay.pair(login.shop, login.token, digest);
     {
         std::lock_guard lock(m_);
-        pending_[digest] = Pending{username, key, seconds_now() + PAIR_VALID_S};
+        pending_[digest] = Pending{username, key, vrbridge::bridge_seconds() + PAIR_VALID_S};
     }
     wake();
     return Record{{"v", 1}, {"u", url_}, {"s", login.shop}, {"c", code},

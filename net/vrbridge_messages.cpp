@@ -27,8 +27,6 @@ constexpr size_t MESSAGE_ID_CHARS = 40;
 constexpr size_t SALE_ID_CHARS = 12;
 constexpr size_t RECEIPT_ID_CHARS = 16;
 
-double bridge_seconds() { return std::chrono::duration<double>(now().time_since_epoch()).count(); }
-
 // An id of this phone's own that no other phone's message can give: the message id and the
 // device under a digest, cut to what the store keeps.
 std::string phone_scoped_id(const std::string& what, const std::string& dev, const std::string& id,
@@ -121,7 +119,7 @@ Record MobileBridge::join_packet(const std::string& shop, const Record& packet) 
     {
         std::lock_guard lock(m_);
         const auto it = pending_.find(digest);
-        if (it != pending_.end() && it->second.until < bridge_seconds()) pending_.erase(it);
+        if (it != pending_.end() && it->second.until < vrbridge::bridge_seconds()) pending_.erase(it);
         if (!pending_.count(digest)) {
             ++refused_;
             return Record::object();

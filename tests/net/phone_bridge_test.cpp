@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "net/vrbridge_seal.h"
+#include "store/clock.h"
 #include "store/digest.h"
 #include "store/phone_devices.h"
 #include "tests/net/phone_bridge_fixture.h"
@@ -154,6 +155,18 @@ TEST_F(PhoneBridgeRelay, APhoneSellsReceivesAddsAndCountsAsItsEmployee) {
     EXPECT_TRUE(on_window([&] { return Record(vrbridge::counts(*store)); }).empty());
     ASSERT_TRUE(phone->fetch());
     EXPECT_EQ((*phone->reply_to("k1"))["stored"], false);
+}
+
+TEST_F(PhoneBridgeRelay, APairingTextLeftLyingTooLongJoinsNothing) {
+    testing::TestBridgePhone phone(bridge->new_pair("oper1"));
+    set_fake_now(now() + std::chrono::minutes(31));
+    phone.join("Köhnə kod");
+    bridge->cycle();
+    set_fake_now(std::nullopt);
+    EXPECT_EQ(bridge->refused(), 1);
+    EXPECT_TRUE(on_window([&] { return vrbridge::devices(*store); }).empty());
+    EXPECT_TRUE(phone.fetch());
+    EXPECT_TRUE(phone.replies.empty()) << "nothing sealed for it";
 }
 
 TEST_F(PhoneBridgeRelay, ARemovedPhoneReadsNothingAndIsRefused) {
