@@ -1,5 +1,7 @@
 #include "net/client_https.h"
 
+#include "net/web_get.h"
+
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
@@ -43,14 +45,6 @@ int check_certificate(int, X509_STORE_CTX* store) {
     check->seen = fingerprint_of(X509_STORE_CTX_get_current_cert(store));
     if (check->seen.empty()) return 0;
     return check->pin->empty() || *check->pin == check->seen ? 1 : 0;
-}
-
-void set_limits(httplib::SSLClient& client, double timeout_s) {
-    const auto sec = static_cast<time_t>(timeout_s);
-    const auto usec = static_cast<time_t>(std::lround((timeout_s - static_cast<double>(sec)) * 1e6));
-    client.set_connection_timeout(sec, usec);
-    client.set_read_timeout(sec, usec);
-    client.set_write_timeout(sec, usec);
 }
 
 std::string reason_of(httplib::Error error) {
@@ -125,7 +119,7 @@ ConnectionPool& pool() {
 }
 
 HttpsResult exchange(httplib::SSLClient& client, const HttpsRequest& req) {
-    set_limits(client, req.timeout_s);
+    set_wait_limits(client, req.timeout_s);
     httplib::Headers headers;
     if (req.accept_gzip) headers.emplace("Accept-Encoding", "gzip");
 

@@ -45,6 +45,18 @@ Record phone_product_row(const Record& p, bool floor_stock, bool receives) {
     return row;
 }
 
+Record phone_catalogue(StoreInterface& store, bool receives) {
+    const bool floor_stock = warehouse_on(store);
+    Record rows = Record::array();
+    for (const Record& p : *store.products()) rows.push_back(phone_product_row(p, floor_stock, receives));
+    double promo = 0;
+    if (store.feature("promo_discount")) {
+        const Record s = store.promo_settings();
+        if (truth_of(member(s, "active"))) promo = number_of(member(s, "pct"));
+    }
+    return Record{{"products", std::move(rows)}, {"neg", store.allow_negative_stock()}, {"promo", promo}};
+}
+
 Record MobileServer::api_products(const Record& req, const std::string&) {
     const std::string username = field(_session(req).user, "username");
     const bool receives = truth_of(call([&] { return Record(mobile_can_receive(store_, username)); }));
@@ -53,18 +65,10 @@ Record MobileServer::api_products(const Record& req, const std::string&) {
     if (!held.is_null() && text_of(held) == key) return Record{{"ver", key}, {"same", true}};
     return call(
         [&] {
-            const bool floor_stock = warehouse_on(store_);
-            Record rows = Record::array();
-            for (const Record& p : *store_.products()) rows.push_back(phone_product_row(p, floor_stock, receives));
-            double promo = 0;
-            if (store_.feature("promo_discount")) {
-                const Record s = store_.promo_settings();
-                if (truth_of(member(s, "active"))) promo = number_of(member(s, "pct"));
-            }
-            return Record{{"ver", key},
-                          {"products", std::move(rows)},
-                          {"neg", store_.allow_negative_stock()},
-                          {"promo", promo}};
+            Record out{{"ver", key}};
+            Record catalogue = phone_catalogue(store_, receives);
+            for (auto& [k, v] : catalogue.items()) out[k] = std::move(v);
+            return out;
         },
         PHONE_LIST_WAIT_S);
 }

@@ -5,10 +5,19 @@
 
 #include "store/record.h"
 
+namespace varokan {
+class StoreInterface;
+}
+
 namespace varokan::net {
 
 // One product as the phone keeps it: sale stock on the shop floor in warehouse mode; the
 // purchase price and the whole stock only for a user who may receive goods.
 Record phone_product_row(const Record& product, bool floor_stock, bool receives);
+
+// The phone's catalogue as of now: {"products": rows, "neg": selling below stock allowed,
+// "promo": the running promotion's percent, 0 when none}, the rows as the user's receiving
+// right lets them be.
+Record phone_catalogue(StoreInterface& store, bool receives);
 
 }  // namespace varokan::net

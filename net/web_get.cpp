@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -185,6 +186,14 @@ std::unique_ptr<httplib::ClientImpl> web_client(const WebAddress& a) {
     // The system's authorities are loaded at the first connection into this same store.
     if (tls->ssl_context()) add_trust_roots(SSL_CTX_get_cert_store(tls->ssl_context()));
     return tls;
+}
+
+void set_wait_limits(httplib::ClientImpl& client, double seconds) {
+    const auto whole = static_cast<time_t>(seconds);
+    const auto micros = static_cast<time_t>(std::lround((seconds - static_cast<double>(whole)) * 1e6));
+    client.set_connection_timeout(whole, micros);
+    client.set_read_timeout(whole, micros);
+    client.set_write_timeout(whole, micros);
 }
 
 bool web_address_allowed(const std::string& url) {

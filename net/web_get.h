@@ -60,6 +60,9 @@ std::optional<WebAddress> parse_web_address(const std::string& url);
 // authorities and the program's own roots (net/trust_roots.h), and its name against the host.
 std::unique_ptr<httplib::ClientImpl> web_client(const WebAddress& a);
 
+// Bounds connecting, and every wait for data each way, to `seconds` on `client`.
+void set_wait_limits(httplib::ClientImpl& client, double seconds);
+
 // Whether `url` may be asked at all: an https address, or an http one of this computer.
 bool web_address_allowed(const std::string& url);
 

@@ -150,11 +150,13 @@ void check_access(StoreInterface& store, const OpSpec& entry, const Caller& call
 // Secrets and lock state stay with administrators whichever way a key is reached; so do
 // writes of the keys that only administrators' operations change.
 void check_meta_key(const OpSpec& entry, const Caller& caller, const Records& bound) {
-    if (caller.is_admin() || bound.empty()) return;
+    if (bound.empty()) return;
     const bool reads = entry.name == "get_meta";
     const bool writes = entry.name == "set_meta";
     if (!reads && !writes) return;
     const std::string key = text_of(bound[0]);
+    if (is_server_only_meta_key(key)) deny();
+    if (caller.is_admin()) return;
     if (is_secret_meta_key(key) || (writes && is_admin_written_meta_key(key))) deny();
 }
 

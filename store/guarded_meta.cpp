@@ -80,6 +80,12 @@ constexpr std::array<std::string_view, 14> MESSAGING_ADMIN_KEYS = {
 constexpr std::string_view PHONE_RECEIPTS_KEY = "mrecv_ids";
 constexpr std::string_view PHONE_RECEIPT_START = "mrecv:";
 
+// The phone bridge: its paired phones, their keys and the shop's relay login stay on the
+// computer that runs it; its waiting counts, their handled ids, the relay's address and the
+// switch are written by administrators only.
+constexpr std::array<std::string_view, 3> BRIDGE_SERVER_KEYS = {"mb_devs", "mb_keys", "mb_relay"};
+constexpr std::array<std::string_view, 4> BRIDGE_ADMIN_KEYS = {"mb_counts", "mb_cids", "mb_url", "mb_on"};
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -107,8 +113,10 @@ bool is_secret_meta_key(const std::string& key) {
     return key == LOGIN_LOCKS_KEY || key == ADMIN_CARD_KEY || listed(key, SECRET_KEYS) ||
            ends_with(key, CODE_HASH_END) || ends_with(key, FAIL_COUNT_END) ||
            ends_with(key, LOCK_UNTIL_END) || key.rfind(PHONE_PIN_START, 0) == 0 ||
-           key.rfind(BRANCH_NETWORK_START, 0) == 0;
+           key.rfind(BRANCH_NETWORK_START, 0) == 0 || is_server_only_meta_key(key);
 }
+
+bool is_server_only_meta_key(const std::string& key) { return listed(key, BRIDGE_SERVER_KEYS); }
 
 bool is_shop_look_meta_key(const std::string& key) {
     if (listed(key, SHOP_LOOK_KEYS)) return true;
@@ -123,7 +131,7 @@ bool is_admin_written_meta_key(const std::string& key) {
            listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS) ||
            listed(key, GIFT_ADMIN_KEYS) || listed(key, RACE_ADMIN_KEYS) ||
            listed(key, MESSAGING_ADMIN_KEYS) || key == PHONE_RECEIPTS_KEY ||
-           key.rfind(PHONE_RECEIPT_START, 0) == 0;
+           key.rfind(PHONE_RECEIPT_START, 0) == 0 || listed(key, BRIDGE_ADMIN_KEYS);
 }
 
 }  // namespace varokan

@@ -44,4 +44,9 @@ bool is_admin_written_meta_key(const std::string& key);
 // the goods screens, the shop logo)? Administrators alone write these too.
 bool is_shop_look_meta_key(const std::string& key);
 
+// Is the key kept only on the computer that holds the database, out of reach of every LAN
+// caller, administrators too? The phone bridge's paired phones, the phones' own keys and the
+// shop's login at the phone relay: only the bridge running there uses them.
+bool is_server_only_meta_key(const std::string& key);
+
 }  // namespace varokan

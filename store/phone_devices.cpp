@@ -215,6 +215,13 @@ std::optional<Record> mobile_login(StoreInterface& store, const std::string& use
     return phone_user(store, user);
 }
 
+std::optional<Record> mobile_active_user(StoreInterface& store, const std::string& username) {
+    if (username.empty()) return std::nullopt;
+    const Record user = store.get_user(username);
+    if (!user.is_object() || !is_active(user)) return std::nullopt;
+    return phone_user(store, user);
+}
+
 Records mobile_users(StoreInterface& store) {
     Records out;
     for (const Record& u : store.list_users())

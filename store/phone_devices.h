@@ -49,6 +49,9 @@ bool mobile_pin_set(StoreInterface& store, const std::string& username);
 // nothing otherwise, with no reason given. Counts nothing: the phone till server limits tries.
 std::optional<Record> mobile_login(StoreInterface& store, const std::string& username,
                                    const std::string& pin);
+// The phone user record {username, full_name, role} of the active user `username`, read
+// afresh from the users list; nothing for an unknown or inactive user.
+std::optional<Record> mobile_active_user(StoreInterface& store, const std::string& username);
 // The active users who have a PIN, in the users list's order, as phone user records.
 Records mobile_users(StoreInterface& store);
 // May change prices from a phone: Admin or service login, or the "product_edit" right.

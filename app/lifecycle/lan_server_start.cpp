@@ -16,6 +16,7 @@
 #include "net/mobile_server.h"
 #include "net/net_log.h"
 #include "net/network_config.h"
+#include "net/vrbridge_bridge.h"
 #include "store/clock.h"
 #include "store/digest.h"
 #include "store/editions.h"
@@ -97,7 +98,10 @@ void LanServerServices::_bonus_web_send(bool force, bool off,
     bonus_web_._bonus_web_send(force, off, std::move(on_done));
 }
 
-LanServerServices::~LanServerServices() { _stop_server(); }
+LanServerServices::~LanServerServices() {
+    _stop_bridge();
+    _stop_server();
+}
 
 void LanServerServices::_start_server(StoreInterface& store, const Record& cfg) {
     if (server_) return;

@@ -16,6 +16,7 @@
 
 namespace varokan::net {
 class LanServer;
+class MobileBridge;
 class MobileServer;
 }
 namespace varokan::filial {
@@ -46,6 +47,17 @@ class LanServerServices : public NullNetServices {
     // Ends the server and the phone till, running the store work their requests still wait
     // for meanwhile.
     void _stop_server() override;
+    // The phone app's relay bridge (bridge_start.cpp): on a computer that holds the database,
+    // in the retail editions (market, aptek, telefon, geyim) with meta "mb_on" "1"; a failed
+    // start is logged and leaves none. The stop signals the bridge and lets the window serve
+    // the store work it still waits for until its thread has ended.
+    void _start_bridge(StoreInterface& store) override;
+    void _stop_bridge() override;
+    // The running bridge, or null.
+    net::MobileBridge* bridge() const { return bridge_.get(); }
+    // The bridge's event on the window thread: phone counts arrived, so the dashboard shown
+    // now is built again for its notice of waiting counts.
+    void _bridge_event(const std::string& kind, int n);
     bool _is_server() const override;
     bool _recent_clients() const override;
     std::optional<std::map<std::string, Record>> _lan_terminals() const override;
@@ -98,6 +110,7 @@ class LanServerServices : public NullNetServices {
     // Runs `stop` on a thread of its own while the window thread serves the work queue.
     void stop_while_serving(const std::function<void()>& stop);
     std::unique_ptr<PanelPinger> panel_ping_;  // made at the first ping
+    std::unique_ptr<net::MobileBridge> bridge_;
 };
 
 // The shop's join code: the store's `net_token`, six random decimal digits stored there

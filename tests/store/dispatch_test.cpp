@@ -464,3 +464,27 @@ TEST_F(DispatchRights, ScaleListsAndExportsAreForTheCatalogueScreens) {
     EXPECT_EQ(outcome(*store, ADMIN, "export_scale_file", Record::array({file, "cas"})), "ran");
     EXPECT_TRUE(std::filesystem::exists(file));
 }
+
+// The phone bridge's paired phones, their keys and the shop's relay login never cross the
+// LAN, not even to an administrator; its waiting counts and settings are administrators' to
+// write.
+TEST_F(DispatchRights, PhoneBridgeSecretsStayOnTheComputerThatHoldsThem) {
+    struct Case {
+        std::string key;
+        bool admin_reaches, others_read;
+    };
+    const std::vector<Case> cases = {
+        {"mb_devs", false, false},  {"mb_keys", false, false}, {"mb_relay", false, false},
+        {"mb_counts", true, true},  {"mb_cids", true, true},   {"mb_url", true, true},
+        {"mb_on", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        store->set_meta(c.key, "{}");
+        EXPECT_EQ(outcome(*store, ADMIN, "get_meta", Record::array({c.key})), c.admin_reaches ? "ran" : DENIED);
+        EXPECT_EQ(outcome(*store, ADMIN, "set_meta", Record::array({c.key, "x"})), c.admin_reaches ? "ran" : DENIED);
+        EXPECT_EQ(outcome(*store, CASHIER, "get_meta", Record::array({c.key})), c.others_read ? "ran" : DENIED);
+        EXPECT_EQ(outcome(*store, CASHIER, "set_meta", Record::array({c.key, "y"})), DENIED);
+        EXPECT_NE(store->get_meta(c.key, ""), "y");
+    }
+}

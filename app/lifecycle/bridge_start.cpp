@@ -1,0 +1,52 @@
+// The phone app's relay bridge of the window: started on the computer that holds the
+// database when it is switched on, stopped on closing before the store closes.
+#include <set>
+
+#include "app/lifecycle/lan_server_start.h"
+#include "app/main_window.h"
+#include "net/net_log.h"
+#include "net/vrbridge.h"
+#include "net/vrbridge_bridge.h"
+#include "store/store_interface.h"
+
+namespace varokan::app {
+
+namespace {
+
+// The editions whose goods the phone app sells, receives and counts.
+const std::set<std::string> BRIDGE_MODES = {"market", "aptek", "telefon", "geyim"};
+
+}  // namespace
+
+void LanServerServices::_start_bridge(StoreInterface& store) {
+    if (bridge_ || !store.is_local() || !BRIDGE_MODES.count(store.mode())) return;
+    if (text_of(store.get_meta(net::vrbridge::ON_KEY, "")) != "1") return;
+    try {
+        auto bridge = std::make_unique<net::MobileBridge>(
+            store, invoker_, "", [this](const std::string& kind, int n) { _bridge_event(kind, n); });
+        queue_.start_polling(w_);
+        bridge->start();
+        bridge_ = std::move(bridge);
+    } catch (const std::exception& e) {
+        net::net_log(std::string("Telefon körpüsü açılmadı: ") + e.what());
+    }
+}
+
+void LanServerServices::_stop_bridge() {
+    if (!bridge_) return;
+    bridge_->stop();
+    // Its thread may be waiting for store work: the window serves it until the thread ends.
+    stop_while_serving([this] { bridge_.reset(); });
+    bridge_.reset();
+}
+
+void LanServerServices::_bridge_event(const std::string& kind, int) {
+    if (kind != "counts" || w_.view_now() != "dashboard") return;
+    try {
+        w_._navigate("dashboard");
+    } catch (const std::exception&) {
+        // the notice shows the new counts at the next visit all the same
+    }
+}
+
+}  // namespace varokan::app
