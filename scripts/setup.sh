@@ -18,6 +18,8 @@ PACKAGES=(
   fonts-dejavu-core zbar-tools chromium
   # The scale dialog's connection check.
   iputils-ping
+  # The Rongta scale upload helper's Windows build (run under Wine, which shops install).
+  gcc-mingw-w64-i686
 )
 
 missing=()
