@@ -227,6 +227,7 @@ static void enter_folder_of(const char* file) {
     *cut = '\0';
 #ifdef _WIN32
     if (!SetCurrentDirectoryA(folder)) fail("cannot enter %s", folder);
+    SetDllDirectoryA(folder); /* the libraries the SDK library itself loads lie beside it */
 #else
     if (chdir(folder) != 0) fail("cannot enter %s: %s", folder, strerror(errno));
 #endif
