@@ -21,6 +21,8 @@ PACKAGES=(
   # The monitor list (RandR, Xinerama heads) and the nested two-head server of the customer
   # display's window tests.
   libxrandr-dev libxinerama-dev xserver-xephyr
+  # The Rongta scale upload helper's Windows build (run under Wine, which shops install).
+  gcc-mingw-w64-i686
 )
 
 missing=()

@@ -49,14 +49,14 @@ namespace {
 std::mutex dir_mutex;
 std::string data_dir_override;
 
+}  // namespace
+
 std::string executable_dir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return fs::current_path().string();
     return exe.parent_path().string();
 }
-
-}  // namespace
 
 bool is_app_mode(const std::string& mode) {
     return std::find(APP_MODES.begin(), APP_MODES.end(), mode) != APP_MODES.end();

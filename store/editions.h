@@ -33,6 +33,8 @@ constexpr int PDELTA_KEEP = 300;
 
 bool is_app_mode(const std::string& mode);
 
+// The folder of the running executable.
+std::string executable_dir();
 // The data folder: the folder of the running executable.
 std::string data_dir();
 // Overrides the data folder (the entry points and tests set it).

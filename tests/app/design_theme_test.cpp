@@ -12,6 +12,7 @@
 #include "platform/screen_capture.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_platform.h"
+#include "tests/app/screen_pixel.h"
 #include "tests/app/window_fixture.h"
 #include "tests/ui/screenshot_folder.h"
 #include "ui/button.h"
@@ -205,19 +206,7 @@ TEST_F(WindowTest, ChangeOnlyConfigureTouchesOnlyWhatDiffers) {
 
 // ---- pictures of the designs ----
 
-std::string pixel(const std::string& path, int x, int y) {
-    Tk::get().update();
-    Display* dpy = XOpenDisplay(nullptr);
-    const unsigned long id = std::stoul(Tk::get().call({"winfo", "id", path}), nullptr, 16);
-    XImage* img = XGetImage(dpy, id, x, y, 1, 1, AllPlanes, ZPixmap);
-    unsigned long p = img ? XGetPixel(img, 0, 0) : 0;
-    if (img) XDestroyImage(img);
-    XCloseDisplay(dpy);
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", int((p >> 16) & 255), int((p >> 8) & 255),
-                  int(p & 255));
-    return buf;
-}
+std::string pixel(const std::string& path, int x, int y) { return varokan::testing::screen_pixel(path, x, y); }
 
 std::string lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -5,6 +5,7 @@
 
 #include "app/app_context.h"
 #include "app/background/background_work.h"
+#include "app/background/worker_answer.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/list_tables/list_tables.h"
@@ -16,11 +17,12 @@
 #include "app/screens/products/product_windows.h"
 #include "app/screens/scale_upload/scale_ping.h"
 #include "app/screens/scale_upload/scale_sent.h"
-#include "devices/child_program.h"
 #include "devices/digi_scale.h"
+#include "devices/rongta_upload.h"
 #include "devices/scale_sdk_files.h"
 #include "devices/user_data_folder.h"
 #include "store/clock.h"
+#include "store/editions.h"
 #include "store/errors.h"
 #include "store/text_fold.h"
 #include "store/money.h"
@@ -47,14 +49,6 @@ constexpr const char* TITLE = "Tərəziyə yüklə";
 constexpr const char* CHG_TEXT = "⚡  Yalnız dəyişənlər";
 constexpr const char* ALL_TEXT = "⚡  Hamısını yüklə (ilk yükləmə)";
 constexpr const char* BUSY_TEXT = "⏳  Yüklənir...";
-constexpr const char* NO_RONGTA =
-    "Rongta SDK ilə birbaşa yükləmə bu kompüterdə qurulmayıb. «Plu.csv yarat» ilə faylı hazırlayıb Rongta "
-    "proqramından göndərin.";
-
-constexpr const char* NO_WINE =
-    "Rongta SDK Windows proqramıdır: bu kompüterdə Wine qurulmayıb (apt-get install wine). Hələlik «Plu.csv yarat» ilə "
-    "faylı hazırlayıb Rongta proqramından göndərin.";
-
 std::string meta_text(AppContext& ctx, const std::string& key) { return text_of(ctx._get_meta(key, "")); }
 
 Record pad(int a, int b) { return Record::array({a, b}); }
@@ -91,37 +85,31 @@ bool is_denied(const std::exception& e) {
     return fe && fe->code() == std::errc::permission_denied;
 }
 
-// The DIGI route: the transfer program found in its folder, the scale's number found by
-// its ports, the hosts line put right by our helper when it is missing, then the upload.
-ScaleAnswer digi_route(const Records& records, const std::string& address, const std::string& folder) {
-    const auto tool = devices::find_tool({folder});
-    if (!tool) return {false, "TWSWTCP.EXE tapılmadı — DIGI ötürmə proqramının qovluğunu seçin"};
-    const auto number = devices::detect_number(address);
-    if (!number) return {false, "DIGI tərəzi " + address + " ünvanında cavab vermir (port 2001–2099)"};
-    const devices::DigiComputer pc = devices::this_computer();
-    devices::Answer a = devices::upload(pc, records, address, *tool, number);
-    if (!a.first && a.second == "HOSTS") {
-        const devices::Answer fixed = devices::hosts_fix(pc, address, devices::host_name(*number));
-        if (!fixed.first) return {false, "hosts faylı qurulmayıb — yükləmə dayandırıldı"};
-        a = devices::upload(pc, records, address, *tool, number);
-    }
-    char no[8];
-    std::snprintf(no, sizeof no, "№%02d", *number);
-    return {a.first, std::string(no) + ": " + a.second};
+// The hosts line the DIGI transfer program needs, asked for before it is written.
+std::string digi_hosts_question(const std::string& address, const std::string& host) {
+    return "DIGI proqramı tərəziyə \"" + host + "\" adı ilə qoşulur. Bunun üçün sistemin hosts faylına\n    " + address +
+           "    " + host + "\nsətri yazılmalıdır (bir dəfəlik).\n\nİndi yazılsın? Sistem admin icazəsi soruşacaq.";
 }
 
 }  // namespace
 
 ScaleRoutes system_scale_routes() {
     ScaleRoutes r;
-    r.rongta = [](const Records&, const std::string& address, const std::string& sdk) -> ScaleAnswer {
-        const auto files = devices::scale_sdk_files(sdk);
-        if (const auto* err = std::get_if<std::string>(&files)) return {false, *err};
-        if (address.empty()) return {false, "Tərəzinin IP ünvanını yazın."};
-        if (devices::program_on_path("wine").empty()) return {false, NO_WINE};
-        return {false, NO_RONGTA};
+    r.rongta = [](const Records& records, const std::string& address, const std::string& sdk) -> ScaleAnswer {
+        return devices::scale_direct_upload(devices::rongta_computer(), records, address, sdk);
     };
-    r.digi = digi_route;
+    r.digi_probe = [](const std::string& address) {
+        DigiProbe p;
+        p.number = devices::detect_number(address);
+        if (p.number) p.hosts_ok = devices::hosts_ok(devices::this_computer().hosts_file, address, devices::host_name(*p.number));
+        return p;
+    };
+    r.digi_hosts_fix = [](const std::string& address, int number) {
+        return devices::hosts_fix(devices::this_computer(), address, devices::host_name(number));
+    };
+    r.digi = [](const Records& records, const std::string& address, const std::string& tool, int number) {
+        return devices::upload(devices::this_computer(), records, address, tool, number);
+    };
     r.ping = [](const std::string& address) { return scale_answers(address); };
     r.save_file = [](const ui::FileDialog& d) { return ui::ask_save_file(d); };
     r.choose_dir = [](const ui::FileDialog& d) { return ui::ask_directory(d); };
@@ -245,7 +233,8 @@ void ScaleDialog::build_buttons(ui::Widget* card) {
     const Record off{{"state", any ? "normal" : "disabled"}};
     auto* files = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
     files->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 20}, {"pady", pad(4, 16)}});
-    for (int c = 0; c < 4; ++c) files->columnconfigure(c, Record{{"weight", 1}, {"uniform", "f"}});
+    // Columns share what is left over their buttons' own widths, so no text is cut.
+    for (int c = 0; c < 4; ++c) files->columnconfigure(c, Record{{"weight", 1}});
     auto cell = [files](ui::Widget* w, int col) {
         w->grid(Record{{"row", 0}, {"column", col}, {"sticky", "ew"}, {"padx", 4}});
     };
@@ -442,16 +431,21 @@ void ScaleDialog::remember(const std::string& addr, const Records& sent) {
     chg_caption(fill_tree(), true);
 }
 
-std::string ScaleDialog::digi_folder() {
-    const std::string dir = meta_text(ctx_, "scale_digi_dir");
-    if (!dir.empty() && devices::find_tool({dir})) return dir;
+// The DIGI transfer program: in the folder kept for it, in "terezi_digi" of the data
+// folder or below the program's own folder, else in a folder the user picks, whose folder
+// that really holds it is kept. "" when none is found.
+std::string ScaleDialog::digi_tool() {
+    const std::vector<std::string> places = {meta_text(ctx_, "scale_digi_dir"), (fs::path(data_dir()) / "terezi_digi").string(),
+                                             executable_dir()};
+    if (const auto tool = devices::find_tool(places)) return *tool;
     ui::FileDialog d;
     d.parent = win;
-    d.title = "DIGI ötürmə proqramının (TWSWTCP.EXE) qovluğunu seçin";
+    d.title = "DIGI proqramının qovluğu (TWSWTCP.EXE olan)";
     const std::string chosen = routes_.choose_dir(d);
-    if (chosen.empty() || !devices::find_tool({chosen})) return "";
-    ctx_._set_meta("scale_digi_dir", normal_path(chosen));
-    return normal_path(chosen);
+    const auto tool = chosen.empty() ? std::nullopt : devices::find_tool({chosen});
+    if (!tool) return "";
+    ctx_._set_meta("scale_digi_dir", normal_path(fs::path(*tool).parent_path().string()));
+    return *tool;
 }
 
 void ScaleDialog::direct_send(bool only_changed) {
@@ -477,49 +471,120 @@ void ScaleDialog::direct_send(bool only_changed) {
         }
     }
     if (!ctx_.dialogs().over(win).ask_yes_no(TITLE, scale_upload_question(records.size(), only_changed, addr))) return;
-    ui::Button* btn = only_changed ? chg_btn : all_btn;
-    const std::string caption = text_of(btn->cget("text"));
-    const bool digi = ctx_.shop_store()->scale_brand() == "digi";
-    std::string folder = sdk_typed;
-    if (digi) {
-        folder = digi_folder();
-        if (folder.empty()) {
-            say("✗ TWSWTCP.EXE tapılmadı — DIGI ötürmə proqramının qovluğunu seçin", COLOR_RED);
-            return;
-        }
-    }
-    btn->configure(Record{{"state", "disabled"}, {"text", BUSY_TEXT}});
-    say(digi ? "DIGI tərəziyə (" + addr + ") göndərilir..." : "Tərəziyə qoşulur...", ctx_.look()._muted());
-    busy_scales().insert(addr);
-    auto route = digi ? routes_.digi : routes_.rongta;
-    const std::string fallback = digi ? "" : default_sdk;
-    auto job = std::make_shared<BackgroundJob>([route, records, addr, folder, fallback] {
+    Run run;
+    run.records = std::move(records);
+    run.addr = addr;
+    run.btn = only_changed ? chg_btn : all_btn;
+    run.caption = text_of(run.btn->cget("text"));
+    run.digi = ctx_.shop_store()->scale_brand() == "digi";
+    if (run.digi)
+        digi_send(run);
+    else
+        rongta_send(run, sdk_typed);
+}
+
+// The upload's button busy and its scale taken, from the first slow step on.
+void ScaleDialog::hold(const Run& run) {
+    run.btn->configure(Record{{"state", "disabled"}, {"text", BUSY_TEXT}});
+    busy_scales().insert(run.addr);
+}
+
+// The upload ends before it sent anything: the button back, the scale free, the reason shown.
+void ScaleDialog::stop(const Run& run, const std::string& text) {
+    busy_scales().erase(run.addr);
+    if (!open()) return;
+    run.btn->configure(Record{{"state", "normal"}, {"text", run.caption}});
+    say(text, COLOR_RED);
+}
+
+void ScaleDialog::rongta_send(const Run& run, const std::string& sdk_typed) {
+    hold(run);
+    say("Tərəziyə qoşulur...", ctx_.look()._muted());
+    auto route = routes_.rongta;
+    const std::string fallback = default_sdk;
+    start_upload(run, [route, records = run.records, addr = run.addr, sdk_typed, fallback] {
         // A typed SDK folder that is no SDK gives way to the program's own one when that is.
-        const bool use_default = !fallback.empty() && std::holds_alternative<std::string>(devices::scale_sdk_files(folder)) &&
+        const bool use_default = std::holds_alternative<std::string>(devices::scale_sdk_files(sdk_typed)) &&
                                  std::holds_alternative<devices::SdkFiles>(devices::scale_sdk_files(fallback));
-        const ScaleAnswer a = route(records, addr, use_default ? fallback : folder);
+        return route(records, addr, use_default ? fallback : sdk_typed);
+    });
+}
+
+// The DIGI upload: the program found here, then on a worker the scale's number and its hosts
+// line looked up; a missing line is written only after the user agreed, on the worker that
+// then uploads.
+void ScaleDialog::digi_send(const Run& run) {
+    const std::string tool = digi_tool();
+    if (tool.empty()) {
+        say("✗ TWSWTCP.EXE tapılmadı — DIGI ötürmə proqramının qovluğunu seçin", COLOR_RED);
+        return;
+    }
+    hold(run);
+    say("Tərəzinin şəbəkə nömrəsi axtarılır...", ctx_.look()._muted());
+    auto probe = routes_.digi_probe;
+    std::shared_ptr<ScaleDialog> keep = self_;  // the object outlives its window until the answer came
+    on_worker<DigiProbe>([probe, addr = run.addr] { return probe(addr); },
+                         [keep, run, tool](const std::string& err, const DigiProbe& found) {
+                             keep->digi_probed(run, tool, err, found);
+                         },
+                         POLL_MS, 300);
+}
+
+void ScaleDialog::digi_probed(const Run& run, const std::string& tool, const std::string& err, const DigiProbe& found) {
+    if (!err.empty() || !open()) return stop(run, "✗ " + err);
+    if (!found.number)
+        return stop(run, "✗ " + run.addr +
+                                 " ünvanında DIGI-nin qəbul portu (2001–2099) açıq deyil. Tərəzinin menyusunda şəbəkə (LAN/TCP) "
+                                 "ayarlarını və tərəzi nömrəsini yoxlayın.");
+    Run sent = run;
+    sent.number = *found.number;
+    const bool fix = !found.hosts_ok;
+    if (fix && !ctx_.dialogs().over(win).ask_yes_no("DIGI tərəzi", digi_hosts_question(run.addr, devices::host_name(sent.number))))
+        return stop(run, "✗ hosts faylı qurulmayıb — yükləmə dayandırıldı");
+    if (!open()) return stop(run, "");
+    say("DIGI tərəziyə (" + run.addr + ") göndərilir...", ctx_.look()._muted());
+    auto fixer = routes_.digi_hosts_fix;
+    auto upload = routes_.digi;
+    start_upload(sent, [fixer, upload, fix, tool, records = sent.records, addr = sent.addr, n = sent.number] {
+        if (fix) {
+            const ScaleAnswer fixed = fixer(addr, n);
+            if (!fixed.first) return fixed;
+        }
+        return upload(records, addr, tool, n);
+    });
+}
+
+// Runs the upload on a worker and takes its result on the window thread: a success is
+// recorded in `scale_sent` and audited whether the dialog is still open or not.
+void ScaleDialog::start_upload(const Run& run, std::function<ScaleAnswer()> work) {
+    auto job = std::make_shared<BackgroundJob>([work] {
+        const ScaleAnswer a = work();
         return Record{{"ok", a.first}, {"msg", a.second}};
     });
     // The poll holds what it needs: the store's side runs whether the dialog is open or not.
     AppContext* ctx = &ctx_;
     std::shared_ptr<ScaleDialog> keep = self_;  // the object outlives its window until the result came
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [job, keep, poll, ctx, addr, records, btn, caption, digi] {
+    *poll = [job, keep, poll, ctx, run] {
         if (job->running()) {
             ui::Tk::get().after(POLL_MS, [poll] { (*poll)(); });
             return;
         }
-        busy_scales().erase(addr);
+        busy_scales().erase(run.addr);
         const Record& r = job->result();
         const bool ok = truth_of(member(r, "ok"));
         std::string text = member(r, "err").is_null() ? field(r, "msg") : "Yükləmə başlamadı: " + field(r, "err");
         if (text.empty()) text = "Yükləmə başlamadı";
         if (ok) {
-            ctx->shop_store()->audit(digi ? "Tərəziyə PLU yükləndi (DIGI)" : "Tərəziyə PLU yükləndi", addr + ": " + text);
-            ctx->_set_meta("scale_sent", scale_sent_with(meta_text(*ctx, "scale_sent"), addr, records));
+            if (run.digi)
+                ctx->shop_store()->audit("Tərəziyə PLU yükləndi (DIGI)",
+                                         run.addr + " (№" + std::to_string(run.number) + "): " + text);
+            else
+                ctx->shop_store()->audit("Tərəziyə PLU yükləndi", run.addr + ": " + text);
+            ctx->_set_meta("scale_sent", scale_sent_with(meta_text(*ctx, "scale_sent"), run.addr, run.records));
         }
         if (!keep->open()) return;
-        btn->configure(Record{{"state", "normal"}, {"text", caption}});
+        run.btn->configure(Record{{"state", "normal"}, {"text", run.caption}});
         keep->say((ok ? "✓ " : "✗ ") + text, ok ? COLOR_EMERALD : COLOR_RED);
         if (ok && !keep->items.empty()) keep->chg_caption(keep->fill_tree(), true);
     };

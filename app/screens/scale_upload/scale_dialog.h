@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -35,22 +36,32 @@ class ListTable;
 
 using ScaleAnswer = std::pair<bool, std::string>;
 
+// What the DIGI upload learns of a scale before it sends: its network number (none when no
+// receive port answers) and whether the hosts file already names it at this address.
+struct DigiProbe {
+    std::optional<int> number;
+    bool hosts_ok = false;
+};
+
 // What the dialog uses of this computer; tests give their own. Every route runs on a
 // background thread and touches no widget and no store.
 struct ScaleRoutes {
     // The Rongta SDK upload: records, address, SDK folder.
     std::function<ScaleAnswer(const Records&, const std::string&, const std::string&)> rongta;
-    // The DIGI upload: records, address, transfer program folder; the answer's message is
-    // prefixed with the scale number by the route ("№NN: ...") when it knows it.
-    std::function<ScaleAnswer(const Records&, const std::string&, const std::string&)> digi;
+    // The DIGI upload in its steps: the probe of the address; the hosts line of scale
+    // `number` written, run only after the user agreed ((true, "") once the file holds it);
+    // the upload of the records with the transfer program `tool` to scale `number`.
+    std::function<DigiProbe(const std::string& address)> digi_probe;
+    std::function<ScaleAnswer(const std::string& address, int number)> digi_hosts_fix;
+    std::function<ScaleAnswer(const Records&, const std::string& address, const std::string& tool, int number)> digi;
     // Whether the address answers a ping.
     std::function<bool(const std::string&)> ping;
     // The save and folder choosers; "" when cancelled.
     std::function<std::string(const ui::FileDialog&)> save_file, choose_dir;
 };
 
-// This computer's routes: the Rongta route answers that it is not set up here, the DIGI
-// route runs DIGI's transfer program (devices/digi_scale.h), the ping is the system's, the
+// This computer's routes: the Rongta route runs our upload helper under Wine
+// (devices/rongta_upload.h), the DIGI route runs DIGI's transfer program (devices/digi_scale.h), the ping is the system's, the
 // choosers are Tk's.
 ScaleRoutes system_scale_routes();
 
@@ -89,6 +100,16 @@ class ScaleDialog {
     std::string default_sdk;
 
   private:
+    // One upload from its button to its result.
+    struct Run {
+        Records records;
+        std::string addr;
+        ui::Button* btn = nullptr;
+        std::string caption;  // the button's text before the upload
+        bool digi = false;
+        int number = 0;  // the DIGI scale's network number, once found
+    };
+
     ScaleDialog(AppContext& ctx, ScaleRoutes routes) : ctx_(ctx), routes_(std::move(routes)) {}
     void build();
     void build_strip(ui::Widget* card);
@@ -98,7 +119,13 @@ class ScaleDialog {
     Record sent_map(const std::string& address) const;
     void remember(const std::string& address, const Records& sent);
     void chg_caption(int count, bool counted);
-    std::string digi_folder();
+    std::string digi_tool();
+    void hold(const Run& run);
+    void stop(const Run& run, const std::string& text);
+    void rongta_send(const Run& run, const std::string& sdk_typed);
+    void digi_send(const Run& run);
+    void digi_probed(const Run& run, const std::string& tool, const std::string& err, const DigiProbe& probe);
+    void start_upload(const Run& run, std::function<ScaleAnswer()> work);
     void write_file(const std::string& path, const std::string& brand, const std::string& after);
 
     AppContext& ctx_;

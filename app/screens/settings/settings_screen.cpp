@@ -23,6 +23,14 @@
 
 namespace varokan::app {
 
+namespace {
+
+// The search entry and the page list are one width, wide enough for the longest title
+// ("Bonus və hədiyyə kartı") beside its icon and for the search's placeholder in full.
+constexpr int SETTINGS_LIST_WIDTH = 286;
+
+}  // namespace
+
 SettingsScreen::SettingsScreen(AppContext& ctx) : Screen(ctx) {}
 SettingsScreen::~SettingsScreen() = default;
 
@@ -77,7 +85,7 @@ void SettingsScreen::build(ui::Widget* parent) {
                       {"pady", pad(0, 20)}});
     search = card->make<ui::Entry>(Record{{"height", 36},
                                           {"corner_radius", 10},
-                                          {"width", 242},
+                                          {"width", SETTINGS_LIST_WIDTH},
                                           {"placeholder_text", "🔍  Ayar axtar… (məs. «printer»)"},
                                           {"fg_color", look._bg()},
                                           {"border_color", look._border()},
@@ -93,7 +101,7 @@ void SettingsScreen::build(ui::Widget* parent) {
             return ui::Flow::Break;
         });
     auto* list = card->make<ui::ScrollableFrame>(
-        Record{{"width", 262}, {"fg_color", "transparent"}});
+        Record{{"width", SETTINGS_LIST_WIDTH}, {"fg_color", "transparent"}});
     list->pack(Record{{"fill", "both"}, {"expand", true}, {"pady", pad(10, 6)}});
     build_list(list);
     _set_right = page->make<ui::Frame>(Record{{"fg_color", "transparent"}});
@@ -162,6 +170,13 @@ std::vector<std::string> SettingsScreen::filt(const std::string& query) {
     return kept;
 }
 
+Texts SettingsScreen::shown_groups() const {
+    Texts out;
+    for (const ListRow& r : rows_)
+        if (r.key.empty() && !r.widget->manager().empty()) out.push_back(r.group);
+    return out;
+}
+
 void SettingsScreen::go(const std::string& query) {
     const std::vector<std::string> kept = filt(query);
     if (!kept.empty()) _set_open(kept.front());
@@ -203,7 +218,10 @@ void SettingsScreen::mark(const std::string& key) {
     if (ctx_.edition()._set_mark) marked = ctx_.edition()._set_mark(look);
     for (auto& [k, item] : _set_tab_btns) {
         const bool on = k == key;
+        const bool was = text_of(item.row->cget("fg_color")) != "transparent";
         item.row->configure(Record{{"fg_color", on ? marked.row : "transparent"}});
+        // The row's see-through parts (its text column, the hint) take the new colour.
+        if (on != was) item.row->redraw_tree();
         item.icon->configure(Record{{"fg_color", on ? marked.icon : look._bg()}});
         item.title->configure(Record{{"font", font_spec(14, on)},
                                      {"text_color", on ? look._accent() : look._text()}});

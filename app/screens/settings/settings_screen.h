@@ -72,6 +72,8 @@ class SettingsScreen : public Screen {
     std::vector<std::string> filt(const std::string& query);
     void go(const std::string& query);
     ui::Entry* search = nullptr;
+    // The group headings the list shows now, in list order.
+    Texts shown_groups() const;
 
   private:
     SettingsAudience audience() const;

@@ -46,6 +46,7 @@ class ScaleDialogTest : public testing::LabelShop {
     }
     void TearDown() override {
         scale.hold = false;
+        probe_hold = false;
         if (auto d = ScaleDialog::open_now()) d->close();
         wait_idle();
         LabelShop::TearDown();
@@ -64,7 +65,20 @@ class ScaleDialogTest : public testing::LabelShop {
             scale.uploads.emplace_back(addr, recs);
             return {scale.answer.first, std::to_string(recs.size()) + " mal tərəziyə yükləndi."};
         };
-        r.digi = r.rongta;
+        r.digi_probe = [this](const std::string& a) {
+            probed = a;
+            while (probe_hold) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return probe;
+        };
+        r.digi_hosts_fix = [this](const std::string& a, int n) {
+            fixes.push_back(a + " " + std::to_string(n));
+            return fix_answer;
+        };
+        r.digi = [this, rongta = r.rongta](const Records& recs, const std::string& a, const std::string& tool, int n) {
+            used_tool = tool;
+            used_number = n;
+            return rongta(recs, a, tool);
+        };
         r.ping = [this](const std::string& a) {
             pinged = a;
             return a == "127.0.0.1";
@@ -101,8 +115,23 @@ class ScaleDialogTest : public testing::LabelShop {
         loop::wait(350);
     }
 
+    // DIGI's transfer program two folders below `folder`, the brand DIGI.
+    fs::path digi_program(const std::string& folder) {
+        const fs::path dir = tmp.path() / folder / "a" / "b";
+        fs::create_directories(dir);
+        std::ofstream(dir / "TWSWTCP.EXE") << "MZ";
+        window->_set_meta("scale_brand", "digi");
+        return dir;
+    }
+
     std::string cheese;
     FakeScale scale;
+    DigiProbe probe{5, true};
+    std::atomic<bool> probe_hold{false};
+    ScaleAnswer fix_answer{true, ""};
+    std::vector<std::string> fixes;
+    std::string probed, used_tool;
+    int used_number = 0;
     std::string pinged, save_to, folder;
     std::vector<ui::FileDialog> offered;
     PrivateFolder tmp{"vr_scale_test_"};
@@ -326,7 +355,8 @@ TEST_F(ScaleDialogTest, ThisComputersRongtaRouteTellsWhatIsMissing) {
     const ScaleRoutes r = system_scale_routes();
     EXPECT_EQ(r.rongta({}, "10.0.0.5", "").second, "Tərəzi SDK qovluğu tapılmadı: (seçilməyib)");
     EXPECT_EQ(r.rongta({}, "", sdk.string()).second, "Tərəzinin IP ünvanını yazın.");
-    const ScaleAnswer a = r.rongta({}, "10.0.0.5", sdk.string());
+    EXPECT_EQ(r.rongta({}, "10.0.0.5", sdk.string()).second, "Çəki malı yoxdur");
+    const ScaleAnswer a = r.rongta(db().scale_direct_items(), "10.0.0.5", sdk.string());
     EXPECT_FALSE(a.first);
     EXPECT_NE(a.second.find("qurulmayıb"), std::string::npos);  // no Wine, or no upload helper here
 }
@@ -346,6 +376,130 @@ TEST_F(ScaleDialogTest, ATypedFolderThatIsNoSdkGivesWayToTheProgramsOwn) {
     upload(*d, false);
     EXPECT_EQ(used, d->default_sdk);
     EXPECT_EQ(meta("scale_sdk_dir"), "/no/such/sdk");  // what the user typed stays stored
+}
+
+const char* const NO_PORT =
+        "✗ 10.0.0.5 ünvanında DIGI-nin qəbul portu (2001–2099) açıq deyil. Tərəzinin menyusunda şəbəkə (LAN/TCP) ayarlarını "
+        "və tərəzi nömrəsini yoxlayın.";
+
+TEST_F(ScaleDialogTest, DigiSendFindsItsProgramOrAsksForItsFolder) {
+    const fs::path kept = digi_program("kept");
+    const std::string kept_dir = (tmp.path() / "kept").string();
+    window->_set_meta("scale_digi_dir", kept_dir);
+    auto d = open();
+    upload(*d, false);  // found below the kept folder: no prompt, the setting as it was
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(used_tool, (kept / "TWSWTCP.EXE").string());
+    EXPECT_EQ(meta("scale_digi_dir"), kept_dir);
+
+    window->_set_meta("scale_digi_dir", "");
+    const fs::path picked = digi_program("picked");
+    folder = "";  // cancelled: the button never changed, nothing stored
+    d->direct_send(false);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].title, "DIGI proqramının qovluğu (TWSWTCP.EXE olan)");
+    EXPECT_EQ(text(d->msg), "✗ TWSWTCP.EXE tapılmadı — DIGI ötürmə proqramının qovluğunu seçin");
+    EXPECT_EQ(color(d->msg), COLOR_RED);
+    EXPECT_EQ(text_of(d->all_btn->cget("state")), "normal");
+    EXPECT_TRUE(ScaleDialog::busy_scales().empty());
+    EXPECT_EQ(meta("scale_digi_dir"), "");
+
+    folder = (tmp.path() / "picked").string();  // the program two levels down: its own folder kept
+    upload(*d, false);
+    EXPECT_EQ(meta("scale_digi_dir"), picked.string());
+    EXPECT_EQ(used_tool, (picked / "TWSWTCP.EXE").string());
+}
+
+TEST_F(ScaleDialogTest, DigiSendWithoutAnAnsweringPortStopsBeforeAnyQuestion) {
+    digi_program("p");
+    folder = (tmp.path() / "p").string();
+    probe = DigiProbe{std::nullopt, false};
+    auto d = open();
+    probe_hold = true;
+    d->direct_send(false);
+    // The search runs off the window thread: the window goes on, the button already held.
+    EXPECT_EQ(text(d->msg), "Tərəzinin şəbəkə nömrəsi axtarılır...");
+    EXPECT_EQ(text(d->all_btn), "⏳  Yüklənir...");
+    EXPECT_EQ(text_of(d->all_btn->cget("state")), "disabled");
+    loop::wait(100);
+    loop::screenshot("scale_dialog_digi_search", d->win->path());
+    probe_hold = false;
+    wait_idle();
+    loop::settle();
+    EXPECT_EQ(probed, "10.0.0.5");
+    EXPECT_EQ(text(d->msg), NO_PORT);
+    EXPECT_EQ(color(d->msg), COLOR_RED);
+    EXPECT_EQ(text(d->all_btn), "⚡  Hamısını yüklə (ilk yükləmə)");
+    EXPECT_EQ(text_of(d->all_btn->cget("state")), "normal");
+    EXPECT_EQ(dialogs->questions.size(), 1u);  // the upload's own question only
+    EXPECT_TRUE(scale.uploads.empty());
+    EXPECT_TRUE(fixes.empty());
+}
+
+TEST_F(ScaleDialogTest, TheHostsLineIsWrittenOnlyAfterTheUserAgreed) {
+    digi_program("p");
+    folder = (tmp.path() / "p").string();
+    probe = DigiProbe{5, false};
+    const std::string question =
+            "DIGI tərəzi|DIGI proqramı tərəziyə \"S0005\" adı ilə qoşulur. Bunun üçün sistemin hosts faylına\n    10.0.0.5    "
+            "S0005\nsətri yazılmalıdır (bir dəfəlik).\n\nİndi yazılsın? Sistem admin icazəsi soruşacaq.";
+    struct Case {
+        bool yes;
+        ScaleAnswer fixed;
+        std::string shown;
+        size_t fixes, uploads;
+    } cases[] = {{false, {true, ""}, "✗ hosts faylı qurulmayıb — yükləmə dayandırıldı", 0, 0},
+                 {true, {false, "hosts faylı dəyişmədi (icazə verilmədi?)"}, "✗ hosts faylı dəyişmədi (icazə verilmədi?)", 1, 0},
+                 {true, {true, ""}, "✓ 2 mal tərəziyə yükləndi.", 2, 1}};
+    auto d = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        dialogs->answers = {true, c.yes};
+        fix_answer = c.fixed;
+        upload(*d, false);
+        EXPECT_EQ(dialogs->questions.back(), question);
+        EXPECT_EQ(text(d->msg), c.shown);
+        EXPECT_EQ(fixes.size(), c.fixes);
+        EXPECT_EQ(scale.uploads.size(), c.uploads);
+        EXPECT_EQ(text_of(d->all_btn->cget("state")), "normal");
+        EXPECT_TRUE(ScaleDialog::busy_scales().empty());
+    }
+    EXPECT_EQ(fixes.back(), "10.0.0.5 5");
+    EXPECT_EQ(audits("Tərəziyə PLU yükləndi (DIGI)"), 1);
+}
+
+TEST_F(ScaleDialogTest, ADigiSuccessIsAuditedWithTheScaleNumber) {
+    digi_program("p");
+    folder = (tmp.path() / "p").string();
+    probe = DigiProbe{82, true};
+    auto d = open();
+    upload(*d, false);
+    EXPECT_EQ(dialogs->questions.size(), 1u);  // the hosts file named the scale: no question
+    EXPECT_EQ(used_number, 82);
+    EXPECT_EQ(text(d->msg), "✓ 2 mal tərəziyə yükləndi.");
+    EXPECT_EQ(color(d->msg), COLOR_EMERALD);
+    EXPECT_EQ(text(d->all_btn), "⚡  Hamısını yüklə (ilk yükləmə)");
+    EXPECT_EQ(db().conn().scalar("SELECT details FROM audit_log WHERE action = ?", {"Tərəziyə PLU yükləndi (DIGI)"}).get<std::string>(),
+              "10.0.0.5 (№82): 2 mal tərəziyə yükləndi.");
+    EXPECT_EQ(scale_snapshot(scale_sent_record(meta("scale_sent")), "10.0.0.5").size(), 2u);
+    loop::screenshot("scale_dialog_digi_sent", d->win->path());
+}
+
+TEST_F(ScaleDialogTest, ADialogClosedWhileTheScaleIsSoughtSendsNothing) {
+    digi_program("p");
+    folder = (tmp.path() / "p").string();
+    probe = DigiProbe{5, false};
+    auto d = open();
+    probe_hold = true;
+    d->direct_send(false);
+    d->close();
+    probe_hold = false;
+    wait_idle();
+    loop::wait(350);
+    EXPECT_TRUE(ScaleDialog::busy_scales().empty());
+    EXPECT_EQ(dialogs->questions.size(), 1u);  // no hosts question without its window
+    EXPECT_TRUE(scale.uploads.empty());
+    EXPECT_TRUE(fixes.empty());
 }
 
 }  // namespace

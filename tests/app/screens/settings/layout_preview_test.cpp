@@ -126,6 +126,26 @@ TEST(LayoutPreview, GridCellsAreFractionalAndLinesStartAtTheirFirstRow) {
     EXPECT_EQ(l.at(15, 6), rgb("#000000"));
 }
 
+TEST(LayoutPreview, TheTillsButtonColumnsShowTheMarkerColoursInOrder) {
+    const char* markers[] = {"#d97706", "#2563eb", "#7c3aed", "#dc2626", "#0d9488", "#475569"};
+    struct Case {
+        const char* key;
+        int buttons;
+        double x, y0, step;  // the middle of the first button and the distance to the next
+    } cases[] = {{"big", 6, 10, 13, 13}, {"col", 5, 137, 17.5, 11}};
+    for (const Case& k : cases) {
+        const RgbaCanvas c = draw_layout_canvas("pos", k.key, PALETTE);
+        for (int i = 0; i < k.buttons; ++i)
+            EXPECT_EQ(at_units(c, k.x, k.y0 + k.step * i), rgb(markers[i])) << k.key << " " << i;
+    }
+    const RgbaCanvas col = draw_layout_canvas("pos", "col", PALETTE);
+    EXPECT_EQ(at_units(col, 137, 71), rgb("#101010"));  // no sixth payment button
+    EXPECT_EQ(at_units(col, 137, 85), rgb("#40a040"));  // the pay button
+    const RgbaCanvas big = draw_layout_canvas("pos", "big", PALETTE);
+    EXPECT_EQ(at_units(big, 136, 12.5), rgb("#ffffff"));  // the amount chip on the total bar
+    EXPECT_EQ(at_units(big, 60, 12.5), rgb("#40a040"));
+}
+
 TEST(LayoutPreview, APaletteWithoutAKeyOrWithANonColourIsRefused) {
     for (const char* key : {"bg", "card", "side", "acc", "border", "muted"}) {
         Record p = PALETTE;

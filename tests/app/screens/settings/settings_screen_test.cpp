@@ -12,6 +12,7 @@
 #include "store/installation.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/screen_pixel.h"
 #include "tests/app/window_fixture.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -156,6 +157,61 @@ TEST_F(SettingsWindow, ACashierAndAShopWithoutTheSwitchSeeNoFiscalPage) {
     window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
     EXPECT_FALSE(open_settings()._set_tab_btns.count("fiscal"));
     EXPECT_TRUE(screen->_set_tab_btns.count("biz"));
+}
+
+TEST_F(SettingsWindow, TheListIsGroupedAndTheSearchKeepsOnlyWhatEveryWordFinds) {
+    SettingsScreen& s = open_settings();
+    EXPECT_EQ(s.filt("").size(), 14u);  // every page for an administrator with the fiscal switch on
+    loop::screenshot("settings_window_list", ".");
+    EXPECT_EQ(s.shown_groups(), (Texts{"MAĞAZA", "SATIŞ", "MALLAR", "QOŞULMA", "SİSTEM"}));
+    struct Case {
+        const char* query;
+        std::vector<std::string> pages;
+        Texts groups;
+    } cases[] = {{"pul qutusu", {"receipt"}, {"MAĞAZA"}},
+                 {"PRINTER", {"receipt", "label", "mobile"}, {"MAĞAZA", "QOŞULMA"}},
+                 {"kassa mobil", {"mobile"}, {"QOŞULMA"}},
+                 {"mobil kassa", {"mobile"}, {"QOŞULMA"}},
+                 {"ETİKET", {"label"}, {"MAĞAZA"}},
+                 {"yoxdur-belə-söz", {}, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(s.filt(c.query), c.pages);
+        EXPECT_EQ(s.shown_groups(), c.groups);
+        for (const auto& [key, item] : s._set_tab_btns)
+            EXPECT_EQ(item.row->manager(), contains(c.pages, key) ? "pack" : "") << key;
+    }
+    // Nothing found: Enter opens nothing and the page shown stays.
+    s.go("yoxdur-belə-söz");
+    EXPECT_EQ(s.current(), "biz");
+    s.go("pul qutusu");
+    EXPECT_EQ(s.current(), "receipt");
+}
+
+TEST_F(SettingsWindow, ACashierSeesNoConnectionGroupAndReopensOnTheFirstPage) {
+    SettingsScreen& admin = open_settings();
+    admin._set_open("network");
+    EXPECT_EQ(admin.current(), "network");
+    window->set_signed_in_user(Record{{"username", "kassir1"}, {"role", "Kassir"}});
+    SettingsScreen& s = open_settings();
+    EXPECT_EQ(s.current(), "biz");  // the page opened last is no longer listed
+    for (const char* key : {"network", "mobile", "vrmobil", "fiscal", "wa"}) EXPECT_FALSE(s._set_tab_btns.count(key)) << key;
+    EXPECT_EQ(s.filt("").size(), 9u);
+    EXPECT_EQ(s.shown_groups(), (Texts{"MAĞAZA", "SATIŞ", "MALLAR", "SİSTEM"}));
+}
+
+TEST_F(SettingsWindow, TheMarkedEntryIsColouredUnderItsHintToo) {
+    SettingsScreen& s = open_settings();
+    // The far end of an entry's hint line: nothing but the entry's own colour there.
+    auto hint_end = [&](const std::string& key) {
+        ui::Widget* hint = s._set_tab_btns.at(key).title->parent()->children().at(1).get();
+        return varokan::testing::screen_pixel(hint->path(), hint->width() - 3, hint->height() / 2);
+    };
+    const std::string plain = hint_end("receipt");
+    click_tab("receipt");
+    EXPECT_EQ(hint_end("receipt"), "#dcfce7");
+    EXPECT_EQ(hint_end("biz"), plain);
+    loop::screenshot("settings_window_marked", ".");
 }
 
 }  // namespace
