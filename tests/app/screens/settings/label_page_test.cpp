@@ -4,6 +4,8 @@
 // check in the format on the card, leaving the program's format alone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <memory>
 #include <string>
 
@@ -103,6 +105,15 @@ TEST_F(LabelPageTest, ATestLabelGoesToThePrinter) {
     EXPECT_NE(job.find("SIZE 30 mm,20 mm"), std::string::npos) << job.substr(0, 200);
     EXPECT_NE(job.find("TEST ETIKET"), std::string::npos);
     EXPECT_NE(job.find("4760000000016"), std::string::npos);
+    // The same label in the Zebra language.
+    std::filesystem::remove(queue->cups->file("cek.bin"));
+    p.lang->set("ZPL");
+    p.test();
+    EXPECT_EQ(text_of(p.status->cget("text")), "✓ Test etiketi çapa göndərildi");
+    const std::string zpl = queue->printed();
+    EXPECT_EQ(zpl.rfind("^XA", 0), 0u) << zpl.substr(0, 200);
+    EXPECT_NE(zpl.find("4760000000016"), std::string::npos);
+    EXPECT_NE(zpl.find("^XZ"), std::string::npos);
     p.printer->set("");
     p.test();
     EXPECT_EQ(text_of(p.status->cget("text")), "Etiket printeri seçilməyib (Parametrlər → Etiket çapı).");
