@@ -7,6 +7,7 @@
 #include "app/screens/gift_cards/gift_card_windows.h"
 #include "app/screens/gift_cards/gift_cards_screen.h"
 #include "app/screens/documents/documents_screen.h"
+#include "app/screens/expenses/expenses_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/labelprint/label_print_screen.h"
@@ -43,7 +44,8 @@ std::vector<ScreenRoute> retail_view_routes() {
          [](AppContext& ctx) { return std::make_unique<ReceivingScreen>(ctx); }},
         {"suppliers", false,
          [](AppContext& ctx) { return std::make_unique<SuppliersScreen>(ctx); }},
-        {"expenses", false, {}},
+        {"expenses", false,
+         [](AppContext& ctx) { return std::make_unique<ExpensesScreen>(ctx); }},
         {"safe", false, {}},
         {"documents", false,
          [](AppContext& ctx) { return std::make_unique<DocumentsScreen>(ctx); }},
