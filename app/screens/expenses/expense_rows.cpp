@@ -18,6 +18,15 @@ const ColumnDefs& expense_columns() {
     return columns;
 }
 
+const ColumnDefs& expense_narrow_columns() {
+    static const ColumnDefs columns = {
+        {"t", "Tarix", 170, "w", false},       {"c", "Kateqoriya", 120, "w", false},
+        {"p", "Alt bölmə", 90, "w", false},    {"m", "Ödəniş", 90, "w", false},
+        {"a", "Məbləğ", 120, "e", false},      {"n", "Qeyd", 200, "w", true},
+    };
+    return columns;
+}
+
 TableRow expense_table_row(const Record& e) {
     const std::string party = text_of(member(e, "party"));
     return TableRow{text_of(member(e, "id")),

@@ -22,6 +22,10 @@ inline constexpr int EXPENSE_LIST_ROWS = 500;
 
 // "Tarix", "Kateqoriya", "Alt bölmə", "Ödəniş", "Məbləğ", "Qeyd".
 const ColumnDefs& expense_columns();
+// The columns a narrow table is fitted to: the note alone stretches and the time and the
+// amount keep the room their texts need, so that a table of a few hundred pixels still
+// shows "dd.mm.yyyy HH:MM" and a five-figure amount whole.
+const ColumnDefs& expense_narrow_columns();
 // One table row of a stored expense: its id, the time as "dd.mm.yyyy HH:MM", "—" for no
 // party, the method as stored, the amount as money, the note.
 TableRow expense_table_row(const Record& e);

@@ -147,7 +147,7 @@ void ExpensesScreen::table(ui::Widget* card) {
     frame->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "nsew"}, {"padx", 14},
                        {"pady", Record::array({14, 4})}});
     exp_tree = tree;
-    kit._tree_fit_when_narrow(*tree, [] { return expense_columns(); });
+    kit._tree_fit_when_narrow(*tree, [] { return expense_narrow_columns(); });
     tree_path_ = tree->path();
     AppContext& ctx = ctx_;
     const auto edit_row = [&ctx](const std::string& id) {

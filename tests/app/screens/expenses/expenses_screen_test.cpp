@@ -227,6 +227,8 @@ TEST_F(ExpensesScreenTest, TheFormWritesANewExpenseOnceAndKeepsRefusalsOpen) {
     EXPECT_EQ(f->category->get(), "Bank");
     f->party->set("Kapital");
     type_into(f->amount_e, " 12,5 ");
+    loop::wait(300);
+    EXPECT_FALSE(loop::screenshot("exp67_expense_form_new", "").empty());
     const std::string cid = f->dialog_id();
     ASSERT_TRUE(loop::give_focus(f->amount_e->entry_path()));
     ui::Tk::get().call({"event", "generate", f->amount_e->entry_path(), "<Return>"});
@@ -283,6 +285,8 @@ TEST_F(ExpensesScreenTest, AnExpenseIsEditedFromTheJournalAndDeletedFromTheScree
     EXPECT_EQ(f->party->get(), "Bina");
     EXPECT_EQ(f->method->get(), ExpenseForm::FROM_SAFE);
     EXPECT_EQ(text_of(f->method->cget("state")), "disabled");
+    loop::wait(300);
+    EXPECT_FALSE(loop::screenshot("exp67_expense_form_edit_safe", "").empty());
     type_into(f->amount_e, "160");  // 110 more than the 50 left in the safe
     f->save();
     EXPECT_EQ(text_of(f->err->cget("text")), "Seyfdə kifayət qədər pul yoxdur (qalıq 50.00 ₼)");
