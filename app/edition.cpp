@@ -7,6 +7,8 @@
 #include "app/screens/gift_cards/gift_card_windows.h"
 #include "app/screens/gift_cards/gift_cards_screen.h"
 #include "app/screens/documents/documents_screen.h"
+#include "app/screens/expenses/expense_form.h"
+#include "app/screens/expenses/expenses_screen.h"
 #include "app/screens/history/history_screen.h"
 #include "app/screens/inventory/inventory_screen.h"
 #include "app/screens/labelprint/label_print_screen.h"
@@ -44,10 +46,15 @@ std::vector<ScreenRoute> retail_view_routes() {
          [](AppContext& ctx) { return std::make_unique<ReceivingScreen>(ctx); }},
         {"suppliers", false,
          [](AppContext& ctx) { return std::make_unique<SuppliersScreen>(ctx); }},
-        {"expenses", false, {}},
+        {"expenses", false,
+         [](AppContext& ctx) { return std::make_unique<ExpensesScreen>(ctx); }},
         {"safe", false,
-         // The expense form paying from the safe plugs in here when the expenses screen has it.
-         [](AppContext& ctx) { return std::make_unique<SafeScreen>(ctx, SafeScreen::ExpenseFromSafe{}); }},
+         [](AppContext& ctx) {
+             // "Xərc seyfdən" opens the expense form paying from the safe.
+             return std::make_unique<SafeScreen>(ctx, [&ctx](std::function<void()> saved) {
+                 _expense_form(ctx, true, nullptr, std::move(saved));
+             });
+         }},
         {"documents", false,
          [](AppContext& ctx) { return std::make_unique<DocumentsScreen>(ctx); }},
         {"inventory", false,

@@ -7,6 +7,7 @@
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "store/editions.h"
+#include "store/list_query.h"
 #include "store/money.h"
 #include "store/payment_methods.h"
 #include "store/safe_book.h"
@@ -20,12 +21,15 @@ namespace {
 const char* const NOT_FOUND = "Xərc tapılmadı";
 const char* const PAYOUT_NEEDS_OPEN_SHIFT = "Növbə bağlıdır — kassadan ödəniş üçün növbə açın";
 const char* const PAYOUT_OTHER = "İcazə yoxdur: kassadan ödəniş yalnız öz açıq növbənizdən edilir";
+const char* const EXPENSES_VIEW = "expenses";
 constexpr size_t CATEGORY_MAX_CHARS = 40;
 
-// The amount of an expense: read as a number, rounded as money, above 0.
+// The amount of an expense: read as a number, rounded as money, above 0 and no larger than
+// a payment may be (a barcode read into the amount field is refused, not booked).
 double expense_amount(const Record& amount) {
     const double amt = read_money(amount);
     if (amt <= 0) throw ValidationError("Məbləğ 0-dan böyük olmalıdır");
+    if (amt > DataStore::MAX_PAY) throw ValidationError(text_of(DataStore::check_pay_amount(amt)));
     return amt;
 }
 
@@ -58,16 +62,70 @@ Texts names_in(const Record& list) {
     return names;
 }
 
+// The WHERE part of the expense list and its sums, and its parameters: each filter only
+// when given and not empty. Bounds are ISO texts compared as text, the end exclusive; the
+// search is a literal piece of the lower-cased note, category or party.
+struct ExpenseFilter {
+    std::string where;
+    Params params;
+
+    ExpenseFilter(const Record& start, const Record& end, const Record& category,
+                  const Record& q) {
+        if (given(start)) add("created_at >= ?", {stored_time(start)});
+        if (given(end)) add("created_at < ?", {stored_time(end)});
+        if (given(category)) add("category = ?", {text_of(category)});
+        if (given(q)) {
+            const std::string pattern = contains_pattern(pylower(text_of(q)));
+            add("(pylower(note) LIKE ? ESCAPE '\\' OR pylower(category) LIKE ? ESCAPE '\\' "
+                "OR pylower(party) LIKE ? ESCAPE '\\')",
+                {pattern, pattern, pattern});
+        }
+    }
+    // The filter with one more condition.
+    std::string and_also(const std::string& condition) const {
+        return where + (where.empty() ? " WHERE " : " AND ") + condition;
+    }
+
+  private:
+    void add(const std::string& condition, const Params& values) {
+        where = and_also(condition);
+        params.insert(params.end(), values.begin(), values.end());
+    }
+};
+
+// The sums of `group` (columns) under `filter`, largest first; of equal sums (to the cent)
+// the group with the newest expense first.
+Record group_sums(Database& db, const ExpenseFilter& filter, const std::string& group,
+                  const std::string& extra = "") {
+    const std::string where = extra.empty() ? filter.where : filter.and_also(extra);
+    Record out = Record::array();
+    for (Record& row : db.query("SELECT " + group + ", SUM(amount) AS sum FROM expenses" + where +
+                                    " GROUP BY " + group +
+                                    " ORDER BY ROUND(SUM(amount), 2) DESC, MAX(created_at) DESC, "
+                                    "MAX(rowid) DESC",
+                                filter.params)) {
+        row["sum"] = money(number_of(row["sum"]));
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
 }  // namespace
 
 Record DataStore::add_expense(const Record& category, const Record& amount, const Record& method,
                               const Record& note, const Record& user, const Record& username,
                               const Record& created_at, const Record& party, const Record& shift_id,
-                              bool from_safe) {
+                              bool from_safe, const Record& cid) {
     const double amt = expense_amount(amount);
     const std::string cat = expense_category(category);
     std::string how = method_or_cash(method);
     Record shift = optional_text(shift_id);
+    // An expense outside a till's shift is the expenses section's work.
+    if (!from_safe && shift.is_null()) check_view_actor(*this, EXPENSES_VIEW);
+    const std::string id = given(cid) ? text_of(cid) : uid();
+    // A dialog's write repeated with its id (a second press, a retry after a LAN time-out)
+    // is answered with the expense booked the first time.
+    if (!conn().scalar("SELECT 1 FROM expenses WHERE id = ?", {id}).is_null()) return id;
     if (from_safe) {
         // Money from the safe is for the users of the safe, whichever screen pays it.
         check_view_actor(*this, SAFE_VIEW);
@@ -77,19 +135,19 @@ Record DataStore::add_expense(const Record& category, const Record& amount, cons
         // A payout from a drawer comes out of the acting user's own open shift.
         check_own_open_shift(*this, text_of(shift), PAYOUT_NEEDS_OPEN_SHIFT, PAYOUT_OTHER);
     }
-    const std::string id = uid();
     const std::string at = time_or_now(created_at);
     const std::string what = trim(text_of(note));
     const std::string whom = trim(text_of(party));
+    // The row keeps the user acting on the store, not the names the caller passed.
+    const auto [who, login] = acting_user(user, username);
     conn().transaction([&] {
         conn().run(
             "INSERT INTO expenses(id, created_at, category, amount, method, note, user, "
             "username, party, shift_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {id, at, cat, amt, how, what, user, username, whom, shift});
+            {id, at, cat, amt, how, what, who, login, whom, shift});
         if (from_safe) {
             // The safe's book names whoever acts on the store, as every safe move does.
-            const auto by = acting_user(user, username);
-            SafeMove move("expense", amt, safe_move_note(cat, whom, what), by.first, by.second);
+            SafeMove move("expense", amt, safe_move_note(cat, whom, what), who, login);
             move.ref = id;
             move.created_at = at;
             SafeBook(conn()).take_out(move);
@@ -113,6 +171,7 @@ Record DataStore::get_expense(const Record& eid) {
 Record DataStore::update_expense(const Record& eid, const Record& category, const Record& amount,
                                  const Record& method, const Record& note, const Record& party,
                                  const Record& by_user) {
+    check_view_actor(*this, EXPENSES_VIEW);
     const Record old = get_expense(eid);
     if (old.is_null()) throw ValidationError(NOT_FOUND);
     const double amt = expense_amount(amount);
@@ -120,12 +179,11 @@ Record DataStore::update_expense(const Record& eid, const Record& category, cons
     const bool from_safe = old["from_safe"].get<bool>();
     const double old_amount = number_of(old["amount"]);
     std::string how = method_or_cash(method);
-    if (from_safe) {
-        how = payment_method_text(PaymentMethod::Cash);
-        // Only the increase leaves the safe; the amount paid earlier is already out.
-        if (amt > old_amount) SafeBook(conn()).check_out(money(amt - old_amount));
-    }
+    if (from_safe) how = payment_method_text(PaymentMethod::Cash);
     conn().transaction([&] {
+        // Only the increase leaves the safe; the amount paid earlier is already out. The
+        // balance is read inside the write, so two computers cannot both spend its last cash.
+        if (from_safe && amt > old_amount) SafeBook(conn()).check_out(money(amt - old_amount));
         conn().run(
             "UPDATE expenses SET category = ?, amount = ?, method = ?, note = ?, party = ? "
             "WHERE id = ?",
@@ -136,13 +194,13 @@ Record DataStore::update_expense(const Record& eid, const Record& category, cons
     });
     audit("Xərc düzəldildi", text_of(old["category"]) + " " + plain_money(old_amount) +
                                  " ₼ → " + cat + " " + plain_money(amt) + " ₼ — " +
-                                 text_of(by_user));
+                                 acting_name(by_user));
     return nullptr;
 }
 
 // For the users whose screens include the expenses, checked for the user acting on the store.
 Record DataStore::delete_expense(const Record& eid) {
-    check_view_actor(*this, "expenses");
+    check_view_actor(*this, EXPENSES_VIEW);
     bool deleted = false;
     conn().transaction([&] {
         deleted = conn().run("DELETE FROM expenses WHERE id = ?", {text_of(eid)}) > 0;
@@ -155,34 +213,29 @@ Record DataStore::delete_expense(const Record& eid) {
 
 Records DataStore::list_expenses(const Record& start, const Record& end, const Record& category,
                                  const Record& q, const Record& limit) {
-    std::string where;
-    Params params;
-    auto add_condition = [&](const std::string& condition) {
-        where += (where.empty() ? " WHERE " : " AND ") + condition;
-    };
-    // Bounds are ISO texts (a date, or a date and time) compared as text; the end is
-    // exclusive.
-    if (!text_of(start).empty()) {
-        add_condition("created_at >= ?");
-        params.push_back(text_of(start));
-    }
-    if (!text_of(end).empty()) {
-        add_condition("created_at < ?");
-        params.push_back(text_of(end));
-    }
-    if (!text_of(category).empty()) {
-        add_condition("category = ?");
-        params.push_back(text_of(category));
-    }
-    if (!text_of(q).empty()) {
-        add_condition(
-            "(pylower(note) LIKE ? OR pylower(category) LIKE ? OR pylower(party) LIKE ?)");
-        const std::string pattern = "%" + pylower(text_of(q)) + "%";
-        params.insert(params.end(), {pattern, pattern, pattern});
-    }
-    params.push_back(static_cast<int64_t>(number_of(limit, 500)));
-    return conn().query(
-        "SELECT * FROM expenses" + where + " ORDER BY created_at DESC, rowid DESC LIMIT ?", params);
+    ExpenseFilter filter(start, end, category, q);
+    filter.params.push_back(list_limit(limit.is_null() ? Record(500) : limit));
+    return conn().query("SELECT * FROM expenses" + filter.where +
+                            " ORDER BY created_at DESC, rowid DESC LIMIT ?",
+                        filter.params);
+}
+
+Record DataStore::expense_totals(const Record& start, const Record& end, const Record& category,
+                                 const Record& q) {
+    const ExpenseFilter filter(start, end, category, q);
+    Params params = filter.params;
+    params.insert(params.begin(), payment_method_text(PaymentMethod::Cash));
+    const Record head = conn().query_one(
+        "SELECT COUNT(*) AS n, SUM(amount) AS total, "
+        "SUM(CASE WHEN method = ? THEN amount ELSE 0 END) AS cash FROM expenses" +
+            filter.where,
+        params);
+    return Record{{"count", static_cast<int64_t>(number_of(head["n"], 0))},
+                  {"total", money(number_of(head["total"], 0))},
+                  {"cash", money(number_of(head["cash"], 0))},
+                  {"categories", group_sums(conn(), filter, "category")},
+                  {"parties", group_sums(conn(), filter, "category, party",
+                                         "party IS NOT NULL AND party != ''")}};
 }
 
 Record DataStore::expense_summary(const Record& start, const Record& end) {

@@ -27,7 +27,8 @@
        (D, const Record&, method, ::varokan::cash_text()), (D, const Record&, note, ""),           \
        (D, const Record&, user, ""), (D, const Record&, username, ""),                             \
        (D, const Record&, created_at, nullptr), (D, const Record&, party, ""),                     \
-       (D, const Record&, shift_id, nullptr), (D, bool, from_safe, false))                         \
+       (D, const Record&, shift_id, nullptr), (D, bool, from_safe, false),                         \
+       (D, const Record&, cid, nullptr))                                                           \
     OP(Records, list_expenses, ACC_ANY, (D, const Record&, start, nullptr),                        \
        (D, const Record&, end, nullptr), (D, const Record&, category, nullptr),                    \
        (D, const Record&, q, nullptr), (D, const Record&, limit, 500))                             \
@@ -43,6 +44,9 @@
     OP(Record, expense_categories, ACC_ANY)                                                        \
     OP(Record, add_expense_category, ACC_SECTION("expenses"), (R, const Record&, name))            \
     OP(Record, expense_parties, ACC_ANY, (D, const Record&, category, nullptr))                    \
+    OP(Record, expense_totals, ACC_ANY, (D, const Record&, start, nullptr),                        \
+       (D, const Record&, end, nullptr), (D, const Record&, category, nullptr),                    \
+       (D, const Record&, q, nullptr))                                                             \
     OP(Record, sellers, ACC_ANY)                                                                   \
     OP(Record, save_sellers, ACC_ADMIN, (R, const Record&, names))                                 \
     OP(Record, seller_bonus_unpaid, ACC_ANY)                                                       \

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "store/cash_tables.h"
 #include "store/clock.h"
+#include "store/errors.h"
 #include "store/safe_book.h"
 #include "tests/store/store_fixture.h"
 #include "tests/store/store_rows.h"
@@ -41,6 +44,13 @@ class Expenses : public varokan::testing::StoreTest {
         return out;
     }
     Texts names(const Record& list) { return list.get<Texts>(); }
+    // A time of that day, `second` seconds after 08:00.
+    static std::string day_iso(int year, int month, int day, int second) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day,
+                      8 + second / 3600, second / 60 % 60, second % 60);
+        return text;
+    }
 };
 
 TEST_F(Expenses, AmountsAreRoundedAsMoneyAndMustBePositive) {
@@ -219,7 +229,9 @@ TEST_F(Expenses, ListingFiltersAndOrder) {
         {"icarə", {}},                       // a plain i does not meet İ
         {"İCARƏ", {first}},                  // the same letters with the dotted capital do
         {"MART", {first}},                   // the note matches
-        {"50%", {mid}},     {"r_k", {mid}},  // typed wildcards act as wildcards
+        {"50%", {mid}},                      // a typed "%" is a plain character
+        {"0%", {mid}},      {"r_k", {}},     // so is "_": "Reklam" holds no "r_k"
+        {"5%e", {}},
     };
     for (const auto& [q, expected] : searches)
         EXPECT_EQ(ids(store->list_expenses(nullptr, nullptr, nullptr, q)), expected) << q;
@@ -288,6 +300,122 @@ TEST_F(Expenses, PartiesAreDistinctSortedAndNonEmpty) {
     EXPECT_EQ(names(store->expense_parties("Əmək haqqı")), (Texts{"Anar", "Vüsal"}));
     EXPECT_EQ(names(store->expense_parties(nullptr)), (Texts{"Anar", "Bina", "Vüsal"}));
     EXPECT_EQ(names(store->expense_parties("Su")), Texts{});
+}
+
+TEST_F(Expenses, SearchTypedWildcardsAreLiteralAndThePercentRowIsTheOnlyHit) {
+    const std::string pct = expense("Reklam", 1, "2026-03-01T00:00:00", "", "50% endirim");
+    expense("Reklam", 1, "2026-03-02T00:00:00", "", "500 endirim");
+    expense("Digər", 1, "2026-03-03T00:00:00", "a_b", "");
+    const std::string under = expense("Digər", 1, "2026-03-04T00:00:00", "a_b", "");
+    expense("Digər", 1, "2026-03-05T00:00:00", "axb", "");
+    EXPECT_EQ(ids(store->list_expenses(nullptr, nullptr, nullptr, "50%")), Texts{pct});
+    EXPECT_EQ(store->list_expenses(nullptr, nullptr, nullptr, "a_b").size(), 2u);
+    EXPECT_EQ(ids(store->list_expenses(nullptr, nullptr, nullptr, "a_b", 1)), Texts{under});
+    EXPECT_EQ(store->expense_totals(nullptr, nullptr, nullptr, "a_b")["count"], 2);
+}
+
+TEST_F(Expenses, AnAmountAboveThePaymentLimitIsRefusedAsAMisreadBarcode) {
+    const std::string id = expense("Digər", 5, "2026-03-01T00:00:00");
+    const std::string refusal = "Məbləğ çox böyükdür (10,000,000.01 ₼) — yəqin ki, barkod səhvən "
+                                "ödəniş xanasına oxunub. Məbləği yoxlayın.";
+    expect_refused([&] { store->add_expense("Digər", 10000000.01); }, refusal);
+    expect_refused([&] { store->add_expense("Digər", "476012345"); },
+                   "Məbləğ çox böyükdür (476,012,345.00 ₼) — yəqin ki, barkod səhvən "
+                   "ödəniş xanasına oxunub. Məbləği yoxlayın.");
+    expect_refused([&] { store->update_expense(id, "Digər", 10000000.01); }, refusal);
+    EXPECT_EQ(store->get_expense(id)["amount"], 5.0);
+    EXPECT_EQ(count("expenses"), 1);
+    EXPECT_EQ(store->get_expense(store->add_expense("Digər", 10000000))["amount"], 10000000.0);
+}
+
+TEST_F(Expenses, ADialogsIdBooksTheExpenseOnceHoweverOftenItIsSent) {
+    store->safe_add("in", 100, "", "", "");
+    const Record first = store->add_expense("İcarə", 40, "Nəğd", "", "", "", nullptr, "", nullptr,
+                                            true, "dlg-1");
+    EXPECT_EQ(first, "dlg-1");
+    // The retry after a time-out carries the same id and, say, a changed amount: still one.
+    EXPECT_EQ(store->add_expense("İcarə", 45, "Nəğd", "", "", "", nullptr, "", nullptr, true,
+                                 "dlg-1"),
+              "dlg-1");
+    EXPECT_EQ(count("expenses"), 1);
+    EXPECT_EQ(store->get_expense("dlg-1")["amount"], 40.0);
+    EXPECT_EQ(safe_balance_now(*store), 60.0);
+    // Without an id every call is a new expense.
+    EXPECT_NE(store->add_expense("Su", 1), store->add_expense("Su", 1));
+    EXPECT_EQ(count("expenses"), 3);
+}
+
+TEST_F(Expenses, OnlyTheExpensesSectionWritesOutsideAShiftAndRowsKeepTheActingUser) {
+    struct Case {
+        const char* actor;
+        bool allowed;
+    };
+    const std::string till = store->add_expense("Digər", 5, "Nəğd", "", "", "", nullptr, "", "s1");
+    for (const Case& c : {Case{"kassir1", false}, Case{"operator1", false}, Case{"admin1", true},
+                          Case{"SV", true}}) {
+        SCOPED_TRACE(c.actor);
+        store->set_actor(c.actor, "Həqiqi Ad");
+        if (c.allowed) {
+            const Record id = store->add_expense("İcarə", 10, "Kart", "", "Başqası", "other");
+            const Record e = store->get_expense(id);
+            EXPECT_EQ(e["user"], "Həqiqi Ad");
+            EXPECT_EQ(e["username"], c.actor);
+            store->update_expense(id, "İcarə", 11, "Kart", "", "", "Başqası");
+            EXPECT_TRUE(store->delete_expense(id).is_null());
+        } else {
+            EXPECT_THROW(store->add_expense("İcarə", 10, "Kart"), PermissionError);
+            EXPECT_THROW(store->update_expense(till, "İcarə", 11), PermissionError);
+            EXPECT_THROW(store->delete_expense(till), PermissionError);
+            EXPECT_EQ(store->get_expense(till)["amount"], 5.0);
+        }
+    }
+    const Records audit = store->conn().query(
+        "SELECT details FROM audit_log WHERE action = 'Xərc düzəldildi' ORDER BY id");
+    ASSERT_EQ(audit.size(), 2u);
+    EXPECT_EQ(audit[0]["details"], "İcarə 10.00 ₼ → İcarə 11.00 ₼ — Həqiqi Ad");
+    EXPECT_EQ(count("expenses"), 1);
+}
+
+TEST_F(Expenses, TotalsCoverEveryMatchingRowNotOnlyTheNewestListed) {
+    // 520 in March: 500 rent of 1.00 (newest), 20 card wages of 10.00 to two people (oldest).
+    for (int i = 0; i < 20; ++i)
+        store->add_expense("Əmək haqqı", 10, "Kart", "", "", "", day_iso(2026, 3, 1, i),
+                           i % 2 ? "Anar" : "Vüsal");
+    for (int i = 0; i < 500; ++i)
+        store->add_expense("İcarə", 1, "Nəğd", i == 0 ? "mart" : "", "", "", day_iso(2026, 3, 2, i));
+    expense("Digər", 99, "2026-02-28T10:00:00");  // before the period
+    const std::string from = "2026-03-01T00:00:00";
+    ASSERT_EQ(store->list_expenses(from).size(), 500u);
+    const Record t = store->expense_totals(from);
+    EXPECT_EQ(t["count"], 520);
+    EXPECT_EQ(t["total"], 700.0);
+    EXPECT_EQ(t["cash"], 500.0);
+    EXPECT_EQ(t["categories"].dump(),
+              R"([{"category":"İcarə","sum":500.0},{"category":"Əmək haqqı","sum":200.0}])");
+    EXPECT_EQ(t["parties"].dump(),
+              R"([{"category":"Əmək haqqı","party":"Anar","sum":100.0},)"
+              R"({"category":"Əmək haqqı","party":"Vüsal","sum":100.0}])");
+    // The same filters as the list: the category and the text.
+    EXPECT_EQ(store->expense_totals(from, nullptr, "Əmək haqqı")["total"], 200.0);
+    const Record searched = store->expense_totals(nullptr, nullptr, nullptr, "MART");
+    EXPECT_EQ(searched["count"], 1);
+    EXPECT_EQ(searched["cash"], 1.0);
+    const Record none = store->expense_totals("2027-01-01T00:00:00");
+    EXPECT_EQ(none.dump(), R"({"count":0,"total":0.0,"cash":0.0,"categories":[],"parties":[]})");
+}
+
+TEST_F(Expenses, EqualSumsPutTheGroupWithTheNewestExpenseFirst) {
+    expense("Reklam", 0.1, "2026-03-01T10:00:00", "X");
+    expense("Reklam", 0.2, "2026-03-02T10:00:00", "X");
+    expense("İcarə", 0.3, "2026-03-03T10:00:00", "Y");  // newest of the equal sums
+    expense("Su", 0.3, "2026-03-02T11:00:00", "");
+    const Record t = store->expense_totals();
+    EXPECT_EQ(t["categories"].dump(),
+              R"([{"category":"İcarə","sum":0.3},{"category":"Su","sum":0.3},)"
+              R"({"category":"Reklam","sum":0.3}])");
+    EXPECT_EQ(t["parties"].dump(),
+              R"([{"category":"İcarə","party":"Y","sum":0.3},)"
+              R"({"category":"Reklam","party":"X","sum":0.3}])");
 }
 
 }  // namespace

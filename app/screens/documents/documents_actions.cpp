@@ -7,6 +7,7 @@
 #include "app/dialogs/dialogs_service.h"
 #include "app/screens/documents/docs_journal.h"
 #include "app/screens/documents/receipt_doc.h"
+#include "app/screens/expenses/expense_form.h"
 #include "app/screens/receipt/receipt_window.h"
 #include "app/screens/receiving/receipt_editing.h"
 #include "app/screens/stock_doc_view/stock_doc_window.h"
@@ -130,7 +131,9 @@ void _doc_edit(AppContext& ctx, const Record& row) {
     } else if (ref == "payment") {
         PaymentEditDialog::_payment_edit_dialog(ctx, id, [&ctx] { refresh_journal(ctx); });
     } else if (ref == "expense") {
-        ctx._navigate("expenses");
+        // Read afresh: an expense deleted meanwhile opens nothing.
+        const Record expense = ctx.shop_store()->get_expense(id);
+        if (expense.is_object()) _expense_form(ctx, false, expense);
     } else if (ref == "stockdoc") {
         edit_stock_doc(ctx, row);
     } else {

@@ -181,7 +181,8 @@ std::string TillPayout::book(double amt, const std::string& how) {
         return "Firmaya ödəniş: " + text_of(s["name"]);
     }
     const std::string cat = category->get();
-    till_.store().add_expense(cat, amt, how, note->get(), full_name, username, nullptr, "", shift_["id"]);
+    till_.store().add_expense(cat, amt, how, note->get(), full_name, username, nullptr, "", shift_["id"], false,
+                              pay_id_);
     return "Xərc: " + cat;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
+#include "ui/label.h"
 #include "ui/window.h"
 
 namespace varokan::app {
@@ -57,6 +58,33 @@ ui::Button* add_button_row(Look& look, ui::Widget* card, const ButtonRow& row,
                                         std::move(on_save));
     save->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({row.gap, 0})}});
     return save;
+}
+
+ui::Entry* add_amount_field(Look& look, ui::Widget* card, std::function<void()> on_return) {
+    auto* entry = card->make<ui::Entry>(Record{{"corner_radius", 10},
+                                               {"fg_color", look._bg()},
+                                               {"border_color", look._border()},
+                                               {"text_color", look._text()},
+                                               {"height", 42},
+                                               {"justify", "right"},
+                                               {"font", font_spec(16)}});
+    entry->pack(Record{{"fill", "x"}, {"padx", 20}});
+    entry->bind("<Return>", [run = std::move(on_return)](const ui::Event&) {
+        run();
+        return ui::Flow::Break;
+    });
+    return entry;
+}
+
+ui::Label* add_message_line(ui::Widget* card) {
+    auto* line = card->make<ui::Label>(Record{{"text", ""},
+                                              {"font", font_spec(12)},
+                                              {"text_color", COLOR_RED},
+                                              {"wraplength", 400},
+                                              {"justify", "left"},
+                                              {"anchor", "w"}});
+    line->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
+    return line;
 }
 
 void show_dialog_frame(const DialogFrame& frame, int width, ui::Entry* first) {

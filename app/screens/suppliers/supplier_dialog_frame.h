@@ -12,6 +12,7 @@ namespace varokan::ui {
 class Button;
 class Entry;
 class Frame;
+class Label;
 class Toplevel;
 class Widget;
 }  // namespace varokan::ui
@@ -41,6 +42,13 @@ struct ButtonRow {
 // place when the content does not fit; two columns of equal weight. Its save button.
 ui::Button* add_button_row(Look& look, ui::Widget* card, const ButtonRow& row,
                            std::function<void()> on_cancel, std::function<void()> on_save);
+
+// A money amount field of a dialog's card: 42 high, right-aligned figures in size 16, the
+// field colours of `look`, across the card 20 in from its edges; Return in it runs `on_return`
+// (no other key is bound).
+ui::Entry* add_amount_field(Look& look, ui::Widget* card, std::function<void()> on_return);
+// The red message line of a dialog's card, empty until a refusal is written into it.
+ui::Label* add_message_line(ui::Widget* card);
 
 // Sizes `frame` to its card at `width` and centres it; takes the grab 100 ms later and
 // puts the focus into `first` 150 ms later.
