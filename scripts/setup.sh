@@ -18,6 +18,8 @@ PACKAGES=(
   fonts-dejavu-core zbar-tools chromium
   # The scale dialog's connection check.
   iputils-ping
+  # The phone web app's tests drive Chromium over WebDriver.
+  chromium-driver
 )
 
 missing=()
