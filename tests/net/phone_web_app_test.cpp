@@ -87,6 +87,12 @@ class PhoneWebApp : public MobileServerTest {
         browser->click("#sell-go");
         ASSERT_TRUE(shown("done"));
     }
+    void back_home() {
+        browser->click("#done-new");
+        ASSERT_TRUE(shown("sell"));
+        browser->click("#sell-back");
+        ASSERT_TRUE(shown("home"));
+    }
     void lock() {
         browser->run("document.querySelector('section.on [id$=\"-lock\"]').click();");
     }
@@ -143,8 +149,8 @@ TEST_F(PhoneWebApp, PairsLogsInAndSellsByTileAndTypedCodeWithDiscountCustomerAnd
     browser->screenshot(dir.file("cart.png"));
     browser->click("#sell-go");
     ASSERT_TRUE(shown("done"));
-    EXPECT_EQ(text_of_id("done-total"), "4.41 ₼");
-    EXPECT_EQ(text_of_id("done-change"), "Qalıq: 0.59 ₼");
+    EXPECT_EQ(text_of_id("done-info").find("4.41 ₼ · Nağd · Aynur Əliyeva"), text_of_id("done-info").size() - std::string("4.41 ₼ · Nağd · Aynur Əliyeva").size());
+    EXPECT_EQ(text_of_id("done-change"), "Qalıq: 0.59 ₼ (5.00 ₼-dan)");
     browser->screenshot(dir.file("done.png"));
     EXPECT_TRUE(browser->run("return window.__hit === undefined;").get<bool>());
 
@@ -164,8 +170,8 @@ TEST_F(PhoneWebApp, OfflineSalesWaitForTheirOwnSellerAndAreBookedOnceEach) {
     tap_tile(bread_id);
     server->stop();
     sell_cash("Dəqiq");
-    EXPECT_NE(text_of_id("done-title").find("Oflayn satış"), std::string::npos);
-    browser->click("#done-home");
+    EXPECT_NE(text_of_id("done-offline").find("Oflayn saxlandı"), std::string::npos);
+    back_home();
     lock();
     EXPECT_EQ(outbox_size(), 1);
     EXPECT_EQ(browser->run("return byId[arguments[0]].s;", Record::array({bread_id})), 49)
@@ -179,7 +185,7 @@ TEST_F(PhoneWebApp, OfflineSalesWaitForTheirOwnSellerAndAreBookedOnceEach) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(sales().empty()) << "Leyla's sale is not booked in Nigar's shift";
     EXPECT_EQ(outbox_size(), 1);
-    EXPECT_TRUE(browser->wait_for("document.getElementById('ob-line').textContent === '⏳ Göndərilməyib: 1'"));
+    EXPECT_TRUE(browser->wait_for("document.getElementById('ob-line').textContent === '⏳ Göndərilməyib: 1 · 1 başqa satıcının'"));
     browser->screenshot(dir.file("home_waiting.png"));
 
     // Nigar sells offline too; her sale goes as soon as the computer answers again.
@@ -189,7 +195,7 @@ TEST_F(PhoneWebApp, OfflineSalesWaitForTheirOwnSellerAndAreBookedOnceEach) {
     sell_cash("Dəqiq");
     EXPECT_EQ(outbox_size(), 2);
     server->start("127.0.0.1");
-    browser->click("#done-home");
+    back_home();
     ASSERT_TRUE(browser->wait_for("OB.length === 1", 30));
     Records booked = sales();
     ASSERT_EQ(booked.size(), 1u);
@@ -205,6 +211,43 @@ TEST_F(PhoneWebApp, OfflineSalesWaitForTheirOwnSellerAndAreBookedOnceEach) {
     EXPECT_EQ(booked[0]["cashier_username"], "kassa1");
     EXPECT_DOUBLE_EQ(booked[0]["total"].get<double>(), 0.8);
     EXPECT_EQ(booked[1]["cashier_username"], "kassa2");
+}
+
+// The customer's number for WhatsApp as the seller may type it.
+TEST_F(PhoneWebApp, WhatsAppNumbersTakeTheCountryCodeAndRefuseOtherLengths) {
+    const std::vector<std::pair<std::string, Record>> cases = {
+        {"050 123 45 67", "994501234567"}, {"501234567", "994501234567"}, {"+994 (55) 765-43-21", "994557654321"},
+        {"05012345678", nullptr}, {"1234567890", nullptr}, {"", nullptr},
+    };
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(browser->run("return waNumber(arguments[0]);", Record::array({typed})), expected) << typed;
+}
+
+// After an offline sale the printers wait for the sale to arrive; the page opens again from the
+// service worker's cache with the computer away (127.0.0.1 is a secure origin), keeping the
+// output choice and the queued sale.
+TEST_F(PhoneWebApp, AnOfflineSaleIsNotPrintedBeforeItArrivesAndThePageReopensOffline) {
+    pair_phone();
+    log_in("Leyla Kassir", "1111");
+    ASSERT_TRUE(browser->wait_for("navigator.serviceWorker.controller", 20));
+    open_sell();
+    tap_tile(bread_id);
+    server->stop();
+    sell_cash("Dəqiq");
+    for (const char* output : {"Mağazanın çek printeri", "Mobil printer"}) {
+        browser->run("[...document.querySelectorAll('#done-rc .card')].find(c => c.textContent.includes(arguments[0])).click();",
+                     Record::array({output}));
+        browser->click("#done-go");
+        EXPECT_TRUE(browser->wait_for("document.getElementById('toast').textContent.startsWith('Oflayn satış: çeki')")) << output;
+        browser->run("document.getElementById('toast').textContent = '';");
+    }
+    browser->screenshot(dir.file("done_offline_mobile.png"));
+    browser->go(url);
+    ASSERT_TRUE(shown("home"));
+    EXPECT_EQ(browser->run("return load('rc', '');"), "mobile");
+    EXPECT_EQ(outbox_size(), 1);
+    EXPECT_TRUE(browser->wait_for("document.getElementById('home-note').textContent.includes('səhifə oflayn da açılır')"));
+    browser->screenshot(dir.file("home_reopened_offline.png"));
 }
 
 // The outbox is stored before the product copy: when storage is full the copy gives way; when

@@ -13,6 +13,8 @@ std::string worker(const std::string& version) {
 PhoneWebFile file_for(const std::string& path, const std::string& version) {
     if (path == "/" || path == "/index.html") return {page(), "text/html; charset=utf-8"};
     if (path == "/sw.js") return {worker(version), "application/javascript; charset=utf-8"};
+    if (path == "/manifest.webmanifest") return {manifest(), "application/manifest+json"};
+    if (path == "/icon.svg") return {icon(), "image/svg+xml"};
     return {};
 }
 

@@ -8,6 +8,9 @@ namespace varokan::phone_web {
 
 // The page sent for "/" and "/index.html".
 std::string page();
+// The web app manifest and the app's icon.
+std::string manifest();
+std::string icon();
 // The service worker's script with "__V__" where the program version goes in its cache name.
 std::string worker_template();
 // The service worker for this program version: the version put into its cache name.
