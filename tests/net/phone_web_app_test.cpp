@@ -250,6 +250,50 @@ TEST_F(PhoneWebApp, AnOfflineSaleIsNotPrintedBeforeItArrivesAndThePageReopensOff
     browser->screenshot(dir.file("home_reopened_offline.png"));
 }
 
+// The stock-out list shows a sold-out good by its name as text; a return from today's receipts
+// cuts a quantity above the sold one and books the part asked for.
+TEST_F(PhoneWebApp, TheStockOutListAndAPartialReturnFromTodaysReceipts) {
+    on_window([&] {
+        store->add_user("boss", "pass11", "Admin", "Boss Admin");
+        set_mobile_pin(*store, "boss", "3333");
+        store->conn().run("UPDATE products SET stock = 1 WHERE id = ?", {odd_id});
+        store->reload_products();
+        return Record();
+    });
+    const Record phone = phone_as("kassa1", "1111");
+    const MobileReply sold = post("/api/sale", Record{{"dev", phone["dev"]}, {"token", phone["token"]}, {"method", "Nağd"},
+                                                      {"lines", Record::array({Record{{"id", odd_id}, {"qty", 1}},
+                                                                               Record{{"id", bread_id}, {"qty", 2}}})}});
+    ASSERT_EQ(field(sold.body, "error"), "") << sold.body;
+
+    pair_phone();
+    log_in("Boss Admin", "3333");
+    browser->click("#t-low");
+    ASSERT_TRUE(shown("low"));
+    ASSERT_TRUE(browser->wait_for("document.getElementById('low-sub').textContent === '1 bitib · 0 az qalıb'"));
+    EXPECT_NE(text_of_id("low-list").find(ODD_NAME), std::string::npos);
+    EXPECT_EQ(browser->run("return document.querySelectorAll('#low-list img').length;"), 0);
+    browser->click("#s-low .back");
+
+    browser->click("#t-ret");
+    ASSERT_TRUE(shown("ret"));
+    ASSERT_TRUE(browser->wait_for("document.querySelector('#ret-body .card')"));
+    browser->click("#ret-body .card");
+    ASSERT_TRUE(browser->wait_for("document.querySelectorAll('#ret-body input').length === 2"));
+    browser->type("#ret-body input[data-i=\"1\"]", "5");
+    EXPECT_EQ(browser->run("return document.querySelector('#ret-body input[data-i=\"1\"]').value;"), "2")
+        << "a quantity above the sold one is cut to it";
+    browser->run("const f = document.querySelector('#ret-body input[data-i=\"1\"]'); f.value = '1'; f.dispatchEvent(new Event('input'));");
+    EXPECT_EQ(text_of_id("ret-total"), "0.80 ₼");
+    browser->screenshot(dir.file("return.png"));
+    browser->click("#ret-go");
+    EXPECT_NE(browser->alert_text().find("Qaytarılır: 0.80 ₼"), std::string::npos);
+    browser->accept_alert();
+    ASSERT_TRUE(browser->wait_for("document.getElementById('toast').textContent.startsWith('✓ Qaytarıldı: 0.80 ₼')"));
+    const Record row = on_window([&] { return store->conn().query_one("SELECT stock FROM products WHERE id = ?", {bread_id}); });
+    EXPECT_DOUBLE_EQ(row["stock"].get<double>(), 49);
+}
+
 // The outbox is stored before the product copy: when storage is full the copy gives way; when
 // even that does not make room, the offline sale is refused and the cart stays.
 TEST_F(PhoneWebApp, AnOfflineSaleThatCannotBeStoredIsRefusedAndTheCartStays) {
