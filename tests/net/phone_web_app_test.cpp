@@ -294,6 +294,43 @@ TEST_F(PhoneWebApp, TheStockOutListAndAPartialReturnFromTodaysReceipts) {
     EXPECT_DOUBLE_EQ(row["stock"].get<double>(), 49);
 }
 
+TEST_F(PhoneWebApp, BranchAddressesTakeTheirNormalForm) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"192.168.1.5", "http://192.168.1.5:8780"}, {" HTTPS://shop.ts.net:9000/ ", "https://shop.ts.net:9000"},
+        {"http://kassa.local:8780//", "http://kassa.local:8780"}, {"", ""}, {"http://", ""},
+    };
+    for (const auto& [typed, expected] : cases)
+        EXPECT_EQ(browser->run("return brNorm(arguments[0]);", Record::array({typed})), expected) << typed;
+}
+
+// A branch link's entries that the phone does not know are added only on the user's yes; a
+// known address is renamed; the list leaves the address bar either way.
+TEST_F(PhoneWebApp, ABranchLinkAddsNewBranchesOnlyOnTheUsersYes) {
+    const std::string self = "http://127.0.0.1:" + std::to_string(server->port());
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        browser->run("localStorage.removeItem('vr_branches');");
+        const std::string link = browser->run(
+            "return b64e([{n: 'Mərkəz filialı', u: arguments[0]}, {n: 'Sumqayıt', u: '10.9.9.9'}]);",
+            Record::array({self})).get<std::string>();
+        browser->run("location.hash = '#br=' + arguments[0]; location.reload();", Record::array({link}));
+        std::string question;
+        for (int i = 0; i < 100 && question.empty(); ++i) {
+            question = browser->alert_text();
+            if (question.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_NE(question.find("• Sumqayıt — 10.9.9.9:8780"), std::string::npos) << question;
+        if (yes) browser->accept_alert();
+        else browser->dismiss_alert();
+        ASSERT_TRUE(browser->wait_for("typeof BR !== 'undefined' && location.hash === ''"));
+        const Record list = browser->run("return load('branches', []);");
+        ASSERT_EQ(list.size(), yes ? 2u : 1u) << list;
+        EXPECT_EQ(list[0]["u"], self);
+        EXPECT_EQ(browser->run("return document.querySelector('.brbtn').style.display;"), yes ? "" : "none");
+        if (yes) EXPECT_EQ(list[1]["u"], "http://10.9.9.9:8780");
+    }
+}
+
 // The outbox is stored before the product copy: when storage is full the copy gives way; when
 // even that does not make room, the offline sale is refused and the cart stays.
 TEST_F(PhoneWebApp, AnOfflineSaleThatCannotBeStoredIsRefusedAndTheCartStays) {

@@ -140,6 +140,8 @@ void WebDriver::answer_prompt(const std::string& text) {
 
 void WebDriver::accept_alert() { command("POST", "/alert/accept"); }
 
+void WebDriver::dismiss_alert() { command("POST", "/alert/dismiss"); }
+
 void WebDriver::screenshot(const std::string& png_path) {
     const std::string b64 = field(command("GET", "/screenshot"), "value");
     std::ofstream(png_path, std::ios::binary) << base64_decode(b64).value_or("");

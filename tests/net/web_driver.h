@@ -37,6 +37,7 @@ class WebDriver {
     std::string alert_text();
     void answer_prompt(const std::string& text);
     void accept_alert();
+    void dismiss_alert();
     void screenshot(const std::string& png_path);
 
   private:
