@@ -294,6 +294,44 @@ TEST_F(PhoneWebApp, TheStockOutListAndAPartialReturnFromTodaysReceipts) {
     EXPECT_DOUBLE_EQ(row["stock"].get<double>(), 49);
 }
 
+// A goods receipt confirmed without a connection is queued, raises the phone's stock at once,
+// and is booked once under the receiver when the computer answers.
+TEST_F(PhoneWebApp, AGoodsReceiptMadeOfflineIsBookedOnceWhenTheComputerAnswers) {
+    on_window([&] {
+        store->add_user("boss", "pass11", "Admin", "Boss Admin");
+        set_mobile_pin(*store, "boss", "3333");
+        return Record();
+    });
+    pair_phone();
+    log_in("Boss Admin", "3333");
+    browser->click("#t-recv");
+    ASSERT_TRUE(shown("recv"));
+    ASSERT_TRUE(browser->wait_for("S.prods.length === 2 && S.prods[0].k !== undefined"));
+    browser->type("#recv-q", "4760001\n");
+    ASSERT_TRUE(browser->wait_for("document.querySelectorAll('#recv-lines input').length === 3"));
+    browser->run("const [q, c] = document.querySelectorAll('#recv-lines input');"
+                 "q.value = '5'; q.dispatchEvent(new Event('input')); c.value = '0,5'; c.dispatchEvent(new Event('input'));");
+    EXPECT_EQ(text_of_id("recv-total"), "2.50 ₼");
+    server->stop();
+    browser->click("#recv-go");
+    EXPECT_NE(browser->alert_text().find("Firmasız · 1 mal · 2.50 ₼"), std::string::npos);
+    browser->accept_alert();
+    ASSERT_TRUE(browser->wait_for("OB.length === 1"));
+    EXPECT_EQ(browser->run("return byId[arguments[0]].s;", Record::array({bread_id})), 55);
+    browser->screenshot(dir.file("recv_offline.png"));
+    server->start("127.0.0.1");
+    browser->click("#recv-back");
+    ASSERT_TRUE(browser->wait_for("OB.length === 0", 30));
+    const Record rows = on_window([&] {
+        return Record(store->conn().query("SELECT note, total, username FROM receipts"));
+    });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(text_of(rows[0]["note"]).find("(oflayn"), std::string::npos);
+    EXPECT_EQ(rows[0]["username"], "boss");
+    const Record stock = on_window([&] { return store->conn().query_one("SELECT stock FROM products WHERE id = ?", {bread_id}); });
+    EXPECT_DOUBLE_EQ(stock["stock"].get<double>(), 55);
+}
+
 TEST_F(PhoneWebApp, BranchAddressesTakeTheirNormalForm) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"192.168.1.5", "http://192.168.1.5:8780"}, {" HTTPS://shop.ts.net:9000/ ", "https://shop.ts.net:9000"},
