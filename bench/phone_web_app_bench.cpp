@@ -97,29 +97,28 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_AppFirstLoadToTiles(benchmark::State& state) {
+// A fresh phone opening `path`; the time until `ready` holds (all rows in) and `then` has run.
+void time_opening(benchmark::State& state, const std::string& path, const std::string& ready, const std::string& then) {
     WebAppBench& b = bench_env();
     for (auto _ : state) {
         b.fresh_phone();
         const auto t0 = std::chrono::steady_clock::now();
-        b.browser->go(b.url + "/");
-        if (!b.browser->wait_for("S.prods.length === " + std::to_string(PRODUCTS), 120)) state.SkipWithError("no rows");
-        b.browser->run("S.cat = '*'; toSell();");
-        if (!b.browser->wait_for("document.querySelectorAll('#tiles .tile').length === 200", 30)) state.SkipWithError("no tiles");
+        b.browser->go(b.url + path);
+        if (!b.browser->wait_for(ready, 120)) state.SkipWithError("no rows");
+        if (!then.empty() && !b.browser->wait_for(then, 30)) state.SkipWithError("no tiles");
         state.SetIterationTime(seconds_since(t0));
     }
 }
 
+const std::string ALL_ROWS = std::to_string(PRODUCTS);
+
+void BM_AppFirstLoadToTiles(benchmark::State& state) {
+    time_opening(state, "/", "S.prods.length === " + ALL_ROWS,
+                 "(S.cat = '*', toSell(), document.querySelectorAll('#tiles .tile').length === 200)");
+}
+
 void BM_BarePageFetchAndParse(benchmark::State& state) {
-    WebAppBench& b = bench_env();
-    for (auto _ : state) {
-        b.fresh_phone();
-        const auto t0 = std::chrono::steady_clock::now();
-        b.browser->go(b.url + "/bare");
-        if (!b.browser->wait_for("window.bareDone && window.rows.length === " + std::to_string(PRODUCTS), 120))
-            state.SkipWithError("no rows");
-        state.SetIterationTime(seconds_since(t0));
-    }
+    time_opening(state, "/bare", "window.bareDone && window.rows.length === " + ALL_ROWS, "");
 }
 
 // Timed inside the page: one keystroke's input event and the tiles it draws.
