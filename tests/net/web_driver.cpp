@@ -120,7 +120,18 @@ std::string WebDriver::element(const std::string& css) {
     return field(member(found, "value"), ELEMENT_KEY);
 }
 
-void WebDriver::click(const std::string& css) { command("POST", "/element/" + element(css) + "/click"); }
+// A page that redraws between the look-up and the click leaves a stale element: look it up again.
+void WebDriver::click(const std::string& css) {
+    for (int tries = 1;; ++tries) {
+        try {
+            command("POST", "/element/" + element(css) + "/click");
+            return;
+        } catch (const std::runtime_error& e) {
+            if (tries >= 20 || std::string(e.what()).find("stale element") == std::string::npos) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
 
 void WebDriver::type(const std::string& css, const std::string& text) {
     std::string keys;
