@@ -318,6 +318,7 @@ TEST_F(PhoneWebApp, AGoodsReceiptMadeOfflineIsBookedOnceWhenTheComputerAnswers) 
     browser->accept_alert();
     ASSERT_TRUE(browser->wait_for("OB.length === 1"));
     EXPECT_EQ(browser->run("return byId[arguments[0]].s;", Record::array({bread_id})), 55);
+    EXPECT_TRUE(browser->wait_for("document.getElementById('recv-go').disabled")) << "an empty receipt cannot be confirmed";
     browser->screenshot(dir.file("recv_offline.png"));
     server->start("127.0.0.1");
     browser->click("#recv-back");
