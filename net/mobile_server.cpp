@@ -164,8 +164,12 @@ void MobileServer::install_routes() {
     http_->set_payload_max_length(MOBILE_MAX_BODY);
     http_->set_read_timeout(PHONE_READ_WAIT_S);
     http_->set_tcp_nodelay(true);
-    http_->Get(".*", [](const httplib::Request& req, httplib::Response& res) {
+    http_->Get(".*", [files = static_files_](const httplib::Request& req, httplib::Response& res) {
         const std::string path = phone_path_of(req.target);
+        if (files) {
+            const auto [body, type] = files(path);
+            if (!type.empty()) return phone_write_raw(res, 200, body, type);
+        }
         if (path == "/" || path == "/index.html")
             phone_write_raw(res, 200, PHONE_PLACEHOLDER_PAGE, "text/html; charset=utf-8");
         else

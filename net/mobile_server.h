@@ -147,6 +147,10 @@ class MobileServer {
     // empty when none is left.
     static std::string clean_sale_id(const Record& given);
     void set_hooks(MobileTillHooks hooks) { hooks_ = std::move(hooks); }
+    // The files GET serves (the phone web app): body and content type for a path, an empty
+    // type for a path it does not serve. Set before `start`.
+    using StaticFiles = std::function<std::pair<std::string, std::string>(const std::string& path)>;
+    void set_static_files(StaticFiles files) { static_files_ = std::move(files); }
 
     void set_clock(Clock clock) { clock_ = std::move(clock); }
     // Local date-time of each device's last accepted request, as text.
@@ -172,6 +176,7 @@ class MobileServer {
     std::map<std::string, double> last_seen_;     // epoch seconds by device id
 
     MobileTillHooks hooks_;
+    StaticFiles static_files_;
 
     double now() const { return clock_(); }
     void _after_sale();

@@ -23,6 +23,8 @@ PACKAGES=(
   libxrandr-dev libxinerama-dev xserver-xephyr
   # The Rongta scale upload helper's Windows build (run under Wine, which shops install).
   gcc-mingw-w64-i686
+  # The phone web app's tests drive Chromium over WebDriver.
+  chromium-driver
 )
 
 missing=()

@@ -1,0 +1,17 @@
+# Writes a C++ source holding the phone till page and its service worker as byte arrays.
+# Run at build time: cmake -DOUT=<file.cpp> -DSRC=<folder> -P embed_files.cmake
+set(body "// Made at build time from web/phone; do not edit.\n#include \"web/phone/phone_web_files.h\"\n\nnamespace varokan::phone_web {\nnamespace {\n")
+foreach(name index.html sw.js manifest.webmanifest icon.svg)
+  file(READ "${SRC}/${name}" hex HEX)
+  string(LENGTH "${hex}" n)
+  math(EXPR size "${n} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(MAKE_C_IDENTIFIER "${name}" id)
+  string(APPEND body "const unsigned char ${id}[] = {${bytes}0};\nconstexpr std::size_t ${id}_size = ${size};\n")
+endforeach()
+string(APPEND body "}  // namespace\n\nstd::string page() { return {reinterpret_cast<const char*>(index_html), index_html_size}; }\n")
+string(APPEND body "std::string manifest() { return {reinterpret_cast<const char*>(manifest_webmanifest), manifest_webmanifest_size}; }\n")
+string(APPEND body "std::string icon() { return {reinterpret_cast<const char*>(icon_svg), icon_svg_size}; }\n")
+string(APPEND body "std::string worker_template() { return {reinterpret_cast<const char*>(sw_js), sw_js_size}; }\n\n}  // namespace varokan::phone_web\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
