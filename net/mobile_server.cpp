@@ -3,7 +3,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "net/lan_access.h"
 #include "net/main_thread_invoker.h"
@@ -217,7 +219,7 @@ void MobileServer::start(const std::string& bind_address) {
                        : http_->bind_to_any_port(bind_address);
     if (bound <= 0) {
         http_.reset();
-        throw std::runtime_error("Mobil kassa portu açılmadı: " + std::to_string(wanted));
+        throw MobilePortBusy(std::string(std::strerror(errno)) + " (port " + std::to_string(wanted) + ")");
     }
     port_ = bound;
     serving_ = std::thread([http = http_.get()] { http->listen_after_bind(); });

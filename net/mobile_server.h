@@ -46,6 +46,12 @@ constexpr int PAIR_TRIES = 6;
 constexpr double PAIR_WINDOW = 600;
 constexpr size_t MOBILE_MAX_BODY = 200000;
 
+// The port of the phone till cannot be opened (most often another program holds it).
+class MobilePortBusy : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The phone must pair again ("pair") or log in again ("login").
 class MobileAuth : public std::runtime_error {
   public:

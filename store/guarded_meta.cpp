@@ -80,6 +80,11 @@ constexpr std::array<std::string_view, 14> MESSAGING_ADMIN_KEYS = {
 constexpr std::string_view PHONE_RECEIPTS_KEY = "mrecv_ids";
 constexpr std::string_view PHONE_RECEIPT_START = "mrecv:";
 
+// The phone till's switches and addresses: whether it serves, its HTTPS address, the phone
+// printer's character set and the paired phone app; the administrators' page writes them.
+constexpr std::array<std::string_view, 4> PHONE_TILL_ADMIN_KEYS = {"mobile_on", "mobile_https",
+                                                                   "mobile_charset", "mb_on"};
+
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -123,7 +128,7 @@ bool is_admin_written_meta_key(const std::string& key) {
            listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS) ||
            listed(key, GIFT_ADMIN_KEYS) || listed(key, RACE_ADMIN_KEYS) ||
            listed(key, MESSAGING_ADMIN_KEYS) || key == PHONE_RECEIPTS_KEY ||
-           key.rfind(PHONE_RECEIPT_START, 0) == 0;
+           key.rfind(PHONE_RECEIPT_START, 0) == 0 || listed(key, PHONE_TILL_ADMIN_KEYS);
 }
 
 }  // namespace varokan

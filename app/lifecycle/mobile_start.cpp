@@ -54,8 +54,24 @@ Record phone_with_given(Record sale, const Record& given) {
 }  // namespace
 
 void LanServerServices::_start_mobile(StoreInterface& store) {
-    if (mobile_ || !store.is_local() || store.mode() == "restoran") return;
-    if (text_of(store.get_meta("mobile_on", "")) != "1") return;
+    const std::string failed = _start_mobile_now(store);
+    if (!failed.empty()) net::net_log(failed);
+}
+
+void LanServerServices::_stop_mobile() {
+    if (!mobile_) return;
+    stop_while_serving([this] { mobile_->stop(); });
+    mobile_.reset();
+    net::net_log("Mobil kassa söndürüldü");
+}
+
+void LanServerServices::_lan_join_code(const std::string& code) {
+    if (server_) server_->set_join_code(code);
+}
+
+std::string LanServerServices::_start_mobile_now(StoreInterface& store) {
+    if (mobile_ || !store.is_local() || store.mode() == "restoran") return "";
+    if (text_of(store.get_meta("mobile_on", "")) != "1") return "";
     const int port = mobile_port(store);
     try {
         ensure_join_code(store);  // phones pair with the shop's join code
@@ -80,9 +96,12 @@ void LanServerServices::_start_mobile(StoreInterface& store) {
         mobile_ = std::move(mobile);
         queue_.start_polling(w_);
         net::net_log("Mobil kassa açıldı: port " + std::to_string(port));
+    } catch (const net::MobilePortBusy& e) {
+        return std::string("Mobil kassa xidməti açılmadı (port məşğuldur?): ") + e.what();
     } catch (const std::exception& e) {
-        net::net_log(std::string("Mobil kassa açılmadı: ") + e.what());
+        return std::string("Mobil kassa xidməti açılmadı: ") + e.what();
     }
+    return "";
 }
 
 }  // namespace varokan::app
