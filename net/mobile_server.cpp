@@ -91,6 +91,11 @@ std::string phone_lock_text(double seconds_left) {
 
 }  // namespace
 
+int phone_till_port(StoreInterface& store) {
+    const double port = number_of(store.get_meta("mobile_port", ""), 0);
+    return port >= 1 && port <= 65535 ? static_cast<int>(port) : MOBILE_PORT;
+}
+
 MobileReply mobile_failure_reply(std::exception_ptr e) {
     try {
         std::rethrow_exception(e);

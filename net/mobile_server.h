@@ -189,6 +189,9 @@ class MobileServer {
     void install_routes();
 };
 
+// The phone till's port: meta "mobile_port" when it is a port number, else MOBILE_PORT.
+int phone_till_port(StoreInterface& store);
+
 // The reply of a failure: 401 with "auth" for MobileAuth, else 200 with the message.
 MobileReply mobile_failure_reply(std::exception_ptr e);
 

@@ -15,11 +15,6 @@ namespace varokan::app {
 
 namespace {
 
-int mobile_port(StoreInterface& store) {
-    const double port = number_of(store.get_meta("mobile_port", ""), 0);
-    return port >= 1 && port <= 65535 ? static_cast<int>(port) : net::MOBILE_PORT;
-}
-
 // The phone's receipt of a sale: the till's styled receipt as printer bytes for the phone's
 // printer (no cut, the character set of "mobile_charset"), and the 58 mm text.
 Record phone_receipt_payload(MainWindow& w, StoreInterface& store, const Record& sale, int cols) {
@@ -72,7 +67,7 @@ void LanServerServices::_lan_join_code(const std::string& code) {
 std::string LanServerServices::_start_mobile_now(StoreInterface& store) {
     if (mobile_ || !store.is_local() || store.mode() == "restoran") return "";
     if (text_of(store.get_meta("mobile_on", "")) != "1") return "";
-    const int port = mobile_port(store);
+    const int port = net::phone_till_port(store);
     try {
         ensure_join_code(store);  // phones pair with the shop's join code
         auto mobile = std::make_unique<net::MobileServer>(store, invoker_, port);

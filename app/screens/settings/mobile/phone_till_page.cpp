@@ -31,11 +31,6 @@ namespace {
 
 constexpr int QR_BIG = 150, QR_SMALL = 110;
 
-int phone_till_port(StoreInterface& store) {
-    const double port = number_of(store.get_meta("mobile_port", ""), 0);
-    return port >= 1 && port <= 65535 ? static_cast<int>(port) : net::MOBILE_PORT;
-}
-
 Record mono(int size) { return Record::array({"Consolas", size, "bold"}); }
 
 }  // namespace
@@ -59,7 +54,7 @@ void PhoneTillPage::build(ui::ScrollableFrame* body) {
     card_ = kit()._s_card(body, 0, 0, "📱  Telefon kassası",
                           "Telefon brauzerdə ünvanı açır, bir dəfə birləşmə kodu ilə qoşulur, sonra satıcı adını "
                           "seçib öz PIN-i ilə girir. Qiymət, stok və endirim kompüterdə yoxlanır.");
-    port_ = phone_till_port(s);
+    port_ = net::phone_till_port(s);
     const bool on = text_of(s.get_meta("mobile_on", "")) == "1";
     on_ = std::make_unique<ui::Variable>(on ? "1" : "0");
     status_ = card_->make<ui::Label>(Record{{"text", ""}, {"font", font_spec(12)}, {"anchor", "w"}, {"justify", "left"}});
