@@ -73,6 +73,17 @@ class NetServices {
     // The connection to the shop's server is lost (`why`: where that was noticed); the LAN
     // client shows its banner.
     virtual void _net_lost(const std::string& why) = 0;
+
+    // ----- The phone till as its settings page switches it -----
+    // Starts it now when switched on; why it did not start, or "" (also when it need not).
+    virtual std::string _start_mobile_now(StoreInterface& store) {
+        _start_mobile(store);
+        return "";
+    }
+    virtual void _stop_mobile() {}
+    virtual bool _mobile_running() const { return false; }
+    // Tells the LAN server running here the renewed join code; nothing where none runs.
+    virtual void _lan_join_code(const std::string&) {}
 };
 
 // The services before the network module exists: nothing runs, nothing is served.

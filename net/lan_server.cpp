@@ -139,6 +139,23 @@ struct LanServer::Impl {
         std::lock_guard lock(mutex);
         return opt.join_code;
     }
+    // The join code a pairing is checked against: the shop's stored one, read afresh on the
+    // window thread, so a new code made on any computer of the shop (a LAN client writes it
+    // into this database) holds at once; the code kept in memory when the read fails.
+    std::string current_join_code() {
+        try {
+            const Record stored = invoker.call(
+                [this] { return Record(text_of(store.get_meta("net_token", ""))); }, 10);
+            const std::string code = text_of(stored);
+            if (!code.empty()) {
+                std::lock_guard lock(mutex);
+                opt.join_code = code;
+            }
+            return code.empty() ? join_code() : code;
+        } catch (const std::exception&) {
+            return join_code();
+        }
+    }
 
     void write(const httplib::Request& req, httplib::Response& res, int status, const Record& obj);
     void on_get(const httplib::Request& req, httplib::Response& res);
@@ -239,7 +256,7 @@ Answer LanServer::Impl::on_post(const httplib::Request& req, const std::string& 
 
 Answer LanServer::Impl::pair(const Record& r, const std::string& address) {
     try {
-        guard.check(address, text_of(member(r, "code")), join_code());
+        guard.check(address, text_of(member(r, "code")), current_join_code());
     } catch (const PermissionError& e) {
         return {403, error_body(PermissionError::kind(), e.what())};
     }

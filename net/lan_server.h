@@ -63,6 +63,8 @@ class LanServer {
     void stop();
 
     // The shop's new join code: pairings from now on need it; computers paired before stay.
+    // Each pairing reads the stored code (`meta` "net_token") afresh and takes it when it is
+    // set, so a code renewed from a LAN client holds here at once; this one is the fallback.
     void set_join_code(const std::string& code);
 
     int port() const;

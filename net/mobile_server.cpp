@@ -3,10 +3,13 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "net/lan_access.h"
 #include "net/main_thread_invoker.h"
+#include "net/phone_web_resources.h"
 #include "net/request_limits.h"
 #include "net/request_threads.h"
 #include "net/served_connections.h"
@@ -31,13 +34,6 @@ constexpr const char* PHONE_SESSION_OVER = "Sessiya bitib — yenidən daxil olu
 constexpr const char* PHONE_BUSY = "Kompüter məşğuldur — bir az sonra yenidən";
 constexpr const char* PHONE_TOO_LARGE = "Sorğu çox böyükdür";
 constexpr const char* PHONE_BAD_REQUEST = "Səhv sorğu";
-// Until the phone web app is in, the phones get a plain page saying what this service is.
-constexpr const char* PHONE_PLACEHOLDER_PAGE =
-    "<!doctype html><html lang=\"az\"><head><meta charset=\"utf-8\">"
-    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-    "<title>Varokan mobil kassa</title></head><body><h1>Varokan mobil kassa</h1>"
-    "<p>Telefon kassası işləyir.</p></body></html>";
-
 double phone_wall_seconds() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -94,6 +90,11 @@ std::string phone_lock_text(double seconds_left) {
 }
 
 }  // namespace
+
+int phone_till_port(StoreInterface& store) {
+    const double port = number_of(store.get_meta("mobile_port", ""), 0);
+    return port >= 1 && port <= 65535 ? static_cast<int>(port) : MOBILE_PORT;
+}
 
 MobileReply mobile_failure_reply(std::exception_ptr e) {
     try {
@@ -164,20 +165,30 @@ void MobileServer::install_routes() {
     http_->set_payload_max_length(MOBILE_MAX_BODY);
     http_->set_read_timeout(PHONE_READ_WAIT_S);
     http_->set_tcp_nodelay(true);
+    // Address re-use only, so a start right after a stop binds again; never port sharing,
+    // which would let a second program (or a second service) listen on the same port and
+    // take some of the phones' connections.
+    http_->set_socket_options([](socket_t sock) {
+        int on = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    });
     http_->Get(".*", [files = static_files_](const httplib::Request& req, httplib::Response& res) {
         const std::string path = phone_path_of(req.target);
         if (files) {
             const auto [body, type] = files(path);
             if (!type.empty()) return phone_write_raw(res, 200, body, type);
         }
-        if (path == "/" || path == "/index.html")
-            phone_write_raw(res, 200, PHONE_PLACEHOLDER_PAGE, "text/html; charset=utf-8");
-        else
-            phone_write_raw(res, 404, "not found", "text/plain");
+        const PhoneWebReply page = phone_web_resource(path);
+        phone_write_raw(res, page.status, page.body, page.content_type, page.cache);
     });
     // A stated length over the limit is refused before any of the body is read, and the
     // connection then ends: the unread bytes must not be taken for a further request.
     http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        // Only GET and POST are served; HEAD is not taken as a GET without its body.
+        if (req.method == "HEAD") {
+            phone_write_raw(res, 501, "not implemented", "text/plain");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         const int status = refusal_before_body(req, MOBILE_MAX_BODY);
         if (status == 0) return httplib::Server::HandlerResponse::Unhandled;
         phone_write_json(res, {status, phone_error_body(status == 413 ? PHONE_TOO_LARGE : PHONE_BAD_REQUEST)});
@@ -218,7 +229,7 @@ void MobileServer::start(const std::string& bind_address) {
                        : http_->bind_to_any_port(bind_address);
     if (bound <= 0) {
         http_.reset();
-        throw std::runtime_error("Mobil kassa portu açılmadı: " + std::to_string(wanted));
+        throw MobilePortBusy(std::string(std::strerror(errno)) + " (port " + std::to_string(wanted) + ")");
     }
     port_ = bound;
     serving_ = std::thread([http = http_.get()] { http->listen_after_bind(); });

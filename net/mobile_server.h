@@ -46,6 +46,12 @@ constexpr int PAIR_TRIES = 6;
 constexpr double PAIR_WINDOW = 600;
 constexpr size_t MOBILE_MAX_BODY = 200000;
 
+// The port of the phone till cannot be opened (most often another program holds it).
+class MobilePortBusy : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The phone must pair again ("pair") or log in again ("login").
 class MobileAuth : public std::runtime_error {
   public:
@@ -187,6 +193,9 @@ class MobileServer {
     std::string pin_lock_text(const Record& dev, const std::string& username);
     void install_routes();
 };
+
+// The phone till's port: meta "mobile_port" when it is a port number, else MOBILE_PORT.
+int phone_till_port(StoreInterface& store);
 
 // The reply of a failure: 401 with "auth" for MobileAuth, else 200 with the message.
 MobileReply mobile_failure_reply(std::exception_ptr e);

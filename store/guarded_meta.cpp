@@ -85,6 +85,9 @@ constexpr std::string_view PHONE_RECEIPT_START = "mrecv:";
 // switch are written by administrators only.
 constexpr std::array<std::string_view, 3> BRIDGE_SERVER_KEYS = {"mb_devs", "mb_keys", "mb_relay"};
 constexpr std::array<std::string_view, 4> BRIDGE_ADMIN_KEYS = {"mb_counts", "mb_cids", "mb_url", "mb_on"};
+// The phone till's switches and addresses: whether it serves, its HTTPS address and the phone
+// printer's character set; the administrators' page writes them.
+constexpr std::array<std::string_view, 3> PHONE_TILL_ADMIN_KEYS = {"mobile_on", "mobile_https", "mobile_charset"};
 
 bool ends_with(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
@@ -131,7 +134,8 @@ bool is_admin_written_meta_key(const std::string& key) {
            listed(key, SHOP_PAGE_KEYS) || listed(key, RS_ADMIN_KEYS) ||
            listed(key, GIFT_ADMIN_KEYS) || listed(key, RACE_ADMIN_KEYS) ||
            listed(key, MESSAGING_ADMIN_KEYS) || key == PHONE_RECEIPTS_KEY ||
-           key.rfind(PHONE_RECEIPT_START, 0) == 0 || listed(key, BRIDGE_ADMIN_KEYS);
+           key.rfind(PHONE_RECEIPT_START, 0) == 0 || listed(key, BRIDGE_ADMIN_KEYS) ||
+           listed(key, PHONE_TILL_ADMIN_KEYS);
 }
 
 }  // namespace varokan

@@ -44,6 +44,12 @@ class LanServerServices : public NullNetServices {
     // it switched on (meta "mobile_on" "1"), at meta "mobile_port" or 8780; never for the
     // restaurant. A port that cannot be opened is logged and the program goes on.
     void _start_mobile(StoreInterface& store) override;
+    // The same for the settings page's switch: why it did not start, in the user's words.
+    std::string _start_mobile_now(StoreInterface& store) override;
+    // Ends the phone till: its sessions end, the paired phones stay.
+    void _stop_mobile() override;
+    bool _mobile_running() const override { return mobile_ != nullptr; }
+    void _lan_join_code(const std::string& code) override;
     // Ends the server and the phone till, running the store work their requests still wait
     // for meanwhile.
     void _stop_server() override;

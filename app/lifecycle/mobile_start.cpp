@@ -15,11 +15,6 @@ namespace varokan::app {
 
 namespace {
 
-int mobile_port(StoreInterface& store) {
-    const double port = number_of(store.get_meta("mobile_port", ""), 0);
-    return port >= 1 && port <= 65535 ? static_cast<int>(port) : net::MOBILE_PORT;
-}
-
 // The phone's receipt of a sale: the till's styled receipt as printer bytes for the phone's
 // printer (no cut, the character set of "mobile_charset"), and the 58 mm text.
 Record phone_receipt_payload(MainWindow& w, StoreInterface& store, const Record& sale, int cols) {
@@ -54,9 +49,25 @@ Record phone_with_given(Record sale, const Record& given) {
 }  // namespace
 
 void LanServerServices::_start_mobile(StoreInterface& store) {
-    if (mobile_ || !store.is_local() || store.mode() == "restoran") return;
-    if (text_of(store.get_meta("mobile_on", "")) != "1") return;
-    const int port = mobile_port(store);
+    const std::string failed = _start_mobile_now(store);
+    if (!failed.empty()) net::net_log(failed);
+}
+
+void LanServerServices::_stop_mobile() {
+    if (!mobile_) return;
+    stop_while_serving([this] { mobile_->stop(); });
+    mobile_.reset();
+    net::net_log("Mobil kassa söndürüldü");
+}
+
+void LanServerServices::_lan_join_code(const std::string& code) {
+    if (server_) server_->set_join_code(code);
+}
+
+std::string LanServerServices::_start_mobile_now(StoreInterface& store) {
+    if (mobile_ || !store.is_local() || store.mode() == "restoran") return "";
+    if (text_of(store.get_meta("mobile_on", "")) != "1") return "";
+    const int port = net::phone_till_port(store);
     try {
         ensure_join_code(store);  // phones pair with the shop's join code
         auto mobile = std::make_unique<net::MobileServer>(store, invoker_, port);
@@ -80,9 +91,12 @@ void LanServerServices::_start_mobile(StoreInterface& store) {
         mobile_ = std::move(mobile);
         queue_.start_polling(w_);
         net::net_log("Mobil kassa açıldı: port " + std::to_string(port));
+    } catch (const net::MobilePortBusy& e) {
+        return std::string("Mobil kassa xidməti açılmadı (port məşğuldur?): ") + e.what();
     } catch (const std::exception& e) {
-        net::net_log(std::string("Mobil kassa açılmadı: ") + e.what());
+        return std::string("Mobil kassa xidməti açılmadı: ") + e.what();
     }
+    return "";
 }
 
 }  // namespace varokan::app

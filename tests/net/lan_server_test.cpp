@@ -109,6 +109,19 @@ TEST_F(LanServer, ANewJoinCodeIsNeededForPairingFromThenOnAndPairedComputersStay
     EXPECT_EQ(mode["result"], "market");
 }
 
+TEST_F(LanServer, ACodeRenewedInTheStoreHoldsAtTheNextPairingWithoutARestart) {
+    const std::string paired = pair();
+    // As "Yeni kod" on a LAN client writes it: into the server's database only.
+    on_window([&] {
+        store->set_meta("net_token", "051937");
+        return Record();
+    });
+    EXPECT_EQ(post(Record{{"kind", "pair"}, {"code", JOIN_CODE}}).status, 403);
+    EXPECT_EQ(post(Record{{"kind", "pair"}, {"code", "051937"}}).status, 200);
+    const Record mode = post(Record{{"token", paired}, {"kind", "attr"}, {"name", "mode"}}).json();
+    EXPECT_EQ(mode["result"], "market");
+}
+
 // The local port of a client's connection: a new connection has a new one.
 int connection_port(httplib::SSLClient& client) {
     sockaddr_in a{};

@@ -14,6 +14,8 @@
 #include "app/screens/settings/sale_rules/codes_page.h"
 #include "app/screens/settings/sale_rules/rules_page.h"
 #include "ui/scrollable_frame.h"
+// The phone till page.
+#include "app/screens/settings/mobile/phone_till_page.h"
 
 namespace varokan::app {
 
@@ -43,6 +45,8 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
         {"label", settings_page<LabelPage>()},
         {"wa", settings_page<MessagingPage>()},
         {"backup", settings_page<BackupsPage>()},
+        // The phone till.
+        {"mobile", settings_page<PhoneTillPage>()},
     };
 }
 
