@@ -73,6 +73,17 @@ class NetServices {
     // The connection to the shop's server is lost (`why`: where that was noticed); the LAN
     // client shows its banner.
     virtual void _net_lost(const std::string& why) = 0;
+
+    // ----- The support chat -----
+    // The unread support replies stored on this computer, never below 0.
+    virtual int64_t _chat_unread() const { return 0; }
+    // One chat request; `done` gets the reply record on the window thread, here at once
+    // with an error record.
+    virtual void _chat_call(const Record&, std::function<void(const Record&)> done) {
+        Record r = Record::object();
+        r["error"] = "Yazışma bu kompüterdə işləmir.";
+        done(r);
+    }
 };
 
 // The services before the network module exists: nothing runs, nothing is served.
