@@ -1,6 +1,5 @@
 #include "net/chat_download.h"
 
-#include <httplib.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,10 +10,10 @@
 #include <optional>
 #include <set>
 
+#include "net/bounded_post.h"
 #include "net/maker_site.h"
 #include "net/panel_ping.h"
 #include "net/support_chat.h"
-#include "net/web_get.h"
 #include "store/text_fold.h"
 
 namespace varokan::net {
@@ -90,41 +89,13 @@ std::string save(const std::string& bytes, const std::string& target) {
 std::string chat_file_download(const Record& request, const std::string& agent, const std::string& target) {
     static const std::string OFFLINE = "İnternet yoxdur və ya sayt cavab vermir";
     try {
-        const std::string url = CHAT_URL();
-        const std::optional<WebAddress> a = parse_web_address(url);
-        if (!a || !web_address_allowed(url)) return OFFLINE;
-        std::unique_ptr<httplib::ClientImpl> client = web_client(*a);
-        if (!client->is_valid()) return OFFLINE;
-        client->set_connection_timeout(CHAT_FILE_TIMEOUT_S, 0);
-        client->set_read_timeout(CHAT_FILE_TIMEOUT_S, 0);
-        client->set_write_timeout(CHAT_FILE_TIMEOUT_S, 0);
-        client->set_follow_location(false);
-        client->set_keep_alive(false);
-        httplib::Request req;
-        req.method = "POST";
-        req.path = a->path;
-        req.headers = {{"Content-Type", "application/json"}, {"User-Agent", agent}};
-        req.body = panel_ping_body(request);
-        std::string got;
-        bool too_big = false;
-        req.content_receiver = [&](const char* data, std::size_t n, uint64_t, uint64_t) {
-            if (got.size() + n > CHAT_FILE_MAX) {
-                too_big = true;
-                return false;
-            }
-            got.append(data, n);
-            return true;
-        };
-        httplib::Response res;
-        httplib::Error err = httplib::Error::Success;
-        const bool sent = client->send(req, res, err);
-        if (too_big) return "Fayl 60 MB-dan böyükdür — saxlanılmadı.";
-        if (!sent) return OFFLINE;
-        if (res.status < 200 || res.status >= 300)
-            return json_error_of(got).value_or("Xəta " + std::to_string(res.status));
-        if (res.get_header_value("Content-Type").find("json") != std::string::npos)
-            return json_error_of(got).value_or("Fayl alınmadı");
-        return save(got, target);
+        const BoundedReply r =
+            bounded_post(CHAT_URL(), panel_ping_body(request), agent, CHAT_FILE_TIMEOUT_S, CHAT_FILE_MAX);
+        if (r.outcome == BoundedReply::Outcome::TooBig) return "Fayl 60 MB-dan böyükdür — saxlanılmadı.";
+        if (r.outcome == BoundedReply::Outcome::Failed) return OFFLINE;
+        if (r.status < 200 || r.status >= 300) return json_error_of(r.body).value_or("Xəta " + std::to_string(r.status));
+        if (r.content_type.find("json") != std::string::npos) return json_error_of(r.body).value_or("Fayl alınmadı");
+        return save(r.body, target);
     } catch (const std::exception& e) {
         return std::string("Yüklənmədi: ") + e.what();
     }

@@ -1,12 +1,11 @@
 #include "net/support_chat.h"
 
-#include <httplib.h>
 
 #include <cctype>
 
+#include "net/bounded_post.h"
 #include "net/maker_site.h"
 #include "net/panel_ping.h"
-#include "net/web_get.h"
 #include "store/digest.h"
 #include "store/text_fold.h"
 
@@ -57,35 +56,10 @@ Record chat_reply_of(int status, const std::string& body) {
 
 Record chat_exchange(const Record& request, const std::string& agent, int timeout_s) {
     try {
-        const std::string url = CHAT_URL();
-        const std::optional<WebAddress> a = parse_web_address(url);
-        if (!a || !web_address_allowed(url)) return chat_error(CHAT_OFFLINE);
-        std::unique_ptr<httplib::ClientImpl> client = web_client(*a);
-        if (!client->is_valid()) return chat_error(CHAT_OFFLINE);
-        client->set_connection_timeout(timeout_s, 0);
-        client->set_read_timeout(timeout_s, 0);
-        client->set_write_timeout(timeout_s, 0);
-        client->set_follow_location(false);
-        client->set_keep_alive(false);
-        httplib::Request req;
-        req.method = "POST";
-        req.path = a->path;
-        req.headers = {{"Content-Type", "application/json"}, {"User-Agent", agent}};
-        req.body = panel_ping_body(request);
-        std::string got;
-        bool too_big = false;
-        req.content_receiver = [&](const char* data, std::size_t n, uint64_t, uint64_t) {
-            if (got.size() + n > CHAT_REPLY_MAX) {
-                too_big = true;
-                return false;
-            }
-            got.append(data, n);
-            return true;
-        };
-        httplib::Response res;
-        httplib::Error err = httplib::Error::Success;
-        if (!client->send(req, res, err) || too_big) return chat_error(CHAT_OFFLINE);
-        return chat_reply_of(res.status, got);
+        const BoundedReply r =
+            bounded_post(CHAT_URL(), panel_ping_body(request), agent, timeout_s, CHAT_REPLY_MAX);
+        if (r.outcome != BoundedReply::Outcome::Answered) return chat_error(CHAT_OFFLINE);
+        return chat_reply_of(r.status, r.body);
     } catch (const std::exception&) {
         return chat_error(CHAT_OFFLINE);
     }
