@@ -84,6 +84,16 @@ class NetServices {
     virtual bool _mobile_running() const { return false; }
     // Tells the LAN server running here the renewed join code; nothing where none runs.
     virtual void _lan_join_code(const std::string&) {}
+    // ----- The support chat -----
+    // The unread support replies stored on this computer, never below 0.
+    virtual int64_t _chat_unread() const { return 0; }
+    // One chat request; `done` gets the reply record on the window thread, here at once
+    // with an error record.
+    virtual void _chat_call(const Record&, std::function<void(const Record&)> done) {
+        Record r = Record::object();
+        r["error"] = "Yazışma bu kompüterdə işləmir.";
+        done(r);
+    }
 };
 
 // The services before the network module exists: nothing runs, nothing is served.

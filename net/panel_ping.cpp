@@ -1,10 +1,9 @@
 #include "net/panel_ping.h"
 
-#include <httplib.h>
 
 #include "net/client_link.h"
+#include "net/bounded_post.h"
 #include "net/maker_site.h"
-#include "net/web_get.h"
 #include "store/data_store.h"
 #include "store/editions.h"
 #include "store/json_text.h"
@@ -76,35 +75,10 @@ Record panel_reply_of(const std::string& bytes) {
 
 std::optional<Record> panel_ping_exchange(const std::string& body, const std::string& agent) {
     try {
-        const std::optional<WebAddress> a = parse_web_address(PANEL_PING_URL());
-        if (!a || !web_address_allowed(PANEL_PING_URL())) return std::nullopt;
-        std::unique_ptr<httplib::ClientImpl> client = web_client(*a);
-        if (!client->is_valid()) return std::nullopt;
-        client->set_connection_timeout(PANEL_PING_TIMEOUT_S, 0);
-        client->set_read_timeout(PANEL_PING_TIMEOUT_S, 0);
-        client->set_write_timeout(PANEL_PING_TIMEOUT_S, 0);
-        client->set_follow_location(false);
-        client->set_keep_alive(false);
-        httplib::Request req;
-        req.method = "POST";
-        req.path = a->path;
-        req.headers = {{"Content-Type", "application/json"}, {"User-Agent", agent}};
-        req.body = body;
-        std::string got;
-        bool too_big = false;
-        req.content_receiver = [&](const char* data, std::size_t n, uint64_t, uint64_t) {
-            if (got.size() + n > PANEL_REPLY_MAX) {
-                too_big = true;
-                return false;
-            }
-            got.append(data, n);
-            return true;
-        };
-        httplib::Response res;
-        httplib::Error err = httplib::Error::Success;
-        if (!client->send(req, res, err) || too_big) return std::nullopt;
-        if (res.status < 200 || res.status >= 300) return std::nullopt;
-        return panel_reply_of(got);
+        const BoundedReply r = bounded_post(PANEL_PING_URL(), body, agent, PANEL_PING_TIMEOUT_S, PANEL_REPLY_MAX);
+        if (r.outcome != BoundedReply::Outcome::Answered || r.status < 200 || r.status >= 300)
+            return std::nullopt;
+        return panel_reply_of(r.body);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/background/panel_pinger.h"
+#include "app/support_chat/chat_service.h"
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "net/filial/branch_runner.h"

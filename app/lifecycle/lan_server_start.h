@@ -28,6 +28,7 @@ namespace varokan::app {
 class MainWindow;
 class OfflineBand;
 class PanelPinger;
+class ChatService;
 
 // The network services of a computer that may be the shop's server: the LAN server and its
 // answers; every other service does nothing yet.
@@ -100,6 +101,12 @@ class LanServerServices : public NullNetServices {
     // one exchange at a time, the reply stored and the update notices refreshed.
     void _panel_ping_send() override;
 
+    // The support chat (chat_services.cpp): its service client and the unread-replies check.
+    void _chat_poll() override;
+    int64_t _chat_unread() const override;
+    void _chat_call(const Record& payload, std::function<void(const Record&)> done) override;
+    ChatService& chat();
+
   private:
     MainWindow& w_;
     WindowWorkQueue queue_;
@@ -117,6 +124,7 @@ class LanServerServices : public NullNetServices {
     void stop_while_serving(const std::function<void()>& stop);
     std::unique_ptr<PanelPinger> panel_ping_;  // made at the first ping
     std::unique_ptr<net::MobileBridge> bridge_;
+    std::unique_ptr<ChatService> chat_;        // made at the first chat use
 };
 
 // The shop's join code: the store's `net_token`, six random decimal digits stored there
