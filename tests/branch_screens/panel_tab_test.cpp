@@ -61,6 +61,13 @@ TEST_F(PanelScreen, ReportOfBothBranchesAndItsActions) {
     EXPECT_EQ(count_text(*w, "Ətraflı ›"), 2);
     EXPECT_EQ(count_text(*w, "📦 Mal göndər"), 1);  // not on this store's own card
     EXPECT_EQ(count_text(*w, "Nərimanov"), 1);
+    // The totals strip, the ranked cards with their badges and status, the chart's legend.
+    for (const char* caption : {"Cəmi satış", "💵  Nağd", "💳  Kart", "Nisyə", " 1 ", " 2 ", " Nərimanov"})
+        EXPECT_EQ(count_text(*w, caption), 1) << caption;
+    EXPECT_EQ(count_text(*w, "● onlayn"), 2);  // both synced just now
+    EXPECT_EQ(count_text(*w, "■"), 2);          // a chart line of each branch's week
+    EXPECT_EQ(count_text(*w, "Mənfəət"), 3);     // the strip and each card's payment row
+    EXPECT_EQ(count_text(*w, "az qalan 0 / qurtaran 0"), 2);
     loop::screenshot("branches_panel_light", w->win->path());
 
     // The period switch repaints from the report held: no request, the cards stay.
@@ -113,7 +120,7 @@ TEST_F(PanelScreen, StockWarningCardOpensTheTransferWithTheBranchAndTheGoods) {
     ASSERT_TRUE(run_until([&] { return loaded(*w); }, 20000)) << header(*w);
     ui::Label* third = nullptr;
     for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(w->body))
-        if (l->cget("text") == "Buradan 1 köçür →") third = l;
+        if (l->cget("text") == "Buradan 10 köçür →") third = l;  // no minimum there: ten
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(count_text(*w, "⚠  Diqqət"), 1);
     EXPECT_EQ(count_text(*w, "Nərimanov: «Çay Azərçay 100q» qurtarır"), 1);
@@ -126,7 +133,7 @@ TEST_F(PanelScreen, StockWarningCardOpensTheTransferWithTheBranchAndTheGoods) {
     EXPECT_EQ(varokan::testing::widgets_under<ui::OptionMenu>(tops.back()).front()->get(), "Nərimanov");
     const auto entries = varokan::testing::widgets_under<ui::Entry>(tops.back());
     ASSERT_GE(entries.size(), 2u);
-    EXPECT_EQ(entries[1]->get(), "1");  // the one line: this store's tea, the quantity suggested
+    EXPECT_EQ(entries[1]->get(), "10");  // the one line: this store's tea, the quantity suggested
     EXPECT_TRUE(varokan::testing::shows_text(tops.back(), "Çay Azərçay 100q  (stok 12)")) << tea;
     tk({"event", "generate", tops.back()->path(), "<Escape>"});
     loop::settle();
