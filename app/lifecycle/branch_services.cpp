@@ -41,7 +41,7 @@ filial::BranchRunner& LanServerServices::branches() {
 
 void LanServerServices::_br_tick_work() { branches().tick(); }
 
-void open_branches_window(MainWindow& w, const std::string& tab) {
+BranchesContext branches_context_of(MainWindow& w) {
     BranchesContext c;
     c.store = w.shop_store();
     c.look = &w.look();
@@ -63,8 +63,10 @@ void open_branches_window(MainWindow& w, const std::string& tab) {
     };
     c.clipboard = [](const std::string& text) { ui::clipboard_set(text); };
     c.user = [&w] { return w.signed_in_user(); };
-    BranchesWindow::open(std::move(c), tab);
+    return c;
 }
+
+void open_branches_window(MainWindow& w, const std::string& tab) { BranchesWindow::open(branches_context_of(w), tab); }
 
 void open_branches_window(AppContext& ctx, const std::string& tab) {
     if (auto* window = dynamic_cast<MainWindow*>(&ctx)) open_branches_window(*window, tab);

@@ -165,20 +165,20 @@ void build_backup_tab(BranchesWindow& w, ui::Frame* body) {
     w.tab_state = t;
     std::weak_ptr<BackupTab> wt = t;
     auto top = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    top->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({12, 4})}});
+    top->pack(Record{{"fill", "x"}, {"padx", 14}, {"pady", Record::array({14, 6})}});
     t->st_lbl = top->make<ui::Label>(
         Record{{"text", last_copy_line(*w.ctx.store)}, {"font", Record{{"size", 14}}}, {"text_color", look._text()}});
     t->st_lbl->pack(Record{{"side", "left"}});
     t->autob = top->make<ui::CheckBox>(Record{{"text", "Hər gecə avtomatik"}, {"text_color", look._text()}}, [wt] {
         if (auto x = wt.lock()) x->toggle();
     });
-    t->autob->pack(Record{{"side", "right"}});
+    t->autob->pack(Record{{"side", "right"}, {"padx", 8}});
     if (member(filial::cfg(*w.ctx.store), "backup") == true) t->autob->select();
     top->make<ui::Button>(Record{{"text", "☁  İndi göndər"}, {"width", 140}, {"fg_color", look._accent()}},
                           [wt] {
                               if (auto x = wt.lock()) x->now_send();
                           })
-        ->pack(Record{{"side", "right"}, {"padx", 10}});
+        ->pack(Record{{"side", "right"}, {"padx", 8}});
     body->make<ui::Label>(Record{{"text", "Nüsxələr şifrələnib saxlanır (açar yalnız filiallardadır). Hər filial üçün "
                                           "son 7 nüsxə. Endirilən faylı «Parametrlər → Ehtiyat nüsxə → Bərpa» ilə açın."},
                                  {"font", Record{{"size", 12}}},
@@ -186,9 +186,10 @@ void build_backup_tab(BranchesWindow& w, ui::Frame* body) {
                                  {"justify", "left"},
                                  {"anchor", "w"},
                                  {"wraplength", 1000}})
-        ->pack(Record{{"fill", "x"}, {"padx", 14}});
+        ->pack(Record{{"fill", "x"}, {"padx", 16}});
     auto bottom = body->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-    bottom->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 14}, {"pady", 10}});
+    // Packed before the table so that the growing table never pushes it out of the tab.
+    bottom->pack(Record{{"side", "bottom"}, {"fill", "x"}, {"padx", 12}, {"pady", Record::array({0, 12})}});
     bottom->make<ui::Button>(Record{{"text", "⬇  Seçiləni endir"}, {"width", 160}, {"fg_color", look._accent()}},
                              [wt] {
                                  if (auto x = wt.lock()) x->download();
@@ -202,7 +203,7 @@ void build_backup_tab(BranchesWindow& w, ui::Frame* body) {
         ->pack(Record{{"side", "right"}, {"padx", 6}});
     const ColumnDefs cols{{"b", "Filial", 220, "w", true}, {"d", "Tarix", 160, "w", false}, {"s", "Ölçü", 110, "e", false}};
     auto [frame, tree] = w.ctx.tables->_fast_table(body, cols);
-    frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 6}});
+    frame->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 8}});
     t->tree = tree;
     t->load();
 }

@@ -54,9 +54,10 @@ void clear(ui::Widget* area) {
     while (!area->children().empty()) area->children().back()->destroy();
 }
 
-ui::Frame* row_card(ui::Widget* area, const std::string& color) {
+// A request row stands 4 px apart from the next, a device row 3 px.
+ui::Frame* row_card(ui::Widget* area, const std::string& color, int pady = 3) {
     auto* c = area->make<ui::Frame>(Record{{"fg_color", color}, {"corner_radius", 10}});
-    c->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", 4}});
+    c->pack(Record{{"fill", "x"}, {"padx", 6}, {"pady", pady}});
     return c;
 }
 
@@ -129,7 +130,7 @@ void DevicesTab::draw_requests(const Record& rq) {
         return;
     }
     for (const Record& it : items) {
-        ui::Frame* c = row_card(req_area, cardc);
+        ui::Frame* c = row_card(req_area, cardc, 4);
         const std::string at = field(it, "at");
         const std::string state = field(it, "state");
         std::string second;
@@ -149,14 +150,14 @@ void DevicesTab::draw_requests(const Record& rq) {
                                   {"text_color", color},
                                   {"justify", "left"},
                                   {"anchor", "w"}})
-            ->pack(Record{{"side", "left"}, {"padx", 12}, {"pady", 8}});
+            ->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 12}, {"pady", 8}});
         std::weak_ptr<DevicesTab> me = weak_from_this();
         auto* no = c->make<ui::Button>(
             Record{{"text", "✗ Rədd et"}, {"width", 96}, {"fg_color", bg}, {"text_color", COLOR_RED}, {"hover_color", border}},
             [me, it] {
                 if (auto t = me.lock()) t->answer(it, false);
             });
-        no->pack(Record{{"side", "right"}, {"padx", 8}});
+        no->pack(Record{{"side", "right"}, {"padx", Record::array({4, 10})}});
         buttons.push_back(no);
         if (state != "ready") continue;  // digits over both values first: nothing to approve yet
         auto* yes = c->make<ui::Button>(
@@ -183,7 +184,7 @@ void DevicesTab::draw_devices(const Record& dv) {
         ui::Frame* c = row_card(dev_area, cardc);
         const std::string branch = field(d, "branch");
         c->make<ui::Label>(Record{{"text", (branch.empty() ? "—" : branch) + "   ·   " + field(d, "name")},
-                                  {"text_color", revoked ? mut : txt}})
+                                  {"text_color", revoked ? mut : txt}, {"anchor", "w"}})
             ->pack(Record{{"side", "left"}, {"padx", 12}, {"pady", 8}});
         if (!revoked && !mine) {
             std::weak_ptr<DevicesTab> wt = weak_from_this();
@@ -207,12 +208,12 @@ void DevicesTab::draw_devices(const Record& dv) {
     for (const Record& l : legacy) {
         ui::Frame* c = row_card(dev_area, cardc);
         c->make<ui::Label>(Record{{"text", field(l, "branch") + "   ·   köhnə üsulla (ümumi açar) qoşulub"},
-                                  {"text_color", off ? COLOR_RED : COLOR_AMBER}})
+                                  {"text_color", off ? COLOR_RED : COLOR_AMBER}, {"anchor", "w"}})
             ->pack(Record{{"side", "left"}, {"padx", 12}, {"pady", 8}});
         c->make<ui::Label>(Record{{"text", off ? "bağlıdır — dəvət kodu ilə yenidən qoşulmalıdır"
                                                : "dəvət kodu ilə yenidən qoşulması tövsiyə olunur"},
                                   {"text_color", mut}})
-            ->pack(Record{{"side", "right"}, {"padx", 12}});
+            ->pack(Record{{"side", "right"}, {"padx", 8}});
     }
 }
 

@@ -28,6 +28,7 @@
 #include "store/quantity_text.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
+#include "ui/fonts.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
@@ -40,6 +41,30 @@ namespace varokan::app {
 namespace {
 
 constexpr int PANEL_CHART_HEIGHT = 220;
+
+// The period's figures of one branch entry: takings, the [cash, card, credit] split (all
+// cash when the summary has none) and profit.
+struct PanelRow {
+    Record entry;
+    Record summary;
+    double takings = 0, profit = 0;
+    double pay[3] = {0, 0, 0};
+};
+
+PanelRow branch_panel_row(const Record& b, const std::string& per) {
+    PanelRow r;
+    r.entry = b;
+    r.summary = member(b, "summary").is_object() ? member(b, "summary") : Record::object();
+    const std::string k = per == "gun" ? "today" : "month";
+    r.takings = number_of(summary_figure(r.summary, k));
+    r.profit = number_of(summary_figure(r.summary, k + "_profit"));
+    const Record& pay = member(r.summary, k + "_pay");
+    if (pay.is_array() && !pay.empty())
+        for (std::size_t i = 0; i < 3 && i < pay.size(); ++i) r.pay[i] = number_of(pay[i]);
+    else
+        r.pay[0] = r.takings;
+    return r;
+}
 
 struct PanelTab : std::enable_shared_from_this<PanelTab> {
     BranchesWindow* w = nullptr;
@@ -64,7 +89,7 @@ struct PanelTab : std::enable_shared_from_this<PanelTab> {
     void draw();
     void fill_smart();
     std::optional<StockWarning> find_warning() const;
-    void branch_card(ui::Frame* at, const Record& b, int row, int col);
+    void branch_card(ui::Frame* at, const PanelRow& r, double total, int rank, int row, int col);
     std::function<void()> reload() {
         std::weak_ptr<PanelTab> me = weak_from_this();
         return [me] {
@@ -193,63 +218,101 @@ void PanelTab::poll(std::shared_ptr<BackgroundJob> job) {
     paint();
 }
 
+// A caption above a figure (and an optional line under it), anchored west in its own cell.
+ui::Frame* figure_cell(ui::Frame* at, int col, const std::string& caption, const std::string& value,
+                       const std::string& value_color, const Record& caption_font, const Record& value_font,
+                       const std::string& muted) {
+    auto* cell = bare_frame(at);
+    for (const auto& [t, f, color] : {std::tuple{caption, caption_font, muted}, std::tuple{value, value_font, value_color}})
+        cell->make<ui::Label>(Record{{"text", t}, {"font", f}, {"text_color", color}, {"anchor", "w"}})
+            ->pack(Record{{"anchor", "w"}});
+    cell->grid(Record{{"row", 0}, {"column", col}, {"sticky", "w"}});
+    return cell;
+}
+
 void PanelTab::paint() {
     if (data.is_null()) return;
     Look& look = *w->ctx.look;
     empty_area(totals);
     empty_area(cards);
-    const std::string k = per == "ay" ? "month" : "today";
-    double sum = 0, cash = 0, card = 0, profit = 0, credit = 0;
+    std::vector<PanelRow> rows;
+    double s = 0, c = 0, k = 0, n = 0, p = 0, y = 0;
     const Record& branches = member(data, "branches");
     if (branches.is_array())
         for (const Record& b : branches) {
-            const Record& s = member(b, "summary");
-            const Record pay = summary_figure(s, k + "_pay", Record::array());
-            auto part = [&](std::size_t i) { return pay.is_array() && pay.size() > i ? number_of(pay[i]) : 0.0; };
-            sum += number_of(summary_figure(s, k));
-            profit += number_of(summary_figure(s, k + "_profit"));
-            cash += part(0);
-            card += part(1);
-            credit += part(2);
+            rows.push_back(branch_panel_row(b, per));
+            const PanelRow& r = rows.back();
+            s += r.takings;
+            p += r.profit;
+            y += number_of(summary_figure(r.summary, "yest"));
+            c += r.pay[0];
+            k += r.pay[1];
+            n += r.pay[2];
         }
-    const std::vector<std::pair<std::string, double>> cols{
-        {"Cəmi satış", sum}, {"💵  Nağd", cash}, {"💳  Kart", card}, {"Mənfəət", profit}, {"Nisyə", credit}};
-    for (int c = 0; c < 5; ++c) {
-        totals->columnconfigure(c, Record{{"weight", 1}, {"uniform", "t"}});
-        auto* cell = bare_frame(totals);
-        cell->grid(Record{{"row", 0}, {"column", c}, {"sticky", "ew"}, {"padx", 8}, {"pady", 10}});
-        cell->make<ui::Label>(Record{{"text", cols[c].first}, {"text_color", look._muted()}})->pack();
-        cell->make<ui::Label>(Record{{"text", fmt_money(cols[c].second)}, {"font", font_spec(18, true)},
-                                     {"text_color", c == 0 ? COLOR_BLUE : look._text()}})
-            ->pack();
+    const std::vector<std::tuple<std::string, double, std::string>> cols{
+        {"Cəmi satış", s, look._text()}, {"💵  Nağd", c, look._text()}, {"💳  Kart", k, look._text()},
+        {"Mənfəət", p, COLOR_EMERALD},   {"Nisyə", n, COLOR_AMBER}};
+    for (int i = 0; i < 5; ++i) {
+        totals->columnconfigure(i, Record{{"weight", 1}, {"uniform", "t"}});
+        const auto& [caption, value, color] = cols[static_cast<std::size_t>(i)];
+        auto* cell = figure_cell(totals, i, caption, fmt_money(value), color, font_spec(12), font_spec(22, true),
+                                 look._muted());
+        cell->grid(Record{{"row", 0}, {"column", i}, {"sticky", "w"}, {"padx", 14}, {"pady", 10}});
+        if (i != 0 || per != "gun") continue;
+        if (const auto trend = panel_trend(s, y))
+            cell->make<ui::Label>(Record{{"text", trend->text + "% dünənə görə"}, {"font", font_spec(12)},
+                                         {"text_color", trend->up ? COLOR_EMERALD : COLOR_RED}, {"anchor", "w"}})
+                ->pack(Record{{"anchor", "w"}});
     }
-    const std::vector<Record> ranked = ranked_branches(branches, per);
-    for (int c = 0; c < 3; ++c) cards->columnconfigure(c, Record{{"weight", 1}, {"uniform", "c"}});
-    for (std::size_t i = 0; i < ranked.size(); ++i)
-        branch_card(cards, ranked[i], static_cast<int>(i / 3), static_cast<int>(i % 3));
+    std::stable_sort(rows.begin(), rows.end(), [](const PanelRow& a, const PanelRow& b) { return a.takings > b.takings; });
+    const int ncols = std::clamp(static_cast<int>(rows.size()), 1, 3);
+    for (int i = 0; i < ncols; ++i) cards->columnconfigure(i, Record{{"weight", 1}, {"uniform", "c"}});
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        branch_card(cards, rows[i], s, static_cast<int>(i) + 1, static_cast<int>(i) / ncols, static_cast<int>(i) % ncols);
     draw();
     fill_smart();
 }
 
-void PanelTab::branch_card(ui::Frame* at, const Record& b, int row, int col) {
+void PanelTab::branch_card(ui::Frame* at, const PanelRow& r, double total, int rank, int row, int col) {
     Look& look = *w->ctx.look;
-    const std::string k = per == "ay" ? "month" : "today";
-    const Record& s = member(b, "summary");
-    const double takings = number_of(summary_figure(s, k));
-    const Record pay = summary_figure(s, k + "_pay", Record::array());
-    const double cash = pay.is_array() && !pay.empty() ? number_of(pay[0]) : 0.0;
-    auto* c = at->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 12}});
+    const Record& b = r.entry;
+    const std::string at_stamp = field(r.summary, "_at").empty() ? field(b, "last_seen") : field(r.summary, "_at");
+    const auto [ago, stale] = br_ago(at_stamp);
+    auto* c = at->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 12}, {"border_width", 1},
+                                         {"border_color", stale ? Record(COLOR_RED) : Record(look._border())}});
     c->grid(Record{{"row", row}, {"column", col}, {"sticky", "nsew"}, {"padx", 4}, {"pady", 4}});
-    c->make<ui::Label>(Record{{"text", field(b, "name")}, {"font", font_spec(14, true)}, {"text_color", look._text()},
-                              {"anchor", "w"}})
-        ->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", Record::array({10, 0})}});
-    c->make<ui::Label>(Record{{"text", fmt_money(takings)}, {"font", font_spec(20, true)}, {"text_color", COLOR_EMERALD},
-                              {"anchor", "w"}})
-        ->pack(Record{{"fill", "x"}, {"padx", 12}});
+    auto line = [&](const Record& pady) {
+        auto* f = bare_frame(c);
+        f->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", pady}});
+        return f;
+    };
+    auto* head = line(Record::array({10, 0}));
+    head->make<ui::Label>(Record{{"text", " " + std::to_string(rank) + " "}, {"font", font_spec(12, true)},
+                                 {"text_color", "white"}, {"fg_color", look._accent()}, {"corner_radius", 6}})
+        ->pack(Record{{"side", "left"}});
+    head->make<ui::Label>(Record{{"text", (member(b, "main") == true ? "★ " : "") + field(b, "name")},
+                                 {"font", font_spec(14, true)}, {"text_color", look._text()}})
+        ->pack(Record{{"side", "left"}, {"padx", 6}});
+    head->make<ui::Label>(Record{{"text", "● " + (stale ? ago : std::string("onlayn"))}, {"font", font_spec(11)},
+                                 {"text_color", stale ? COLOR_RED : COLOR_EMERALD}})
+        ->pack(Record{{"side", "right"}});
+
+    auto* sales = line(0);
+    sales->make<ui::Label>(Record{{"text", fmt_money(r.takings)}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
+        ->pack(Record{{"side", "left"}});
+    if (per == "gun")
+        if (const auto trend = panel_trend(r.takings, number_of(summary_figure(r.summary, "yest"))))
+            sales->make<ui::Label>(Record{{"text", "  " + trend->text + "%"}, {"font", font_spec(12)},
+                                          {"text_color", trend->up ? COLOR_EMERALD : COLOR_RED}})
+                ->pack(Record{{"side", "left"}});
+    sales->make<ui::Label>(Record{{"text", panel_share_text(r.takings, total)}, {"font", font_spec(12)},
+                                  {"text_color", look._muted()}})
+        ->pack(Record{{"side", "right"}});
+
     auto* bar = c->make<ui::TkWidget>("canvas", ui::Words{"-height", c->px(8), "-highlightthickness", "0", "-background",
                                                           look._bg_hex(look._bg())});
-    bar->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 4}});
-    const double share = cash_share(cash, takings);
+    bar->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", Record::array({4, 2})}});
+    const double share = cash_share(r.pay[0], r.takings);
     const std::string path = bar->path();
     bar->bind("<Configure>", [path, share, h = c->px(8)](const ui::Event&) {
         ui::Tk& tk = ui::Tk::get();
@@ -261,34 +324,43 @@ void PanelTab::branch_card(ui::Frame* at, const Record& b, int row, int col) {
                  "-fill", "#378ADD", "-width", "0"});
         return ui::Flow::Go;
     });
-    const Record top = summary_figure(s, "top", Record::array());
-    const std::string best = top.is_array() && !top.empty() && top[0].is_array() && !top[0].empty()
-                                 ? "ən çox: " + text_of(top[0][0])
-                                 : "";
-    const std::string peak = field(s, "peak").empty() ? "" : "pik saat " + field(s, "peak");
-    const long low = static_cast<long>(number_of(member(s, "low"))), out = static_cast<long>(number_of(member(s, "out")));
-    const std::string stock = low || out ? "az qalan " + std::to_string(low) + " / qurtaran " + std::to_string(out) : "";
-    c->make<ui::Label>(Record{{"text", non_empty({best, peak, stock})}, {"font", font_spec(11)},
-                              {"text_color", look._muted()}, {"anchor", "w"}})
-        ->pack(Record{{"fill", "x"}, {"padx", 12}});
-    auto* btns = bare_frame(c);
-    btns->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", Record::array({4, 10})}});
+
+    auto* pays = line(0);
+    const std::vector<std::tuple<std::string, double, std::string>> parts{
+        {"Nağd", r.pay[0], look._text()}, {"Kart", r.pay[1], look._text()}, {"Mənfəət", r.profit, COLOR_EMERALD}};
+    for (int i = 0; i < 3; ++i) {
+        pays->columnconfigure(i, Record{{"weight", 1}, {"uniform", "p"}});
+        const auto& [caption, value, color] = parts[static_cast<std::size_t>(i)];
+        figure_cell(pays, i, caption, fmt_money(value), color, font_spec(11), font_spec(13, true), look._muted());
+    }
+
+    line(Record::array({4, 0}))
+        ->make<ui::Label>(Record{{"text", panel_details_line(r.summary)}, {"font", font_spec(11)},
+                                 {"text_color", look._muted()}, {"anchor", "w"}, {"justify", "left"}, {"wraplength", 330}})
+        ->pack(Record{{"anchor", "w"}});
+
+    auto* btns = line(Record::array({6, 10}));
     std::weak_ptr<PanelTab> me = weak_from_this();
-    btns->make<ui::Button>(Record{{"text", "Ətraflı ›"}, {"width", 90}, {"fg_color", "transparent"},
-                                  {"text_color", look._text()}, {"hover_color", look._border()}},
-                           [me, b] {
-                               if (auto t = me.lock(); t && t->w->win)
-                                   t->w->ctx.dialogs->over(t->w->win).info("Filial", branch_detail_text(b));
-                           })
-        ->pack(Record{{"side", "left"}});
-    if (field(b, "bid") != own_bid)
-        btns->make<ui::Button>(Record{{"text", "📦 Mal göndər"}, {"width", 120}, {"fg_color", COLOR_EMERALD},
-                                      {"hover_color", COLOR_EMERALD_HOVER}},
+    const Record style{{"height", 30}, {"fg_color", look._card()}, {"text_color", look._text()}, {"hover_color", look._border()}};
+    if (own_bid.empty() || field(b, "bid") != own_bid) {
+        Record send = style;
+        send["text"] = "📦 Mal göndər";
+        btns->make<ui::Button>(send,
                                [me, bid = field(b, "bid")] {
                                    if (auto t = me.lock(); t && t->w->win)
                                        open_transfer_dialog(*t->w, TransferDialogArgs{t->reload(), bid, {}, false});
                                })
-            ->pack(Record{{"side", "right"}});
+            ->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", Record::array({0, 4})}});
+    }
+    Record more = style;
+    more["text"] = "Ətraflı ›";
+    more["width"] = 90;
+    btns->make<ui::Button>(more,
+                           [me, b] {
+                               if (auto t = me.lock(); t && t->w->win)
+                                   t->w->ctx.dialogs->over(t->w->win).info("Filial", branch_detail_text(b));
+                           })
+        ->pack(Record{{"side", "right"}});
 }
 
 void PanelTab::draw() {
@@ -298,42 +370,78 @@ void PanelTab::draw() {
     empty_area(legend);
     if (data.is_null()) return;
     Look& look = *w->ctx.look;
+    const std::string muted = look._bg_hex(look._muted());
     const Record& branches = member(data, "branches");
-    double top = 1;
-    std::vector<std::pair<std::size_t, std::vector<double>>> series;
+    struct Line {
+        std::size_t at;
+        std::vector<double> values;
+        Record week;
+    };
+    std::vector<Line> lines;
     if (branches.is_array())
         for (std::size_t i = 0; i < branches.size(); ++i) {
-            std::vector<double> v = day_column(week_of(branches[i]), static_cast<std::size_t>(met));
-            if (v.empty()) continue;
-            top = std::max(top, *std::max_element(v.begin(), v.end()));
-            series.emplace_back(i, std::move(v));
+            const Record week = week_of(branches[i]);
+            if (!week.empty()) lines.push_back(Line{i, day_column(week, static_cast<std::size_t>(met)), week});
         }
-    const double wd = std::max(40.0, std::stod(tk.call({"winfo", "width", path})));
-    const double ht = chart->px(PANEL_CHART_HEIGHT);
-    if (series.empty()) {
-        tk.call({path, "create", "text", std::to_string(wd / 2), std::to_string(ht / 2), "-text",
-                 "Dinamika üçün məlumat hələ gəlməyib (filiallar 3.70-ə yenilənməlidir)", "-fill",
-                 look._bg_hex(look._muted())});
+    tk.call({"update", "idletasks"});
+    auto P = [&](double v) { return static_cast<double>(chart->px(v)); };
+    auto num = [](double v) { return std::to_string(v); };
+    const double wd = std::max(P(400), std::stod(tk.call({"winfo", "width", path})));
+    const double ht = P(PANEL_CHART_HEIGHT);
+    if (lines.empty()) {
+        tk.call({path, "create", "text", num(wd / 2), num(ht / 2), "-text",
+                 "Dinamika üçün məlumat hələ gəlməyib (filiallar 3.70-ə yenilənməlidir)", "-fill", muted});
         return;
     }
-    const double pad = chart->px(16);
-    for (const auto& [i, v] : series) {
-        const std::string& color = br_color(i);
-        ui::Words line{path, "create", "line"};
-        for (std::size_t d = 0; d < v.size(); ++d) {
-            const double x = pad + (wd - 2 * pad) * (v.size() > 1 ? double(d) / double(v.size() - 1) : 0.5);
-            const double y = ht - pad - (ht - 2 * pad) * v[d] / top;
-            line.push_back(std::to_string(x));
-            line.push_back(std::to_string(y));
+    std::vector<std::vector<double>> values;
+    for (const Line& l : lines) values.push_back(l.values);
+    const PanelChartScale scale = panel_chart_scale(values);
+    const double left = P(60), right = wd - P(16), top_y = P(12), zero_y = P(192);
+    auto y_of = [&](double v) { return zero_y - (zero_y - top_y) * (v - scale.low) / (scale.top - scale.low); };
+    const std::string font = ui::tk_font(ui::FontSpec{"Segoe UI", 9, false}, chart->scaling());
+    const std::string grid = look._bg_hex(look._border());
+    for (int j = 0; j <= 4; ++j) {
+        const double amount = scale.low + (scale.top - scale.low) * j / 4, y = y_of(amount);
+        tk.call({path, "create", "line", num(left), num(y), num(right), num(y), "-fill", grid});
+        tk.call({path, "create", "text", num(P(54)), num(y), "-anchor", "e", "-text", panel_chart_amount(amount), "-fill",
+                 muted, "-font", font});
+    }
+    // A loss puts part of the scale below zero: the zero line stands out among the grid lines.
+    if (scale.low < 0)
+        tk.call({path, "create", "line", num(left), num(y_of(0)), num(right), num(y_of(0)), "-fill", muted, "-width",
+                 num(P(1.5))});
+    const Record& days = lines.front().week;
+    const std::size_t n = days.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        const double x = left + (right - left) * double(j) / double(std::max<std::size_t>(1, n - 1));
+        tk.call({path, "create", "text", num(x), num(ht - P(10)), "-text",
+                 panel_chart_day(days[j].is_array() && !days[j].empty() ? text_of(days[j][0]) : ""), "-fill", muted,
+                 "-font", font});
+    }
+    for (const Line& l : lines) {
+        const std::string& color = br_color(l.at);
+        const std::size_t m = l.values.size();
+        ui::Words poly{path, "create", "line"};
+        std::vector<std::pair<double, double>> pts;
+        for (std::size_t j = 0; j < m; ++j) {
+            pts.emplace_back(left + (right - left) * double(j) / double(std::max<std::size_t>(1, m - 1)), y_of(l.values[j]));
+            poly.push_back(num(pts.back().first));
+            poly.push_back(num(pts.back().second));
         }
-        if (v.size() == 1) {
-            line.push_back(line[line.size() - 2]);
-            line.push_back(line[line.size() - 2]);
+        if (m >= 2) {
+            poly.insert(poly.end(), {"-fill", color, "-width", num(P(2.5)), "-smooth", "1"});
+            tk.call(poly);
         }
-        line.insert(line.end(), {"-fill", color, "-width", std::to_string(chart->px(2))});
-        tk.call(line);
-        legend->make<ui::Label>(Record{{"text", "● " + field(branches[i], "name")}, {"text_color", color}})
-            ->pack(Record{{"side", "left"}, {"padx", 6}});
+        for (const auto& [x, y] : pts)
+            tk.call({path, "create", "oval", num(x - P(3)), num(y - P(3)), num(x + P(3)), num(y + P(3)), "-fill", color,
+                     "-outline", color});
+        auto* entry = bare_frame(legend);
+        entry->pack(Record{{"side", "left"}, {"padx", Record::array({0, 16})}});
+        entry->make<ui::Label>(Record{{"text", "■"}, {"font", font_spec(14)}, {"text_color", color}})
+            ->pack(Record{{"side", "left"}});
+        entry->make<ui::Label>(Record{{"text", " " + field(branches[l.at], "name")}, {"font", font_spec(12)},
+                                      {"text_color", look._muted()}})
+            ->pack(Record{{"side", "left"}});
     }
 }
 
@@ -343,74 +451,61 @@ void PanelTab::fill_smart() {
     if (!branches.is_array() || branches.empty()) return;
     Look& look = *w->ctx.look;
     int col = 0;
-    // A hint card; with an action only its third line takes a click, shown by the hand.
+    // A hint card; with an action only its last line takes a click, shown by the hand.
     auto card = [&](const std::string& title, const std::string& head, const std::string& third,
-                    std::function<void()> action = nullptr) {
-        auto* c = smart->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 12}});
+                    const std::string& color, std::function<void()> action = nullptr) {
+        const bool warn = title.rfind("⚠", 0) == 0;
+        auto* c = smart->make<ui::Frame>(Record{{"fg_color", look._bg()}, {"corner_radius", 12}, {"border_width", 1},
+                                                {"border_color", warn ? COLOR_AMBER : look._border()}});
         c->grid(Record{{"row", 0}, {"column", col++}, {"sticky", "nsew"}, {"padx", 4}});
-        ui::Label* last = nullptr;
-        for (const auto& [t, f, color] : {std::tuple{title, font_spec(12, true), look._muted()},
-                                          std::tuple{head, font_spec(14, true), look._text()},
-                                          std::tuple{third, font_spec(12), look._muted()}}) {
-            last = c->make<ui::Label>(Record{{"text", t}, {"font", f}, {"text_color", color}, {"anchor", "w"},
-                                             {"wraplength", 260}, {"justify", "left"}});
-            last->pack(Record{{"fill", "x"}, {"padx", 12}, {"pady", 2}});
-        }
+        c->make<ui::Label>(Record{{"text", title}, {"font", font_spec(12)}, {"text_color", look._muted()}, {"anchor", "w"}})
+            ->pack(Record{{"anchor", "w"}, {"padx", 12}, {"pady", Record::array({10, 0})}});
+        c->make<ui::Label>(Record{{"text", head}, {"font", font_spec(14, true)}, {"text_color", look._text()},
+                                  {"anchor", "w"}, {"wraplength", 330}, {"justify", "left"}})
+            ->pack(Record{{"anchor", "w"}, {"padx", 12}});
+        auto* last = c->make<ui::Label>(Record{{"text", third}, {"font", font_spec(12)},
+                                               {"text_color", color.empty() ? look._muted() : color}, {"anchor", "w"},
+                                               {"cursor", action ? "hand2" : ""}});
+        last->pack(Record{{"anchor", "w"}, {"padx", 12}, {"pady", Record::array({0, 10})}});
         if (!action) return;
-        last->configure(Record{{"cursor", "hand2"}, {"text_color", COLOR_BLUE}});
         last->bind("<Button-1>", [action](const ui::Event&) {
             const std::function<void()> run = action;  // the dialog's reload repaints this card
             run();
             return ui::Flow::Go;
         });
     };
-    std::size_t lead = 0;
-    for (std::size_t i = 1; i < branches.size(); ++i)
-        if (week_takings(branches[i]) > week_takings(branches[lead])) lead = i;
-    if (!week_of(branches[lead]).empty()) {
+    if (const auto lead = week_leader(branches); lead && !week_of(branches[*lead]).empty()) {
         double profit = 0;
-        for (double v : day_column(week_of(branches[lead]), 2)) profit += v;
-        card("🏆  Həftənin lideri", field(branches[lead], "name"),
-             fmt_money(week_takings(branches[lead])) + " · mənfəət " + fmt_money(profit));
+        for (double v : day_column(week_of(branches[*lead]), 2)) profit += v;
+        card("🏆  Həftənin lideri", field(branches[*lead], "name"),
+             fmt_money(week_takings(branches[*lead])) + " · mənfəət " + fmt_money(profit), "");
     }
-    std::optional<std::pair<std::size_t, double>> fastest;
-    for (std::size_t i = 0; i < branches.size(); ++i) {
-        const std::vector<double> v = day_column(week_of(branches[i]), 1);
-        if (v.size() < 7) continue;
-        const double early = (v[0] + v[1] + v[2] + v[3]) / 4, late = (v[4] + v[5] + v[6]) / 3;
-        if (early <= 0.004) continue;
-        const double g = (late - early) / early * 100;
-        if (!fastest || g > fastest->second) fastest = {i, g};
-    }
-    if (fastest) {
-        char pct[32];
-        std::snprintf(pct, sizeof pct, "%+.0f%%", fastest->second);
-        card("📈  Ən sürətli böyüyən", field(branches[fastest->first], "name"), std::string(pct) + " son 3 gün");
+    if (const auto fastest = fastest_growth(branches)) {
+        const PanelTrend g = panel_growth_text(fastest->second);
+        card("📈  Ən sürətli böyüyən", field(branches[fastest->first], "name"), g.text, g.up ? COLOR_EMERALD : COLOR_RED);
     }
     if (warning) {
         const StockWarning wn = *warning;
         std::weak_ptr<PanelTab> me = weak_from_this();
         card("⚠  Diqqət", field(wn.branch, "name") + ": «" + wn.product_name + "» qurtarır",
-             "Buradan " + fmt_qty(wn.qty) + " köçür →", [me, wn] {
+             "Buradan " + fmt_qty(wn.qty) + " köçür →", COLOR_BLUE, [me, wn] {
                  auto t = me.lock();
                  if (!t || !t->w->win) return;
-                 open_transfer_dialog(*t->w, TransferDialogArgs{t->reload(), field(wn.branch, "name"),
+                 // Chosen by id: two branches may share a name.
+                 open_transfer_dialog(*t->w, TransferDialogArgs{t->reload(), field(wn.branch, "bid"),
                                                                 {{wn.product_id, Record(wn.qty)}}, false});
              });
     }
 }
 
 std::optional<StockWarning> PanelTab::find_warning() const {
-    StoreInterface& store = *w->ctx.store;
-    return stock_warning(member(data, "branches"), own_bid, [&store](const std::string& code) -> std::optional<Record> {
-        try {
-            Record p = store.find_by_barcode(Record(code));
-            if (p.is_object() && !field(p, "id").empty()) return p;
-        } catch (const std::exception& e) {
-            log_unread("branch panel stock warning", e);
-        }
-        return std::nullopt;
-    });
+    try {
+        const ProductList list = w->ctx.store->products();
+        if (list) return stock_warning(member(data, "branches"), own_bid, *list);
+    } catch (const std::exception& e) {
+        log_unread("branch panel stock warning", e);
+    }
+    return std::nullopt;
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "store/money.h"
 #include "store/quantity_text.h"
+#include "store/text_fold.h"
 
 namespace varokan::app {
 
@@ -53,28 +56,117 @@ std::string non_empty(const std::vector<std::string>& parts) {
     return out;
 }
 
-std::optional<StockWarning> stock_warning(
-    const Record& branches, const std::string& own_bid,
-    const std::function<std::optional<Record>(const std::string& barcode)>& product_of) {
+namespace {
+
+double out_figure(const Record& item, std::size_t i) { return item.size() > i ? number_of(item[i]) : 0.0; }
+
+}  // namespace
+
+std::optional<StockWarning> stock_warning(const Record& branches, const std::string& own_bid, const Records& products) {
     if (!branches.is_array()) return std::nullopt;
+    std::map<std::string, const Record*> by_code, by_name;
+    for (const Record& p : products) {
+        const std::string code = trim(field(p, "barcode"));
+        if (!code.empty()) by_code[code] = &p;
+        by_name[pylower(trim(field(p, "name")))] = &p;
+    }
     for (const Record& b : branches) {
         if (field(b, "bid") == own_bid) continue;
         const Record items = summary_figure(member(b, "summary"), "out_items", Record::array());
         if (!items.is_array()) continue;
         for (const Record& item : items) {
-            if (!item.is_array() || item.size() < 4) continue;
-            const std::string code = text_of(item[0]);
-            if (code.empty()) continue;
-            const std::optional<Record> mine = product_of(code);
-            if (!mine) continue;
-            const double spare = number_of(member(*mine, "stock")) - std::max(0.0, number_of(member(*mine, "min_stock")));
-            const double need = std::max(1.0, number_of(item[3]) - number_of(item[2]));
-            const double qty = std::round(std::min(spare, need) * 1000.0) / 1000.0;
-            if (qty <= 0) continue;
-            return StockWarning{b, field(*mine, "id"), field(*mine, "name"), qty};
+            if (!item.is_array() || item.empty()) continue;
+            const std::string code = trim(text_of(item[0]));
+            const auto& map = code.empty() ? by_name : by_code;
+            const auto it = map.find(code.empty() ? pylower(trim(item.size() > 1 ? text_of(item[1]) : "")) : code);
+            if (it == map.end()) continue;
+            const Record& mine = *it->second;
+            double need = std::max(0.0, out_figure(item, 3) * 2 - out_figure(item, 2));
+            if (need == 0) need = 10;
+            const double spare = number_of(member(mine, "stock")) - std::max(0.0, number_of(member(mine, "min_stock")));
+            if (spare >= need) return StockWarning{b, field(mine, "id"), field(mine, "name"), need};
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+std::string whole_pct(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(v));
+    return buf;
+}
+
+}  // namespace
+
+std::optional<PanelTrend> panel_trend(double now, double before) {
+    if (before <= 0.004) return std::nullopt;
+    const double change = (now - before) / before * 100;
+    return PanelTrend{std::string(change >= 0 ? "▲" : "▼") + " " + whole_pct(change), change >= 0};
+}
+
+PanelTrend panel_growth_text(double change) {
+    return PanelTrend{std::string(change >= 0 ? "▲" : "▼") + " " + whole_pct(change) + "% son 3 gün", change >= 0};
+}
+
+std::string panel_share_text(double takings, double total) {
+    return total > 0.004 ? "payı " + whole_pct(takings / total * 100) + "%" : "";
+}
+
+std::string panel_details_line(const Record& s) {
+    const Record top = summary_figure(s, "top", Record::array());
+    const std::string best = top.is_array() && !top.empty() && top[0].is_array() && !top[0].empty() ? text_of(top[0][0]) : "";
+    const std::string peak = text_of(summary_figure(s, "peak", ""));
+    auto count = [&](const char* k) { return std::to_string(static_cast<long long>(number_of(member(s, k)))); };
+    return non_empty({best.empty() ? "" : "ən çox: " + best, peak.empty() ? "" : "pik saat " + peak,
+                      "az qalan " + count("low") + " / qurtaran " + count("out")});
+}
+
+std::optional<std::size_t> week_leader(const Record& branches) {
+    if (!branches.is_array() || branches.empty()) return std::nullopt;
+    std::size_t lead = 0;
+    for (std::size_t i = 1; i < branches.size(); ++i)
+        if (week_takings(branches[i]) > week_takings(branches[lead])) lead = i;
+    return lead;
+}
+
+std::optional<std::pair<std::size_t, double>> fastest_growth(const Record& branches) {
+    std::optional<std::pair<std::size_t, double>> best;
+    if (!branches.is_array()) return best;
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+        const std::vector<double> v = day_column(week_of(branches[i]), 1);
+        if (v.size() < 7) continue;
+        double early = 0, late = 0;
+        for (std::size_t d = 0; d < v.size(); ++d) (d < 4 ? early : late) += v[d];
+        early /= 4;
+        late /= 3;
+        if (early <= 0.004) continue;
+        const double g = (late - early) / early * 100;
+        if (!best || g > best->second) best = {{i, g}};
+    }
+    return best;
+}
+
+PanelChartScale panel_chart_scale(const std::vector<std::vector<double>>& lines) {
+    PanelChartScale s;
+    for (const std::vector<double>& l : lines)
+        for (double v : l) {
+            s.top = std::max(s.top, v);
+            s.low = std::min(s.low, v);
+        }
+    return s;
+}
+
+std::string panel_chart_amount(double v) {
+    const double r = std::nearbyint(v);
+    std::string digits = std::to_string(static_cast<long long>(std::fabs(r)));
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), " ");
+    return (r < 0 ? "-" : "") + digits;
+}
+
+std::string panel_chart_day(const std::string& iso) {
+    return iso.size() >= 10 ? iso.substr(8, 2) + "." + iso.substr(5, 2) : iso;
 }
 
 std::string panel_header_text(std::size_t branches, TimePoint shown) {

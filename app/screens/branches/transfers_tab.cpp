@@ -46,9 +46,14 @@ struct TransfersTab : std::enable_shared_from_this<TransfersTab> {
         const Record r = w->ctx.transfer_list ? w->ctx.transfer_list(which) : Record::array();
         return r.is_array() ? r : Record::array();
     }
+    // A branch's name on a card ("Filial" when unknown) and in the table ("?").
     std::string name_of(const std::string& bid) const {
         const std::string n = field(names, bid);
         return n.empty() ? "Filial" : n;
+    }
+    std::string table_name_of(const std::string& bid) const {
+        const std::string n = field(names, bid);
+        return n.empty() ? "?" : n;
     }
     void refresh();
     void accept(const Record& t);
@@ -95,22 +100,17 @@ void TransfersTab::refresh() {
     const Record in = list("incoming");
     if (in.empty())
         incoming->make<ui::Label>(Record{{"text", "Gözləyən köçürmə yoxdur."}, {"text_color", look._muted()}})
-            ->pack(Record{{"pady", 20}});
+            ->pack(Record{{"pady", 12}});
     std::weak_ptr<TransfersTab> me = weak_from_this();
     for (const Record& t : in) {
         auto* card = incoming->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 10}});
-        card->pack(Record{{"fill", "x"}, {"padx", 8}, {"pady", 4}});
-        auto* text = card->make<ui::Frame>(Record{{"fg_color", "transparent"}});
-        text->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 12}, {"pady", 8}});
-        text->make<ui::Label>(Record{{"text", "📦  " + name_of(field(t, "from")) + " · " + dmy_hm_text(field(t, "at")) +
-                                                  " · " + field(t, "user")},
-                                     {"font", font_spec(13, true)}, {"text_color", look._text()}, {"anchor", "w"}})
-            ->pack(Record{{"fill", "x"}});
-        text->make<ui::Label>(Record{{"text", transfer_lines_text(member(t, "lines"), 6, true)},
-                                     {"text_color", look._muted()}, {"anchor", "w"}, {"wraplength", 640},
-                                     {"justify", "left"}})
-            ->pack(Record{{"fill", "x"}});
-        auto* no = card->make<ui::Button>(Record{{"text", "✗ Rədd et"}, {"width", 100}, {"fg_color", COLOR_RED}},
+        card->pack(Record{{"fill", "x"}, {"padx", 4}, {"pady", 3}});
+        card->make<ui::Label>(Record{{"text", incoming_card_text(t, name_of(field(t, "from")))},
+                                     {"font", font_spec(13)}, {"text_color", look._text()}, {"justify", "left"},
+                                     {"anchor", "w"}, {"wraplength", 760}})
+            ->pack(Record{{"side", "left"}, {"fill", "x"}, {"expand", true}, {"padx", 12}, {"pady", 8}});
+        auto* no = card->make<ui::Button>(Record{{"text", "✗ Rədd et"}, {"width", 96}, {"fg_color", look._bg()},
+                                                 {"text_color", COLOR_RED}, {"hover_color", look._border()}},
                                           [me, t] {
                                               if (auto x = me.lock(); x && x->w->win) x->reject(t);
                                           });
@@ -120,7 +120,7 @@ void TransfersTab::refresh() {
                                            [me, t] {
                                                if (auto x = me.lock(); x && x->w->win) x->accept(t);
                                            });
-        yes->pack(Record{{"side", "right"}});
+        yes->pack(Record{{"side", "right"}, {"padx", 4}});
         buttons.push_back(yes);
         buttons.push_back(no);
     }
@@ -132,8 +132,8 @@ void TransfersTab::refresh() {
     std::vector<TableRow> rows;
     for (const Record& t : recent)
         rows.push_back(TableRow{field(t, "ref"),
-                                Record::array({dmy_hm_text(field(t, "at")), name_of(field(t, "from")),
-                                               name_of(field(t, "to")), transfer_lines_text(member(t, "lines"), 5, false),
+                                Record::array({transfer_moment_text(field(t, "at")), table_name_of(field(t, "from")),
+                                               table_name_of(field(t, "to")), transfer_lines_text(member(t, "lines"), 5, false),
                                                transfer_state_label(field(t, "status"))}),
                                 {}});
     TableKit::_tree_fill(*table, rows);
@@ -222,7 +222,7 @@ std::string transfer_lines_text(const Record& lines, std::size_t n, bool count_r
     if (!lines.is_array()) return "";
     std::string s;
     for (std::size_t i = 0; i < lines.size() && i < n; ++i) s += (i ? ", " : "") + transfer_line_text(lines[i]);
-    if (count_rest && lines.size() > n) s += " +" + std::to_string(lines.size() - n);
+    if (count_rest && lines.size() > n) s += " … (+" + std::to_string(lines.size() - n) + ")";
     return s;
 }
 
@@ -232,6 +232,15 @@ std::string transfer_state_label(const std::string& status) {
     if (status == "rejected") return "✗ rədd edilib";
     if (status == "cancelled") return "✗ ləğv edilib";
     return status;
+}
+
+std::string transfer_moment_text(const std::string& at) {
+    return at.size() >= 16 ? at.substr(8, 2) + "." + at.substr(5, 2) + " " + at.substr(11, 5) : at;
+}
+
+std::string incoming_card_text(const Record& t, const std::string& sender) {
+    return sender + " → bura   ·   " + transfer_moment_text(field(t, "at")) + "   ·   " + field(t, "user") + "\n" +
+           transfer_lines_text(member(t, "lines"), 6, true);
 }
 
 void build_transfers_tab(BranchesWindow& w, ui::Frame* body) {

@@ -96,16 +96,13 @@ TEST(PanelTextsTest, DetailListsBestSellersAndTwelveRunningOut) {
     EXPECT_EQ(t.back(), '5');
 }
 
-TEST(PanelTextsTest, StockWarningSendsWhatBringsTheBranchToItsMinimumFromWhatIsSpareHere) {
-    // This store's goods by barcode: stock and minimum.
-    const std::map<std::string, Record> mine = {
-        {"111", Record{{"id", "p1"}, {"name", "Çay"}, {"stock", 10}, {"min_stock", 2}}},
-        {"222", Record{{"id", "p2"}, {"name", "Süd"}, {"stock", 3}, {"min_stock", 3}}},  // nothing spare
-        {"333", Record{{"id", "p3"}, {"name", "Un"}, {"stock", 1.5}, {"min_stock", 0}}},
-    };
-    auto product_of = [&](const std::string& code) -> std::optional<Record> {
-        const auto it = mine.find(code);
-        return it == mine.end() ? std::nullopt : std::optional<Record>(it->second);
+TEST(PanelTextsTest, StockWarningAsksTwiceTheMinimumAndOnlyWhenThatIsSpareHere) {
+    // This store's goods: stock and minimum.
+    const Records mine = {
+        Record{{"id", "p1"}, {"name", "Çay"}, {"barcode", " 111 "}, {"stock", 25}, {"min_stock", 5}},
+        Record{{"id", "p2"}, {"name", "Süd"}, {"barcode", "222"}, {"stock", 14.9}, {"min_stock", 5}},
+        Record{{"id", "p3"}, {"name", "  Un Əla "}, {"barcode", ""}, {"stock", 12}, {"min_stock", -3}},
+        Record{{"id", "p4"}, {"name", "Duz"}, {"barcode", "444"}, {"stock", 15}, {"min_stock", 5}},
     };
     auto branch = [](const char* bid, const char* name, Record items) {
         return Record{{"bid", bid}, {"name", name}, {"summary", {{"out_items", items}}}};
@@ -116,22 +113,119 @@ TEST(PanelTextsTest, StockWarningSendsWhatBringsTheBranchToItsMinimumFromWhatIsS
         double qty;
     };
     const std::vector<Case> cases = {
-        {Record::array({Record::array({"111", "Çay", 1, 5})}), "p1", 4},         // up to its minimum
-        {Record::array({Record::array({"111", "Çay", 0, 0})}), "p1", 1},         // no minimum: one
-        {Record::array({Record::array({"111", "Çay", -4, 20})}), "p1", 8},       // no more than is spare
-        {Record::array({Record::array({"222", "Süd", 0, 5}), Record::array({"333", "Un", 0, 4})}), "p3", 1.5},
-        {Record::array({Record::array({"", "Barkodsuz", 0, 5}), Record::array({"999", "Yad", 0, 5})}), "", 0},
+        {Record::array({Record::array({"111", "Çay", 0, 5})}), "p1", 10},       // twice the minimum
+        {Record::array({Record::array({"111", "Çay", 3, 5})}), "p1", 7},
+        {Record::array({Record::array({"111", "Çay", 0, 0})}), "p1", 10},       // no minimum: ten
+        {Record::array({Record::array({"111", "Çay", -2, 0})}), "p1", 2},
+        {Record::array({Record::array({"111", "Çay", 2.5, 5})}), "p1", 7.5},
+        {Record::array({Record::array({"111", "Çay", 30, 5})}), "p1", 10},      // above twice: ten
+        {Record::array({Record::array({"444", "Duz", 0, 5})}), "p4", 10},       // spare equal to the need
+        {Record::array({Record::array({"222", "Süd", 0, 5}), Record::array({"111", "Çay", 0, 5})}), "p1", 10},
+        {Record::array({Record::array({"", "un əla", 0, 5})}), "p3", 10},       // by name, a minimum below 0 is 0
+        {Record::array({Record::array({"999", "Çay", 0, 5})}), "", 0},          // unknown barcode, not by name
+        {Record::array({Record::array({"", "Yad", 0, 5})}), "", 0},
     };
     for (const Case& c : cases) {
         const Record branches = Record::array({branch("own", "Mərkəz", Record::array({Record::array({"111", "Çay", 0, 9})})),
                                                branch("b2", "Nərimanov", c.items)});
-        const std::optional<StockWarning> w = stock_warning(branches, "own", product_of);
+        const std::optional<StockWarning> w = stock_warning(branches, "own", mine);
         ASSERT_EQ(w.has_value(), !c.product.empty()) << c.items.dump();
         if (!w) continue;
-        EXPECT_EQ(w->product_id, c.product);
+        EXPECT_EQ(w->product_id, c.product) << c.items.dump();
         EXPECT_EQ(field(w->branch, "name"), "Nərimanov");  // this store's own entry is left out
         EXPECT_DOUBLE_EQ(w->qty, c.qty) << c.items.dump();
     }
+}
+
+TEST(PanelTextsTest, TrendsSharesAndGrowthInWholePerCent) {
+    struct Case {
+        double now, before;
+        std::string text;  // "" for none
+        bool up;
+    };
+    for (const Case& c : std::vector<Case>{{1120, 1000, "▲ 12", true},
+                                           {1000, 1000, "▲ 0", true},
+                                           {996, 1000, "▼ 0", false},
+                                           {930, 1000, "▼ 7", false},
+                                           {1015, 1000, "▲ 2", true},  // 1.5: half to even
+                                           {1045, 1000, "▲ 4", true},  // 4.5
+                                           {50, 0.004, "", true},
+                                           {50, 0, "", true}}) {
+        const auto t = panel_trend(c.now, c.before);
+        ASSERT_EQ(t.has_value(), !c.text.empty()) << c.now << " " << c.before;
+        if (!t) continue;
+        EXPECT_EQ(t->text, c.text);
+        EXPECT_EQ(t->up, c.up);
+    }
+    EXPECT_EQ(panel_share_text(40, 100), "payı 40%");
+    EXPECT_EQ(panel_share_text(40, 0.004), "");
+    EXPECT_EQ(panel_growth_text(50).text, "▲ 50% son 3 gün");
+    EXPECT_EQ(panel_growth_text(-100).text, "▼ 100% son 3 gün");
+    EXPECT_FALSE(panel_growth_text(-0.4).up);
+    EXPECT_EQ(panel_details_line(Record::object()), "az qalan 0 / qurtaran 0");
+    EXPECT_EQ(panel_details_line(Record{{"top", Record::array({Record::array({"Çay", 12}), Record::array({"Un", 3})})},
+                                        {"peak", "14:00"}, {"low", 3}, {"out", 1}}),
+              "ən çox: Çay · pik saat 14:00 · az qalan 3 / qurtaran 1");
+}
+
+TEST(PanelTextsTest, LeaderAndFastestGrowthOverTheWeek) {
+    auto week = [](std::vector<double> sales) {
+        Record days = Record::array();
+        for (double v : sales) days.push_back(Record::array({"2025-03-01", v, v / 10}));
+        return days;
+    };
+    auto br = [](const char* name, Record days) { return Record{{"name", name}, {"summary", {{"week", days}}}}; };
+    const Record flat = week({100, 100, 100, 100, 150, 150, 150});
+    EXPECT_FALSE(week_leader(Record::array()).has_value());
+    EXPECT_EQ(week_leader(Record::array({br("A", week({1, 1})), br("B", week({2})), br("C", week({1, 1}))})), 0u);
+    EXPECT_EQ(week_leader(Record::array({br("A", week({1})), br("B", week({5}))})), 1u);
+
+    struct Case {
+        Record branches;
+        std::optional<std::size_t> at;
+        double change;
+    };
+    const std::vector<Case> cases = {
+        {Record::array({br("A", flat)}), 0u, 50},
+        {Record::array({br("A", week({100, 100, 100, 100, 150, 150}))}), std::nullopt, 0},  // six days
+        {Record::array({br("A", week({0.01, 0, 0, 0, 9, 9, 9}))}), std::nullopt, 0},        // a1 0.0025
+        {Record::array({br("A", week({0.02, 0, 0, 0, 0, 0, 0}))}), 0u, -100},               // a1 0.005
+        {Record::array({br("A", flat), br("B", flat)}), 0u, 50},                             // the earlier on ties
+        {Record::array({br("A", week({100, 100, 100, 100, 50, 50, 50})), br("B", week({100, 100, 100, 100, 90, 90, 90}))}),
+         1u, -10},  // every branch fell: the one that fell least
+    };
+    for (const Case& c : cases) {
+        const auto g = fastest_growth(c.branches);
+        ASSERT_EQ(g.has_value(), c.at.has_value()) << c.branches.dump();
+        if (!g) continue;
+        EXPECT_EQ(g->first, *c.at);
+        EXPECT_NEAR(g->second, c.change, 1e-9);
+    }
+}
+
+TEST(PanelTextsTest, ChartScaleReachesBelowZeroForALoss) {
+    struct Case {
+        std::vector<std::vector<double>> lines;
+        double low, top;
+    };
+    for (const Case& c : std::vector<Case>{{{{0, 0, 0}}, 0, 1},
+                                           {{{5, 12345.67}, {300}}, 0, 12345.67},
+                                           {{{40, -25, 10}, {80}}, -25, 80},
+                                           {{{-3, -1}}, -3, 1}}) {
+        const PanelChartScale s = panel_chart_scale(c.lines);
+        EXPECT_DOUBLE_EQ(s.low, c.low);
+        EXPECT_DOUBLE_EQ(s.top, c.top);
+    }
+    std::vector<std::string> labels;
+    for (int j = 0; j <= 4; ++j) labels.push_back(panel_chart_amount(12345.67 * j / 4));
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "3 086", "6 173", "9 259", "12 346"}));
+    labels.clear();
+    for (int j = 0; j <= 4; ++j) labels.push_back(panel_chart_amount(1.0 * j / 4));
+    EXPECT_EQ(labels, (std::vector<std::string>{"0", "0", "0", "1", "1"}));  // 0.5 to even
+    EXPECT_EQ(panel_chart_amount(-3086.4), "-3 086");
+    EXPECT_EQ(panel_chart_amount(1234567), "1 234 567");
+    EXPECT_EQ(panel_chart_day("2024-03-05"), "05.03");
+    EXPECT_EQ(panel_chart_day("2024"), "2024");
 }
 
 }  // namespace

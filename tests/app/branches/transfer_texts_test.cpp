@@ -103,9 +103,18 @@ TEST(TransferTextsTest, LinesAndStatesOfTheTransfersTab) {
     EXPECT_EQ(transfer_line_text(Record{{"name", "Su"}}), "Su × 0");
     Record lines = Record::array();
     for (int i = 1; i <= 8; ++i) lines.push_back(Record{{"name", "M" + std::to_string(i)}, {"quantity", i}});
-    EXPECT_EQ(transfer_lines_text(lines, 6, true), "M1 × 1, M2 × 2, M3 × 3, M4 × 4, M5 × 5, M6 × 6 +2");
+    EXPECT_EQ(transfer_lines_text(lines, 6, true), "M1 × 1, M2 × 2, M3 × 3, M4 × 4, M5 × 5, M6 × 6 … (+2)");
     EXPECT_EQ(transfer_lines_text(lines, 5, false), "M1 × 1, M2 × 2, M3 × 3, M4 × 4, M5 × 5");
     EXPECT_EQ(transfer_lines_text(nullptr, 5, false), "");
+    Record six = Record::array();
+    for (int i = 1; i <= 6; ++i) six.push_back(Record{{"name", "M" + std::to_string(i)}, {"quantity", i}});
+    EXPECT_EQ(transfer_lines_text(six, 6, true), "M1 × 1, M2 × 2, M3 × 3, M4 × 4, M5 × 5, M6 × 6");  // exactly six
+    for (const auto& [at, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"2024-03-05T09:07:12", "05.03 09:07"}, {"2024-03-05 09:07", "05.03 09:07"}, {"2024-03", "2024-03"}})
+        EXPECT_EQ(transfer_moment_text(at), shown);
+    EXPECT_EQ(incoming_card_text(Record{{"at", "2024-03-05T09:07:12"}, {"lines", Record::array({Record{{"name", "Su"}}})}},
+                                 "Filial"),
+              "Filial → bura   ·   05.03 09:07   ·   \nSu × 0");  // no user: nothing after the dot
     for (const auto& [s, label] : std::vector<std::pair<std::string, std::string>>{
              {"new", "⏳ gözləyir"}, {"accepted", "✓ qəbul edilib"}, {"rejected", "✗ rədd edilib"},
              {"cancelled", "✗ ləğv edilib"}, {"odd", "odd"}})
