@@ -37,7 +37,7 @@ TEST_F(MobileServerTest, StaticResourcesWithTheirTypesAndCacheTimes) {
         EXPECT_FALSE(r->has_header("Access-Control-Allow-Origin")) << c.path;
         if (c.status == 404) EXPECT_EQ(r->body, "not found") << c.path;
     }
-    EXPECT_EQ(client.Get("/")->body, std::string(phone_web_page()));
+    EXPECT_EQ(client.Get("/")->body, phone_web::page());
 }
 
 TEST_F(MobileServerTest, WorkerCacheIsNamedForTheVersionAndTheManifestReadsBack) {
