@@ -21,6 +21,8 @@ PACKAGES=(
   # The monitor list (RandR, Xinerama heads) and the nested two-head server of the customer
   # display's window tests.
   libxrandr-dev libxinerama-dev xserver-xephyr
+  # Remote help: shared-memory screen images, the pointer image, injected input.
+  libxext-dev libxfixes-dev libxtst-dev
 )
 
 missing=()
