@@ -1,8 +1,10 @@
 #include "host_session.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "changed_rects.h"
+#include "desk_files.h"
 #include "desk_log.h"
 #include "desk_picture.h"
 
@@ -39,6 +41,8 @@ HostSession::HostSession(std::unique_ptr<Chan> ch, std::string name, FileCallbac
 
 HostSession::~HostSession() {
     stop();
+    if (files_thread_.joinable())
+        files_thread_.join();
     if (reader_thread_.joinable())
         reader_thread_.join();
     if (stats_thread_.joinable())
@@ -116,6 +120,8 @@ void HostSession::run() {
     cv_.notify_all();
     if (stats_thread_.joinable())
         stats_thread_.join();
+    if (files_thread_.joinable())
+        files_thread_.join();
 }
 
 bool HostSession::wait_for_room(std::unique_ptr<platform::RgbImage>& prev) {
@@ -297,6 +303,22 @@ void HostSession::handle(const Frame& f) {
         if (tools_.clip_set)
             tools_.clip_set(clip_last_);
         break;
+    case 'f':
+        file_begins(f.data);
+        break;
+    case 'd':
+        if (fin_)
+            fin_->out.write(f.data.data(), static_cast<std::streamsize>(f.data.size()));
+        break;
+    case 'e':
+        file_ends();
+        break;
+    case 'P':
+        paste(f.data);
+        break;
+    case 'G':
+        start_host_files();
+        break;
     case 'X':
         alive_ = false;
         break;
@@ -316,6 +338,7 @@ void HostSession::reader() {
         if (alive_)
             desk_log("HostSession oxuma:", desk_error_text(e));
     }
+    fin_.reset();
     alive_ = false;
     {
         std::lock_guard<std::mutex> lock(m_);
@@ -323,6 +346,154 @@ void HostSession::reader() {
     }
     cv_.notify_all();
     ch_->close();
+}
+
+void HostSession::set_host_files(std::vector<std::filesystem::path> files) {
+    std::lock_guard<std::mutex> lock(files_lock_);
+    host_files_ = std::move(files);
+}
+
+std::filesystem::path HostSession::batch_folder(const std::string& given) {
+    std::string batch = given.empty() || given == "0"
+                            ? std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                                 std::chrono::system_clock::now().time_since_epoch())
+                                                 .count())
+                            : given;
+    auto it = batches_.find(given);
+    if (it != batches_.end())
+        return it->second;
+    if (paste_root_.empty()) {
+        // A private folder of this session, not a fixed name in the shared temporary folder
+        // that another user could make first or read.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "varokan-komek-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            throw ConnectionError("müvəqqəti qovluq yaradılmadı");
+        paste_root_ = tmpl;
+    }
+    std::filesystem::path folder = desk_safe_join(paste_root_, batch);
+    std::filesystem::create_directories(folder);
+    batches_[given] = folder;
+    return folder;
+}
+
+void HostSession::file_begins(const Bytes& data) {
+    nlohmann::json h = nlohmann::json::parse(data);
+    std::string name = h.value("name", ""), rel = h.value("rel", "");
+    std::string r = !rel.empty() ? rel : !name.empty() ? name : "fayl";
+    bool paste = h.value("paste", false);
+    auto in = std::make_unique<Incoming>();
+    in->paste = paste;
+    if (paste) {
+        std::string batch = h.contains("batch") && !h["batch"].is_null()
+                                ? (h["batch"].is_string() ? h["batch"].get<std::string>() : h["batch"].dump())
+                                : "";
+        in->path = desk_safe_join(batch_folder(batch), r);
+    } else {
+        std::filesystem::path root = desk_desktop() / kDeskFileDirName;
+        std::filesystem::create_directories(root);
+        in->path = r.find_first_of("/\\") != std::string::npos ? desk_safe_join(root, r) : desk_unique_path(root, r);
+    }
+    std::filesystem::create_directories(in->path.parent_path());
+    in->out.open(in->path, std::ios::binary | std::ios::trunc);
+    if (!in->out)
+        throw ConnectionError("fayl yazılmadı: " + in->path.filename().string());
+    in->name = in->path.filename().string();
+    fin_ = std::move(in);
+}
+
+void HostSession::file_ends() {
+    if (!fin_)
+        return;
+    std::unique_ptr<Incoming> done = std::move(fin_);
+    done->out.close();
+    if (done->paste)
+        return;
+    nlohmann::ordered_json note;
+    note["ok"] = true;
+    note["name"] = done->name;
+    ch_->send('n', desk_json_text(note));
+    on_file_(done->name, done->path.string());
+}
+
+void HostSession::paste(const Bytes& data) {
+    nlohmann::json p = nlohmann::json::parse(data);
+    std::string batch = p.contains("batch") && p["batch"].is_string() ? p["batch"].get<std::string>() : "";
+    auto it = batches_.find(batch);
+    if (it == batches_.end())
+        return;
+    std::filesystem::path folder = it->second;
+    batches_.erase(it);
+    std::vector<std::filesystem::path> items;
+    for (const auto& top : p.value("tops", nlohmann::json::array()))
+        if (top.is_string()) {
+            std::filesystem::path path = desk_safe_join(folder, top.get<std::string>());
+            if (std::filesystem::exists(path))
+                items.push_back(path);
+        }
+    if (items.empty() || !tools_.clip_set_files || !tools_.clip_set_files(items))
+        return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (auto [vk, down] : {std::pair{17, true}, {86, true}, {86, false}, {17, false}})
+        inject_key(static_cast<uint16_t>(vk), down);
+    std::string count = std::to_string(items.size());
+    nlohmann::ordered_json note;
+    note["ok"] = true;
+    note["name"] = count + " element yapışdırıldı";
+    ch_->send('n', desk_json_text(note));
+    on_file_(count + " element (Ctrl+V)", folder.string());
+}
+
+void HostSession::start_host_files() {
+    if (sending_.exchange(true))
+        return;  // a transfer runs: a second one would mix its frames into it
+    if (files_thread_.joinable())
+        files_thread_.join();
+    std::vector<std::filesystem::path> files;
+    {
+        std::lock_guard<std::mutex> lock(files_lock_);
+        files = host_files_;
+    }
+    files_thread_ = std::thread([this, files] {
+        send_host_files(files);
+        sending_ = false;
+    });
+}
+
+void HostSession::send_host_files(std::vector<std::filesystem::path> files) {
+    std::vector<DeskFileItem> items;
+    try {
+        items = desk_walk_items(files);
+    } catch (...) {
+        return;
+    }
+    try {
+        for (const DeskFileItem& item : items) {
+            if (!alive_)
+                return;
+            nlohmann::ordered_json g;
+            g["rel"] = item.rel;
+            g["size"] = item.size;
+            g["total"] = items.size();
+            ch_->send('g', desk_json_text(g));
+            std::ifstream in(item.full, std::ios::binary);
+            if (!in)
+                throw std::runtime_error("fayl açılmadı: " + item.full.filename().string());
+            Bytes chunk(131072, '\0');
+            while (alive_) {
+                in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                std::streamsize n = in.gcount();
+                if (n <= 0)
+                    break;
+                ch_->send('h', chunk.substr(0, static_cast<size_t>(n)));
+            }
+            ch_->send('j');
+        }
+        nlohmann::ordered_json k;
+        k["n"] = items.size();
+        ch_->send('k', desk_json_text(k));
+    } catch (const std::exception& e) {
+        desk_log("host faylları:", desk_error_text(e));
+    }
 }
 
 void HostSession::stop() {

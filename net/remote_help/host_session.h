@@ -10,6 +10,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +50,8 @@ struct HostSessionTools {
     std::function<std::unique_ptr<platform::InputInjector>()> make_injector;
     // Puts a text on this computer's clipboard; null: the text is only kept.
     std::function<bool(const std::string&)> clip_set;
+    // Puts copied files on this computer's clipboard (for a paste); null: no paste.
+    std::function<bool(const std::vector<std::filesystem::path>&)> clip_set_files;
     // Pause of the frame loop when nothing limits it (0.05 s); tests keep it.
     double pass_seconds = 0.05;
 };
@@ -71,6 +77,12 @@ class HostSession {
     // The frame size for a `w` × `h` screen at `level` in a viewer window `view`.
     static DeskSize frame_size(int level, DeskSize view, int w, int h);
 
+    // The files copied on this computer, sent on the viewer's "G" (set by the clipboard
+    // watcher).
+    void set_host_files(std::vector<std::filesystem::path> files);
+    // The private folder (0700) this session's pasted batches land in; empty until the first.
+    std::filesystem::path paste_root() const { return paste_root_; }
+
     int level() const { return level_; }
     long frames() const { return frames_; }
     long received() const { return rx_; }
@@ -89,6 +101,12 @@ class HostSession {
     void inject_mouse(const Bytes& data);
     void inject_key(uint16_t vk, bool down);
     double since_start() const;
+    void file_begins(const Bytes& data);
+    void file_ends();
+    void paste(const Bytes& data);
+    void start_host_files();
+    void send_host_files(std::vector<std::filesystem::path> files);
+    std::filesystem::path batch_folder(const std::string& batch);
 
     std::unique_ptr<Chan> ch_;
     std::string name_;
@@ -115,7 +133,22 @@ class HostSession {
     std::atomic<double> last_input_{-1e9};
     std::string clip_last_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::thread reader_thread_, stats_thread_;
+    std::thread reader_thread_, stats_thread_, files_thread_;
+
+    // The file coming from the viewer.
+    struct Incoming {
+        std::ofstream out;
+        std::filesystem::path path;
+        std::string name;
+        bool paste = false;
+    };
+    std::unique_ptr<Incoming> fin_;
+    std::map<std::string, std::filesystem::path> batches_;
+    std::filesystem::path paste_root_;
+    std::mutex files_lock_;
+    std::vector<std::filesystem::path> host_files_;
+    // One transfer of this computer's files at a time: two senders would mix their files.
+    std::atomic<bool> sending_{false};
 };
 
 }  // namespace varokan::remote_help

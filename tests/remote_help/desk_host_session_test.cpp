@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "net/remote_help/changed_rects.h"
+#include "net/remote_help/desk_files.h"
 #include "net/remote_help/desk_log.h"
 #include "net/remote_help/host_session.h"
 #include "net/remote_help/test_pattern_grabber.h"
@@ -47,6 +48,12 @@ class DeskHostSession : public ::testing::Test {
             clip_ = t;
             return true;
         };
+        tools.clip_set_files = [this](const std::vector<std::filesystem::path>& files) {
+            pasted_ = files;
+            return true;
+        };
+        setenv("HOME", dir_.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
         session_ = std::make_unique<HostSession>(
             std::make_unique<Chan>(std::make_unique<SocketStream>(sv[0], 5000, 5000)), "Kassa ə",
             nullptr, tools);
@@ -84,6 +91,7 @@ class DeskHostSession : public ::testing::Test {
     std::thread runner_;
     std::vector<std::string> calls_;
     std::string clip_;
+    std::vector<std::filesystem::path> pasted_;
 };
 
 TEST_F(DeskHostSession, FirstPictureWholeThenOnlyTheChangedStrip) {
@@ -170,6 +178,57 @@ TEST_F(DeskHostSession, StopSendsAnEmptyEnd) {
     EXPECT_TRUE(end.data.empty());
     runner_.join();
     runner_ = std::thread([] {});
+}
+
+TEST_F(DeskHostSession, FilesFromTheViewerLandOnTheDesktopAndPastesInAPrivateFolder) {
+    next('I');
+    auto send_file = [&](const std::string& header, const std::string& body) {
+        viewer_->send('f', header);
+        viewer_->send('d', body);
+        viewer_->send('e');
+    };
+    send_file(R"({"name": "a.txt", "rel": "a.txt", "size": 2, "batch": "1", "paste": false})", "hi");
+    send_file(R"({"name": "a.txt", "rel": "a.txt", "size": 2, "batch": "1", "paste": false})", "yo");
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "a.txt");
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "a (1).txt");
+    std::filesystem::path received = dir_ / kDeskFileDirName;
+    std::ifstream second(received / "a (1).txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "yo");
+
+    send_file(R"({"name": "x", "rel": "../../Top/x", "size": 1, "batch": "77", "paste": true})", "1");
+    viewer_->send('P', R"({"batch": "77", "tops": ["Top", "missing"]})");
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "1 element yapışdırıldı");
+    std::filesystem::path root = session_->paste_root();
+    ASSERT_FALSE(root.empty());
+    EXPECT_EQ(std::filesystem::status(root).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(pasted_, (std::vector<std::filesystem::path>{root / "77" / "Top"}));
+    EXPECT_TRUE(std::filesystem::exists(root / "77" / "Top" / "x"));
+    std::vector<std::string> ctrl_v(calls_.end() - 4, calls_.end());
+    EXPECT_EQ(ctrl_v, (std::vector<std::string>{"K17 down", "K86 down", "K86 up", "K17 up"}));
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(DeskHostSession, SecondFileRequestDuringATransferIsRefused) {
+    next('I');
+    std::filesystem::path big = dir_ / "big.bin";
+    std::ofstream(big) << std::string(300000, 'z');
+    session_->set_host_files({big});
+    viewer_->send('G');
+    viewer_->send('G');
+    std::vector<size_t> pieces;
+    Frame g = next('g', "SFE");
+    EXPECT_EQ(g.data, "{\"rel\": \"big.bin\", \"size\": 300000, \"total\": 1}");
+    for (Frame f = viewer_->recv(); f.kind != 'j'; f = viewer_->recv())
+        if (f.kind == 'h')
+            pieces.push_back(f.data.size());
+    EXPECT_EQ(pieces, (std::vector<size_t>{131072, 131072, 37856}));
+    EXPECT_EQ(next('k', "SFE").data, "{\"n\": 1}");
+    // Nothing of a second transfer follows among the next pictures.
+    for (int i = 0; i < 3; ++i) {
+        viewer_->send('A');
+        next('E', "SFI");
+    }
 }
 
 TEST(DeskFrameSize, FollowsLevelAndWindow) {
