@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 namespace varokan::remote_help {
 
@@ -55,22 +56,43 @@ bool desk_encode(const platform::RgbImage& img, const DeskRect& r, int quality,
 
 }  // namespace
 
+namespace {
+
+// One sample position along an axis: the two source indices and the weight (0–256) of the
+// second.
+struct DeskTap {
+    int a, b, w;
+};
+
+std::vector<DeskTap> desk_taps(int from, int to) {
+    std::vector<DeskTap> taps(static_cast<size_t>(to));
+    double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        double f = std::max(0.0, (i + 0.5) * step - 0.5);
+        int a = std::min(static_cast<int>(f), from - 1);
+        taps[i] = {a, std::min(a + 1, from - 1), static_cast<int>((f - a) * 256 + 0.5)};
+    }
+    return taps;
+}
+
+}  // namespace
+
+// Bilinear in fixed point, the column taps computed once per picture.
 platform::RgbImage desk_resize(const platform::RgbImage& img, int w, int h) {
     platform::RgbImage out(w, h);
-    double sx = static_cast<double>(img.width) / w, sy = static_cast<double>(img.height) / h;
+    std::vector<DeskTap> xs = desk_taps(img.width, w), ys = desk_taps(img.height, h);
     for (int y = 0; y < h; ++y) {
-        double fy = std::max(0.0, (y + 0.5) * sy - 0.5);
-        int y0 = std::min(static_cast<int>(fy), img.height - 1), y1 = std::min(y0 + 1, img.height - 1);
-        double wy = fy - y0;
+        const DeskTap& ty = ys[y];
+        const uint8_t* r0 = img.at(0, ty.a);
+        const uint8_t* r1 = img.at(0, ty.b);
         uint8_t* o = out.at(0, y);
         for (int x = 0; x < w; ++x) {
-            double fx = std::max(0.0, (x + 0.5) * sx - 0.5);
-            int x0 = std::min(static_cast<int>(fx), img.width - 1), x1 = std::min(x0 + 1, img.width - 1);
-            double wx = fx - x0;
-            const uint8_t *a = img.at(x0, y0), *b = img.at(x1, y0), *c = img.at(x0, y1), *d = img.at(x1, y1);
+            const DeskTap& tx = xs[x];
+            const uint8_t *a = r0 + tx.a * 3, *b = r0 + tx.b * 3, *c = r1 + tx.a * 3, *d = r1 + tx.b * 3;
             for (int i = 0; i < 3; ++i, ++o) {
-                double top = a[i] + (b[i] - a[i]) * wx, bottom = c[i] + (d[i] - c[i]) * wx;
-                *o = static_cast<uint8_t>(top + (bottom - top) * wy + 0.5);
+                int top = a[i] * 256 + (b[i] - a[i]) * tx.w;
+                int bottom = c[i] * 256 + (d[i] - c[i]) * tx.w;
+                *o = static_cast<uint8_t>((top * 256 + (bottom - top) * ty.w + 32768) >> 16);
             }
         }
     }
