@@ -277,15 +277,21 @@ void DeskHost::consent(const nlohmann::json& event, const std::string& secret) {
     spawn([this, info, accept, refuse] { cb_.on_request(info, accept, refuse); });
 }
 
+// The first line of a connection that answers request `sid`.
+nlohmann::ordered_json DeskHost::answer_line(const char* op, const std::string& sid,
+                                              const std::string& secret) const {
+    nlohmann::ordered_json line;
+    line["op"] = op;
+    line["sid"] = sid;
+    line["id"] = id();
+    line["secret"] = secret;
+    return line;
+}
+
 void DeskHost::deny(const std::string& sid, const std::string& secret) {
     try {
         auto ch = relay_connect(config_.relay);
-        nlohmann::ordered_json line;
-        line["op"] = "deny";
-        line["sid"] = sid;
-        line["id"] = id();
-        line["secret"] = secret;
-        ch->send_json(line);
+        ch->send_json(answer_line("deny", sid, secret));
         ch->close();
     } catch (...) {
     }
@@ -299,12 +305,7 @@ void DeskHost::join(const std::string& sid, const std::string& secret, const Des
         // goes out every 2 s; the write limit ends a session whose viewer vanished.
         session.read_limit_ms = 15 * 60 * 1000;
         ch = relay_connect(session);
-        nlohmann::ordered_json line;
-        line["op"] = "join";
-        line["sid"] = sid;
-        line["id"] = id();
-        line["secret"] = secret;
-        ch->send_json(line);
+        ch->send_json(answer_line("join", sid, secret));
         nlohmann::json reply = ch->read_json();
         if (!reply.is_object() || reply.value("ok", false) != true) {
             std::string err = reply.is_object() ? json_text_or_empty(reply, "error") : "";

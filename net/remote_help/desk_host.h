@@ -83,6 +83,7 @@ class DeskHost {
     void consent(const nlohmann::json& event, const std::string& secret);
     void join(const std::string& sid, const std::string& secret, const DeskRequest& info);
     void deny(const std::string& sid, const std::string& secret);
+    nlohmann::ordered_json answer_line(const char* op, const std::string& sid, const std::string& secret) const;
     void spawn(std::function<void()> work);
     void status(const std::string& text);
     bool sleep_while_running(int ms);

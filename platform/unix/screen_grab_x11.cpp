@@ -6,22 +6,15 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
+#include "platform/unix/x11_pixels.h"
 #include "platform/screen_grab.h"
 
 namespace varokan::platform {
 
 namespace {
-
-int grab_shift_of(unsigned long mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
 
 class X11Grabber : public ScreenGrabber {
   public:
@@ -120,8 +113,8 @@ class X11Grabber : public ScreenGrabber {
 
     RgbImage convert(XImage* image) const {
         RgbImage out(w_, h_);
-        int rs = grab_shift_of(image->red_mask), gs = grab_shift_of(image->green_mask),
-            bs = grab_shift_of(image->blue_mask);
+        int rs = x11_mask_shift(image->red_mask), gs = x11_mask_shift(image->green_mask),
+            bs = x11_mask_shift(image->blue_mask);
         bool fast = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
                     image->green_mask == 0xFF00 && image->blue_mask == 0xFF &&
                     image->byte_order == LSBFirst;
@@ -191,6 +184,11 @@ class X11Grabber : public ScreenGrabber {
 }  // namespace
 
 std::unique_ptr<ScreenGrabber> make_x11_grabber(const std::string& display) {
+    // Under Wayland an X server (Xwayland) shows only its own clients: a picture of it would
+    // look like the screen and miss most of it.
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    if (session && std::string(session) == "wayland")
+        throw std::runtime_error("Wayland sessiyasında uzaqdan kömək işləmir (yalnız X11)");
     return std::make_unique<X11Grabber>(display);
 }
 

@@ -178,6 +178,14 @@ TEST_F(DeskX11, MouseMovesClicksAndWheelTurns) {
     }
 }
 
+TEST_F(DeskX11, WaylandSessionGetsNoGrabber) {
+    setenv("XDG_SESSION_TYPE", "wayland", 1);
+    EXPECT_THROW(make_x11_grabber(screen_->display()), std::runtime_error);
+    setenv("XDG_SESSION_TYPE", "x11", 1);
+    EXPECT_NO_THROW(make_x11_grabber(screen_->display()));
+    unsetenv("XDG_SESSION_TYPE");
+}
+
 TEST(DeskKeysyms, TableCoversTheWireCodes) {
     const std::vector<std::pair<uint16_t, uint32_t>> table = {
         {0x41, XK_a},       {0x5A, XK_z},         {0x30, XK_0},    {0x39, XK_9},
