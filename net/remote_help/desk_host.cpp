@@ -81,13 +81,13 @@ DeskHost::~DeskHost() {
     stop();
     if (loop_thread_.joinable())
         loop_thread_.join();
-    std::vector<std::thread> workers;
+    std::list<Worker> workers;
     {
         std::lock_guard<std::mutex> lock(m_);
         workers.swap(workers_);
     }
-    for (auto& t : workers)
-        t.join();
+    for (Worker& w : workers)
+        w.thread.join();
 }
 
 void DeskHost::start() {
@@ -121,8 +121,24 @@ size_t DeskHost::session_count() const {
 void DeskHost::status(const std::string& text) { cb_.on_status(text); }
 
 void DeskHost::spawn(std::function<void()> work) {
-    std::lock_guard<std::mutex> lock(m_);
-    workers_.emplace_back(std::move(work));
+    std::list<Worker> finished;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            auto next = std::next(it);
+            if (*it->done)
+                finished.splice(finished.end(), workers_, it);
+            it = next;
+        }
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers_.push_back({std::thread([work = std::move(work), done] {
+                                work();
+                                *done = true;
+                            }),
+                            done});
+    }
+    for (Worker& w : finished)
+        w.thread.join();
 }
 
 bool DeskHost::sleep_while_running(int ms) {

@@ -100,7 +100,13 @@ class DeskHost {
     std::list<HostSession*> sessions_;
     std::string id_;
     std::thread loop_thread_;
-    std::vector<std::thread> workers_;
+    // Worker threads with their end flags; finished ones are joined at the next spawn, so a
+    // host that answers many requests does not keep a thread object for each.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::list<Worker> workers_;
 };
 
 }  // namespace varokan::remote_help
