@@ -25,6 +25,8 @@ PACKAGES=(
   gcc-mingw-w64-i686
   # The phone web app's tests drive Chromium over WebDriver.
   chromium-driver
+  # Remote help: shared-memory screen images, the pointer image, injected input.
+  libxext-dev libxfixes-dev libxtst-dev
 )
 
 missing=()

@@ -8,21 +8,9 @@
 #include <stdexcept>
 
 #include "platform/screen_capture.h"
+#include "platform/unix/x11_pixels.h"
 
 namespace varokan::platform {
-
-namespace {
-
-int shift_of(unsigned long mask) {
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-
-}  // namespace
 
 void capture_png(uint64_t window_id, const std::string& png_path, const std::string& display) {
     Display* dpy = XOpenDisplay(display.empty() ? nullptr : display.c_str());
@@ -42,8 +30,8 @@ void capture_png(uint64_t window_id, const std::string& png_path, const std::str
     if (attrs.width <= 0 || attrs.height <= 0) throw std::runtime_error("Pəncərə ekranda deyil");
     XImage* img = XGetImage(dpy, win, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
     if (!img) throw std::runtime_error("Ekran şəkli alınmadı");
-    const int rs = shift_of(img->red_mask), gs = shift_of(img->green_mask),
-              bs = shift_of(img->blue_mask);
+    const int rs = x11_mask_shift(img->red_mask), gs = x11_mask_shift(img->green_mask),
+              bs = x11_mask_shift(img->blue_mask);
     gdImagePtr out = gdImageCreateTrueColor(attrs.width, attrs.height);
     for (int y = 0; y < attrs.height; ++y)
         for (int x = 0; x < attrs.width; ++x) {

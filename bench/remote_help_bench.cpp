@@ -1,0 +1,111 @@
+// One remote-help picture of a 1920 × 1080 screen with a moving window: captured, scaled,
+// diffed against the last one and its changed strips JPEG-encoded, at each quality level,
+// beside the floor: a bare XShmGetImage of the root window and a JPEG of the whole picture
+// at the same quality. Starts its own Xvfb.
+#include <benchmark/benchmark.h>
+// After benchmark: Xlib's macros would break its templates.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include "net/remote_help/changed_rects.h"
+#include "net/remote_help/desk_picture.h"
+#include "net/remote_help/host_session.h"
+#include "platform/virtual_display.h"
+
+namespace {
+
+using namespace varokan;
+
+platform::VirtualDisplay* bench_screen = nullptr;
+Display* bench_dpy = nullptr;
+Window bench_mover = 0;
+int bench_step = 0;
+
+void move_window() {
+    bench_step = (bench_step + 7) % 900;
+    XMoveWindow(bench_dpy, bench_mover, 200 + bench_step, 300);
+    XSync(bench_dpy, False);
+}
+
+void set_up_screen() {
+    bench_screen = new platform::VirtualDisplay;
+    if (!bench_screen->start("1920x1080x24"))
+        return;
+    bench_dpy = XOpenDisplay(bench_screen->display().c_str());
+    Window root = DefaultRootWindow(bench_dpy);
+    Window back = XCreateSimpleWindow(bench_dpy, root, 0, 0, 1920, 1080, 0, 0, 0x20402E);
+    bench_mover = XCreateSimpleWindow(bench_dpy, root, 200, 300, 400, 300, 2, 0, 0xE0E0F0);
+    XMapWindow(bench_dpy, back);
+    XMapWindow(bench_dpy, bench_mover);
+    XSync(bench_dpy, False);
+}
+
+void BM_DeskPictureAtLevel(benchmark::State& state) {
+    int level = static_cast<int>(state.range(0));
+    auto grabber = platform::make_x11_grabber(bench_screen->display());
+    std::unique_ptr<platform::RgbImage> prev;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        move_window();
+        state.ResumeTiming();
+        platform::RgbImage img = grabber->grab(false);
+        auto fs = remote_help::HostSession::frame_size(level, {0, 0}, img.width, img.height);
+        auto small = std::make_unique<platform::RgbImage>(
+            fs == remote_help::DeskSize{img.width, img.height} ? std::move(img)
+                                                               : remote_help::desk_resize(img, fs.first, fs.second));
+        for (const auto& r : remote_help::changed_rects(prev.get(), *small))
+            bytes += remote_help::desk_jpeg(*small, r, remote_help::kDeskLevels[level].quality).size();
+        prev = std::move(small);
+    }
+    state.counters["kB_per_picture"] = benchmark::Counter(bytes / 1000.0 / state.iterations());
+}
+
+void BM_BareShmGetImageAndJpeg(benchmark::State& state) {
+    int level = static_cast<int>(state.range(0));
+    int scr = DefaultScreen(bench_dpy);
+    XShmSegmentInfo shm{};
+    XImage* img = XShmCreateImage(bench_dpy, DefaultVisual(bench_dpy, scr), DefaultDepth(bench_dpy, scr),
+                                  ZPixmap, nullptr, &shm, 1920, 1080);
+    shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img->bytes_per_line) * 1080, IPC_CREAT | 0600);
+    shm.shmaddr = img->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+    XShmAttach(bench_dpy, &shm);
+    XSync(bench_dpy, False);
+    shmctl(shm.shmid, IPC_RMID, nullptr);
+    platform::RgbImage rgb(1920, 1080);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        move_window();
+        state.ResumeTiming();
+        XShmGetImage(bench_dpy, DefaultRootWindow(bench_dpy), img, 0, 0, AllPlanes);
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(img->data);
+        uint8_t* o = rgb.rgb.data();
+        for (size_t i = 0; i < 1920u * 1080u; ++i, src += 4, o += 3)
+            o[0] = src[2], o[1] = src[1], o[2] = src[0];
+        bytes += remote_help::desk_jpeg(rgb, {0, 0, 1920, 1080}, remote_help::kDeskLevels[level].quality).size();
+    }
+    state.counters["kB_per_picture"] = benchmark::Counter(bytes / 1000.0 / state.iterations());
+    XShmDetach(bench_dpy, &shm);
+    shmdt(shm.shmaddr);
+    img->data = nullptr;
+    XDestroyImage(img);
+}
+
+BENCHMARK(BM_DeskPictureAtLevel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareShmGetImageAndJpeg)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    set_up_screen();
+    if (!bench_dpy)
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
