@@ -696,9 +696,11 @@ TEST_F(KeyStripTest, TheButtonsRunTheirOperations) {
         b->invoke();
         EXPECT_EQ(spy().calls, calls) << text;
     }
-    dialogs->prompts.clear();
+    // The cash-in key opens its dialog.
     button(page()->pos_keys_frame, "Ctrl+M  Kassaya mədaxil")->invoke();
-    EXPECT_EQ(dialogs->prompts.size(), 1u);
+    TillCashIn* dlg = till()._cash_in_dlg.get();
+    ASSERT_TRUE(dlg && dlg->win);
+    close_cash_in();
 }
 
 TEST_F(KeyStripTest, TheNewLayoutsGetTheWholeListAndAnEmptyStrip) {
