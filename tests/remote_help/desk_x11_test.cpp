@@ -2,6 +2,8 @@
 // shared memory, the pointer's image drawn in only when asked, keys typed through XTest
 // read back as text in a test window, pointer moves, clicks and wheel turns seen there.
 #include <gtest/gtest.h>
+
+#include <cstdint>
 // After gtest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -55,10 +57,12 @@ class DeskX11 : public ::testing::Test {
     }
 
     // Every event of `win` that arrives within `ms`.
-    std::vector<XEvent> events(Window win, int ms) {
+    // The window's key and button events within `ms`, or as soon as `want` of them came (a
+    // busy machine delivers them late).
+    std::vector<XEvent> events(Window win, int ms, std::size_t want = SIZE_MAX) {
         std::vector<XEvent> out;
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
+        while (std::chrono::steady_clock::now() < until && out.size() < want) {
             XEvent ev;
             while (XCheckWindowEvent(dpy_, win, KeyPressMask | ButtonPressMask | ButtonReleaseMask, &ev))
                 out.push_back(ev);
@@ -128,7 +132,7 @@ TEST_F(DeskX11, KeysTypedByVirtualKeyArriveAsText) {
     EXPECT_FALSE(inject->key(0xFF, true)) << "a code without a keysym";
     std::string text;
     std::vector<KeySym> syms;
-    for (XEvent& ev : events(win, 300)) {
+    for (XEvent& ev : events(win, 3000, 7)) {  // seven key presses, Shift and Return among them
         if (ev.type != KeyPress)
             continue;
         char buf[8];
@@ -169,7 +173,8 @@ TEST_F(DeskX11, MouseMovesClicksAndWheelTurns) {
         SCOPED_TRACE(s.kind * 10 + s.button);
         EXPECT_TRUE(inject->mouse(s.kind, s.button, 250, 180, s.wheel, 800, 600));
         std::vector<std::pair<int, unsigned>> got;
-        for (XEvent& ev : events(win, 150)) {
+        const bool none = s.seen.empty();
+        for (XEvent& ev : events(win, none ? 150 : 3000, none ? SIZE_MAX : s.seen.size())) {
             got.push_back({ev.type, ev.xbutton.button});
             EXPECT_EQ(ev.xbutton.x, 50);
             EXPECT_EQ(ev.xbutton.y, 30);
