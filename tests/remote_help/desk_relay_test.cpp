@@ -189,7 +189,8 @@ TEST_F(DeskRelay, RegistersKeepsIdentityAndAdmitsOnlyWhatTheUserAccepts) {
     cb.on_request = [&](const DeskRequest& r, DeskHost::Answer accept, DeskHost::Answer deny) {
         std::lock_guard<std::mutex> lock(m);
         asked.push_back(r);
-        (asked.size() == 1 ? deny : accept)();
+        // The user refuses "Operator" and accepts "Ali#Veli", in whichever order they come.
+        (r.name == "Operator" ? deny : accept)();
         deny();  // a second answer does nothing
     };
     cb.on_session = [&](bool on, const DeskRequest&) {
@@ -243,10 +244,11 @@ TEST_F(DeskRelay, RegistersKeepsIdentityAndAdmitsOnlyWhatTheUserAccepts) {
     {
         std::lock_guard<std::mutex> lock(m);
         ASSERT_EQ(asked.size(), 2u);
-        EXPECT_EQ(asked[0].name, "Operator");
-        EXPECT_EQ(asked[1].name, "Ali#Veli");
-        EXPECT_TRUE(asked[1].op);
-        EXPECT_EQ(asked[1].from, "555000111");
+        std::sort(asked.begin(), asked.end(), [](const DeskRequest& a, const DeskRequest& b) { return a.name < b.name; });
+        EXPECT_EQ(asked[0].name, "Ali#Veli");
+        EXPECT_EQ(asked[1].name, "Operator");
+        EXPECT_TRUE(asked[0].op);
+        EXPECT_EQ(asked[0].from, "555000111");
         EXPECT_EQ(statuses.front(), "Serverə qoşulur…");
         EXPECT_EQ(statuses[1], "ok");
     }
