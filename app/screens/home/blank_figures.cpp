@@ -52,16 +52,16 @@ Record blank_card_look(Look& look, const std::string& cursor) {
 
 // A figure tile needs this much room (logical pixels) for its caption and a figure in a
 // readable size; a row narrower than four of them lays the tiles out two by two.
-constexpr int FIGURE_TILE_MIN = 180;
+constexpr int FIGURE_TILE_MIN = 160;
 constexpr int FIGURE_FONT = 28;
 constexpr int FIGURE_FONT_MIN = 18;
 
-// The big figure's font size: the largest from FIGURE_FONT down that fits `text` into
-// `room` logical pixels (a long sum in a narrow tile), at least FIGURE_FONT_MIN.
-int fitting_figure_size(const std::string& text, int room, double scaling) {
-    for (int size = FIGURE_FONT; size > FIGURE_FONT_MIN; size -= 2)
-        if (ui::text_px(ui::plain_font(size, true, scaling), text) <= room * scaling) return size;
-    return FIGURE_FONT_MIN;
+// The largest font size from `size` down to `least` (in steps of `step`) that fits `text`
+// into `room` logical pixels: a long sum or title in a narrow tile.
+int fitting_size(const std::string& text, int room, double scaling, int size, int least, int step, bool bold) {
+    for (; size > least; size -= step)
+        if (ui::text_px(ui::plain_font(size, bold, scaling), text) <= room * scaling) return size;
+    return least;
 }
 
 // Grids `tiles` in as many columns as `row` gives room for (four or two), again whenever
@@ -89,9 +89,12 @@ void flow_figure_tiles(ui::Widget* row, const std::vector<ui::Widget*>& tiles, c
         if (room <= 40) return;
         for (ui::Label* l : texts.wrapped)
             if (l->exists()) l->configure(Record{{"wraplength", room}, {"justify", "left"}});
+        for (ui::Label* l : texts.halves)
+            if (l->exists())
+                l->configure(Record{{"font", font_spec(fitting_size(l->cget("text"), room / 2 - 6, s, 13, 10, 1, false))}});
         for (ui::Label* l : texts.figures)
             if (l->exists())
-                l->configure(Record{{"font", font_spec(fitting_figure_size(l->cget("text"), room, s), true)}});
+                l->configure(Record{{"font", font_spec(fitting_size(l->cget("text"), room, s, FIGURE_FONT, FIGURE_FONT_MIN, 2, true), true)}});
     };
     place(row->width() > 1 ? row->width() : 0);
     row->bind("<Configure>", [place](const ui::Event& e) {
@@ -213,6 +216,7 @@ ui::Widget* BlankScreen::stock_tile(ui::Widget* row, double low, double out) {
         auto* title = part->make<ui::Label>(
             Record{{"text", half.title}, {"font", font_spec(13)}, {"text_color", mut_}, {"anchor", "w"}});
         title->pack(Record{{"fill", "x"}});
+        tile_texts_.halves.push_back(title);
         auto* count = part->make<ui::Label>(
             Record{{"text", std::to_string(static_cast<long long>(half.count))},
                    {"font", font_spec(28, true)},

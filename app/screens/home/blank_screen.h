@@ -78,6 +78,7 @@ bool blank_focus(AppContext& ctx);
 struct BlankTileTexts {
     std::vector<ui::Label*> wrapped;
     std::vector<ui::Label*> figures;
+    std::vector<ui::Label*> halves;  // the stock tile's two titles, each in half a tile
 };
 
 class BlankScreen : public Screen {

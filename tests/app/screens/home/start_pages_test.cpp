@@ -490,6 +490,14 @@ TEST_F(StartPages, FigureTilesGoTwoByTwoInANarrowWindowAndKeepTheirTextsInside) 
     EXPECT_EQ(tile_row("Firmalara borc"), "1");
     for (const char* caption : {"Bu gün satış", "Dünənlə müqayisə", "Firmalara borc"})
         EXPECT_TRUE(inside(caption)) << caption;
+    // A little wider (a 1200 pixel window): four in a row again, the stock halves' titles whole.
+    tk({"wm", "geometry", window->path(), "1200x750"});
+    run_for(120);
+    EXPECT_EQ(tile_row("Firmalara borc"), "0");
+    for (const char* half : {"Az qalan", "Qurtaran"}) {
+        ui::Widget* title = label(half);
+        EXPECT_LE(title->req_width(), title->parent()->width()) << half;
+    }
     // The clock keeps its place at the top of a page too short for the whole box.
     EXPECT_GE(label(blank_clock_text(now()))->root_y(), window->root_y());
 }
