@@ -117,17 +117,20 @@ void CustomersScreen::header(ui::Widget* outer) {
     auto* head = outer->make<ui::Frame>(TRANSPARENT);
     head->grid(Record{{"row", 0}, {"column", 0}, {"sticky", "ew"}, {"pady", Record::array({0, 8})}});
     AppContext& ctx = ctx_;
+    // The title is packed first, so a narrow window squeezes the subtitle, not the title.
+    head->make<ui::Label>(Record{{"text", "Müştərilər"}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
+        ->pack(Record{{"side", "left"}});
     // From the right edge inwards.
     const std::vector<std::pair<Record, std::function<void()>>> buttons{
-        {Record{{"text", "＋  Yeni müştəri"}, {"width", 160}, {"fg_color", COLOR_EMERALD},
+        {Record{{"text", "＋  Yeni müştəri"}, {"width", 150}, {"fg_color", COLOR_EMERALD},
                 {"hover_color", COLOR_EMERALD_HOVER}},
          [&ctx] { _customer_form(ctx, nullptr); }},
-        {Record{{"text", "🎂  Ad günləri"}, {"width", 140}, {"fg_color", WA_GREEN}, {"hover_color", WA_GREEN_HOVER}},
+        {Record{{"text", "🎂  Ad günləri"}, {"width", 130}, {"fg_color", WA_GREEN}, {"hover_color", WA_GREEN_HOVER}},
          [&ctx] { _birthdays_panel(ctx); }},
-        {Record{{"text", "🔔  Geri qaytar"}, {"width", 150}, {"fg_color", COLOR_AMBER},
+        {Record{{"text", "🔔  Geri qaytar"}, {"width", 140}, {"fg_color", COLOR_AMBER},
                 {"hover_color", "#d97706"}, {"text_color", "#1a1203"}},
          [&ctx] { _winback_panel(ctx); }},
-        {Record{{"text", "📥  Excel-dən"}, {"width", 130}, {"fg_color", COLOR_BLUE}},
+        {Record{{"text", "📥  Excel-dən"}, {"width", 120}, {"fg_color", COLOR_BLUE}},
          [&ctx] { _customers_import(ctx); }},
     };
     for (const auto& [options, run] : buttons) {
@@ -135,7 +138,7 @@ void CustomersScreen::header(ui::Widget* outer) {
         kw["height"] = 40;
         kw["corner_radius"] = 12;
         kw["font"] = font_spec(13, true);
-        head->make<ui::Button>(kw, run)->pack(Record{{"side", "right"}, {"padx", Record::array({10, 0})}});
+        head->make<ui::Button>(kw, run)->pack(Record{{"side", "right"}, {"padx", Record::array({8, 0})}});
     }
     // A one-shot request of the dashboard's debtors tile.
     bool& preset = ctx_.memory().dash.page.cust_preset_debtors;
@@ -147,12 +150,22 @@ void CustomersScreen::header(ui::Widget* outer) {
         [&ctx] { app::_customers_refresh(ctx); });
     if (debtors_first) cust_debtors->select();
     cust_debtors->pack(Record{{"side", "right"}, {"padx", Record::array({0, 14})}});
-    head->make<ui::Label>(Record{{"text", "Müştərilər"}, {"font", font_spec(22, true)}, {"text_color", look._text()}})
-        ->pack(Record{{"side", "left"}});
-    head->make<ui::Label>(Record{{"text", "  bonus balansları və alış tarixçəsi"},
-                                 {"font", font_spec(12)},
-                                 {"text_color", look._muted()}})
-        ->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
+    static const char* const SUBTITLE = "  bonus balansları və alış tarixçəsi";
+    auto* sub = head->make<ui::Label>(Record{{"text", SUBTITLE}, {"font", font_spec(12)}, {"text_color", look._muted()}});
+    sub->pack(Record{{"side", "left"}, {"padx", Record::array({8, 0})}});
+    // The subtitle shows whole or not at all: a narrow window would leave a piece of it.
+    const int whole = sub->req_width();
+    head->bind(
+        "<Configure>",
+        [head, sub, whole](const ui::Event& e) {
+            int others = 0;
+            for (const auto& child : head->children())
+                if (child.get() != sub) others += child->req_width() + child->px(10);
+            const std::string want = e.width - others >= whole ? SUBTITLE : "";
+            if (sub->cget("text") != want) sub->configure(Record{{"text", want}});
+            return ui::Flow::Go;
+        },
+        true);
 }
 
 void CustomersScreen::table(ui::Widget* card) {
