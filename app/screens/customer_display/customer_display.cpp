@@ -23,9 +23,9 @@ constexpr const char* THANKS_TEXT = "Təşəkkür edirik! 🙏";
 void tk(const Words& words) { ui::Tk::get().call(words); }
 
 Arg font(int size, bool bold) {
-    std::vector<std::string> spec{FONT, std::to_string(size)};
-    if (bold) spec.push_back("bold");
-    return Arg(spec);
+    std::vector<std::string> words{FONT, std::to_string(size)};
+    if (bold) words.push_back("bold");
+    return Arg(words);
 }
 
 Arg pair(int a, int b) {

@@ -52,7 +52,7 @@ std::string debt_color(double debt) { return debt > QS_CENT ? COLOR_RED : COLOR_
 // "HH:MM" of a stored time "YYYY-MM-DDTHH:MM..."; "" when it is shorter.
 std::string hm_of(const std::string& iso) { return iso.size() >= 16 ? iso.substr(11, 5) : ""; }
 
-void product_card(QsCardSpec& c, const Record& hit, const QsCardFacts& f) {
+void product_card(QsCardPlan& c, const Record& hit, const QsCardFacts& f) {
     const Record& p = f.product.is_object() ? f.product : hit;
     c.kind = "MƏHSUL";
     c.title = field(p, "name");
@@ -78,7 +78,7 @@ void product_card(QsCardSpec& c, const Record& hit, const QsCardFacts& f) {
     if (card_may(f, "products")) c.buttons.push_back({"📦  Məhsullarda göstər", "plist", ""});
 }
 
-void supplier_card(QsCardSpec& c, const Record& s, const QsCardFacts& f) {
+void supplier_card(QsCardPlan& c, const Record& s, const QsCardFacts& f) {
     const double debt = number_of(member(s, "debt"));
     c.kind = "FİRMA";
     c.title = field(s, "name");
@@ -97,7 +97,7 @@ void supplier_card(QsCardSpec& c, const Record& s, const QsCardFacts& f) {
     }
 }
 
-void customer_card(QsCardSpec& c, const Record& cu) {
+void customer_card(QsCardPlan& c, const Record& cu) {
     const double debt = number_of(member(cu, "debt"));
     c.kind = "MÜŞTƏRİ";
     c.title = field(cu, "name");
@@ -107,7 +107,7 @@ void customer_card(QsCardSpec& c, const Record& cu) {
     c.buttons = {{"👤  Müştərinin kartı", "main", ""}};
 }
 
-void receipt_card(QsCardSpec& c, const Record& r, const QsCardFacts& f) {
+void receipt_card(QsCardPlan& c, const Record& r, const QsCardFacts& f) {
     const std::string at = field(r, "created_at");
     const std::string supplier = field(r, "supplier");
     c.kind = "QAİMƏ";
@@ -124,8 +124,8 @@ void receipt_card(QsCardSpec& c, const Record& r, const QsCardFacts& f) {
 
 }  // namespace
 
-std::optional<QsCardSpec> qs_card_spec(const QsRow& hit, const QsCardFacts& facts) {
-    QsCardSpec c;
+std::optional<QsCardPlan> qs_card_plan(const QsRow& hit, const QsCardFacts& facts) {
+    QsCardPlan c;
     if (hit.kind == "product")
         product_card(c, hit.obj, facts);
     else if (hit.kind == "supplier")
@@ -198,7 +198,7 @@ struct CardDraw {
         }
         return in->make<ui::Label>(o);
     }
-    void head(const QsCardSpec& c) {
+    void head(const QsCardPlan& c) {
         label(card, c.kind, 12, true, muted, false)
             ->pack(Record{{"fill", "x"}, {"padx", 22}, {"pady", Record::array({20, 0})}});
         label(card, c.title, 22, true, text, true)
@@ -301,14 +301,14 @@ void _qs_card(QsState& st, const QsRow* payload, bool empty) {
         draw.idle(empty);
         return;
     }
-    const std::optional<QsCardSpec> spec = qs_card_spec(*payload, card_facts(*st.ctx, *payload));
-    if (!spec) return;
-    draw.head(*spec);
-    if (!spec->tiles.empty()) draw.tiles(spec->tiles);
-    for (const std::string& l : spec->lines) draw.line(l);
+    const std::optional<QsCardPlan> plan = qs_card_plan(*payload, card_facts(*st.ctx, *payload));
+    if (!plan) return;
+    draw.head(*plan);
+    if (!plan->tiles.empty()) draw.tiles(plan->tiles);
+    for (const std::string& l : plan->lines) draw.line(l);
     std::weak_ptr<QsState> weak = st.weak_from_this();
     const QsRow hit = *payload;
-    draw.buttons(spec->buttons, [weak, hit](const std::string& action) {
+    draw.buttons(plan->buttons, [weak, hit](const std::string& action) {
         // Copies first: the action may rebuild the page, and this button with it.
         std::string which = action;
         QsRow h = hit;

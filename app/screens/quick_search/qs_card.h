@@ -3,7 +3,7 @@
 // buttons two to a row, the first of them the primary (emerald) one and always what Enter
 // does on that hit. With no hit: the prompt of a blank search or "Heç nə tapılmadı".
 //
-// What a card holds is worked out without a window (`qs_card_spec`), from the hit and the
+// What a card holds is worked out without a window (`qs_card_plan`), from the hit and the
 // facts read for it at that drawing; `_qs_card` reads the facts and draws.
 //
 // Window thread only.
@@ -30,7 +30,7 @@ struct QsButton {
     bool operator==(const QsButton&) const = default;
 };
 
-struct QsCardSpec {
+struct QsCardPlan {
     std::string kind, title, sub;
     std::vector<QsTile> tiles;
     std::vector<std::string> lines;
@@ -48,7 +48,7 @@ struct QsCardFacts {
 };
 
 // The card of `hit`; none for a kind the card does not know.
-std::optional<QsCardSpec> qs_card_spec(const QsRow& hit, const QsCardFacts& facts);
+std::optional<QsCardPlan> qs_card_plan(const QsRow& hit, const QsCardFacts& facts);
 
 // The product's current record from the store's list (the first of that id), else `own`.
 Record qs_current_product(AppContext& ctx, const Record& own);

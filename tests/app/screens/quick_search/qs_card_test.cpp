@@ -31,19 +31,19 @@ QsCardFacts everyone(std::set<std::string> allowed = {"products", "receiving", "
     return f;
 }
 
-QsCardSpec card(const QsRow& h, const QsCardFacts& f) {
-    const std::optional<QsCardSpec> c = qs_card_spec(h, f);
+QsCardPlan card(const QsRow& h, const QsCardFacts& f) {
+    const std::optional<QsCardPlan> c = qs_card_plan(h, f);
     EXPECT_TRUE(c.has_value());
-    return c.value_or(QsCardSpec{});
+    return c.value_or(QsCardPlan{});
 }
 
-const QsTile* tile(const QsCardSpec& c, const std::string& label) {
+const QsTile* tile(const QsCardPlan& c, const std::string& label) {
     for (const QsTile& t : c.tiles)
         if (t.label == label) return &t;
     return nullptr;
 }
 
-Texts actions(const QsCardSpec& c) {
+Texts actions(const QsCardPlan& c) {
     Texts out;
     for (const QsButton& b : c.buttons) out.push_back(b.action);
     return out;
@@ -57,16 +57,16 @@ TEST(QuickSearchCard, StockColoursTurnAtZeroAndAtFive) {
     const std::vector<Case> cases = {{0, COLOR_RED},     {-2, COLOR_RED},      {nullptr, COLOR_RED},
                                      {0.5, COLOR_AMBER}, {5, COLOR_AMBER},     {5.001, COLOR_EMERALD}};
     for (const Case& k : cases) {
-        const QsCardSpec c = card(hit("product", Record{{"id", "p"}, {"name", "Çay"}, {"stock", k.stock}, {"unit", "ədəd"}}),
+        const QsCardPlan c = card(hit("product", Record{{"id", "p"}, {"name", "Çay"}, {"stock", k.stock}, {"unit", "ədəd"}}),
                                   everyone());
         ASSERT_NE(tile(c, "Stok"), nullptr);
         EXPECT_EQ(tile(c, "Stok")->color, k.color) << k.stock.dump();
     }
     // Without a unit the figure keeps its blank; without code, category and unit no sub-line.
-    const QsCardSpec bare = card(hit("product", Record{{"id", "p"}, {"name", "Çay"}, {"stock", 2}}), everyone());
+    const QsCardPlan bare = card(hit("product", Record{{"id", "p"}, {"name", "Çay"}, {"stock", 2}}), everyone());
     EXPECT_EQ(tile(bare, "Stok")->value, "2 ");
     EXPECT_EQ(bare.sub, "");
-    const QsCardSpec full = card(
+    const QsCardPlan full = card(
         hit("product", Record{{"id", "p"}, {"name", "Çay"}, {"barcode", "476"}, {"category", "İçki"}, {"unit", "kq"}}),
         everyone());
     EXPECT_EQ(full.sub, "476  ·  İçki  ·  kq");
@@ -78,13 +78,13 @@ TEST(QuickSearchCard, TheCostAndTheLastPurchasePriceAreForAdministratorsOnly) {
     f.product_info = Record{{"sold_month", 3},
                             {"last_receipt", Record{{"date", "2026-03-05T14:30:00"}, {"supplier", "Azərçay"},
                                                     {"quantity", 12}, {"cost", 2.5}}}};
-    const QsCardSpec cashier = card(hit("product", p), f);
+    const QsCardPlan cashier = card(hit("product", p), f);
     EXPECT_EQ(tile(cashier, "Maya"), nullptr);
     ASSERT_EQ(cashier.tiles.size(), 3u);
     EXPECT_EQ(cashier.tiles[2].label, "Bu ay satılıb");
     EXPECT_EQ(cashier.lines, Texts{"Son qəbul: 05.03.2026  ·  Azərçay  ·  12"});
     f.admin = true;
-    const QsCardSpec admin = card(hit("product", p), f);
+    const QsCardPlan admin = card(hit("product", p), f);
     ASSERT_NE(tile(admin, "Maya"), nullptr);
     EXPECT_EQ(tile(admin, "Maya")->value, fmt_money(2.5));
     EXPECT_EQ(admin.lines, Texts{"Son qəbul: 05.03.2026  ·  Azərçay  ·  12 × " + fmt_money(2.5)});
@@ -96,12 +96,12 @@ TEST(QuickSearchCard, TheCostAndTheLastPurchasePriceAreForAdministratorsOnly) {
 TEST(QuickSearchCard, AFailedFactReadDropsTheMonthTileAndTheLastReceiptOnly) {
     const Record p{{"id", "p"}, {"name", "Çay"}, {"stock", 9}};
     QsCardFacts f = everyone();
-    const QsCardSpec sold_none = card(hit("product", p), f);
+    const QsCardPlan sold_none = card(hit("product", p), f);
     ASSERT_NE(tile(sold_none, "Bu ay satılıb"), nullptr);
     EXPECT_EQ(tile(sold_none, "Bu ay satılıb")->value, "0");
     EXPECT_TRUE(sold_none.lines.empty());
     f.product_info.reset();
-    const QsCardSpec failed = card(hit("product", p), f);
+    const QsCardPlan failed = card(hit("product", p), f);
     EXPECT_EQ(tile(failed, "Bu ay satılıb"), nullptr);
     EXPECT_EQ(failed.tiles.size(), 2u);
     EXPECT_EQ(failed.buttons.size(), 3u);
@@ -137,18 +137,18 @@ TEST(QuickSearchCard, ButtonsFollowTheScreensAndRightsWithEntersActionFirst) {
         QsCardFacts f = everyone(k.allowed);
         f.product_edit = k.product_edit;
         f.recv_edit = k.recv_edit;
-        const QsCardSpec c = card(hit(k.kind, k.obj), f);
+        const QsCardPlan c = card(hit(k.kind, k.obj), f);
         EXPECT_EQ(actions(c), k.actions) << k.kind << " " << k.obj.dump();
     }
     QsCardFacts editor = everyone();
     editor.recv_edit = true;
-    const QsCardSpec receipt = card(hit("receipt", done), editor);
+    const QsCardPlan receipt = card(hit("receipt", done), editor);
     EXPECT_EQ(receipt.buttons[1].text, "✎  Düzəlt");
     EXPECT_EQ(receipt.buttons[1].color, COLOR_AMBER);
     EXPECT_EQ(receipt.sub, "Firma yoxdur  ·  02.01.2026 09:05");
     EXPECT_TRUE(receipt.lines.empty());
     EXPECT_EQ(card(hit("receipt", void_), editor).lines, Texts{"Bu qaimə ləğv edilib / düzəldilib."});
-    EXPECT_FALSE(qs_card_spec(hit("odd", nullptr), editor).has_value());
+    EXPECT_FALSE(qs_card_plan(hit("odd", nullptr), editor).has_value());
 }
 
 TEST(QuickSearchCard, DebtsTurnRedAboveAHalfCentAndAnAdvanceShowsApart) {
@@ -160,14 +160,14 @@ TEST(QuickSearchCard, DebtsTurnRedAboveAHalfCentAndAnAdvanceShowsApart) {
                                      {0.005, fmt_money(0.005), COLOR_RED, fmt_money(0.0)},
                                      {-25, fmt_money(0.0), COLOR_EMERALD, fmt_money(25.0)}};
     for (const Case& k : cases) {
-        const QsCardSpec s = card(hit("supplier", Record{{"name", "Azərçay"}, {"debt", k.debt}}), everyone());
+        const QsCardPlan s = card(hit("supplier", Record{{"name", "Azərçay"}, {"debt", k.debt}}), everyone());
         EXPECT_EQ(tile(s, "Borcumuz")->value, k.owed) << k.debt;
         EXPECT_EQ(tile(s, "Borcumuz")->color, k.owed_color) << k.debt;
         EXPECT_EQ(tile(s, "Avans")->value, k.advance) << k.debt;
-        const QsCardSpec c = card(hit("customer", Record{{"name", "Aysel"}, {"debt", k.debt}}), everyone());
+        const QsCardPlan c = card(hit("customer", Record{{"name", "Aysel"}, {"debt", k.debt}}), everyone());
         EXPECT_EQ(tile(c, "Nisyə borcu")->color, k.owed_color) << k.debt;
     }
-    const QsCardSpec s = card(hit("supplier", Record{{"name", "A"}, {"address", "Bakı"}}), everyone());
+    const QsCardPlan s = card(hit("supplier", Record{{"name", "A"}, {"address", "Bakı"}}), everyone());
     EXPECT_EQ(s.sub, "Bakı");
     EXPECT_EQ(s.tiles.size(), 4u);
     EXPECT_EQ(card(hit("customer", Record{{"name", "Aysel"}}), everyone()).sub, "");
