@@ -113,15 +113,8 @@ void SupplierPaymentDialog::build_fields(ui::Widget* card) {
                             {"border_color", look._border()},
                             {"text_color", look._text()}};
     field_label(card, "Məbləğ (₼) *", 12);
-    Record amount_kw = entry_look;
-    amount_kw.update(Record{{"height", 42}, {"justify", "right"}, {"font", font_spec(16)}});
-    amount_e = card->make<ui::Entry>(amount_kw);
-    amount_e->pack(Record{{"fill", "x"}, {"padx", 20}});
     // Return saves from the amount only; no other key is bound.
-    amount_e->bind("<Return>", [this](const ui::Event&) {
-        save();
-        return ui::Flow::Break;
-    });
+    amount_e = add_amount_field(look, card, [this] { save(); });
     field_label(card, "Ödəniş növü", 12);
     method = card->make<ui::SegmentedButton>(Record{{"values", METHODS()}, {"height", 34}, {"font", font_spec(11)}});
     method->set(CASH);
@@ -131,13 +124,7 @@ void SupplierPaymentDialog::build_fields(ui::Widget* card) {
     note_kw.update(Record{{"height", 38}});
     note_e = card->make<ui::Entry>(note_kw);
     note_e->pack(Record{{"fill", "x"}, {"padx", 20}});
-    err = card->make<ui::Label>(Record{{"text", ""},
-                                       {"font", font_spec(12)},
-                                       {"text_color", COLOR_RED},
-                                       {"wraplength", 400},
-                                       {"justify", "left"},
-                                       {"anchor", "w"}});
-    err->pack(Record{{"anchor", "w"}, {"padx", 20}, {"pady", Record::array({8, 0})}});
+    err = add_message_line(card);
 }
 
 std::string SupplierPaymentDialog::chosen_id() const {
