@@ -34,8 +34,11 @@ ui::Toplevel* branch_toast(Look& look, ui::Widget* root, const std::string& text
     if (action)
         row->make<ui::Button>(Record{{"text", "Bax"}, {"width", 60}, {"fg_color", look._accent()}},
                               [close, action] {
-                                  close();
-                                  action();
+                                  // Copies first: closing destroys this button and its command.
+                                  const auto shut = close;
+                                  const std::function<void()> open = action;
+                                  shut();
+                                  open();
                               })
             ->pack(Record{{"side", "right"}, {"padx", Record::array({10, 0})}});
     ui::Tk::get().update_idletasks();

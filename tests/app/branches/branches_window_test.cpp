@@ -275,5 +275,28 @@ TEST_F(BranchesWindowTest, JoinByCodeShowsTheCentresDigitsAndOpensTheMemberSetti
     EXPECT_TRUE(filial::cat_changes(here).first.empty());
 }
 
+TEST_F(BranchesWindowTest, TheCornerNoticeOpensItsScreenOnceAndClosesByItself) {
+    int opened = 0;
+    ui::Toplevel* toast = branch_toast(window->look(), window.get(), "2 filial köçürməsi qəbul gözləyir", [&] { ++opened; });
+    run_until([] { return false; }, 200);
+    EXPECT_TRUE(shows_text(toast, "2 filial köçürməsi qəbul gözləyir"));
+    EXPECT_EQ(ui::Tk::get().call({"wm", "overrideredirect", toast->path()}), "1");  // a borderless notice
+    ui::Button* bax = nullptr;
+    for (auto* b : widgets_under<ui::Button>(toast))
+        if (text_of(b->cget("text")) == "Bax") bax = b;
+    ASSERT_NE(bax, nullptr);
+    const std::string path = toast->path();
+    bax->invoke();
+    run_until([] { return false; }, 100);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ui::Tk::get().call({"winfo", "exists", path}), "0");
+    // Without anything to open: no button, and it goes by itself.
+    ui::Toplevel* plain = branch_toast(window->look(), window.get(), "Sinxronlaşdırıldı", nullptr);
+    const std::string plain_path = plain->path();
+    EXPECT_TRUE(widgets_under<ui::Button>(plain).empty());
+    EXPECT_TRUE(run_until([&] { return ui::Tk::get().call({"winfo", "exists", plain_path}) == "0"; }, TOAST_MS + 3000));
+    EXPECT_EQ(opened, 1);
+}
+
 }  // namespace
 }  // namespace varokan::testing
