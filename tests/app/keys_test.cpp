@@ -12,6 +12,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "tests/app/views_window.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
 #include "ui/tcl.h"
@@ -28,11 +29,9 @@ using ui::Flow;
 using ui::Tk;
 
 // A window whose screens are stand-ins that note in `calls` what the keys asked of them.
-class KeyWindow : public MainWindow {
+class KeyWindow : public varokan::testing::ViewsWindow {
   public:
-    using MainWindow::MainWindow;
-    std::vector<std::string> _allowed_views() const override { return allowed; }
-    Texts allowed;
+    using ViewsWindow::ViewsWindow;
     std::vector<std::string> calls;
     bool live = false, credit = false, customer_label = false;
     KeyAnswer answer;  // what the operations a key runs answer it

@@ -17,6 +17,7 @@
 #include "tests/app/fake_till.h"
 #include "tests/app/other_window.h"
 #include "tests/app/window_fixture.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -32,12 +33,7 @@ using loop::settle;
 using ui::Tk;
 
 // A window whose rights the test decides.
-class NavWindow : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    std::vector<std::string> _allowed_views() const override { return allowed; }
-    Texts allowed;
-};
+using NavWindow = varokan::testing::ViewsWindow;
 
 Texts nav_admin_views() { return role_default_views(ROLE_VIEWS(), "Admin"); }
 

@@ -15,6 +15,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/window_fixture.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/scrollable_frame.h"
@@ -29,12 +30,7 @@ using loop::settle;
 
 using ui::Tk;
 
-class ShellWindow : public MainWindow {
-  public:
-    using MainWindow::MainWindow;
-    std::vector<std::string> _allowed_views() const override { return allowed; }
-    Texts allowed;
-};
+using ShellWindow = varokan::testing::ViewsWindow;
 
 // A product screen that notes, under the view shown, every new item asked of it.
 class ProductStandIn : public Screen {

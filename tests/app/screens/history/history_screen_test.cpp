@@ -29,6 +29,7 @@
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/frame.h"
@@ -55,13 +56,12 @@ class HistoryDesk : public WindowDesk {
 };
 
 // The retail window with the views the test allows and the receipts it was asked to show.
-class HistoryWindow : public MainWindow {
+class HistoryWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit HistoryWindow(const std::string& mode) : MainWindow(mode) {
+    explicit HistoryWindow(const std::string& mode) : ViewsWindow(mode) {
+        allowed = {"pos", "history", "shifts"};
         set_desk(std::make_unique<HistoryDesk>(*this, receipts));
     }
-    std::vector<std::string> _allowed_views() const override { return allowed; }
-    Texts allowed{"pos", "history", "shifts"};
     std::vector<Record> receipts;
 };
 

@@ -22,6 +22,7 @@
 #include "tests/app/scripted_shell_fixture.h"
 #include "tests/app/screens/products/noted_product_windows.h"
 #include "tests/app/screens/products/product_menu_clicks.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -30,10 +31,9 @@
 namespace varokan::app {
 namespace {
 
-class InventoryWindow : public MainWindow {
+class InventoryWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit InventoryWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return {"dashboard", "inventory"}; }
+    explicit InventoryWindow(const std::string& mode) : ViewsWindow(mode) { allowed = {"dashboard", "inventory"}; }
 };
 
 class InventoryScreenTest : public varokan::testing::ScriptedShellFixture<InventoryWindow> {

@@ -22,6 +22,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "tests/platform/fake_spooler.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -51,11 +52,10 @@ class HeldSpooler : public FakeSpooler {
     }
 };
 
-class LabelShopWindow : public app::MainWindow {
+class LabelShopWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit LabelShopWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override {
-        return {"dashboard", "products", "inventory", "receiving", "labelprint"};
+    explicit LabelShopWindow(const std::string& mode) : ViewsWindow(mode) {
+        allowed = {"dashboard", "products", "inventory", "receiving", "labelprint"};
     }
 };
 

@@ -14,6 +14,7 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/scripted_shell_fixture.h"
 #include "tests/app/window_fixture.h"
+#include "tests/app/views_window.h"
 #include "ui/check_box.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -21,10 +22,9 @@
 
 namespace varokan::app {
 
-class CardWindow : public MainWindow {
+class CardWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit CardWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return {"dashboard", "products"}; }
+    explicit CardWindow(const std::string& mode) : ViewsWindow(mode) { allowed = {"dashboard", "products"}; }
 };
 
 class CardFixture : public varokan::testing::ScriptedShellFixture<CardWindow> {

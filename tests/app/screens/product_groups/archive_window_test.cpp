@@ -20,6 +20,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/screens/products/product_menu_clicks.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -32,10 +33,9 @@ namespace {
 using varokan::testing::choose;
 using varokan::testing::right_click;
 
-class ArchiveShopWindow : public MainWindow {
+class ArchiveShopWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit ArchiveShopWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return {"dashboard", "products"}; }
+    explicit ArchiveShopWindow(const std::string& mode) : ViewsWindow(mode) { allowed = {"dashboard", "products"}; }
 };
 
 class ArchiveTest : public varokan::testing::ScriptedShellFixture<ArchiveShopWindow> {

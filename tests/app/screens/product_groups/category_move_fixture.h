@@ -19,16 +19,16 @@
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/screens/products/product_menu_clicks.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
 
 namespace varokan::app {
 
-class MovesWindow : public MainWindow {
+class MovesWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit MovesWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return {"dashboard", "products"}; }
+    explicit MovesWindow(const std::string& mode) : ViewsWindow(mode) { allowed = {"dashboard", "products"}; }
 };
 
 class MovesTest : public varokan::testing::ScriptedShellFixture<MovesWindow> {

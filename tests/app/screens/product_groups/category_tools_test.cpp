@@ -25,6 +25,7 @@
 #include "tests/app/event_loop.h"
 #include "tests/app/screens/products/product_menu_clicks.h"
 #include "tests/app/scripted_shell_fixture.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
 #include "ui/entry.h"
@@ -35,10 +36,9 @@
 namespace varokan::app {
 namespace {
 
-class GroupsWindow : public MainWindow {
+class GroupsWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit GroupsWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return {"dashboard", "products"}; }
+    explicit GroupsWindow(const std::string& mode) : ViewsWindow(mode) { allowed = {"dashboard", "products"}; }
 };
 
 // A till that notes the rules it is handed.

@@ -25,6 +25,7 @@
 #include "tests/app/typed_entry.h"
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -46,11 +47,9 @@ inline ProductFormOpener stand_in_card(std::vector<ProductFormRequest>& asked, c
     };
 }
 
-class ReceivingWindow : public MainWindow {
+class ReceivingWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit ReceivingWindow(const std::string& mode) : MainWindow(mode) {}
-    std::vector<std::string> _allowed_views() const override { return allowed; }
-    Texts allowed;
+    explicit ReceivingWindow(const std::string& mode) : ViewsWindow(mode) {}
     // Another edition's mode in place of the window's own when set.
     std::string mode_for_test;
     const std::string& mode() const override { return mode_for_test.empty() ? MainWindow::mode() : mode_for_test; }

@@ -29,6 +29,7 @@
 #include "tests/app/widget_walk.h"
 #include "tests/app/window_fixture.h"
 #include "tests/store/store_rows.h"
+#include "tests/app/views_window.h"
 #include "ui/button.h"
 #include "ui/entry.h"
 #include "ui/label.h"
@@ -52,12 +53,11 @@ class ShiftsDesk : public WindowDesk {
     ShiftsWindow& w_;
 };
 
-class ShiftsWindow : public MainWindow {
+class ShiftsWindow : public varokan::testing::ViewsWindow {
   public:
-    explicit ShiftsWindow(const std::string& mode) : MainWindow(mode) {
+    explicit ShiftsWindow(const std::string& mode) : ViewsWindow(mode) {
         set_desk(std::make_unique<ShiftsDesk>(*this));
     }
-    std::vector<std::string> _allowed_views() const override { return allowed; }
     bool _kiosk() const override { return kiosk_user.value_or(false); }
     std::string _schedule(const std::string& job, int ms, ui::Callback fn) override {
         scheduled.emplace_back(job, ms);
@@ -82,7 +82,6 @@ class ShiftsWindow : public MainWindow {
         Record shift, summ;
         bool final = false;
     };
-    Texts allowed;
     std::optional<bool> kiosk_user;
     bool fiscal = false;
     int sidebar_builds = 0;
