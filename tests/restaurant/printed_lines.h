@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace varokan::restaurant::testing {
+namespace varokan::restaurant::printed {
 
 struct PrintedLine {
     std::string text;  // the printer's bytes of the line
@@ -45,4 +45,4 @@ inline std::vector<std::string> printed_texts(const std::string& job) {
     return texts;
 }
 
-}  // namespace varokan::restaurant::testing
+}  // namespace varokan::restaurant::printed

@@ -124,7 +124,7 @@ TEST_F(RsPrintPath, TheJobTakesTheTemplatesWidthAndTheCharacterSet) {
         window->_rs_print(wide, "x_hesabat");
         ASSERT_EQ(spooler.jobs.size(), 1u);
         EXPECT_EQ(spooler.jobs[0].bytes, job_of(wide, cols, used)) << key;
-        const auto texts = testing::printed_texts(spooler.jobs[0].bytes);
+        const auto texts = printed::printed_texts(spooler.jobs[0].bytes);
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0], std::string(cols - 1, 'x')) << "cut by the printer's width";
         EXPECT_EQ(texts[1], devices::encode_receipt("Şəki", used));

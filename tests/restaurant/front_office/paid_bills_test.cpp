@@ -127,7 +127,7 @@ TEST_F(PaidBills, ACopyReachesTheReceiptPrinterAsOneJob) {
     press(*dialog(), "Çeki təkrar çap et");
     ASSERT_EQ(spooler.jobs.size(), 1u);
     EXPECT_EQ(spooler.jobs[0].printer, "Xprinter");
-    const Texts printed = testing::printed_texts(spooler.jobs[0].bytes);
+    const Texts printed = printed::printed_texts(spooler.jobs[0].bytes);
     EXPECT_TRUE(app::contains(printed, devices::encode_receipt("Plov", "ascii")));
 
     // A printer that fails is told in a box; the window stays.

@@ -68,7 +68,7 @@ TEST_F(PaymentReceipt, TheReceiptReachesTheReceiptPrinter) {
     pay(bill({{kabab, 1}}), "Kart");
     ASSERT_EQ(spooler.jobs.size(), 1u);
     EXPECT_EQ(spooler.jobs[0].printer, "Xprinter");
-    const Texts printed = testing::printed_texts(spooler.jobs[0].bytes);
+    const Texts printed = printed::printed_texts(spooler.jobs[0].bytes);
     EXPECT_TRUE(app::contains(printed, devices::encode_receipt("Tikə kabab", "ascii")));
     EXPECT_TRUE(dialogs().messages.empty());
 }
