@@ -188,7 +188,10 @@ void PhoneCountsWindow::build() {
     DialogKit::_center_dialog(win, 900, std::min(720, std::max(560, screen_h - 120)));
     std::weak_ptr<bool> alive = alive_;
     win->after(GRAB_AFTER_MS, [this, alive] {
-        if (!alive.expired() && open()) win->grab_set();
+        if (!alive.expired() && open()) {
+            win->grab_set();
+            win->focus_force();  // Escape reaches the window
+        }
     });
 }
 
