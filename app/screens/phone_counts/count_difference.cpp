@@ -49,6 +49,20 @@ CountDifference count_difference(const std::vector<net::vrbridge::CountedProduct
     return out;
 }
 
+std::vector<TableRow> count_difference_rows(const CountDifference& d) {
+    std::vector<TableRow> rows;
+    rows.reserve(d.rows.size());
+    for (size_t i = 0; i < d.rows.size(); ++i) {
+        const CountDiffRow& r = d.rows[i];
+        Texts tags;
+        if (!r.tag().empty()) tags.push_back(r.tag());
+        rows.push_back(TableRow{"p" + std::to_string(i),
+                                Record::array({r.name, fmt_qty(r.stock), fmt_qty(r.counted), signed_qty(r.diff)}),
+                                std::move(tags)});
+    }
+    return rows;
+}
+
 std::string signed_qty(double d) {
     if (std::fabs(d) < DIFF_EPSILON) return "0";
     return (d > 0 ? "+" : "") + fmt_qty(d);

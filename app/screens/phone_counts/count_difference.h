@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/list_tables/table_kit.h"
 #include "net/vrbridge.h"
 #include "store/record.h"
 
@@ -33,6 +34,10 @@ struct CountDifference {
 // The rows of the merged counts `products` against the product list `catalogue`.
 CountDifference count_difference(const std::vector<net::vrbridge::CountedProduct>& products,
                                  const Records& catalogue);
+
+// The rows of the window's difference table: name, stock, counted and difference as text,
+// tagged "minus" or "plus"; ids "p0", "p1"... in order.
+std::vector<TableRow> count_difference_rows(const CountDifference& d);
 
 // A difference as the table writes it: "+2", "-0.5", "0"; never an exponent.
 std::string signed_qty(double d);

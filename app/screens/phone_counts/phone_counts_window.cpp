@@ -17,7 +17,6 @@
 #include "net/vrbridge.h"
 #include "net/vrbridge_bridge.h"
 #include "store/errors.h"
-#include "store/quantity_text.h"
 #include "store/store_interface.h"
 #include "ui/button.h"
 #include "ui/frame.h"
@@ -75,13 +74,6 @@ TableRow count_row(const Record& c) {
                     Record::array({text_of(member(c, "zone")), who, count_time_text(text_of(member(c, "ts"))),
                                    static_cast<int64_t>(lines)}),
                     {}};
-}
-
-TableRow difference_row(const CountDiffRow& r, size_t n) {
-    Texts tags;
-    if (!r.tag().empty()) tags.push_back(r.tag());
-    return TableRow{"p" + std::to_string(n),
-                    Record::array({r.name, fmt_qty(r.stock), fmt_qty(r.counted), signed_qty(r.diff)}), tags};
 }
 
 }  // namespace
@@ -217,10 +209,7 @@ void PhoneCountsWindow::diff() {
         const ProductList products = store->products();
         d = count_difference(plan.products, products ? *products : Records{});
     }
-    std::vector<TableRow> rows;
-    rows.reserve(d.rows.size());
-    for (size_t i = 0; i < d.rows.size(); ++i) rows.push_back(difference_row(d.rows[i], i));
-    TableKit::_tree_fill(*diff_tree, rows);
+    TableKit::_tree_fill(*diff_tree, count_difference_rows(d));
     summary->configure(Record{{"text", "Sayılan mal: " + std::to_string(d.counted) +
                                            " · fərqi olan: " + std::to_string(d.differing)}});
 }
