@@ -146,6 +146,7 @@ TEST_F(PhoneCountsWindowTest, TheButtonOpensTheCountsAndApprovalBooksWhatWasCoun
     EXPECT_EQ(summary(w), "Sayılan mal: 0 · fərqi olan: 0");
 
     // Nothing left: closing takes the button away.
+    ASSERT_TRUE(loop::give_focus(w.win->path()));
     ui::Tk::get().call({"event", "generate", w.win->path(), "<Escape>"});
     loop::settle();
     EXPECT_EQ(phone_counts_open(), nullptr);
