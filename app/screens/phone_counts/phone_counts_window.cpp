@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "app/dialogs/dialog_kit.h"
 #include "app/dialogs/dialogs_service.h"
+#include "app/dialogs/modal_window.h"
 #include "app/list_tables/list_tables.h"
 #include "app/list_tables/table_tree.h"
 #include "app/look/colors.h"
@@ -85,19 +86,15 @@ PhoneCountsWindow::PhoneCountsWindow(AppContext& ctx, OnClose on_close)
 
 // No Tk call here: the window ends with the program's windows, and the object may outlive
 // the interpreter.
-PhoneCountsWindow::~PhoneCountsWindow() { *alive_ = false; }
+PhoneCountsWindow::~PhoneCountsWindow() = default;
 
 bool PhoneCountsWindow::open() const { return win && ui::window_exists(path_); }
 
 void PhoneCountsWindow::build() {
     Look& look = ctx_.look();
-    ui::Widget* owner = dynamic_cast<ui::Widget*>(&ctx_);
-    if (!owner && ctx_.content_parent()) owner = ctx_.content_parent()->window();
-    if (!owner) return;
-    win = owner->make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
+    win = modal_toplevel(ctx_, "Telefondan sayımlar");
+    if (!win) return;
     path_ = win->path();
-    win->title("Telefondan sayımlar");
-    win->transient(*owner->window());
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 14}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 10}, {"pady", 10}});
     card->make<ui::Label>(
@@ -173,18 +170,12 @@ void PhoneCountsWindow::build() {
     fill();
     int screen_h = 0;
     try {
-        screen_h = std::stoi(ui::Tk::get().call({"winfo", "screenheight", owner->path()}));
+        screen_h = std::stoi(ui::Tk::get().call({"winfo", "screenheight", win->path()}));
     } catch (const std::exception&) {
         screen_h = 0;
     }
     DialogKit::_center_dialog(win, 900, std::min(720, std::max(560, screen_h - 120)));
-    std::weak_ptr<bool> alive = alive_;
-    win->after(GRAB_AFTER_MS, [this, alive] {
-        if (!alive.expired() && open()) {
-            win->grab_set();
-            win->focus_force();  // Escape reaches the window
-        }
-    });
+    modal_after(win, GRAB_AFTER_MS);
 }
 
 void PhoneCountsWindow::fill() {

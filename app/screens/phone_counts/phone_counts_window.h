@@ -58,7 +58,6 @@ class PhoneCountsWindow {
     AppContext& ctx_;
     OnClose on_close_;
     std::string path_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void build();
     bool may_change();

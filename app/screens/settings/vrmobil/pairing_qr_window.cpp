@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/dialogs/dialog_kit.h"
+#include "app/dialogs/modal_window.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
 #include "app/screens/phone_counts/phone_bridge_of.h"
@@ -35,20 +36,17 @@ PairingQrWindow::PairingQrWindow(AppContext& ctx, const std::string& text, const
     build(text, uname);
 }
 
-// No Tk call here: the object may outlive the interpreter.
-PairingQrWindow::~PairingQrWindow() { *alive_ = false; }
+// No Tk call here: the window ends with the program's windows, and the object may outlive
+// the interpreter.
+PairingQrWindow::~PairingQrWindow() = default;
 
 bool PairingQrWindow::open() const { return win && ui::window_exists(path_); }
 
 void PairingQrWindow::build(const std::string& text, const std::string& uname) {
     Look& look = ctx_.look();
-    ui::Widget* owner = dynamic_cast<ui::Widget*>(&ctx_);
-    if (!owner && ctx_.content_parent()) owner = ctx_.content_parent()->window();
-    if (!owner) return;
-    win = owner->make<ui::Toplevel>(Record{{"fg_color", look._bg()}});
+    win = modal_toplevel(ctx_, "Varokan Mobil — telefon qoş");
+    if (!win) return;
     path_ = win->path();
-    win->title("Varokan Mobil — telefon qoş");
-    win->transient(*owner->window());
     win->resizable(false, false);
     auto* card = win->make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
@@ -95,13 +93,7 @@ void PairingQrWindow::build(const std::string& text, const std::string& uname) {
     win->protocol_close([this] { dismiss(); });
     // 420 across; as tall as the texts wrapped beside the code need (560 cut the button off).
     DialogKit::_fit_dialog(win, card, 420);
-    std::weak_ptr<bool> alive = alive_;
-    win->after(QR_GRAB_AFTER_MS, [this, alive] {
-        if (!alive.expired() && open()) {
-            win->grab_set();
-            win->focus_force();  // Escape reaches the window
-        }
-    });
+    modal_after(win, QR_GRAB_AFTER_MS);
 }
 
 void PairingQrWindow::end() {

@@ -50,7 +50,6 @@ class PairingQrWindow {
     std::function<void()> after_ready_;
     std::string path_;
     ui::ThemedImage image_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void build(const std::string& text, const std::string& uname);
     void end();
