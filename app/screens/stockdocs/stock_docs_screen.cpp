@@ -17,6 +17,7 @@
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/segmented_button.h"
+#include "ui/tcl.h"
 #include "ui/window_exists.h"
 #include "ui/option_records.h"
 
@@ -143,6 +144,15 @@ void StockDocsScreen::build_count_button(ui::Widget* head) {
             });
         });
     _sd_cnt_btn->pack(Record{{"side", "right"}, {"padx", Record::array({0, 10})}});
+    // The button gets its room before the title's subtitle, which a narrow window cuts
+    // rather than the button: the left-hand labels are packed again after it.
+    ui::Tk& tk = ui::Tk::get();
+    std::string after = _sd_cnt_btn->path();
+    for (const std::string& slave : ui::split_list(tk.call({"pack", "slaves", head->path()}))) {
+        if (slave == after || tk.call({"pack", "info", slave}).find("-side left") == std::string::npos) continue;
+        tk.call({"pack", "configure", slave, "-after", after});
+        after = slave;
+    }
 }
 
 void StockDocsScreen::count_button_follow(size_t waiting) {

@@ -11,6 +11,7 @@
 
 #include "app/screens/login/app_entry.h"
 #include "app/screens/phone_counts/phone_counts_window.h"
+#include "app/screens/stockdocs/stock_docs_screen.h"
 #include "app/screens/settings/settings_screen.h"
 #include "app/screens/settings/vrmobil/pairing_qr_window.h"
 #include "app/screens/settings/vrmobil/phone_app_page.h"
@@ -22,6 +23,7 @@
 #include "store/digest.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/lan_server_window.h"
+#include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
 #include "tests/net/fake_phone_relay.h"
 #include "ui/option_menu.h"
@@ -271,6 +273,52 @@ TEST_F(PhoneAppPageTest, TheQrWindowRebuildsThePageOnlyWhenReadyAndStillShown) {
         const bool rebuilt = page() != nullptr && page() != before;
         EXPECT_EQ(rebuilt, c.rebuilt) << c.what;
     }
+}
+
+TEST_F(PhoneAppPageTest, APhonesCountThroughTheRelayIsApprovedFromTheStockDocumentsButton) {
+    const std::string tea = store().add_product(varokan::testing::product("Çay Azerçay", 3.4));
+    auto& own = dynamic_cast<DataStore&>(store());
+    own.conn().run("UPDATE products SET stock = 10 WHERE id = ?", {tea});
+    own.reload_products();
+    store().set_meta(net::vrbridge::ON_KEY, "1");
+    lan->_start_bridge(store());
+    ASSERT_NE(lan->bridge(), nullptr);
+    lan->bridge()->set_periods(0.1, 0.3);
+    auto pairing = std::async(std::launch::async, [&] { return lan->bridge()->new_pair("oper1"); });
+    varokan::testing::TestBridgePhone phone(answer_of(pairing));
+    const std::string dev = phone.join("Anbar telefonu");
+    ASSERT_TRUE(run_until([&] { return net::vrbridge::devices(store()).contains(dev); }, 20000, 5));
+
+    phone.send("count", "m1",
+               Record{{"cid", "z1"}, {"zone", "Rəf  2"}, {"items", Record::array({Record{{"id", tea}, {"n", 7}}})}});
+    ASSERT_TRUE(run_until([&] { return net::vrbridge::counts(store()).size() == 1; }, 20000, 5));
+    ASSERT_TRUE(run_until([&] { return phone.fetch() && phone.reply_to("m1").has_value(); }, 20000, 5));
+    EXPECT_EQ(phone.reply_to("m1")->value("stored", false), true);
+
+    window->_navigate("stockdocs");
+    loop::settle();
+    auto& docs = dynamic_cast<StockDocsScreen&>(*window->current_screen());
+    ASSERT_NE(docs.cnt_btn(), nullptr);
+    EXPECT_EQ(text_of(docs.cnt_btn()->cget("text")), "📲  Telefondan sayım: 1 — bax və təsdiq et");
+    loop::wait(800);  // past the page cover
+    loop::screenshot("stock_docs_phone_count_button", "");
+    docs.cnt_btn()->invoke();
+    loop::settle();
+    PhoneCountsWindow* w = phone_counts_open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(varokan::testing::table_cells(w->counts_tree)[0][0], "Rəf 2");
+    EXPECT_EQ(varokan::testing::table_cells(w->diff_tree), (std::vector<Texts>{{"Çay Azerçay", "10", "7", "-3"}}));
+    const int pushes = relay.calls("push");
+    dialogs->answers = {true};
+    w->approve_btn->invoke();
+    loop::settle();
+    EXPECT_EQ(dialogs->messages.back(), "info|Sayım|✓ Inventarizasiya sənədi yaradıldı.");
+    EXPECT_NEAR(number_of(own.product_by_id(tea)->at("stock")), 7, 1e-9);
+    // The phones hear of the new stock at once, not at the next period.
+    EXPECT_TRUE(run_until([&] { return relay.calls("push") > pushes; }, 10000, 5));
+    w->close();
+    loop::settle();
+    EXPECT_EQ(docs.cnt_btn(), nullptr);
 }
 
 }  // namespace
