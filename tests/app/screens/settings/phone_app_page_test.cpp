@@ -23,6 +23,8 @@
 #include "store/digest.h"
 #include "tests/app/fake_dialogs.h"
 #include "tests/app/lan_server_window.h"
+#include "app/kits/settings_kit.h"
+#include "ui/scrollable_frame.h"
 #include "tests/app/table_rows.h"
 #include "tests/app/widget_walk.h"
 #include "tests/net/fake_phone_relay.h"
@@ -319,6 +321,35 @@ TEST_F(PhoneAppPageTest, APhonesCountThroughTheRelayIsApprovedFromTheStockDocume
     w->close();
     loop::settle();
     EXPECT_EQ(docs.cnt_btn(), nullptr);
+}
+
+TEST_F(PhoneAppPageTest, ACashierSwitchesNothingAndPairsNoPhone) {
+    store().set_meta(net::vrbridge::ON_KEY, "1");
+    lan->_start_bridge(store());
+    ASSERT_NE(lan->bridge(), nullptr);
+    window->app_entry()._enter_app(Record{{"username", "kassa1"}, {"full_name", "Leyla Kassir"}, {"role", "Kassir"}});
+    loop::wait(300);
+    // The settings window lists no such page for a cashier: the page is built alone.
+    SettingsPageKit kit(*window, window->look(), window->dialogs());
+    auto* top = window->make<ui::Toplevel>();
+    auto* body = top->make<ui::ScrollableFrame>(Record{{"fg_color", "transparent"}});
+    body->pack(Record{{"fill", "both"}, {"expand", true}});
+    PhoneAppPage cashiers(SettingsPage::Env{*window, kit, "vrmobil", [](const std::string&) {}});
+    cashiers.build(body);
+    loop::settle();
+    varokan::testing::widgets_under<ui::Switch>(body)[0]->toggle();
+    loop::settle();
+    EXPECT_EQ(text_of(cashiers.status()->cget("text")), "✗ Bu iş yalnız Admin üçündür");
+    EXPECT_EQ(text_of(store().get_meta(net::vrbridge::ON_KEY, "")), "1");
+    EXPECT_NE(lan->bridge(), nullptr);
+    // The bridge asks who is at the desk: a cashier gets no pairing text.
+    cashiers.chooser()->set("Orxan Operator");
+    cashiers.pair();
+    ASSERT_TRUE(run_until([&] { return !dialogs->messages.empty(); }, 20000, 5));
+    EXPECT_EQ(dialogs->messages.back(), "warning|Varokan Mobil|Bu iş yalnız Admin üçündür");
+    EXPECT_EQ(pairing_qr_open(), nullptr);
+    EXPECT_EQ(relay.calls("pair"), 0);
+    top->destroy();
 }
 
 }  // namespace
