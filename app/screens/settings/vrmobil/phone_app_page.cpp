@@ -42,8 +42,6 @@ constexpr int REOPEN_AFTER_TOGGLE_MS = 50;
 
 std::atomic<int> relay_calls{0};
 
-std::string phone_text(const Record& r, const char* key) { return text_of(member(r, key)); }
-
 // Counts one relay call for as long as it lives.
 struct RelayCallMark {
     RelayCallMark() { ++relay_calls; }
@@ -115,7 +113,7 @@ void PhoneAppPage::phones_card(ui::ScrollableFrame* body) {
     const Record phones = net::vrbridge::devices(s);
     Record online = Record::object();
     if (const net::MobileBridge* bridge = phone_bridge_of(ctx()))
-        for (const Record& r : bridge->devs_online()) online[phone_text(r, "dev")] = r;
+        for (const Record& r : bridge->devs_online()) online[field(r, "dev")] = r;
     SettingsCard* card =
         kit()._s_card(body, 1, 0, "📱  Telefonlar (" + std::to_string(phones.size()) + ")", "", 2);
     if (phones.empty())
@@ -132,15 +130,15 @@ void PhoneAppPage::phones_card(ui::ScrollableFrame* body) {
 void PhoneAppPage::phone_row(SettingsCard* card, const std::string& dev, const Record& phone,
                              const Record& online) {
     StoreInterface& s = store();
-    const std::string username = phone_text(phone, "user");
+    const std::string username = field(phone, "user");
     Record user = s.get_user(username);
     const bool known = user.is_object() && !user.empty();
-    std::string who = known ? phone_text(user, "full_name") : "";
+    std::string who = known ? field(user, "full_name") : "";
     if (who.empty()) who = username;
     const std::string role = known ? text_of(s.role_base(member(user, "role"))) : "—";
     const std::string seen = phone_last_contact(number_of(member(online, "seen")),
                                                 std::chrono::duration<double>(now().time_since_epoch()).count());
-    std::string name = phone_text(phone, "name");
+    std::string name = field(phone, "name");
     if (name.empty()) name = "Telefon";
     SettingsRow* row = kit()._s_row(card, "📱  " + name, who + " · " + role + (seen.empty() ? "" : " · " + seen));
     _btn2(ctx().look(), row, "Ayır", [this, dev, name] { rm(dev, name); }, 32, 80, COLOR_RED)
@@ -153,10 +151,10 @@ void PhoneAppPage::pair_bar(SettingsCard* card) {
     for (const Record& u : store().list_users())
         if (truth_of(member(u, "active"))) employees_.push_back(u);
     Record names = Record::array();
-    for (const Record& u : employees_) names.push_back(phone_text(u, "full_name"));
+    for (const Record& u : employees_) names.push_back(field(u, "full_name"));
     if (names.empty()) names.push_back("—");
-    std::string first = phone_text(ctx().signed_in_user(), "full_name");
-    if (first.empty() && !employees_.empty()) first = phone_text(employees_.front(), "full_name");
+    std::string first = field(ctx().signed_in_user(), "full_name");
+    if (first.empty() && !employees_.empty()) first = field(employees_.front(), "full_name");
     chosen_ = std::make_unique<ui::Variable>(first);
 
     auto* bar = card->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
@@ -256,7 +254,7 @@ void PhoneAppPage::rm(const std::string& dev, const std::string& name) {
             return Record::object();
         },
         [this, &c, alive = std::weak_ptr<bool>(alive_), mark](const Record& r) {
-            const std::string err = phone_text(r, "err");
+            const std::string err = field(r, "err");
             if (!err.empty()) c.dialogs().warning(PHONE_APP_TITLE, err);
             if (alive.lock()) reopen();
         });
@@ -266,10 +264,10 @@ void PhoneAppPage::pair() {
     const std::string wanted = chosen_ ? chosen_->get() : "";
     const Record* employee = nullptr;
     for (const Record& u : employees_)
-        if (!employee && phone_text(u, "full_name") == wanted) employee = &u;
+        if (!employee && field(u, "full_name") == wanted) employee = &u;
     if (!employee) return;
-    const std::string username = phone_text(*employee, "username");
-    const std::string full_name = phone_text(*employee, "full_name");
+    const std::string username = field(*employee, "username");
+    const std::string full_name = field(*employee, "full_name");
     AppContext& c = ctx();  // the page may be gone when the work ends; the window is not
     net::MobileBridge* bridge = phone_bridge_of(c);
     auto mark = std::make_shared<RelayCallMark>();
@@ -277,13 +275,13 @@ void PhoneAppPage::pair() {
         "QR kod hazırlanır…",
         [bridge, username, mark]() -> Record { return Record{{"text", bridge_for_call(bridge).new_pair(username)}}; },
         [this, &c, alive = std::weak_ptr<bool>(alive_), full_name, mark](const Record& r) {
-            const std::string err = phone_text(r, "err");
+            const std::string err = field(r, "err");
             if (!err.empty() || !r.contains("text")) {
                 c.dialogs().warning(PHONE_APP_TITLE, err);
                 return;
             }
             // Another page shown meanwhile still gets the window, with nothing to rebuild.
-            open_pairing_qr(c, phone_text(r, "text"), full_name,
+            open_pairing_qr(c, field(r, "text"), full_name,
                             alive.expired() ? std::function<void()>() : rebuild_when_shown());
         });
 }

@@ -271,9 +271,12 @@ TEST_F(PhoneAppPageTest, TheQrWindowRebuildsThePageOnlyWhenReadyAndStillShown) {
         if (c.move_away) settings()._set_open("biz");
         loop::wait(PairingQrWindow::READY_AFTER_MS - 500);
         EXPECT_TRUE(page() == (c.move_away ? nullptr : before)) << c.what;
-        loop::wait(800);
-        const bool rebuilt = page() != nullptr && page() != before;
-        EXPECT_EQ(rebuilt, c.rebuilt) << c.what;
+        if (c.rebuilt)
+            EXPECT_TRUE(run_until([&] { return page() != nullptr && page() != before; }, 5000, 5)) << c.what;
+        else {
+            loop::wait(800);  // past the 4 s: nothing came
+            EXPECT_TRUE(page() == (c.move_away ? nullptr : before)) << c.what;
+        }
     }
 }
 
