@@ -101,34 +101,38 @@ void set_counts(StoreInterface& store, const Records& list) {
     set_meta_json(store, COUNTS_KEY, Record(list));
 }
 
-std::optional<std::string> apply_counts(StoreInterface& store, const Texts& cids,
-                                        const std::string& user, const std::string& username) {
+CountPlan plan_counts(StoreInterface& store, const Texts& cids) {
     const std::set<std::string> wanted(cids.begin(), cids.end());
-    const Records waiting = counts(store);
-    Records chosen, kept;
-    for (const Record& c : waiting) (wanted.count(field(c, "cid")) ? chosen : kept).push_back(c);
-    if (chosen.empty()) throw ValidationError("Sayım seçilməyib");
-
-    std::vector<std::string> order;
-    std::map<std::string, double> total;
+    CountPlan plan;
+    for (const Record& c : counts(store)) (wanted.count(field(c, "cid")) ? plan.chosen : plan.kept).push_back(c);
+    std::map<std::string, size_t> at;           // product id -> its place in plan.products
     std::map<std::string, std::string> latest;  // the latest count time of each product
     std::set<std::string> zones;
-    for (const Record& c : chosen) {
+    for (const Record& c : plan.chosen) {
         zones.insert(field(c, "zone"));
         for (const Record& line : member(c, "items")) {
             const std::string pid = text_of(member(line, "id"));
-            if (!total.count(pid)) order.push_back(pid);
-            total[pid] = round3(total[pid] + number_of(member(line, "n")));
+            auto [it, fresh] = at.emplace(pid, plan.products.size());
+            if (fresh) plan.products.push_back(CountedProduct{pid, 0, 0});
+            CountedProduct& p = plan.products[it->second];
+            p.counted = round3(p.counted + number_of(member(line, "n")));
             latest[pid] = std::max(latest[pid], count_time(c));
         }
     }
+    for (CountedProduct& p : plan.products)
+        p.now = std::max(0.0, round3(p.counted + moves_after(store, p.pid, latest[p.pid])));
+    plan.zones.assign(zones.begin(), zones.end());
+    return plan;
+}
+
+std::optional<std::string> apply_counts(StoreInterface& store, const Texts& cids,
+                                        const std::string& user, const std::string& username) {
+    const CountPlan plan = plan_counts(store, cids);
+    if (plan.chosen.empty()) throw ValidationError("Sayım seçilməyib");
     Record items = Record::array();
-    for (const std::string& pid : order) {
-        const double now_counted = round3(total[pid] + moves_after(store, pid, latest[pid]));
-        items.push_back(Record{{"product_id", pid}, {"counted", std::max(0.0, now_counted)}});
-    }
+    for (const CountedProduct& p : plan.products) items.push_back(Record{{"product_id", p.pid}, {"counted", p.now}});
     std::string joined;
-    for (const std::string& z : zones) joined += (joined.empty() ? "" : ", ") + z;
+    for (const std::string& z : plan.zones) joined += (joined.empty() ? "" : ", ") + z;
     const std::string note = cut_chars("📱 Telefon sayımı: " + joined, NOTE_CHARS);
 
     std::optional<std::string> id;
@@ -137,7 +141,7 @@ std::optional<std::string> apply_counts(StoreInterface& store, const Texts& cids
     } catch (const ValidationError& e) {
         if (!count_refusal_means_nothing(e)) throw;
     }
-    set_counts(store, kept);
+    set_counts(store, plan.kept);
     return id;
 }
 

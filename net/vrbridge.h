@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/record.h"
 
@@ -49,6 +50,24 @@ Record devices(StoreInterface& store);
 Records counts(StoreInterface& store);
 // Replaces the waiting counts.
 void set_counts(StoreInterface& store, const Records& list);
+
+// One product of the chosen counts: what was counted of it added up (to 3 decimals after
+// each addition), and that total moved on by the product's stock moves recorded since the
+// latest of its counts, never below 0: the stock an approval sets.
+struct CountedProduct {
+    std::string pid;
+    double counted = 0;
+    double now = 0;
+};
+// The waiting counts whose `cid` is in `cids` merged per product, in the order each product
+// first appears (oldest count first), with the sorted distinct zones; the chosen counts and
+// those left are the waiting list split in stored order.
+struct CountPlan {
+    std::vector<CountedProduct> products;
+    std::vector<std::string> zones;
+    Records chosen, kept;
+};
+CountPlan plan_counts(StoreInterface& store, const Texts& cids);
 
 // One inventory document from the waiting counts whose `cid` is in `cids`, their lines
 // added up per product; recorded under `user` (full name) and `username`. Each product's

@@ -16,6 +16,8 @@
 #include "ui/scrollable_frame.h"
 // The phone till page.
 #include "app/screens/settings/mobile/phone_till_page.h"
+// The phone app page.
+#include "app/screens/settings/vrmobil/phone_app_page.h"
 
 namespace varokan::app {
 
@@ -47,6 +49,8 @@ std::vector<SettingsPageRoute> retail_settings_pages() {
         {"backup", settings_page<BackupsPage>()},
         // The phone till.
         {"mobile", settings_page<PhoneTillPage>()},
+        // The phone app.
+        {"vrmobil", settings_page<PhoneAppPage>()},
     };
 }
 

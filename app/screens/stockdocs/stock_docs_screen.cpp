@@ -8,12 +8,16 @@
 #include "app/list_tables/list_tables.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
+#include "app/screens/phone_counts/phone_counts_window.h"
 #include "app/screens/pos/font_spec.h"
 #include "app/shell/screen_memory.h"
+#include "net/vrbridge.h"
 #include "store/store_interface.h"
+#include "ui/button.h"
 #include "ui/frame.h"
 #include "ui/label.h"
 #include "ui/segmented_button.h"
+#include "ui/tcl.h"
 #include "ui/window_exists.h"
 #include "ui/option_records.h"
 
@@ -106,12 +110,66 @@ void StockDocsScreen::show_stockdocs() {
                                         });
     tabs->set(st.sd_tab);
     tabs->pack(Record{{"side", "right"}});
+    build_count_button(head);
     auto* body = page->make<ui::Frame>(TRANSPARENT);
     body->grid(Record{{"row", 1}, {"column", 0}, {"sticky", "nsew"}});
     body->columnconfigure(0, Record{{"weight", 1}});
     body->rowconfigure(0, Record{{"weight", 1}});
     body_ = body;
     _sd_render_body();
+}
+
+void StockDocsScreen::build_count_button(ui::Widget* head) {
+    StoreInterface* store = ctx_.shop_store();
+    size_t waiting = 0;
+    try {
+        // A LAN client's counts wait on the server; only the computer that holds them approves.
+        if (store && store->is_local()) waiting = net::vrbridge::counts(*store).size();
+    } catch (const std::exception&) {
+        waiting = 0;
+    }
+    if (!waiting || !ctx_._is_admin()) return;
+    _sd_cnt_btn = head->make<ui::Button>(
+        Record{{"text", phone_count_button_text(waiting)},
+               {"height", 32},
+               {"corner_radius", 10},
+               {"fg_color", COLOR_AMBER},
+               {"hover_color", ctx_.look()._tint(COLOR_AMBER, 0.8)},
+               {"text_color", "#ffffff"},
+               {"font", font_spec(13, true)}},
+        [this] {
+            // The window may close after this screen is gone: the follow-up checks first.
+            open_phone_counts(ctx_, [this, life = std::weak_ptr<int>(life_)](size_t left) {
+                if (!life.expired()) count_button_follow(left);
+            });
+        });
+    _sd_cnt_btn->pack(Record{{"side", "right"}, {"padx", Record::array({0, 10})}});
+    // The button gets its room before the title's subtitle, which a narrow window cuts
+    // rather than the button: the left-hand labels are packed again after it.
+    ui::Tk& tk = ui::Tk::get();
+    std::string after = _sd_cnt_btn->path();
+    for (const std::string& slave : ui::split_list(tk.call({"pack", "slaves", head->path()}))) {
+        if (slave == after || tk.call({"pack", "info", slave}).find("-side left") == std::string::npos) continue;
+        tk.call({"pack", "configure", slave, "-after", after});
+        after = slave;
+    }
+}
+
+void StockDocsScreen::count_button_follow(size_t waiting) {
+    if (!alive(_sd_cnt_btn)) {
+        _sd_cnt_btn = nullptr;
+        return;
+    }
+    if (waiting) {
+        _sd_cnt_btn->configure(Record{{"text", phone_count_button_text(waiting)}});
+        return;
+    }
+    _sd_cnt_btn->destroy();
+    _sd_cnt_btn = nullptr;
+}
+
+std::string phone_count_button_text(size_t waiting) {
+    return "📲  Telefondan sayım: " + std::to_string(waiting) + " — bax və təsdiq et";
 }
 
 void StockDocsScreen::_sd_switch_tab(const std::string& tab) {

@@ -157,6 +157,10 @@ class StockDocsScreen : public Screen {
     void after(int ms, std::function<void()> fn);
     bool alive(const ui::Widget* w) const;
     ui::Widget* root() const;
+    // The phone counts' button in the header (administrators, counts waiting here), and
+    // its text following the number left when the counts window closes.
+    void build_count_button(ui::Widget* head);
+    void count_button_follow(size_t waiting);
     // The form's parts.
     void build_top_bar(ui::Widget* f);
     void build_lock(ui::Widget* f, const std::string& reason);
@@ -199,6 +203,9 @@ class StockDocsScreen : public Screen {
     std::optional<KeyBuffer> _sd_kbuf;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
+
+// The phone counts' button text for `waiting` counts.
+std::string phone_count_button_text(size_t waiting);
 
 // Opening the editor from other screens. Each sets the window's document state and
 // navigates to the stock documents screen.
