@@ -62,6 +62,9 @@ class LanServerServices : public NullNetServices {
     void _stop_bridge() override;
     // The running bridge, or null.
     net::MobileBridge* bridge() const { return bridge_.get(); }
+    // The same bridge for work on a worker thread: it keeps the bridge alive until that
+    // work ends, and a stop waits for it.
+    std::shared_ptr<net::MobileBridge> bridge_share() const { return bridge_; }
     // The bridge's event on the window thread: phone counts arrived, so the dashboard shown
     // now is built again for its notice of waiting counts.
     void _bridge_event(const std::string& kind, int n);
@@ -123,7 +126,7 @@ class LanServerServices : public NullNetServices {
     // Runs `stop` on a thread of its own while the window thread serves the work queue.
     void stop_while_serving(const std::function<void()>& stop);
     std::unique_ptr<PanelPinger> panel_ping_;  // made at the first ping
-    std::unique_ptr<net::MobileBridge> bridge_;
+    std::shared_ptr<net::MobileBridge> bridge_;
     std::unique_ptr<ChatService> chat_;        // made at the first chat use
 };
 

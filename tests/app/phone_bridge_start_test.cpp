@@ -1,10 +1,14 @@
 // The phone app's bridge of the running market window: switched on, it starts 2.5 s after
 // the store opens and serves a phone paired through the fake relay, its store work done on
-// the window thread; switched off it does not start; closing stops it.
+// the window thread; switched off it does not start; closing stops it, after the work
+// that a worker still does with it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <future>
+#include <memory>
+#include <thread>
 
 #include "app/screens/login/app_entry.h"
 #include "net/vrbridge.h"
@@ -61,7 +65,20 @@ TEST_F(PhoneBridgeStart, SwitchedOnItStartsAfterOpeningAndBooksAPhonesSale) {
     EXPECT_GT(lan->bridge()->last_ok(), 0);
     app::loop::screenshot("phone_bridge_running", "");
 
+    // A pairing or removal on a worker still holds the bridge: the stop waits for it, and
+    // the bridge stays whole under that work.
+    std::shared_ptr<net::MobileBridge> held = lan->bridge_share();
+    std::atomic<bool> whole{false};
+    std::thread worker([&whole, held = std::move(held)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        whole = !held->url().empty();
+        held.reset();
+    });
+    const auto stopping = std::chrono::steady_clock::now();
     window->net_services()._stop_bridge();
+    EXPECT_GE(std::chrono::steady_clock::now() - stopping, std::chrono::milliseconds(350));
+    worker.join();
+    EXPECT_TRUE(whole);
     EXPECT_EQ(lan->bridge(), nullptr);
 }
 

@@ -15,4 +15,9 @@ net::MobileBridge* phone_bridge_of(AppContext& ctx) {
     return lan ? lan->bridge() : nullptr;
 }
 
+std::shared_ptr<net::MobileBridge> phone_bridge_share(AppContext& ctx) {
+    auto* lan = dynamic_cast<LanServerServices*>(phone_net_services(ctx));
+    return lan ? lan->bridge_share() : nullptr;
+}
+
 }  // namespace varokan::app

@@ -3,6 +3,8 @@
 // Window thread only.
 #pragma once
 
+#include <memory>
+
 namespace varokan::net {
 class MobileBridge;
 }
@@ -16,5 +18,7 @@ class NetServices;
 NetServices* phone_net_services(AppContext& ctx);
 // The bridge running here, or null (none started, or this computer runs none).
 net::MobileBridge* phone_bridge_of(AppContext& ctx);
+// The same bridge shared with work on a worker thread (see `LanServerServices::bridge_share`).
+std::shared_ptr<net::MobileBridge> phone_bridge_share(AppContext& ctx);
 
 }  // namespace varokan::app

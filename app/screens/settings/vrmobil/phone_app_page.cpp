@@ -245,12 +245,12 @@ void PhoneAppPage::rm(const std::string& dev, const std::string& name) {
                                     "«" + name + "» ayrılsın? Telefon daha məlumat ala bilməyəcək."))
         return;
     AppContext& c = ctx();  // the page may be gone when the work ends; the window is not
-    net::MobileBridge* bridge = phone_bridge_of(c);
+    std::shared_ptr<net::MobileBridge> bridge = phone_bridge_share(c);
     auto mark = std::make_shared<RelayCallMark>();
     c.kits().dialog_kit()._busy_run(
         "Telefon ayrılır…",
         [bridge, dev, mark]() -> Record {
-            bridge_for_call(bridge).revoke(dev);
+            bridge_for_call(bridge.get()).revoke(dev);
             return Record::object();
         },
         [this, &c, alive = std::weak_ptr<bool>(alive_), mark](const Record& r) {
@@ -269,11 +269,11 @@ void PhoneAppPage::pair() {
     const std::string username = field(*employee, "username");
     const std::string full_name = field(*employee, "full_name");
     AppContext& c = ctx();  // the page may be gone when the work ends; the window is not
-    net::MobileBridge* bridge = phone_bridge_of(c);
+    std::shared_ptr<net::MobileBridge> bridge = phone_bridge_share(c);
     auto mark = std::make_shared<RelayCallMark>();
     c.kits().dialog_kit()._busy_run(
         "QR kod hazırlanır…",
-        [bridge, username, mark]() -> Record { return Record{{"text", bridge_for_call(bridge).new_pair(username)}}; },
+        [bridge, username, mark]() -> Record { return Record{{"text", bridge_for_call(bridge.get()).new_pair(username)}}; },
         [this, &c, alive = std::weak_ptr<bool>(alive_), full_name, mark](const Record& r) {
             const std::string err = field(r, "err");
             if (!err.empty() || !r.contains("text")) {
