@@ -10,7 +10,6 @@
 
 #include "app/support_chat/chat_window_open.h"
 #include "retail_bench_window.h"
-#include "tests/app/widget_walk.h"
 #include "ui/fonts.h"
 #include "ui/scrollable_frame.h"
 #include "window_bench_run.h"
@@ -61,8 +60,7 @@ void BM_ChatWindow300(benchmark::State& state) {
         state,
         [&] {
             w = g_chat->window->make<app::SupportChatWindow>(g_chat->context());
-            ui::Tk::get().update_idletasks();
-            for (app::ChatTextView* t : testing::widgets_under<app::ChatTextView>(w->message_list())) t->fit();
+            w->fit_pending();
             ui::Tk::get().update_idletasks();
         },
         [&] { w->destroy(); });

@@ -127,19 +127,39 @@ ChatTextView::ChatTextView(ui::Widget* parent, BubbleHost& host, const std::stri
                            const std::string& fg)
     : ui::TkWidget(parent, "text", bubble_text_options(chat_text_columns(text), bg, fg, parent->scaling())),
       host_(host),
+      fits_(host.fits),
       text_(text),
       columns_(chat_text_columns(text)) {
     call("insert", {"1.0", text_});
     call("configure", {"-state", "disabled"});
     pack(Record{{"anchor", "w"}, {"padx", 12}, {"pady", Record::array({8, 0})}});
-    after(FIT_MS, [this] { fit(); });
+    fits_->views.push_back(this);
+    if (fits_->timer.empty()) fits_->timer = host_.list->after(FIT_MS, [&host] { chat_fit_pending(host); });
     bind_keys();
+}
+
+ChatTextView::~ChatTextView() {
+    auto& views = fits_->views;
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
+
+void chat_fit_pending(BubbleHost& host) {
+    std::shared_ptr<ChatFitQueue> fits = host.fits;
+    if (!fits->timer.empty()) host.list->after_cancel(fits->timer);
+    fits->timer.clear();
+    try {
+        ui::Tk::get().call({"update", "idletasks"});
+    } catch (const ui::TclError&) {
+        // Each view then falls back to its estimate.
+    }
+    const std::vector<ChatTextView*> waiting = std::move(fits->views);
+    fits->views.clear();
+    for (ChatTextView* v : waiting) v->fit();
 }
 
 void ChatTextView::fit() {
     int lines = 0;
     try {
-        ui::Tk::get().call({"update", "idletasks"});
         lines = ui::to_int(call("count", {"-displaylines", "1.0", "end"}), 0);
         if (lines <= 0) lines = static_cast<int>(chat_text_lines(text_).size());
     } catch (const std::exception&) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ std::string chat_footer_text(const Record& m);
 // The list's scroll for a <MouseWheel> delta: −delta ÷ 120 toward zero (notches, > 0 down).
 int chat_wheel_units(int delta);
 
+class ChatTextView;
+
+// The text views waiting for their height: one 30 ms timer measures every view made
+// meanwhile after one layout pass, rather than a layout pass of the whole list per view.
+struct ChatFitQueue {
+    std::vector<ChatTextView*> views;
+    std::string timer;  // the pending timer, "" for none
+};
+
 // What the bubbles reach of the chat window.
 struct BubbleHost {
     Look& look;
@@ -54,7 +64,11 @@ struct BubbleHost {
     std::function<void(const std::string& text, const std::string& color)> status;
     // The download of a message's file; empty: files get no button.
     std::function<void(const Record& message)> download;
+    std::shared_ptr<ChatFitQueue> fits = std::make_shared<ChatFitQueue>();
 };
+
+// Lays the list out once and sets the height of every text view waiting for it.
+void chat_fit_pending(BubbleHost& host);
 
 // A message's text as a read-only Tk text view in `parent`, packed, its height set 30 ms
 // later from its display lines.
@@ -62,10 +76,12 @@ class ChatTextView : public ui::TkWidget {
   public:
     ChatTextView(ui::Widget* parent, BubbleHost& host, const std::string& text, const std::string& bg,
                  const std::string& fg);
+    ~ChatTextView() override;
 
     static constexpr int FIT_MS = 30;
     int columns() const { return columns_; }
-    // Sets the height from the display lines (the estimate when they cannot be counted).
+    // Sets the height from the display lines (the estimate when they cannot be counted), as
+    // the list is laid out now.
     void fit();
     // The selection (the whole message when there is none, or `all`) onto the clipboard; the
     // status line then says "✓ Kopyalandı".
@@ -79,6 +95,7 @@ class ChatTextView : public ui::TkWidget {
 
   private:
     BubbleHost& host_;
+    std::shared_ptr<ChatFitQueue> fits_;
     std::string text_;
     int columns_;
     ui::TkWidget* menu_ = nullptr;

@@ -99,6 +99,8 @@ class SupportChatWindow : public ui::Toplevel {
     void shot();
     void grab();
     void scroll_end();
+    // The heights of the text views still waiting for their 30 ms timer, set now.
+    void fit_pending() { chat_fit_pending(bubbles_); }
     // The status line's text in a colour.
     void status(const std::string& text, const std::string& color);
     // A status writer that does nothing once the window is gone.
