@@ -317,8 +317,10 @@ void SupportChatWindow::shot() {
         return;
     }
     withdraw();
+    // The events handled here may close the window: it is looked at again afterwards.
+    const std::shared_ptr<bool> live = live_;
     ui::Tk::get().call({"update"});
-    after(SHOT_MS, [this] { grab(); });
+    if (*live) after(SHOT_MS, [this] { grab(); });
 }
 
 void SupportChatWindow::grab() {

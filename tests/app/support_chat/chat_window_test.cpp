@@ -7,6 +7,7 @@
 
 #include "app/look/colors.h"
 #include "app/support_chat/chat_window_open.h"
+#include "platform/screen_capture.h"
 #include "store/digest.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
@@ -527,6 +528,29 @@ TEST_F(SupportChatWindowTest, AReplyAfterClosingDrawsNothingAndTheServiceIsToldO
     EXPECT_EQ(polls, 0);
     EXPECT_EQ(chat.waiting(), 0);
     EXPECT_EQ(chat.calls.size(), 4u) << "no reload, no refresh";
+}
+
+TEST_F(SupportChatWindowTest, TheCaptureReadsTheDesktopAndLeavesWhatLiesOutsideItBlack) {
+    ui::Tk& tk = ui::Tk::get();
+    tk.call({"toplevel", ".red", "-bg", "#ff0000", "-width", 200, "-height", 200});
+    tk.call({"wm", "overrideredirect", ".red", 1});
+    tk.call({"wm", "geometry", ".red", "200x200+0+0"});
+    tk.call({"raise", ".red"});
+    ASSERT_TRUE(run_until([&] { return tk.call({"winfo", "ismapped", ".red"}) == "1"; }, 3000, 5));
+    loop::wait(100);
+    const std::string screen = tk.call({"winfo", "screen", "."});
+    const platform::RgbImage half = platform::capture_area(-50, -50, 100, 100, screen);
+    ASSERT_EQ(half.width, 100);
+    ASSERT_EQ(half.height, 100);
+    const uint8_t* outside = half.at(10, 10);
+    const uint8_t* inside = half.at(80, 80);
+    EXPECT_EQ(std::vector<int>(outside, outside + 3), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(std::vector<int>(inside, inside + 3), (std::vector<int>{255, 0, 0}));
+    const int sw = ui::to_int(tk.call({"winfo", "screenwidth", "."}));
+    const platform::RgbImage beyond = platform::capture_area(sw + 10, 0, 20, 20, screen);
+    EXPECT_EQ(beyond.rgb, std::vector<uint8_t>(20 * 20 * 3, 0));
+    EXPECT_THROW(platform::capture_area(0, 0, 0, 10, screen), std::runtime_error);
+    tk.call({"destroy", ".red"});
 }
 
 }  // namespace
