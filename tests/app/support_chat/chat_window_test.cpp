@@ -297,6 +297,10 @@ TEST_F(SupportChatWindowTest, TheScreenshotIsTakenWithTheChatHiddenAndGoesWithTh
     EXPECT_EQ(text_of(w->attachment_label()->cget("text")),
               "📷 Ekran şəkli əlavə olundu (" + std::to_string(first.size() / 1024) + " KB)");
     EXPECT_EQ(tk({"focus", "-lastfor", w->path()}), w->message_box()->text_path());
+    w->message_box()->insert("1.0", "Ekrandakı xətaya baxın");
+    loop::wait(50);
+    loop::screenshot("support_chat_picture_attached", w->path());
+    w->message_box()->erase("1.0", "end");
 
     capture->fails = true;
     w->shot();
@@ -383,6 +387,7 @@ TEST_F(SupportChatWindowTest, BubblesSitByDirectionSizeTheirTextAndShowNotesFile
                                         "10:04  ✓",
                                         "Varokan  •  "};
     EXPECT_EQ(texts, want) << "a file that is no record gets no button, only its footer";
+    loop::screenshot("support_chat_bubbles", w->path());
     for (auto* b : widgets_under<ui::Button>(w->message_list())) b->invoke();
     ASSERT_EQ(downloads.size(), 1u);
     EXPECT_EQ(downloads[0]["id"], 3);
