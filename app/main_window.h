@@ -496,6 +496,10 @@ class MainWindow : public ui::RootWindow, public AppContext {
     virtual void _remote_help();
     // Backs the database up at once and reports the file or the error in a message box.
     virtual void _manual_backup();
+    // The support chat window (app/support_chat/chat_window_open.cpp): nothing for a user
+    // who is not an administrator; the open window restored, raised and focused; else a new
+    // one that loads the conversation.
+    virtual void _vr_chat();
 
     // ===== Shared widgets =====
     // The window's kits (app/kits/window_kits.h): the popup menu open now, the canvas a

@@ -84,7 +84,7 @@ void ChatService::tick() {
         poll_on_ = false;
         return;
     }
-    if (host_.is_admin && host_.is_admin() && has_token() && !window_open_) {
+    if (host_.is_admin && host_.is_admin() && has_token() && !window_open()) {
         Record count = Record::object();
         count["op"] = "count";
         call(count, [this](const Record& reply) { take_count(reply); });

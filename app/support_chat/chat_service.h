@@ -60,12 +60,21 @@ class ChatService {
     int64_t unread() const;
     // The chat window exists (it keeps the count itself meanwhile).
     void set_window_open(bool open) { window_open_ = open; }
-    bool window_open() const { return window_open_; }
+    // The chat window's life flag: the window counts as open while the flag lives and holds
+    // true, so a window that ends in any way (also with the main window) is closed here
+    // without calling back into a window being torn down.
+    void watch_window(std::weak_ptr<bool> alive) { window_alive_ = std::move(alive); }
+    bool window_open() const {
+        if (window_open_) return true;
+        const std::shared_ptr<bool> alive = window_alive_.lock();
+        return alive && *alive;
+    }
 
   private:
     Host host_;
     bool poll_on_ = false;
     bool window_open_ = false;
+    std::weak_ptr<bool> window_alive_;
     void wait(std::shared_ptr<BackgroundJob> job, Done done);
     void tick();
     void take_count(const Record& reply);

@@ -52,4 +52,32 @@ void capture_png(uint64_t window_id, const std::string& png_path, const std::str
     gdImageDestroy(out);
 }
 
+RgbImage capture_area(int x, int y, int width, int height, const std::string& display) {
+    if (width <= 0 || height <= 0) throw std::runtime_error("pəncərənin ölçüsü yoxdur");
+    Display* dpy = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (!dpy) throw std::runtime_error("Ekrana qoşulmaq olmadı");
+    std::unique_ptr<Display, int (*)(Display*)> hold(dpy, XCloseDisplay);
+    const Window root = DefaultRootWindow(dpy);
+    const int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
+    // Only the part on the desktop can be read; the rest stays black.
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + width, sw), bottom = std::min(y + height, sh);
+    RgbImage out(width, height);
+    if (right <= left || bottom <= top) return out;
+    XImage* img = XGetImage(dpy, root, left, top, right - left, bottom - top, AllPlanes, ZPixmap);
+    if (!img) throw std::runtime_error("Ekran oxunmadı");
+    const int rs = x11_mask_shift(img->red_mask), gs = x11_mask_shift(img->green_mask),
+              bs = x11_mask_shift(img->blue_mask);
+    for (int row = 0; row < bottom - top; ++row)
+        for (int col = 0; col < right - left; ++col) {
+            const unsigned long p = XGetPixel(img, col, row);
+            uint8_t* o = out.at(left - x + col, top - y + row);
+            o[0] = static_cast<uint8_t>((p & img->red_mask) >> rs);
+            o[1] = static_cast<uint8_t>((p & img->green_mask) >> gs);
+            o[2] = static_cast<uint8_t>((p & img->blue_mask) >> bs);
+        }
+    XDestroyImage(img);
+    return out;
+}
+
 }  // namespace varokan::platform

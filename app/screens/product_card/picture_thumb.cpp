@@ -2,14 +2,6 @@
 
 #include <gd.h>
 
-// jpeglib.h needs size_t and FILE declared before it.
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
-
-#include <csetjmp>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "app/kits/rgb_jpeg.h"
 #include "ui/images.h"
 
 namespace varokan::app {
@@ -88,72 +81,27 @@ GdImage lanczos_to_side(gdImagePtr square) {
     return out;
 }
 
-// libjpeg reports a failure through this jump instead of ending the program.
-struct JpegFailure {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jump_out(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegFailure*>(cinfo->err)->jump, 1);
-}
 
 // The RGB rows of `im`, top to bottom.
-std::vector<JSAMPLE> rgb_rows(gdImagePtr im) {
+std::vector<unsigned char> rgb_rows(gdImagePtr im) {
     const int w = gdImageSX(im), h = gdImageSY(im);
-    std::vector<JSAMPLE> rgb(static_cast<size_t>(w) * h * 3);
+    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
     size_t at = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int p = im->tpixels[y][x];
-            rgb[at++] = static_cast<JSAMPLE>(gdTrueColorGetRed(p));
-            rgb[at++] = static_cast<JSAMPLE>(gdTrueColorGetGreen(p));
-            rgb[at++] = static_cast<JSAMPLE>(gdTrueColorGetBlue(p));
+            rgb[at++] = static_cast<unsigned char>(gdTrueColorGetRed(p));
+            rgb[at++] = static_cast<unsigned char>(gdTrueColorGetGreen(p));
+            rgb[at++] = static_cast<unsigned char>(gdTrueColorGetBlue(p));
         }
     return rgb;
 }
 
-// Encodes with libjpeg itself, since libgd's encoder cannot optimise the entropy tables.
-// No C++ object with a destructor lives between setjmp and the jump.
-bool encode_jpeg(const JSAMPLE* rgb, int width, int height, unsigned char** out,
-                 unsigned long* size) {
-    jpeg_compress_struct cinfo;
-    JpegFailure failure;
-    cinfo.err = jpeg_std_error(&failure.mgr);
-    failure.mgr.error_exit = jump_out;
-    if (setjmp(failure.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        return false;
-    }
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, out, size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, THUMB_QUALITY, TRUE);
-    cinfo.optimize_coding = TRUE;
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    const size_t stride = static_cast<size_t>(width) * 3;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(rgb + cinfo.next_scanline * stride);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return true;
-}
-
 std::string progressive_jpeg(gdImagePtr im) {
-    const std::vector<JSAMPLE> rgb = rgb_rows(im);
-    unsigned char* data = nullptr;
-    unsigned long size = 0;
-    const bool ok = encode_jpeg(rgb.data(), gdImageSX(im), gdImageSY(im), &data, &size);
-    std::unique_ptr<unsigned char, decltype(&std::free)> hold(data, &std::free);
-    if (!ok || !data) throw ThumbError(ENCODING_FAILED);
-    return std::string(reinterpret_cast<const char*>(data), size);
+    const std::vector<unsigned char> rgb = rgb_rows(im);
+    std::string jpeg = rgb_jpeg(rgb.data(), gdImageSX(im), gdImageSY(im), THUMB_QUALITY, true);
+    if (jpeg.empty()) throw ThumbError(ENCODING_FAILED);
+    return jpeg;
 }
 
 // Decoded upright, cut, resampled and encoded: the whole preparation after the checks.
