@@ -2,7 +2,9 @@
 // the loopback: the first load of a paired, logged-in phone with an empty product copy, from
 // the page's request to the tiles drawn, beside a bare page that fetches and parses the same
 // "/api/products" reply; and a search keystroke (the tiles redrawn for the typed text) beside
-// the plain filter of the same rows in the same page. Each figure is printed beside its floor.
+// the plain filter of the same rows in the same page; a tap on "✓ SATIŞ" until the done screen
+// shows, beside a bare POST of the same body that the server answers at once (and the same sale
+// posted bare to the sale route, the server's share). Each figure is printed beside its floor.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -149,6 +151,61 @@ void BM_PlainFilterOfTheRows(benchmark::State& state) {
     }
 }
 
+// A page loaded with every row, logged in, on the sell screen.
+WebAppBench& loaded_page() {
+    WebAppBench& b = bench_env();
+    if (!b.browser->run("return typeof S !== 'undefined' && S.prods.length === " + ALL_ROWS + ";").get<bool>()) {
+        b.fresh_phone();
+        b.browser->go(b.url + "/");
+        b.browser->wait_for("S.prods.length === " + ALL_ROWS, 120);
+    }
+    return b;
+}
+
+// Timed inside the page: the tap on "✓ SATIŞ" with one card line until the done screen shows
+// (the whole list that the page loads after the sale is not part of it).
+void BM_AppSaleTapToDone(benchmark::State& state) {
+    WebAppBench& b = loaded_page();
+    for (auto _ : state) {
+        const Record ms = b.browser->run(
+            "return new Promise(done => {"
+            "  S.cart = [{id: S.prods[0].id, qty: 1}]; S.method = 'Kart'; toCart(); window.__tapAt = Date.now();"
+            "  const screen = document.getElementById('s-done');"
+            "  const t0 = performance.now();"
+            "  const seen = new MutationObserver(() => {"
+            "    if (screen.classList.contains('on')) { seen.disconnect(); done(performance.now() - t0); } });"
+            "  seen.observe(screen, {attributes: true});"
+            "  document.getElementById('sell-go').click();"
+            "});");
+        if (!ms.is_number()) state.SkipWithError("no done screen");
+        state.SetIterationTime(number_of(ms) / 1000);
+        // The list load that follows an accepted sale runs out before the next tap.
+        if (!b.browser->wait_for("load('prods_at', 0) > window.__tapAt", 120)) state.SkipWithError("no list load");
+    }
+}
+
+// One sale's body posted to `route` without the page's code, its reply read as JSON.
+void time_bare_post(benchmark::State& state, const std::string& route) {
+    WebAppBench& b = loaded_page();
+    for (auto _ : state) {
+        const Record ms = b.browser->run(
+            "const body = JSON.stringify({dev: S.dev, token: S.token, cols: 32, lines: [{id: S.prods[0].id, qty: 1}],"
+            " method: 'Kart', customer_id: null, pct: 0, code: '', sale_id: uuid(), given: null});"
+            "const t0 = performance.now();"
+            "return fetch(arguments[0], {method: 'POST', headers: {'Content-Type': 'application/json'}, body})"
+            ".then(r => r.json()).then(() => performance.now() - t0);",
+            Record::array({route}));
+        if (!ms.is_number()) state.SkipWithError("no reply");
+        state.SetIterationTime(number_of(ms) / 1000);
+    }
+}
+
+// The floor: the till's lightest route answers the same body at once.
+void BM_BareFetchEcho(benchmark::State& state) { time_bare_post(state, "/api/info"); }
+
+// The sale route's own share: the same sale booked by a bare POST, without the page.
+void BM_BareSaleRoute(benchmark::State& state) { time_bare_post(state, "/api/sale"); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +218,12 @@ int main(int argc, char** argv) {
     bench::in_ms("BM_BarePageFetchAndParse", BM_BarePageFetchAndParse)->UseManualTime()->Iterations(5);
     bench::in_ms("BM_AppSearchKeystroke", BM_AppSearchKeystroke)->UseManualTime()->Iterations(30);
     bench::in_ms("BM_PlainFilterOfTheRows", BM_PlainFilterOfTheRows)->UseManualTime()->Iterations(30);
+    bench::in_ms("BM_AppSaleTapToDone", BM_AppSaleTapToDone)->UseManualTime()->Iterations(20);
+    bench::in_ms("BM_BareFetchEcho", BM_BareFetchEcho)->UseManualTime()->Iterations(20);
+    bench::in_ms("BM_BareSaleRoute", BM_BareSaleRoute)->UseManualTime()->Iterations(20);
     bench::print_against_floors(run.run(), {{"BM_AppFirstLoadToTiles", "BM_BarePageFetchAndParse"},
-                                            {"BM_AppSearchKeystroke", "BM_PlainFilterOfTheRows"}});
+                                            {"BM_AppSearchKeystroke", "BM_PlainFilterOfTheRows"},
+                                            {"BM_AppSaleTapToDone", "BM_BareFetchEcho"},
+                                            {"BM_BareSaleRoute", "BM_BareFetchEcho"}});
     return 0;
 }
