@@ -114,6 +114,25 @@ void time_opening(benchmark::State& state, const std::string& path, const std::s
 
 const std::string ALL_ROWS = std::to_string(PRODUCTS);
 
+// Runs `script` in the page, which gives the milliseconds it measured, as the iteration's time.
+void timed_in_page(benchmark::State& state, WebAppBench& b, const std::string& script,
+                   const Record& args = Record::array()) {
+    const Record ms = b.browser->run(script, args);
+    if (!ms.is_number()) state.SkipWithError("nothing measured");
+    state.SetIterationTime(number_of(ms) / 1000);
+}
+
+// A page loaded with every row, logged in.
+WebAppBench& loaded_page() {
+    WebAppBench& b = bench_env();
+    if (!b.browser->run("return typeof S !== 'undefined' && S.prods.length === " + ALL_ROWS + ";").get<bool>()) {
+        b.fresh_phone();
+        b.browser->go(b.url + "/");
+        b.browser->wait_for("S.prods.length === " + ALL_ROWS, 120);
+    }
+    return b;
+}
+
 void BM_AppFirstLoadToTiles(benchmark::State& state) {
     time_opening(state, "/", "S.prods.length === " + ALL_ROWS,
                  "(S.cat = '*', toSell(), document.querySelectorAll('#tiles .tile').length === 200)");
@@ -125,41 +144,23 @@ void BM_BarePageFetchAndParse(benchmark::State& state) {
 
 // Timed inside the page: one keystroke's input event and the tiles it draws.
 void BM_AppSearchKeystroke(benchmark::State& state) {
-    WebAppBench& b = bench_env();
-    b.fresh_phone();
-    b.browser->go(b.url + "/");
-    b.browser->wait_for("S.prods.length === " + std::to_string(PRODUCTS), 120);
+    WebAppBench& b = loaded_page();
     b.browser->run("toSell();");
-    for (auto _ : state) {
-        const double ms = b.browser->run(
-            "const q = document.getElementById('q'); q.value = ''; const t0 = performance.now();"
-            "q.value = 'məhsul 12'; q.dispatchEvent(new Event('input'));"
-            "document.querySelectorAll('#tiles .tile').length; return performance.now() - t0;").get<double>();
-        state.SetIterationTime(ms / 1000);
-    }
+    for (auto _ : state)
+        timed_in_page(state, b,
+                      "const q = document.getElementById('q'); q.value = ''; const t0 = performance.now();"
+                      "q.value = 'məhsul 12'; q.dispatchEvent(new Event('input'));"
+                      "document.querySelectorAll('#tiles .tile').length; return performance.now() - t0;");
 }
 
 // The floor: the same rows filtered by the same test, without drawing.
 void BM_PlainFilterOfTheRows(benchmark::State& state) {
-    WebAppBench& b = bench_env();
-    for (auto _ : state) {
-        const double ms = b.browser->run(
-            "const t0 = performance.now(); const q = 'məhsul 12'; const out = [];"
-            "for (const p of S.prods) { if (String(p.n).toLowerCase().includes(q) || String(p.b || '').startsWith(q)) out.push(p);"
-            " if (out.length >= 60) break; } return performance.now() - t0;").get<double>();
-        state.SetIterationTime(ms / 1000);
-    }
-}
-
-// A page loaded with every row, logged in, on the sell screen.
-WebAppBench& loaded_page() {
-    WebAppBench& b = bench_env();
-    if (!b.browser->run("return typeof S !== 'undefined' && S.prods.length === " + ALL_ROWS + ";").get<bool>()) {
-        b.fresh_phone();
-        b.browser->go(b.url + "/");
-        b.browser->wait_for("S.prods.length === " + ALL_ROWS, 120);
-    }
-    return b;
+    WebAppBench& b = loaded_page();
+    for (auto _ : state)
+        timed_in_page(state, b,
+                      "const t0 = performance.now(); const q = 'məhsul 12'; const out = [];"
+                      "for (const p of S.prods) { if (String(p.n).toLowerCase().includes(q) || String(p.b || '').startsWith(q)) out.push(p);"
+                      " if (out.length >= 60) break; } return performance.now() - t0;");
 }
 
 // Timed inside the page: the tap on "✓ SATIŞ" with one card line until the done screen shows
@@ -167,7 +168,7 @@ WebAppBench& loaded_page() {
 void BM_AppSaleTapToDone(benchmark::State& state) {
     WebAppBench& b = loaded_page();
     for (auto _ : state) {
-        const Record ms = b.browser->run(
+        timed_in_page(state, b,
             "return new Promise(done => {"
             "  S.cart = [{id: S.prods[0].id, qty: 1}]; S.method = 'Kart'; toCart(); window.__tapAt = Date.now();"
             "  const screen = document.getElementById('s-done');"
@@ -177,8 +178,6 @@ void BM_AppSaleTapToDone(benchmark::State& state) {
             "  seen.observe(screen, {attributes: true});"
             "  document.getElementById('sell-go').click();"
             "});");
-        if (!ms.is_number()) state.SkipWithError("no done screen");
-        state.SetIterationTime(number_of(ms) / 1000);
         // The list load that follows an accepted sale runs out before the next tap.
         if (!b.browser->wait_for("load('prods_at', 0) > window.__tapAt", 120)) state.SkipWithError("no list load");
     }
@@ -187,17 +186,14 @@ void BM_AppSaleTapToDone(benchmark::State& state) {
 // One sale's body posted to `route` without the page's code, its reply read as JSON.
 void time_bare_post(benchmark::State& state, const std::string& route) {
     WebAppBench& b = loaded_page();
-    for (auto _ : state) {
-        const Record ms = b.browser->run(
+    for (auto _ : state)
+        timed_in_page(state, b,
             "const body = JSON.stringify({dev: S.dev, token: S.token, cols: 32, lines: [{id: S.prods[0].id, qty: 1}],"
             " method: 'Kart', customer_id: null, pct: 0, code: '', sale_id: uuid(), given: null});"
             "const t0 = performance.now();"
             "return fetch(arguments[0], {method: 'POST', headers: {'Content-Type': 'application/json'}, body})"
             ".then(r => r.json()).then(() => performance.now() - t0);",
             Record::array({route}));
-        if (!ms.is_number()) state.SkipWithError("no reply");
-        state.SetIterationTime(number_of(ms) / 1000);
-    }
 }
 
 // The floor: the till's lightest route answers the same body at once.
