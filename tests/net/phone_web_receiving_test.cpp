@@ -204,6 +204,34 @@ TEST_F(PhoneWebReceiving, SerialNumbersPassTheCheckDigitAndGoOnTheirLine) {
     EXPECT_EQ(text_of_id("recv-total"), "0.00 ₼");
 }
 
+// Offline, goods taken into a separate warehouse raise the phone's whole stock but not the shop
+// floor's, which sales draw on; goods taken onto the floor raise both.
+TEST_F(PhoneWebReceiving, AnOfflineReceiptIntoTheWarehouseLeavesTheFloorStock) {
+    open_recv();
+    browser->run("S.flags.wh = true; drawRecv();");
+    ASSERT_EQ(browser->run("return document.querySelectorAll('#recv-loc button').length;"), 2);
+    server->stop();
+    struct Case {
+        const char* place;
+        double floor, whole;
+    };
+    for (const Case& c : {Case{"📦 Anbara", 50, 55}, Case{"🏪 Mağazaya", 55, 60}}) {
+        SCOPED_TRACE(c.place);
+        browser->run("[...document.querySelectorAll('#recv-loc button')].find(b => b.textContent === arguments[0]).click();",
+                     Record::array({c.place}));
+        browser->type("#recv-q", "4760001\n");
+        ASSERT_TRUE(browser->wait_for("R.lines.length === 1"));
+        fill("#recv-lines input[data-f=\"qty\"]", "5");
+        browser->click("#recv-go");
+        EXPECT_FALSE(question().empty());
+        browser->accept_alert();
+        ASSERT_TRUE(browser->wait_for("R.lines.length === 0"));
+        EXPECT_EQ(browser->run("return [byId[arguments[0]].s, byId[arguments[0]].t];", Record::array({bread_id})),
+                  Record::array({c.floor, c.whole}));
+    }
+    EXPECT_EQ(browser->run("return OB.map(e => e.body.loc).join(',');"), "wh,store");
+}
+
 // The sell screen's "📥 Qəbul" is there only for a user who receives goods; the stock-out
 // list's "＋ Alış" opens receiving with one of the product.
 TEST_F(PhoneWebReceiving, TheSellScreenAndTheStockOutListLeadIntoReceiving) {
