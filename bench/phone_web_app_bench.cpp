@@ -2,7 +2,9 @@
 // the loopback: the first load of a paired, logged-in phone with an empty product copy, from
 // the page's request to the tiles drawn, beside a bare page that fetches and parses the same
 // "/api/products" reply; and a search keystroke (the tiles redrawn for the typed text) beside
-// the plain filter of the same rows in the same page. Each figure is printed beside its floor.
+// the plain filter of the same rows in the same page; a tap on "✓ SATIŞ" until the done screen
+// shows, beside a bare POST of the same body that the server answers at once (and the same sale
+// posted bare to the sale route, the server's share). Each figure is printed beside its floor.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -112,6 +114,25 @@ void time_opening(benchmark::State& state, const std::string& path, const std::s
 
 const std::string ALL_ROWS = std::to_string(PRODUCTS);
 
+// Runs `script` in the page, which gives the milliseconds it measured, as the iteration's time.
+void timed_in_page(benchmark::State& state, WebAppBench& b, const std::string& script,
+                   const Record& args = Record::array()) {
+    const Record ms = b.browser->run(script, args);
+    if (!ms.is_number()) state.SkipWithError("nothing measured");
+    state.SetIterationTime(number_of(ms) / 1000);
+}
+
+// A page loaded with every row, logged in.
+WebAppBench& loaded_page() {
+    WebAppBench& b = bench_env();
+    if (!b.browser->run("return typeof S !== 'undefined' && S.prods.length === " + ALL_ROWS + ";").get<bool>()) {
+        b.fresh_phone();
+        b.browser->go(b.url + "/");
+        b.browser->wait_for("S.prods.length === " + ALL_ROWS, 120);
+    }
+    return b;
+}
+
 void BM_AppFirstLoadToTiles(benchmark::State& state) {
     time_opening(state, "/", "S.prods.length === " + ALL_ROWS,
                  "(S.cat = '*', toSell(), document.querySelectorAll('#tiles .tile').length === 200)");
@@ -123,31 +144,63 @@ void BM_BarePageFetchAndParse(benchmark::State& state) {
 
 // Timed inside the page: one keystroke's input event and the tiles it draws.
 void BM_AppSearchKeystroke(benchmark::State& state) {
-    WebAppBench& b = bench_env();
-    b.fresh_phone();
-    b.browser->go(b.url + "/");
-    b.browser->wait_for("S.prods.length === " + std::to_string(PRODUCTS), 120);
+    WebAppBench& b = loaded_page();
     b.browser->run("toSell();");
-    for (auto _ : state) {
-        const double ms = b.browser->run(
-            "const q = document.getElementById('q'); q.value = ''; const t0 = performance.now();"
-            "q.value = 'məhsul 12'; q.dispatchEvent(new Event('input'));"
-            "document.querySelectorAll('#tiles .tile').length; return performance.now() - t0;").get<double>();
-        state.SetIterationTime(ms / 1000);
-    }
+    for (auto _ : state)
+        timed_in_page(state, b,
+                      "const q = document.getElementById('q'); q.value = ''; const t0 = performance.now();"
+                      "q.value = 'məhsul 12'; q.dispatchEvent(new Event('input'));"
+                      "document.querySelectorAll('#tiles .tile').length; return performance.now() - t0;");
 }
 
 // The floor: the same rows filtered by the same test, without drawing.
 void BM_PlainFilterOfTheRows(benchmark::State& state) {
-    WebAppBench& b = bench_env();
+    WebAppBench& b = loaded_page();
+    for (auto _ : state)
+        timed_in_page(state, b,
+                      "const t0 = performance.now(); const q = 'məhsul 12'; const out = [];"
+                      "for (const p of S.prods) { if (String(p.n).toLowerCase().includes(q) || String(p.b || '').startsWith(q)) out.push(p);"
+                      " if (out.length >= 60) break; } return performance.now() - t0;");
+}
+
+// Timed inside the page: the tap on "✓ SATIŞ" with one card line until the done screen shows
+// (the whole list that the page loads after the sale is not part of it).
+void BM_AppSaleTapToDone(benchmark::State& state) {
+    WebAppBench& b = loaded_page();
     for (auto _ : state) {
-        const double ms = b.browser->run(
-            "const t0 = performance.now(); const q = 'məhsul 12'; const out = [];"
-            "for (const p of S.prods) { if (String(p.n).toLowerCase().includes(q) || String(p.b || '').startsWith(q)) out.push(p);"
-            " if (out.length >= 60) break; } return performance.now() - t0;").get<double>();
-        state.SetIterationTime(ms / 1000);
+        timed_in_page(state, b,
+            "return new Promise(done => {"
+            "  S.cart = [{id: S.prods[0].id, qty: 1}]; S.method = 'Kart'; toCart(); window.__tapAt = Date.now();"
+            "  const screen = document.getElementById('s-done');"
+            "  const t0 = performance.now();"
+            "  const seen = new MutationObserver(() => {"
+            "    if (screen.classList.contains('on')) { seen.disconnect(); done(performance.now() - t0); } });"
+            "  seen.observe(screen, {attributes: true});"
+            "  document.getElementById('sell-go').click();"
+            "});");
+        // The list load that follows an accepted sale runs out before the next tap.
+        if (!b.browser->wait_for("load('prods_at', 0) > window.__tapAt", 120)) state.SkipWithError("no list load");
     }
 }
+
+// One sale's body posted to `route` without the page's code, its reply read as JSON.
+void time_bare_post(benchmark::State& state, const std::string& route) {
+    WebAppBench& b = loaded_page();
+    for (auto _ : state)
+        timed_in_page(state, b,
+            "const body = JSON.stringify({dev: S.dev, token: S.token, cols: 32, lines: [{id: S.prods[0].id, qty: 1}],"
+            " method: 'Kart', customer_id: null, pct: 0, code: '', sale_id: uuid(), given: null});"
+            "const t0 = performance.now();"
+            "return fetch(arguments[0], {method: 'POST', headers: {'Content-Type': 'application/json'}, body})"
+            ".then(r => r.json()).then(() => performance.now() - t0);",
+            Record::array({route}));
+}
+
+// The floor: the till's lightest route answers the same body at once.
+void BM_BareFetchEcho(benchmark::State& state) { time_bare_post(state, "/api/info"); }
+
+// The sale route's own share: the same sale booked by a bare POST, without the page.
+void BM_BareSaleRoute(benchmark::State& state) { time_bare_post(state, "/api/sale"); }
 
 }  // namespace
 
@@ -161,7 +214,12 @@ int main(int argc, char** argv) {
     bench::in_ms("BM_BarePageFetchAndParse", BM_BarePageFetchAndParse)->UseManualTime()->Iterations(5);
     bench::in_ms("BM_AppSearchKeystroke", BM_AppSearchKeystroke)->UseManualTime()->Iterations(30);
     bench::in_ms("BM_PlainFilterOfTheRows", BM_PlainFilterOfTheRows)->UseManualTime()->Iterations(30);
+    bench::in_ms("BM_AppSaleTapToDone", BM_AppSaleTapToDone)->UseManualTime()->Iterations(20);
+    bench::in_ms("BM_BareFetchEcho", BM_BareFetchEcho)->UseManualTime()->Iterations(20);
+    bench::in_ms("BM_BareSaleRoute", BM_BareSaleRoute)->UseManualTime()->Iterations(20);
     bench::print_against_floors(run.run(), {{"BM_AppFirstLoadToTiles", "BM_BarePageFetchAndParse"},
-                                            {"BM_AppSearchKeystroke", "BM_PlainFilterOfTheRows"}});
+                                            {"BM_AppSearchKeystroke", "BM_PlainFilterOfTheRows"},
+                                            {"BM_AppSaleTapToDone", "BM_BareFetchEcho"},
+                                            {"BM_BareSaleRoute", "BM_BareFetchEcho"}});
     return 0;
 }

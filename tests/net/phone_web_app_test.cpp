@@ -6,112 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "store/editions.h"
-#include "tests/net/mobile_server_fixture.h"
-#include "tests/net/web_driver.h"
-#include "web/phone/phone_web_files.h"
+#include "tests/net/phone_web_app_fixture.h"
 
 namespace varokan::net {
 namespace {
-
-double wall_seconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
-class PhoneWebApp : public MobileServerTest {
-  protected:
-    void SetUp() override {
-        if (!testing::WebDriver::available()) GTEST_SKIP() << "Chromium or chromedriver is not installed";
-        MobileServerTest::SetUp();
-        server->set_clock(wall_seconds);
-        on_window([&] {
-            bread_id = stocked("Çörək", 0.8, 50, {{"barcode", "4760001"}, {"quick", 1}, {"category", "Çörək"}});
-            odd_id = stocked(ODD_NAME, 2.5, 10, {{"barcode", "4760002"}, {"quick", 1}});
-            customer_id = text_of(store->add_customer("Aynur Əliyeva", "0501234567"));
-            return Record();
-        });
-        server->set_static_files([](const std::string& path) {
-            const phone_web::PhoneWebFile f = phone_web::file_for(path, APP_VERSION);
-            return std::make_pair(f.body, f.type);
-        });
-        server->start("127.0.0.1");
-        browser = std::make_unique<testing::WebDriver>(dir.file("chromium"));
-        url = "http://127.0.0.1:" + std::to_string(server->port()) + "/";
-        browser->go(url);
-    }
-    void TearDown() override {
-        browser.reset();
-        if (server) MobileServerTest::TearDown();
-    }
-
-    bool shown(const std::string& screen) {
-        return browser->wait_for("document.getElementById('s-" + screen + "').classList.contains('on')");
-    }
-    std::string text_of_id(const std::string& id) {
-        return browser->run("return document.getElementById(arguments[0]).textContent;", Record::array({id}))
-            .get<std::string>();
-    }
-    void pair_phone() {
-        ASSERT_TRUE(shown("pair"));
-        browser->type("#pair-code", "12 34-56");
-        browser->click("#pair-go");
-        ASSERT_TRUE(shown("login"));
-    }
-    // Logs `name` in with `pin` on the login screen, tapping the PIN keys.
-    void log_in(const std::string& full_name, const std::string& pin) {
-        ASSERT_TRUE(shown("login"));
-        ASSERT_TRUE(browser->wait_for("[...document.querySelectorAll('#login-users button')].some(b => b.textContent.includes('" + full_name + "'))"));
-        browser->run("[...document.querySelectorAll('#login-users button')].find(b => b.textContent.includes(arguments[0])).click();",
-                     Record::array({full_name}));
-        for (char d : pin)
-            browser->run("[...document.querySelectorAll('#login-pad button')].find(b => b.textContent === arguments[0]).click();",
-                         Record::array({std::string(1, d)}));
-        browser->run("[...document.querySelectorAll('#login-pad button')].find(b => b.textContent === '✓').click();");
-        ASSERT_TRUE(shown("home"));
-    }
-    void tap_tile(const std::string& id) {
-        ASSERT_TRUE(browser->wait_for("document.querySelector('.tile[data-id=\"" + id + "\"]')"));
-        browser->click(".tile[data-id=\"" + id + "\"]");
-    }
-    void open_sell() {
-        browser->click("#t-sell");
-        ASSERT_TRUE(shown("sell"));
-    }
-    // Goes to the cart, picks the cash button `cash` and sells.
-    void sell_cash(const std::string& cash) {
-        browser->click("#cart-bar");
-        ASSERT_TRUE(shown("cart"));
-        browser->run("[...document.querySelectorAll('#cash button')].find(b => b.textContent === arguments[0]).click();",
-                     Record::array({cash}));
-        browser->click("#sell-go");
-        ASSERT_TRUE(shown("done"));
-    }
-    void back_home() {
-        browser->click("#done-new");
-        ASSERT_TRUE(shown("sell"));
-        browser->click("#sell-back");
-        ASSERT_TRUE(shown("home"));
-    }
-    void lock() {
-        browser->run("document.querySelector('section.on [id$=\"-lock\"]').click();");
-    }
-    Records sales() {
-        return on_window([&] {
-            Record out = Record::array();
-            for (const Record& r : store->conn().query(
-                     "SELECT id, total, cart_discount, payment_method, cashier, cashier_username, customer_id, terminal "
-                     "FROM sales ORDER BY created_at"))
-                out.push_back(r);
-            return out;
-        }).get<Records>();
-    }
-    int outbox_size() { return browser->run("return OB.length;").get<int>(); }
-
-    static constexpr const char* ODD_NAME = "\"><img src=x onerror=window.__hit=1>";
-    std::string bread_id, odd_id, customer_id, url;
-    std::unique_ptr<testing::WebDriver> browser;
-};
 
 TEST_F(PhoneWebApp, PairsLogsInAndSellsByTileAndTypedCodeWithDiscountCustomerAndChange) {
     pair_phone();
@@ -146,12 +44,12 @@ TEST_F(PhoneWebApp, PairsLogsInAndSellsByTileAndTypedCodeWithDiscountCustomerAnd
               "Dəqiq 5 10 20 50 100");
     browser->run("[...document.querySelectorAll('#cash button')].find(b => b.textContent === '5').click();");
     EXPECT_EQ(text_of_id("change"), "Qalıq: 0.59 ₼");
-    browser->screenshot(dir.file("cart.png"));
+    shot("cart");
     browser->click("#sell-go");
     ASSERT_TRUE(shown("done"));
     EXPECT_EQ(text_of_id("done-info").find("4.41 ₼ · Nağd · Aynur Əliyeva"), text_of_id("done-info").size() - std::string("4.41 ₼ · Nağd · Aynur Əliyeva").size());
     EXPECT_EQ(text_of_id("done-change"), "Qalıq: 0.59 ₼ (5.00 ₼-dan)");
-    browser->screenshot(dir.file("done.png"));
+    shot("done");
     EXPECT_TRUE(browser->run("return window.__hit === undefined;").get<bool>());
 
     const Records booked = sales();
@@ -176,7 +74,7 @@ TEST_F(PhoneWebApp, OfflineSalesWaitForTheirOwnSellerAndAreBookedOnceEach) {
     EXPECT_EQ(outbox_size(), 1);
     EXPECT_EQ(browser->run("return byId[arguments[0]].s;", Record::array({bread_id})), 49)
         << "the phone's copy of the stock goes down at once";
-    browser->screenshot(dir.file("offline_done.png"));
+    shot("offline_done");
 
     // Another seller logs in while the first one's sale waits: it must not go under her session.
     server->start("127.0.0.1");
@@ -186,7 +84,7 @@ TEST_F(PhoneWebApp, OfflineSalesWaitForTheirOwnSellerAndAreBookedOnceEach) {
     EXPECT_TRUE(sales().empty()) << "Leyla's sale is not booked in Nigar's shift";
     EXPECT_EQ(outbox_size(), 1);
     EXPECT_TRUE(browser->wait_for("document.getElementById('ob-line').textContent === '⏳ Göndərilməyib: 1 · 1 başqa satıcının'"));
-    browser->screenshot(dir.file("home_waiting.png"));
+    shot("home_waiting");
 
     // Nigar sells offline too; her sale goes as soon as the computer answers again.
     open_sell();
@@ -241,13 +139,13 @@ TEST_F(PhoneWebApp, AnOfflineSaleIsNotPrintedBeforeItArrivesAndThePageReopensOff
         EXPECT_TRUE(browser->wait_for("document.getElementById('toast').textContent.startsWith('Oflayn satış: çeki')")) << output;
         browser->run("document.getElementById('toast').textContent = '';");
     }
-    browser->screenshot(dir.file("done_offline_mobile.png"));
+    shot("done_offline_mobile");
     browser->go(url);
     ASSERT_TRUE(shown("home"));
     EXPECT_EQ(browser->run("return load('rc', '');"), "mobile");
     EXPECT_EQ(outbox_size(), 1);
     EXPECT_TRUE(browser->wait_for("document.getElementById('home-note').textContent.includes('səhifə oflayn da açılır')"));
-    browser->screenshot(dir.file("home_reopened_offline.png"));
+    shot("home_reopened_offline");
 }
 
 // The stock-out list shows a sold-out good by its name as text; a return from today's receipts
@@ -285,7 +183,7 @@ TEST_F(PhoneWebApp, TheStockOutListAndAPartialReturnFromTodaysReceipts) {
         << "a quantity above the sold one is cut to it";
     browser->run("const f = document.querySelector('#ret-body input[data-i=\"1\"]'); f.value = '1'; f.dispatchEvent(new Event('input'));");
     EXPECT_EQ(text_of_id("ret-total"), "0.80 ₼");
-    browser->screenshot(dir.file("return.png"));
+    shot("return");
     browser->click("#ret-go");
     EXPECT_NE(browser->alert_text().find("Qaytarılır: 0.80 ₼"), std::string::npos);
     browser->accept_alert();
@@ -319,7 +217,7 @@ TEST_F(PhoneWebApp, AGoodsReceiptMadeOfflineIsBookedOnceWhenTheComputerAnswers) 
     ASSERT_TRUE(browser->wait_for("OB.length === 1"));
     EXPECT_EQ(browser->run("return byId[arguments[0]].s;", Record::array({bread_id})), 55);
     EXPECT_TRUE(browser->wait_for("document.getElementById('recv-go').disabled")) << "an empty receipt cannot be confirmed";
-    browser->screenshot(dir.file("recv_offline.png"));
+    shot("recv_offline");
     server->start("127.0.0.1");
     browser->click("#recv-back");
     ASSERT_TRUE(browser->wait_for("OB.length === 0", 30));
@@ -406,7 +304,7 @@ TEST_F(PhoneWebApp, AnOfflineSaleThatCannotBeStoredIsRefusedAndTheCartStays) {
             ASSERT_TRUE(browser->wait_for("document.getElementById('toast').textContent.includes('satış saxlanılmadı')"));
             EXPECT_EQ(outbox_size(), before);
             EXPECT_EQ(browser->run("return S.cart.length;"), 1) << "the cart stays for a sale later";
-            browser->screenshot(dir.file("refused.png"));
+            shot("refused");
         }
     }
 }
