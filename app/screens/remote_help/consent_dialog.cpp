@@ -29,29 +29,33 @@ ConsentDialog::ConsentDialog(ui::Widget* owner, Look& look, const remote_help::D
     title("Qoşulma sorğusu");
     resizable(false, false);
     attribute("-topmost", true);
-    build(look);
+    ui::Widget* card = build(look);
     protocol_close([this] { fin(false); });
     tick();
-    DialogKit::_center_dialog(this, WIDTH, HEIGHT);
+    // As tall as its lines need: a long name or a large font wraps them.
+    DialogKit::_fit_dialog(this, card, WIDTH);
     after(FOCUS_MS, [this] {
         lift();
         focus_force();
     });
 }
 
-void ConsentDialog::build(Look& look) {
+ui::Widget* ConsentDialog::build(Look& look) {
     auto* card = make<ui::Frame>(Record{{"fg_color", look._card()}, {"corner_radius", 16}});
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
     const auto line = [&](const std::string& text, int size, bool bold, const std::string& color, Record pady) {
-        auto* l = card->make<ui::Label>(
-            Record{{"text", text}, {"font", font_spec(size, bold)}, {"text_color", color}, {"justify", "center"}});
+        auto* l = card->make<ui::Label>(Record{{"text", text},
+                                               {"font", font_spec(size, bold)},
+                                               {"text_color", color},
+                                               {"justify", "center"},
+                                               {"wraplength", WIDTH - 64}});
         l->pack(Record{{"pady", std::move(pady)}});
         return l;
     };
     line("🔔  Varokan mütəxəssisi qoşulmaq istəyir", 17, true, look._text(), Record::array({20, 6}));
     line(info_.name.empty() ? "Varokan" : info_.name, 15, true, COLOR_EMERALD, 0);
     const std::string from = texts::pretty_id(info_.from);
-    line("Sorğu göndərən ID: " + (from.empty() ? std::string("—") : from) + "  —  zəng edənlə yoxlayın", 12, false,
+    line("Sorğu göndərən ID: " + (from.empty() ? std::string("—") : from) + "\n(zəng edən şəxslə yoxlayın)", 12, false,
          look._text(), Record::array({4, 0}));
     line("Qəbul etsəniz, ekranınızı görəcək və siçan / klaviaturanı idarə edəcək.\n"
          "«Dayandır» ilə istənilən an bağlaya bilərsiniz.",
@@ -70,6 +74,7 @@ void ConsentDialog::build(Look& look) {
                                  {"font", font_spec(14, true)}},
                           [this] { fin(true); })
         ->grid(Record{{"row", 0}, {"column", 1}, {"sticky", "ew"}, {"padx", Record::array({6, 0})}});
+    return card;
 }
 
 void ConsentDialog::fin(bool accept) {

@@ -30,7 +30,7 @@ class ConsentDialog : public ui::Toplevel {
     // Writes the audit row with these details; a failure is ignored.
     using Audit = std::function<void(const std::string& details)>;
 
-    static constexpr int START_LEFT = 55, TICK_MS = 1000, FOCUS_MS = 200, WIDTH = 480, HEIGHT = 330;
+    static constexpr int START_LEFT = 55, TICK_MS = 1000, FOCUS_MS = 200, WIDTH = 480;
 
     // `owner` is the main window, restored and raised first.
     // `seconds`: the countdown's start; the first step shows one less at once.
@@ -49,7 +49,7 @@ class ConsentDialog : public ui::Toplevel {
     ui::Label* countdown() const { return cnt_; }
 
   private:
-    void build(Look& look);
+    ui::Widget* build(Look& look);
     void tick();
 
     remote_help::DeskRequest info_;

@@ -38,7 +38,8 @@ RemoteHelpWindow::RemoteHelpWindow(ui::Widget* owner, Look& look, Actions action
 }
 
 void RemoteHelpWindow::build() {
-    auto* card = make<ui::Frame>(Record{{"fg_color", look_._card()}, {"corner_radius", 16}});
+    card_ = make<ui::Frame>(Record{{"fg_color", look_._card()}, {"corner_radius", 16}});
+    ui::Frame* card = card_;
     card->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 12}, {"pady", 12}});
     card->make<ui::Label>(
             Record{{"text", "🖥  Uzaqdan kömək"}, {"font", font_spec(20, true)}, {"text_color", look_._text()}})
@@ -102,6 +103,7 @@ void RemoteHelpWindow::show_id(const std::string& pretty) {
         id_lbl_->pack(Record{{"anchor", "w"}, {"padx", Record::array({14, 0})}});
         note_->pack(Record{{"anchor", "w"}, {"padx", Record::array({22, 0})}, {"pady", Record::array({0, 14})}});
         id_shown_ = true;
+        fit();
     }
     set_status("✓ Uzaqdan kömək açıqdır. Sizin ID:", COLOR_EMERALD);
     std::vector<ui::Widget*> old;
@@ -130,6 +132,12 @@ void RemoteHelpWindow::set_note(const std::string& text, const std::optional<std
     Record options{{"text", text}};
     if (color) options["text_color"] = *color;
     note_->configure(options);
+    if (id_shown_) fit();
+}
+
+void RemoteHelpWindow::fit() {
+    // Taller by the ID and the note's lines, which the first height would cut.
+    DialogKit::_fit_dialog(this, card_, WIDTH);
 }
 
 void RemoteHelpWindow::show_stopped() {

@@ -55,6 +55,7 @@ class RemoteHelpWindow : public ui::Toplevel {
   private:
     void build();
     void first_buttons();
+    void fit();
 
     Look& look_;
     Actions actions_;
@@ -62,6 +63,7 @@ class RemoteHelpWindow : public ui::Toplevel {
     ui::Label* id_lbl_ = nullptr;
     ui::Label* note_ = nullptr;
     ui::Frame* btns_ = nullptr;
+    ui::Frame* card_ = nullptr;
     ui::Button* go_ = nullptr;
     bool id_shown_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

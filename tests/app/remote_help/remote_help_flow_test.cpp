@@ -303,7 +303,7 @@ TEST_F(RemoteHelpFlow, RequestsAreRefusedAcceptedAndShowTheAskersOwnId) {
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->title(), "Qoşulma sorğusu");
     EXPECT_TRUE(varokan::testing::shows_text(q, "Operator A"));
-    EXPECT_TRUE(varokan::testing::shows_text(q, "Sorğu göndərən ID: 111 222 333  —  zəng edənlə yoxlayın"));
+    EXPECT_TRUE(varokan::testing::shows_text(q, "Sorğu göndərən ID: 111 222 333\n(zəng edən şəxslə yoxlayın)"));
     EXPECT_EQ(text_of(q->countdown()->cget("text")), "54 saniyə sonra avtomatik rədd ediləcək");
     EXPECT_EQ(text_of(q->attribute("-topmost")), "1");
     loop::screenshot("remote_help_consent", "");
@@ -369,7 +369,8 @@ TEST_F(RemoteHelpFlow, TheBarStaysWhileAnySessionRunsAndItsButtonEndsThemAll) {
     loop::run_for(300);
     EXPECT_EQ(bar_text(), "🔴  Uzaqdan qoşulub: Rauf");
 
-    // The second session ends... a second start and end later keep the count right.
+    // The bar's button ends the other one; the host stays.
+    ASSERT_NE(help().bar(), nullptr);
     press(help().bar(), "⏹  Sessiyanı bitir");
     EXPECT_EQ(help().bar(), nullptr);
     ASSERT_TRUE(wait([&] { return second.saw('X'); }));
