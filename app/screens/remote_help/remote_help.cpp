@@ -172,11 +172,7 @@ void RemoteHelp::net(const std::string& text) {
 }
 
 void RemoteHelp::wa() {
-    if (!h_.open_wa) {
-        h_.error("Uzaqdan kömək", "Dəstəyin WhatsApp nömrəsi bu kompüterdə yazılmayıb — ID-ni zənglə deyin.");
-        return;
-    }
-    h_.open_wa(texts::wa_text(h_.business_name(), id_, h_.edition()));
+    if (h_.open_wa) h_.open_wa(texts::wa_text(h_.business_name(), id_, h_.edition()));
 }
 
 void RemoteHelp::ask(const DeskRequest& info, DeskHost::Answer ok, DeskHost::Answer no) {

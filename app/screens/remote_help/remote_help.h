@@ -45,7 +45,7 @@ struct RemoteHelpHost {
     std::function<void(const Record& payload, std::function<void(const Record&)> done)> chat_call;
     // The sale screen's message line.
     std::function<void(const std::string& text, const std::string& color)> flash;
-    // Opens WhatsApp to support with the text; null when no support number is known.
+    // Opens WhatsApp to support's number with the text (or says why it cannot).
     std::function<void(const std::string& text)> open_wa;
     std::function<std::string()> business_name;
     std::function<std::string()> author;   // the signed-in user's full name

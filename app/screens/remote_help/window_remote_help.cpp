@@ -69,15 +69,19 @@ RemoteHelpHost window_remote_help_host(MainWindow& w) {
         w.net_services()._chat_call(payload, std::move(done));
     };
     h.flash = [&w](const std::string& text, const std::string& color) { w.till()._flash(text, color); };
-    const std::string number = _wa_number(Record(MAKER_CONTACT().phone));
-    if (!number.empty())
-        h.open_wa = [&w, number](const std::string& text) {
-            try {
-                _wa_open(w, number, text);
-            } catch (const WhatsAppOpenError&) {
-                w.dialogs().warning("Uzaqdan kömək", "Brauzer açılmadı — ID-ni zənglə deyin.");
-            }
-        };
+    h.open_wa = [&w](const std::string& text) {
+        const std::string number = _wa_number(Record(MAKER_CONTACT().phone));
+        if (number.empty()) {
+            w.dialogs().warning("Uzaqdan kömək",
+                                "Dəstəyin WhatsApp nömrəsi bu kompüterdə yazılmayıb — ID-ni zənglə deyin.");
+            return;
+        }
+        try {
+            _wa_open(w, number, text);
+        } catch (const WhatsAppOpenError&) {
+            w.dialogs().warning("Uzaqdan kömək", "Brauzer açılmadı — ID-ni zənglə deyin.");
+        }
+    };
     h.business_name = [&w] {
         return w.settings.is_object() ? text_of(w.settings.value("business_name", Record(""))) : std::string();
     };

@@ -7,21 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <future>
 
 #include "app/lifecycle/lan_server_start.h"
 #include "app/look/colors.h"
 #include "app/screens/remote_help/consent_dialog.h"
 #include "app/screens/remote_help/remote_help.h"
+#include "app/screens/remote_help/remote_help_texts.h"
 #include "app/screens/remote_help/remote_help_window.h"
 #include "app/screens/remote_help/session_bar.h"
 #include "app/screens/remote_help/window_remote_help.h"
 #include "net/remote_help/desk_log.h"
 #include "net/remote_help/test_pattern_grabber.h"
 #include "store/data_store.h"
+#include "app/screens/receipt/whatsapp.h"
 #include "store/editions.h"
+#include "store/installation.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/fake_dialogs.h"
+#include "tests/app/fake_platform.h"
+#include "tests/app/fake_till.h"
 #include "tests/app/support_chat/fake_chat_site.h"
 #include "tests/app/views_window.h"
 #include "tests/app/widget_walk.h"
@@ -68,6 +74,7 @@ class ViewerStub {
         std::lock_guard<std::mutex> lock(m_);
         return kinds_.find(kind) != std::string::npos;
     }
+    void send(char kind, const std::string& data = {}) { ch_->send(kind, data); }
     // The viewer goes away without a word.
     void leave() { ch_->close(); }
 
@@ -193,8 +200,13 @@ class RemoteHelpFlow : public Base {
 };
 
 TEST_F(RemoteHelpFlow, AllowingShowsTheIdAuditsItAndSendsItToSupportOnce) {
-    window->_remote_help();
+    // The side menu's "🖥  Qoşul".
+    std::ofstream(dir.path() / "network.json") << Record{{"admin_layout", ""}}.dump();
+    window->shell_choice()._lay_cache.reset();
+    window->_rebuild_shell();
     loop::settle();
+    ASSERT_NE(window->sidebar, nullptr);
+    press(window->sidebar, "🖥  Qoşul");
     RemoteHelpWindow* win = help().window();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(text_of(win->status()->cget("text")), RemoteHelpWindow::READY_TEXT);
@@ -410,6 +422,56 @@ TEST_F(RemoteHelpFlow, StoppingRefusesTheOpenQuestionAndEndsTheHostAndItsSession
     loop::run_for(300);
     EXPECT_TRUE(help().questions().empty());
     EXPECT_EQ(help().bar(), nullptr);
+}
+
+TEST_F(RemoteHelpFlow, WhatsAppCarriesTheIdToSupportsNumber) {
+    varokan::testing::FakePlatform os;
+    window->set_os(os.bundle());
+    set_maker_contact({"012 345 67 89", ""});
+    allow();
+    press(help().window(), "💬  WhatsApp-a göndər");
+    set_maker_contact({});
+    ASSERT_EQ(os.browser.opened.size(), 1u);
+    const std::string message = remote_help_texts::wa_text("Ləzzət Kafe", kHostId, "Market " + app_version("market"));
+    EXPECT_NE(os.browser.opened[0].find("994123456789"), std::string::npos) << os.browser.opened[0];
+    EXPECT_NE(os.browser.opened[0].find("text=" + url_query_encode(message, "/")), std::string::npos)
+        << os.browser.opened[0];
+    // Without a support number nothing opens and the user is told.
+    press(help().window(), "💬  WhatsApp-a göndər");
+    EXPECT_EQ(os.browser.opened.size(), 1u);
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->messages.back().rfind("warning|Uzaqdan kömək|Dəstəyin WhatsApp nömrəsi", 0), 0u);
+}
+
+TEST_F(RemoteHelpFlow, ACashierCannotSwitchItOnButAnsweringIsForWhoeverSits) {
+    window->set_signed_in_user(Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Nigar"}});
+    window->_remote_help();
+    loop::settle();
+    press(help().window(), "✓  İcazə ver");
+    EXPECT_EQ(help().host(), nullptr);
+    EXPECT_EQ(hosts_made.load(), 0);
+    EXPECT_EQ(dialogs->messages,
+              std::vector<std::string>{"error|Uzaqdan kömək|Uzaqdan köməyə yalnız administrator icazə verə bilər."});
+    EXPECT_TRUE(relay.lines().empty());
+}
+
+TEST_F(RemoteHelpFlow, AReceivedFileIsNoticedAndTheProgramsEndEndsTheSession) {
+    varokan::testing::FakeTill& till = varokan::testing::install_fake_till(*window);
+    const std::string home_before = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", dir.path().c_str(), 1);
+    allow();
+    request("s1", "111222333", "Elvin");
+    ViewerStub& viewer = accept_next(0);
+    viewer.send('f', R"({"name": "qaimə.txt", "rel": "qaimə.txt", "size": 3, "paste": false})");
+    viewer.send('d', "abc");
+    viewer.send('e');
+    const bool noticed = wait([&] { return !till.flashes.empty(); });
+    ::setenv("HOME", home_before.c_str(), 1);
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(till.flashes[0], "📁 Fayl gəldi: qaimə.txt|" + COLOR_EMERALD);
+    // The end of the program (the window's remote help ends): the session ends with it.
+    window->set_remote_help(nullptr);
+    EXPECT_TRUE(wait([&] { return viewer.saw('X'); }, 3000));
 }
 
 }  // namespace
