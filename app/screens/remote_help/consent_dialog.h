@@ -42,6 +42,8 @@ class ConsentDialog : public ui::Toplevel {
     void fin(bool accept);
     // Refuses as the countdown would (remote help was stopped).
     void refuse() { fin(false); }
+    // No answer any more, without a word to the host (whose remote help has ended).
+    void disarm() { done_ = true; }
     bool done() const { return done_; }
     int left() const { return left_; }
     // False once the object has ended.

@@ -8,6 +8,7 @@
 #include "app/screens/remote_help/remote_help_texts.h"
 #include "app/screens/remote_help/remote_help_window.h"
 #include "app/screens/remote_help/session_bar.h"
+#include "store/text_fold.h"
 
 namespace varokan::app {
 
@@ -29,6 +30,8 @@ RemoteHelp::RemoteHelp(RemoteHelpHost host) : h_(std::move(host)) {}
 
 RemoteHelp::~RemoteHelp() {
     *alive_ = false;
+    // What stays on screen answers nothing now: its host ends here.
+    for (ConsentDialog* d : questions()) d->disarm();
     if (host_) host_->stop();
     host_.reset();  // waits for the host's threads
     for (std::thread& t : workers_) t.join();
@@ -50,6 +53,12 @@ void RemoteHelp::post(std::function<void()> fn) {
     });
 }
 
+std::function<void()> RemoteHelp::guarded(std::function<void()> fn) const {
+    return [alive = alive_, fn = std::move(fn)] {
+        if (*alive) fn();
+    };
+}
+
 void RemoteHelp::background(std::function<void()> work) { workers_.emplace_back(std::move(work)); }
 
 void RemoteHelp::open() {
@@ -59,9 +68,9 @@ void RemoteHelp::open() {
         w->focus_force();
         return;
     }
-    win_ = h_.owner->make<RemoteHelpWindow>(*h_.look,
-                                            RemoteHelpWindow::Actions{[this] { allow(); }, [this] { wa(); },
-                                                                      [this] { stop(); }});
+    win_ = h_.owner->make<RemoteHelpWindow>(
+        *h_.look, RemoteHelpWindow::Actions{guarded([this] { allow(); }), guarded([this] { wa(); }),
+                                            guarded([this] { stop(); })});
     win_alive_ = win_->alive();
     if (host_ && id_.empty()) {
         // A host that still connects: its progress, and no second host.
@@ -142,7 +151,7 @@ void RemoteHelp::ready(const std::string& id) {
         Record payload = Record::object();
         payload["op"] = "send";
         payload["text"] = texts::chat_text(id, h_.edition());
-        payload["author"] = texts::first_chars(h_.author(), 80);
+        payload["author"] = cut_chars(h_.author(), 80);
         h_.chat_call(payload, [this, alive = alive_, id](const Record& reply) {
             if (*alive) sent(reply, id);
         });
@@ -202,7 +211,7 @@ void RemoteHelp::session_bar(bool on, const DeskRequest& info) {
     bar_ = nullptr;
     bar_alive_.reset();
     if (!on) return;
-    bar_ = h_.owner->make<SessionBar>(info.name, [this] { end_sessions(); });
+    bar_ = h_.owner->make<SessionBar>(info.name, guarded([this] { end_sessions(); }));
     bar_alive_ = bar_->alive();
 }
 

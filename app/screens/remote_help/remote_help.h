@@ -106,6 +106,8 @@ class RemoteHelp {
     using HostSlot = std::shared_ptr<std::weak_ptr<remote_help::DeskHost>>;
     remote_help::DeskHost::Callbacks callbacks(uint64_t serial, HostSlot slot);
     void background(std::function<void()> work);
+    // `fn`, doing nothing once this object has ended (for the commands of its windows).
+    std::function<void()> guarded(std::function<void()> fn) const;
 
     RemoteHelpHost h_;
     // Shared with the threads that stop it or end its sessions; the last one ends it.

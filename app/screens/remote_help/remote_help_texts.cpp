@@ -1,15 +1,8 @@
 #include "app/screens/remote_help/remote_help_texts.h"
 
-namespace varokan::app::remote_help_texts {
+#include "store/text_fold.h"
 
-std::string first_chars(const std::string& text, size_t n) {
-    size_t i = 0;
-    for (size_t count = 0; i < text.size() && count < n; ++count) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    }
-    return text.substr(0, std::min(i, text.size()));
-}
+namespace varokan::app::remote_help_texts {
 
 std::string pretty_id(const std::string& id) {
     std::string out;
@@ -24,7 +17,7 @@ std::string pretty_id(const std::string& id) {
 }
 
 std::string host_name(const std::string& business_name) {
-    return business_name.empty() ? "Varokan" : first_chars(business_name, 40);
+    return business_name.empty() ? "Varokan" : cut_chars(business_name, 40);
 }
 
 std::string chat_text(const std::string& id, const std::string& edition) {

@@ -22,7 +22,5 @@ std::string wa_text(const std::string& business_name, const std::string& id, con
 std::string countdown_text(int left);
 // The audit details of an answer to the request of `name`.
 std::string answer_details(bool accepted, const std::string& name);
-// The first `n` characters (whole UTF-8 characters) of `text`.
-std::string first_chars(const std::string& text, size_t n);
 
 }  // namespace varokan::app::remote_help_texts

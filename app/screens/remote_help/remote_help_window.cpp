@@ -22,6 +22,18 @@ Record cell(int column) {
                   {"padx", column == 0 ? Record::array({0, 4}) : Record::array({4, 0})}};
 }
 
+// A filled button of the row, 42 high.
+ui::Button* filled(ui::Widget* row, const std::string& text, const std::string& color, const std::string& hover,
+                   int font_size, ui::Callback command) {
+    return row->make<ui::Button>(Record{{"text", text},
+                                        {"height", 42},
+                                        {"corner_radius", 12},
+                                        {"fg_color", color},
+                                        {"hover_color", hover},
+                                        {"font", font_spec(font_size, true)}},
+                                 std::move(command));
+}
+
 }  // namespace
 
 RemoteHelpWindow::RemoteHelpWindow(ui::Widget* owner, Look& look, Actions actions)
@@ -78,13 +90,7 @@ void RemoteHelpWindow::build() {
 
 void RemoteHelpWindow::first_buttons() {
     _btn2(look_, btns_, "Bağla", [this] { after(0, [this] { destroy(); }); }, 42)->grid(cell(0));
-    go_ = btns_->make<ui::Button>(Record{{"text", "✓  İcazə ver"},
-                                         {"height", 42},
-                                         {"corner_radius", 12},
-                                         {"fg_color", COLOR_EMERALD},
-                                         {"hover_color", COLOR_EMERALD_HOVER},
-                                         {"font", font_spec(14, true)}},
-                                  [this] { actions_.allow(); });
+    go_ = filled(btns_, "✓  İcazə ver", COLOR_EMERALD, COLOR_EMERALD_HOVER, 14, [this] { actions_.allow(); });
     go_->grid(cell(1));
 }
 
@@ -110,22 +116,8 @@ void RemoteHelpWindow::show_id(const std::string& pretty) {
     for (const auto& child : btns_->children()) old.push_back(child.get());
     for (ui::Widget* w : old) w->destroy();
     go_ = nullptr;
-    btns_->make<ui::Button>(Record{{"text", "💬  WhatsApp-a göndər"},
-                                   {"height", 42},
-                                   {"corner_radius", 12},
-                                   {"fg_color", WA_GREEN},
-                                   {"hover_color", "#1ebe57"},
-                                   {"font", font_spec(13, true)}},
-                            [this] { actions_.wa(); })
-        ->grid(cell(0));
-    btns_->make<ui::Button>(Record{{"text", "⏹  Dayandır"},
-                                   {"height", 42},
-                                   {"corner_radius", 12},
-                                   {"fg_color", COLOR_RED},
-                                   {"hover_color", "#b91c1c"},
-                                   {"font", font_spec(14, true)}},
-                            [this] { actions_.stop(); })
-        ->grid(cell(1));
+    filled(btns_, "💬  WhatsApp-a göndər", WA_GREEN, "#1ebe57", 13, [this] { actions_.wa(); })->grid(cell(0));
+    filled(btns_, "⏹  Dayandır", COLOR_RED, "#b91c1c", 14, [this] { actions_.stop(); })->grid(cell(1));
 }
 
 void RemoteHelpWindow::set_note(const std::string& text, const std::optional<std::string>& color) {
