@@ -1,4 +1,6 @@
 #include "app/main_window.h"
+
+#include "app/screens/remote_help/remote_help.h"
 #include "app/screens/branch_stock/branch_stock_dialog.h"
 #include "app/screens/reservations/reservation_windows.h"
 #include "app/screens/labels/label_windows.h"

@@ -64,6 +64,10 @@
 #include "ui/images.h"
 #include "ui/window.h"
 
+namespace varokan::remote_help {
+struct DeskRequest;
+}
+
 namespace varokan::app {
 
 class AppEntry;
@@ -73,6 +77,7 @@ class LoginPanel;
 class PasswordChange;
 
 class MainWindow;
+class RemoteHelp;
 
 // What the window's parts ask of it, each answered by a small object made on the window
 // (the store opening's hooks in lifecycle/open_store.cpp, the demo shop's in
@@ -492,8 +497,9 @@ class MainWindow : public ui::RootWindow, public AppContext {
     void _update_notice();
     UpdateWorld update_world;  // the real world unless a test put its own
     // Services of other parts that the menu calls; until those exist they say what they did.
-    // Opens the remote-help window (or brings it to the front).
-    virtual void _remote_help();
+    // Opens the remote-help window (or brings it to the front); `parent` is the window it is
+    // opened from (the chat window passes itself), which does not own it.
+    virtual void _remote_help(ui::Widget* parent = nullptr);
     // Backs the database up at once and reports the file or the error in a message box.
     virtual void _manual_backup();
     // The support chat window (app/support_chat/chat_window_open.cpp): nothing for a user
@@ -534,6 +540,15 @@ class MainWindow : public ui::RootWindow, public AppContext {
     std::optional<std::string> _tile_key;
     int TILE_W() const;
     int TILE_H() const;
+
+    // ===== Remote help on this computer (app/screens/remote_help/) =====
+    // Made on first use on this window; a test may put its own in place first.
+    RemoteHelp& remote_help();
+    void set_remote_help(std::unique_ptr<RemoteHelp> help);
+    // The consent question for one request: `ok` or `no` is called once.
+    void _rd_ask(const remote_help::DeskRequest& info, std::function<void()> ok, std::function<void()> no);
+    // The red session bar shown with the name of `info`, or removed.
+    void _rd_session_bar(bool on, const remote_help::DeskRequest& info);
 
   protected:
     std::string mode_;
@@ -599,6 +614,8 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // and the scaling.
     std::unique_ptr<LookSource> look_source_ = window_look_source(*this);
     std::unique_ptr<WindowLook> look_ = std::make_unique<WindowLook>(*look_source_);
+    // Remote help: last, so that its hosts stop before anything else of the window ends.
+    std::unique_ptr<RemoteHelp> remote_help_;
 };
 
 }  // namespace varokan::app

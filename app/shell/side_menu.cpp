@@ -155,10 +155,6 @@ void SideMenu::_side_window_rows(bool dark, bool full_screen) {
     row(tools, "tool", 30, 0);
 }
 
-void MainWindow::_remote_help() {
-    dialogs().info("Uzaqdan kömək", "Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
-}
-
 namespace {
 
 constexpr const char* BACKUP_TITLE = "Ehtiyat nüsxə";

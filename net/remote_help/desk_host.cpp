@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -116,6 +117,18 @@ std::string DeskHost::id() const {
 size_t DeskHost::session_count() const {
     std::lock_guard<std::mutex> lock(m_);
     return sessions_.size();
+}
+
+void DeskHost::end_sessions() {
+    std::lock_guard<std::mutex> lock(m_);
+    for (HostSession* s : sessions_)
+        s->stop();
+}
+
+size_t DeskHost::live_sessions() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return static_cast<size_t>(
+        std::count_if(sessions_.begin(), sessions_.end(), [](const HostSession* s) { return s->alive(); }));
 }
 
 void DeskHost::status(const std::string& text) { cb_.on_status(text); }

@@ -71,6 +71,12 @@ class DeskHost {
     void stop();
     std::string id() const;
     size_t session_count() const;
+    // Ends every running session and keeps the host registered (a new request again
+    // needs the user's answer).
+    void end_sessions();
+    // The sessions still running: one that was told to end no longer counts, though its
+    // thread may still be finishing.
+    size_t live_sessions() const;
 
     // The identity file's (id, secret); empty texts when missing or unreadable.
     std::pair<std::string, std::string> load_identity() const;

@@ -78,7 +78,6 @@ TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
     EXPECT_FALSE(window->closing().closed());  // "Xeyr" keeps the program open
     EXPECT_TRUE(
         ctx.dialogs().ask_yes_no("Sil", "Silinsin?"));  // the script used up: the standing answer
-    window->_remote_help();
     window->_manual_backup();  // no store is open
     window->report_callback_exception({"::vr_cb1", "std::runtime_error", "Alınmadı"});
     EXPECT_EQ(ctx.dialogs().ask_value("Məbləğ", "Məbləği yazın:", "0"),
@@ -87,13 +86,12 @@ TEST_F(AppWindow, MessagesQuestionsAndPromptsGoThroughTheDialogsInPlace) {
     EXPECT_EQ(ctx.dialogs().ask_secret("Kod", "Kodu yazın:"), std::nullopt);  // nothing left: closed
     EXPECT_EQ(fake.questions,
               (std::vector<std::string>{"Proqramı bağla|Proqram bağlansın?", "Sil|Silinsin?"}));
-    ASSERT_EQ(fake.messages.size(), 3u);
-    EXPECT_EQ(fake.messages[0], "info|Uzaqdan kömək|Uzaqdan kömək bu kompüterdə hələ qurulmayıb.");
-    EXPECT_EQ(fake.messages[1], "warning|Ehtiyat nüsxə|Verilənlər bazası açıq deyil.");
-    EXPECT_EQ(fake.messages[2].rfind(
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[0], "warning|Ehtiyat nüsxə|Verilənlər bazası açıq deyil.");
+    EXPECT_EQ(fake.messages[1].rfind(
                   "error|Xəta|Gözlənilməz xəta baş verdi:\n\nstd::runtime_error: Alınmadı", 0),
               0u)
-        << fake.messages[2];
+        << fake.messages[1];
     EXPECT_EQ(fake.prompts, (std::vector<std::string>{"Məbləğ|Məbləği yazın:|0", "Kod|Kodu yazın:|",
                                                       "Kod|Kodu yazın:|"}));
 }

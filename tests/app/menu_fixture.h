@@ -75,7 +75,7 @@ class MenuWindow : public MainWindow {
         set_maker_panel(std::move(panel));
     }
     std::vector<std::string> _allowed_views() const override { return allowed; }
-    void _remote_help() override { ++remote_helps; }
+    void _remote_help(ui::Widget* = nullptr) override { ++remote_helps; }
     void _manual_backup() override { ++backups; }
     void show_login_panel() override { ++login_panels; }
     // The window system of the tests keeps no full screen: the test says what it is.
