@@ -236,30 +236,35 @@ void MakerPanelWindow::build_help_block(ui::Widget* head) {
     bind_click({help, caption, phone}, [wa = ctx_.wa, hello = ctx_.hello] { wa(hello); });
 }
 
-void MakerPanelWindow::build_debt_strip() {
-    Look& look = ctx_.look;
-    auto* strip = card_->make<ui::Frame>(Record{{"fg_color", look._tint(COLOR_RED, 0.14)},
+ui::Frame* MakerPanelWindow::strip(const StripLook& look, const Record& label) {
+    auto* frame = card_->make<ui::Frame>(Record{{"fg_color", look.fill},
                                                 {"corner_radius", 12},
                                                 {"border_width", 1},
-                                                {"border_color", look._tint(COLOR_RED, 0.5)}});
-    strip->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({12, 0})}});
-    std::string text = "⚠  Varokan-ya borc: " + fmt_money(ctx_.debt.value("amount", Record(0)));
-    if (const std::string note = field(ctx_.debt, "note"); !note.empty()) text += "  —  " + note;
-    strip->make<ui::Label>(Record{{"text", text},
-                                  {"font", font_spec(13, true)},
-                                  {"text_color", COLOR_RED},
-                                  {"anchor", "w"},
-                                  {"wraplength", 520},
-                                  {"justify", "left"}})
-        ->pack(Record{{"side", "left"}, {"padx", 14}, {"pady", 10}});
-    strip->make<ui::Button>(Record{{"text", "Ətraflı"},
+                                                {"border_color", look.border}});
+    frame->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({12, 0})}});
+    frame->make<ui::Label>(label)->pack(Record{{"side", "left"}, {"padx", 14}, {"pady", 10}});
+    frame->make<ui::Button>(Record{{"text", look.button},
                                    {"width", 80},
                                    {"height", 30},
                                    {"corner_radius", 8},
-                                   {"fg_color", COLOR_RED},
-                                   {"hover_color", "#b91c1c"}},
-                            [this] { close_then(ctx_.debt_dialog); })
+                                   {"fg_color", look.accent},
+                                   {"hover_color", look.hover}},
+                            [this, next = look.next] { close_then(next); })
         ->pack(Record{{"side", "right"}, {"padx", 10}});
+    return frame;
+}
+
+void MakerPanelWindow::build_debt_strip() {
+    Look& look = ctx_.look;
+    std::string text = "⚠  Varokan-ya borc: " + fmt_money(ctx_.debt.value("amount", Record(0)));
+    if (const std::string note = field(ctx_.debt, "note"); !note.empty()) text += "  —  " + note;
+    strip({look._tint(COLOR_RED, 0.14), look._tint(COLOR_RED, 0.5), "Ətraflı", COLOR_RED, "#b91c1c", ctx_.debt_dialog},
+          Record{{"text", text},
+                 {"font", font_spec(13, true)},
+                 {"text_color", COLOR_RED},
+                 {"anchor", "w"},
+                 {"wraplength", 520},
+                 {"justify", "left"}});
 }
 
 void MakerPanelWindow::close_then(std::function<void()> next) {
@@ -271,24 +276,11 @@ void MakerPanelWindow::close_then(std::function<void()> next) {
 
 void MakerPanelWindow::build_chat_strip() {
     Look& look = ctx_.look;
-    auto* strip = card_->make<ui::Frame>(Record{{"fg_color", look._tint(COLOR_EMERALD, 0.16)},
-                                                {"corner_radius", 12},
-                                                {"border_width", 1},
-                                                {"border_color", COLOR_EMERALD}});
-    strip->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({12, 0})}});
-    strip->make<ui::Label>(Record{{"text", chat_strip_text(chat_n_)},
-                                  {"font", font_spec(14, true)},
-                                  {"text_color", look._text()},
-                                  {"anchor", "w"}})
-        ->pack(Record{{"side", "left"}, {"padx", 14}, {"pady", 10}});
-    strip->make<ui::Button>(Record{{"text", "Oxu"},
-                                   {"width", 80},
-                                   {"height", 30},
-                                   {"corner_radius", 8},
-                                   {"fg_color", COLOR_EMERALD},
-                                   {"hover_color", COLOR_EMERALD_HOVER}},
-                            [this] { close_then(ctx_.open_chat); })
-        ->pack(Record{{"side", "right"}, {"padx", 10}});
+    strip({look._tint(COLOR_EMERALD, 0.16), COLOR_EMERALD, "Oxu", COLOR_EMERALD, COLOR_EMERALD_HOVER, ctx_.open_chat},
+          Record{{"text", chat_strip_text(chat_n_)},
+                 {"font", font_spec(14, true)},
+                 {"text_color", look._text()},
+                 {"anchor", "w"}});
 }
 
 ui::Frame* MakerPanelWindow::row_card(bool border) {

@@ -127,6 +127,13 @@ class MakerPanelWindow : public ui::Toplevel {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void build_header();
+    // A strip over the tabs: its fill and border, the label of `label`, a button at its
+    // right that closes the panel and then runs `next`.
+    struct StripLook {
+        std::string fill, border, button, accent, hover;
+        std::function<void()> next;
+    };
+    ui::Frame* strip(const StripLook& look, const Record& label);
     void build_debt_strip();
     // The strip of unread chat replies (administrators, while the chat can be opened).
     void build_chat_strip();

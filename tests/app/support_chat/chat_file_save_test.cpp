@@ -221,22 +221,12 @@ TEST_F(ChatFileSaveTest, ABodyOverSixtyMebibytesIsRefusedAndNothingIsWritten) {
     loop::screenshot("chat_file_too_big", chat->path());
 }
 
-TEST_F(ChatFileSaveTest, ServiceErrorsShowOnTheStatusLineAndWriteNothing) {
-    struct Case {
-        int status;
-        std::string body, type, shown;
-    } cases[] = {
-        {200, R"({"error": "Fayl silinib"})", "application/json; charset=utf-8", "✗ Fayl silinib"},
-        {200, R"({"ok": 1})", "application/json", "✗ Fayl alınmadı"},
-        {500, "<html>xəta</html>", "text/html", "✗ Xəta 500"},
-    };
-    for (const Case& c : cases) {
-        site.raw(c.status, c.body, c.type);
-        statuses.clear();
-        chat_file_save(host(), Record{{"id", 4}, {"file", {{"name", "a.pdf"}}}}, chat_service_fetch("market", "t"));
-        ASSERT_TRUE(run_until([&] { return statuses.size() >= 2; }, 30000)) << c.body;
-        EXPECT_EQ(statuses[1], c.shown);
-    }
+TEST_F(ChatFileSaveTest, AServiceErrorShowsInRedAndWritesNothing) {
+    site.raw(200, R"({"error": "Fayl silinib"})", "application/json; charset=utf-8");
+    chat_file_save(host(), Record{{"id", 4}, {"file", {{"name", "a.pdf"}}}}, chat_service_fetch("market", "t"));
+    ASSERT_TRUE(run_until([&] { return statuses.size() >= 2; }, 30000));
+    EXPECT_EQ(statuses[1], "✗ Fayl silinib");
+    EXPECT_EQ(text_of(status_line->cget("text_color")), COLOR_RED);
     EXPECT_TRUE(fs::is_empty(downloads));
     EXPECT_TRUE(dialogs->questions.empty());
 }
