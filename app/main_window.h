@@ -488,6 +488,16 @@ class MainWindow : public ui::RootWindow, public AppContext {
     // null panel until the panel, or a test, puts its own in place.
     MakerPanel& maker_panel() { return *maker_panel_; }
     void set_maker_panel(std::unique_ptr<MakerPanel> panel);
+    // -- The support chat's ways in (app/support_chat/chat_entry_window.cpp): the support
+    // chat window's opener, null while the program has no chat window (the dashboard's
+    // button and the maker panel's chat row and strip are left out then); the dashboard's
+    // chat button, repainted from the unread count whenever that may have changed (never
+    // fails, does nothing while the button is gone); the problem video with its dialogs
+    // over `parent` (the main window for null).
+    std::function<void()> chat_window_opener;
+    WidgetRef _dash_chat_btn;
+    void _dash_chat_paint();
+    void _record_problem(ui::Widget* parent = nullptr);
     // -- The program's update (app/screens/update/window_updates.cpp): the panel's offer
     // opens the update window for its release record `rel` (an Admin's, in the installed
     // program only); the version to move to (update/update_target.h), null when none; the

@@ -53,6 +53,10 @@ bool open_local_page(const std::string& path);
 // The same, with the opener's outcome to watch: Failed at once for a refused page or an
 // opener that cannot start, else Working until the opener ends (Opened when it ends well).
 std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path);
+// Hands a folder to the desktop's opener (its file manager) as its file URL and returns at
+// once. Refused (false, nothing runs) unless `path` is absolute and names a folder itself,
+// not through a symbolic link; false too when the opener cannot be started.
+bool open_local_folder(const std::string& path);
 
 // The same facility as the window reaches it (tests put a fake in that records the
 // addresses and pages). The system's one answers with open_url and open_local_page above.

@@ -33,6 +33,7 @@ std::string demo_password = "123";
 std::string cloud_secret;
 std::string maker_site = MAKER_SITE_DEFAULT;
 MakerContact maker_contact;
+std::string recorder_path;
 bool module_ready = false;
 
 // A three-digit starting password.
@@ -85,6 +86,7 @@ Record to_record(const Installation& inst) {
     if (!inst.maker_site.empty()) out["maker_site"] = inst.maker_site;
     if (!inst.vendor_phone.empty()) out["vendor_phone"] = inst.vendor_phone;
     if (!inst.vendor_email.empty()) out["vendor_email"] = inst.vendor_email;
+    if (!inst.recorder_path.empty()) out["recorder_path"] = inst.recorder_path;
     return out;
 }
 
@@ -109,6 +111,7 @@ Installation from_record(const Record& r) {
     inst.maker_site = text_of(member(r, "maker_site"));
     inst.vendor_phone = trim(text_of(member(r, "vendor_phone")));
     inst.vendor_email = trim(text_of(member(r, "vendor_email")));
+    inst.recorder_path = trim(text_of(member(r, "recorder_path")));
     return inst;
 }
 
@@ -231,6 +234,7 @@ void store_module_init(const Installation& inst) {
     cloud_secret = bytes_of_hex(inst.cloud_secret_hex).value_or("");
     maker_site = site_without_slash(inst.maker_site);
     maker_contact = {inst.vendor_phone, inst.vendor_email};
+    recorder_path = inst.recorder_path;
     if (!module_ready) _install_audit();
     module_ready = true;
 }
@@ -254,6 +258,10 @@ const std::string& MAKER_SITE() { return maker_site; }
 const MakerContact& MAKER_CONTACT() { return maker_contact; }
 
 void set_maker_contact(const MakerContact& contact) { maker_contact = contact; }
+
+const std::string& RECORDER_PATH() { return recorder_path; }
+
+void set_recorder_path(const std::string& path) { recorder_path = path; }
 
 void set_maker_site(const std::string& site, const std::string& secret_bytes) {
     maker_site = site_without_slash(site);

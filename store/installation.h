@@ -61,6 +61,9 @@ struct Installation {
     // known here, and nothing offers that way.
     std::string vendor_phone;
     std::string vendor_email;
+    // The maker's screen-recording program for problem videos, as its installer placed it;
+    // empty: looked for in its usual place.
+    std::string recorder_path;
 };
 
 // The maker's support contacts in force (see Installation).
@@ -123,6 +126,10 @@ void set_maker_site(const std::string& site, const std::string& secret_bytes);
 // The maker's support contacts of this installation, and another set for this process (tests).
 const MakerContact& MAKER_CONTACT();
 void set_maker_contact(const MakerContact& contact);
+// The screen recorder's path of this installation (empty: not set), and another for this
+// process (tests).
+const std::string& RECORDER_PATH();
+void set_recorder_path(const std::string& path);
 
 // Puts another fiscal settings password in force for this process (tests, a technician's
 // tool); the installation file is not changed.

@@ -476,8 +476,9 @@ const std::vector<VrProduct>& VR_PRODUCTS();
 inline constexpr std::string_view VR_SITE_DEFAULT = "https://varokan.az";
 // The link of a product row on the site `site`.
 std::string vr_product_link(const VrProduct& product, std::string_view site = VR_SITE_DEFAULT);
-// Where the screen-recording program may be installed, and its download page on the site.
+// Where the screen-recording program is looked for when the installation names none, and
+// its download page on the site.
 const Texts& EKRAN_PATHS();
-inline constexpr std::string_view EKRAN_DOWNLOAD_PAGE = "/ekran";
+inline constexpr std::string_view EKRAN_DOWNLOAD_PAGE = "/yukle.php?p=ekran";
 
 }  // namespace varokan::app

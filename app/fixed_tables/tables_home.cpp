@@ -175,7 +175,7 @@ std::string vr_product_link(const VrProduct& product, std::string_view site) {
 }
 
 const Texts& EKRAN_PATHS() {
-    static const Texts paths = {"C:\\Varokan\\Ekran\\Varokan_Ekran.exe"};
+    static const Texts paths = {"/opt/varokan/ekran/varokan-ekran"};
     return paths;
 }
 

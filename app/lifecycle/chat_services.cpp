@@ -17,7 +17,7 @@ ChatService& LanServerServices::chat() {
             [&w] { return w.access()._is_demo(); },
             [&w] { return !w.signed_in_user().is_null(); },
             [&w] { return w._is_admin(); },
-            {},
+            [&w] { w._dash_chat_paint(); },
             {},
             {}});
     }

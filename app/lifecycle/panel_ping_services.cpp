@@ -26,7 +26,7 @@ void LanServerServices::_panel_ping_send() {
         panel_ping_ = std::make_unique<PanelPinger>(PanelPinger::Host{
             [&w] { return w.shop_store(); },
             [&w](int ms, std::function<void()> fn) { w._schedule("_panel_ping_poll", ms, std::move(fn)); },
-            {},
+            [&w] { w._dash_chat_paint(); },
             [&w] { refresh_notices(w); },
             {},
             {}});

@@ -2,6 +2,7 @@
 // the window's layout, clock and timers, and the screen shown now.
 #include "app/main_window.h"
 #include "app/screens/dashboard/dashboard_host.h"
+#include "ui/button.h"
 
 namespace varokan::app {
 
@@ -33,6 +34,20 @@ class WindowDashboardHost final : public DashboardHost {
     }
     void new_item_shown() override {
         if (Screen* shown = w_.current_screen()) shown->new_item();
+    }
+
+    void add_chat_button(ui::Widget* row) override {
+        if (!w_.chat_window_opener) return;
+        MainWindow& w = w_;
+        auto* button = row->make<ui::Button>(
+            Record{{"text", ""}, {"height", 40}, {"corner_radius", 12}, {"font", Record{{"size", 13}, {"weight", "bold"}}}},
+            [&w] {
+                if (w.chat_window_opener) w.chat_window_opener();
+                w._dash_chat_paint();
+            });
+        button->pack(Record{{"side", "right"}});
+        w._dash_chat_btn = WidgetRef{button, button->path()};
+        w._dash_chat_paint();
     }
 
   private:

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/user_dirs.h"
+
 namespace varokan::remote_help {
 
 namespace fs = std::filesystem;
@@ -99,27 +101,6 @@ fs::path desk_unique_path(const fs::path& folder, const std::string& name) {
     return candidate;
 }
 
-fs::path desk_desktop() {
-    const char* home_env = std::getenv("HOME");
-    fs::path home = home_env && *home_env ? home_env : ".";
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    fs::path dirs = (config && *config ? fs::path(config) : home / ".config") / "user-dirs.dirs";
-    std::ifstream in(dirs);
-    std::error_code ec;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("XDG_DESKTOP_DIR=", 0) != 0)
-            continue;
-        std::string value = line.substr(16);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        if (value.rfind("$HOME", 0) == 0)
-            value = home.string() + value.substr(5);
-        if (fs::is_directory(value, ec))
-            return value;
-    }
-    if (fs::is_directory(home / "Desktop", ec))
-        return home / "Desktop";
-    return home;
-}
+fs::path desk_desktop() { return platform::user_dir("DESKTOP", "Desktop"); }
 
 }  // namespace varokan::remote_help

@@ -88,6 +88,12 @@ bool openable_page(const std::string& path) {
     return !file_url(path).empty() && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Whether `path` is a folder the opener may be given: absolute, a folder itself.
+bool openable_folder(const std::string& path) {
+    struct stat st {};
+    return !file_url(path).empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
 bool open_url(const std::string& url) {
@@ -109,6 +115,11 @@ std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path) {
     auto watch = std::make_shared<PageOpening>();
     if (!openable_page(path) || !spawn_opener(file_url(path), watch)) watch->finish(false);
     return watch;
+}
+
+bool open_local_folder(const std::string& path) {
+    if (!openable_folder(path)) return false;
+    return spawn_opener(file_url(path));
 }
 
 namespace unix_os {

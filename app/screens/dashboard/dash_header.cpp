@@ -49,7 +49,7 @@ std::string header_time_line(TimePoint now, bool live) {
 }
 
 void dash_header(AppContext& ctx, ui::Widget* container, const Record& extra, TimePoint now,
-                 ui::Callback refresh) {
+                 ui::Callback refresh, const std::function<void(ui::Widget* row)>& chat_button) {
     Look& look = ctx.look();
     auto* top = container->make<ui::Frame>(Record{{"fg_color", "transparent"}, {"corner_radius", 0}});
     top->pack(Record{{"fill", "x"}, {"pady", Record::array({0, 14})}});
@@ -66,6 +66,7 @@ void dash_header(AppContext& ctx, ui::Widget* container, const Record& extra, Ti
                                  {"font", Record{{"size", 13}}},
                                  {"text_color", look._muted()}})
         ->pack(Record{{"anchor", "w"}});
+    if (chat_button && ctx._is_admin()) chat_button(top);
     if (!dash_meta_on(ctx, "dash_refresh_btn")) return;
     top->make<ui::Button>(Record{{"text", "⟳  Yenilə (F5)"},
                                  {"height", 40},

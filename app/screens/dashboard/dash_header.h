@@ -4,6 +4,7 @@
 // Window thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "store/clock.h"
@@ -31,8 +32,10 @@ std::string header_date_line(TimePoint now, const Record& open_shifts);
 std::string header_time_line(TimePoint now, bool live);
 
 // Packs the header into `container`: `extra` is the page's dashboard extras (null when they
-// could not be read), `now` the moment of the build, `refresh` the refresh button's command.
+// could not be read), `now` the moment of the build, `refresh` the refresh button's command;
+// `chat_button` puts the support chat's button at the right of the row it is given
+// (administrators only; null: none).
 void dash_header(AppContext& ctx, ui::Widget* container, const Record& extra, TimePoint now,
-                 ui::Callback refresh);
+                 ui::Callback refresh, const std::function<void(ui::Widget* row)>& chat_button = {});
 
 }  // namespace varokan::app

@@ -46,6 +46,11 @@ class DashboardHost {
     virtual void refresh_shown() = 0;
     // Asks the screen shown now for a new item (the product screen opens its empty form).
     virtual void new_item_shown() = 0;
+
+    // ----- The support chat -----
+    // Packs the support chat's button at the right of `row`, painted from the unread count
+    // and kept for later repaints; nothing while the program has no chat window.
+    virtual void add_chat_button(ui::Widget* row) { (void)row; }
 };
 
 }  // namespace varokan::app

@@ -151,7 +151,8 @@ void DashboardScreen::_show_dashboard_build(const DashInputs& in) {
     arm_dash_live(ctx_, host_);
 
     DashboardHost* host = &host_;
-    dash_header(ctx_, container_, in.extra, in.now, [host] { host->refresh_shown(); });
+    dash_header(ctx_, container_, in.extra, in.now, [host] { host->refresh_shown(); },
+                [host](ui::Widget* row) { host->add_chat_button(row); });
     if (host_.shell() == "rail") _quick_tiles(ctx_, host_, container_);
     const KpiOutput kpi = kpi_row(ctx_, container_, in.data, in.extra, in.kpi);
     _kassa_row(ctx_, container_, kpi.today_sales, kpi.chg, kpi.yest);

@@ -79,10 +79,15 @@ int64_t unseen_count(const NewsList& list, const Record& upd) {
     return n + (upd.is_null() ? 0 : 1);
 }
 
-std::vector<std::string> panel_tab_labels(int64_t n_new) {
-    std::string news = NEWS_TAB;
+std::vector<std::string> panel_tab_labels(int64_t n_new, int64_t chat_n) {
+    std::string news = NEWS_TAB, contact = CONTACT_TAB;
     if (n_new > 0) news += "  (" + std::to_string(n_new) + ")";
-    return {news, PRODUCTS_TAB, CONTACT_TAB};
+    if (chat_n > 0) contact += "  (" + std::to_string(chat_n) + ")";
+    return {news, PRODUCTS_TAB, contact};
+}
+
+std::string chat_strip_text(int64_t chat_n) {
+    return "💬  Varokan sizə cavab yazıb (" + std::to_string(chat_n) + ")";
 }
 
 int first_tab(const std::string& tab) {
@@ -96,7 +101,8 @@ std::string support_tel_link(const std::string& phone) {
     return digits.empty() ? "" : "tel:+" + digits;
 }
 
-std::vector<IconRow> contact_rows(const MakerPanelContext& ctx, int unread, const std::function<void()>& close_panel) {
+std::vector<IconRow> contact_rows(const MakerPanelContext& ctx, int unread, const std::function<void()>& close_panel,
+                                  ui::Widget* parent) {
     std::vector<IconRow> rows;
     if (ctx.admin && ctx.open_chat) {
         std::string title = "Varokan-ya yaz";
@@ -113,7 +119,7 @@ std::vector<IconRow> contact_rows(const MakerPanelContext& ctx, int unread, cons
                         [wa = ctx.wa, hello = ctx.hello] { wa(hello); }});
     if (ctx.record_problem)
         rows.push_back({"🎥", "Problemi videoya çək", "ekranda göstərin — video WhatsApp ilə bizə gedir", "#7f1d1d",
-                        ctx.record_problem});
+                        [record = ctx.record_problem, parent] { record(parent); }});
     if (const std::string tel = support_tel_link(phone); !tel.empty() && ctx.open_app)
         rows.push_back({"📞", "Zəng", phone, "#334155", [open = ctx.open_app, tel] { open(tel); }});
     rows.push_back({"🌐", maker_site_host(), "proqramlar, Varokan Masa, avadanlıq, yeniliklər", "#334155",
@@ -134,7 +140,9 @@ MakerPanelWindow::MakerPanelWindow(ui::Widget* owner, MakerPanelContext ctx, con
     card_->pack(Record{{"fill", "both"}, {"expand", true}, {"padx", 14}, {"pady", 14}});
     build_header();
     if (ctx_.debt.is_object()) build_debt_strip();
-    tabs_ = panel_tab_labels(unseen_count(ctx_.news, ctx_.upd));
+    chat_n_ = ctx_.admin && ctx_.chat_unread ? std::max(0, ctx_.chat_unread()) : 0;
+    if (chat_n_ > 0 && ctx_.open_chat) build_chat_strip();
+    tabs_ = panel_tab_labels(unseen_count(ctx_.news, ctx_.upd), chat_n_);
     tabs_bar_ = card_->make<ui::SegmentedButton>(
         Record{{"values", tabs_},
                {"height", 38},
@@ -228,37 +236,51 @@ void MakerPanelWindow::build_help_block(ui::Widget* head) {
     bind_click({help, caption, phone}, [wa = ctx_.wa, hello = ctx_.hello] { wa(hello); });
 }
 
-void MakerPanelWindow::build_debt_strip() {
-    Look& look = ctx_.look;
-    auto* strip = card_->make<ui::Frame>(Record{{"fg_color", look._tint(COLOR_RED, 0.14)},
+ui::Frame* MakerPanelWindow::strip(const StripLook& look, const Record& label) {
+    auto* frame = card_->make<ui::Frame>(Record{{"fg_color", look.fill},
                                                 {"corner_radius", 12},
                                                 {"border_width", 1},
-                                                {"border_color", look._tint(COLOR_RED, 0.5)}});
-    strip->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({12, 0})}});
-    std::string text = "⚠  Varokan-ya borc: " + fmt_money(ctx_.debt.value("amount", Record(0)));
-    if (const std::string note = field(ctx_.debt, "note"); !note.empty()) text += "  —  " + note;
-    strip->make<ui::Label>(Record{{"text", text},
-                                  {"font", font_spec(13, true)},
-                                  {"text_color", COLOR_RED},
-                                  {"anchor", "w"},
-                                  {"wraplength", 520},
-                                  {"justify", "left"}})
-        ->pack(Record{{"side", "left"}, {"padx", 14}, {"pady", 10}});
-    strip->make<ui::Button>(Record{{"text", "Ətraflı"},
+                                                {"border_color", look.border}});
+    frame->pack(Record{{"fill", "x"}, {"padx", 20}, {"pady", Record::array({12, 0})}});
+    frame->make<ui::Label>(label)->pack(Record{{"side", "left"}, {"padx", 14}, {"pady", 10}});
+    frame->make<ui::Button>(Record{{"text", look.button},
                                    {"width", 80},
                                    {"height", 30},
                                    {"corner_radius", 8},
-                                   {"fg_color", COLOR_RED},
-                                   {"hover_color", "#b91c1c"}},
-                            [this] {
-                                std::function<void()> dialog = ctx_.debt_dialog;
-                                ui::Widget* owner = parent();
-                                owner->after(0, [dialog] {
-                                    if (dialog) dialog();
-                                });
-                                destroy();
-                            })
+                                   {"fg_color", look.accent},
+                                   {"hover_color", look.hover}},
+                            [this, next = look.next] { close_then(next); })
         ->pack(Record{{"side", "right"}, {"padx", 10}});
+    return frame;
+}
+
+void MakerPanelWindow::build_debt_strip() {
+    Look& look = ctx_.look;
+    std::string text = "⚠  Varokan-ya borc: " + fmt_money(ctx_.debt.value("amount", Record(0)));
+    if (const std::string note = field(ctx_.debt, "note"); !note.empty()) text += "  —  " + note;
+    strip({look._tint(COLOR_RED, 0.14), look._tint(COLOR_RED, 0.5), "Ətraflı", COLOR_RED, "#b91c1c", ctx_.debt_dialog},
+          Record{{"text", text},
+                 {"font", font_spec(13, true)},
+                 {"text_color", COLOR_RED},
+                 {"anchor", "w"},
+                 {"wraplength", 520},
+                 {"justify", "left"}});
+}
+
+void MakerPanelWindow::close_then(std::function<void()> next) {
+    parent()->after(0, [next = std::move(next)] {
+        if (next) next();
+    });
+    destroy();
+}
+
+void MakerPanelWindow::build_chat_strip() {
+    Look& look = ctx_.look;
+    strip({look._tint(COLOR_EMERALD, 0.16), COLOR_EMERALD, "Oxu", COLOR_EMERALD, COLOR_EMERALD_HOVER, ctx_.open_chat},
+          Record{{"text", chat_strip_text(chat_n_)},
+                 {"font", font_spec(14, true)},
+                 {"text_color", look._text()},
+                 {"anchor", "w"}});
 }
 
 ui::Frame* MakerPanelWindow::row_card(bool border) {
@@ -504,7 +526,7 @@ void MakerPanelWindow::draw_contact() {
             if (!alive.expired() && exists()) destroy();
         });
     };
-    for (const IconRow& row : contact_rows(ctx_, unread, close_panel)) icon_card(row, false);
+    for (const IconRow& row : contact_rows(ctx_, unread, close_panel, this)) icon_card(row, false);
     body_->make<ui::Label>(Record{{"text", "Kompüter kodu: " + ctx_.computer_code},
                                   {"font", font_spec(11)},
                                   {"text_color", ctx_.look._muted()}})

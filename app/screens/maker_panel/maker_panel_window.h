@@ -62,7 +62,7 @@ struct MakerPanelContext {
     bool admin = false;
     std::function<int()> chat_unread;      // unread chat replies, 0 when unknown
     std::function<void()> open_chat;       // the support chat window
-    std::function<void()> record_problem;  // the problem video, its dialogs over the panel
+    std::function<void(ui::Widget* parent)> record_problem;  // the problem video, its dialogs over `parent`
     std::function<void(const std::string& text)> wa;        // a message to the support phone
     std::function<void(const std::string& link)> open_app;  // a "tel:" or "mailto:" link
 };
@@ -76,8 +76,10 @@ struct IconRow {
 // The contact tab's rows for `ctx` with `unread` chat replies, in their order: the support
 // chat (administrators), WhatsApp, the problem video, a call, the web site, e-mail. A row
 // whose way is not known here (no phone, no e-mail, no chat or recorder yet) is left out.
-// The actions call the context's hooks; `close_panel` runs before the chat opens.
-std::vector<IconRow> contact_rows(const MakerPanelContext& ctx, int unread, const std::function<void()>& close_panel);
+// The actions call the context's hooks; `close_panel` runs before the chat opens, the
+// problem video's dialogs stand over `parent`.
+std::vector<IconRow> contact_rows(const MakerPanelContext& ctx, int unread, const std::function<void()>& close_panel,
+                                  ui::Widget* parent = nullptr);
 // "tel:" and the support phone in international form ("+994..."); empty for no phone.
 std::string support_tel_link(const std::string& phone);
 
@@ -94,8 +96,11 @@ inline constexpr const char* NEW_BADGE = "YENİ";
 
 // The number of news items above the seen mark, plus one for an update offer.
 int64_t unseen_count(const NewsList& list, const Record& upd);
-// The three tab labels, the News one with its counter when above 0.
-std::vector<std::string> panel_tab_labels(int64_t n_new);
+// The three tab labels, the News one with its counter and the Contact one with the unread
+// chat replies when above 0.
+std::vector<std::string> panel_tab_labels(int64_t n_new, int64_t chat_n = 0);
+// The strip over the tabs while support's replies wait.
+std::string chat_strip_text(int64_t chat_n);
 // The index of the first tab for `tab`: "products" 1, "contact" 2, anything else 0.
 int first_tab(const std::string& tab);
 
@@ -122,7 +127,19 @@ class MakerPanelWindow : public ui::Toplevel {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void build_header();
+    // A strip over the tabs: its fill and border, the label of `label`, a button at its
+    // right that closes the panel and then runs `next`.
+    struct StripLook {
+        std::string fill, border, button, accent, hover;
+        std::function<void()> next;
+    };
+    ui::Frame* strip(const StripLook& look, const Record& label);
     void build_debt_strip();
+    // The strip of unread chat replies (administrators, while the chat can be opened).
+    void build_chat_strip();
+    // Closes the panel; `next` runs once the click that asked has finished.
+    void close_then(std::function<void()> next);
+    int chat_n_ = 0;  // unread chat replies at opening
     ui::Frame* row_card(bool border = false);
     void open_link(const std::string& url);
     void draw_news();

@@ -4,6 +4,7 @@
 
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
+#include "app/net_services.h"
 #include "app/screens/maker_panel/debt_dialog.h"
 #include "app/screens/maker_panel/maker_panel_window.h"
 #include "app/screens/receipt/whatsapp.h"
@@ -33,7 +34,17 @@ std::string edition_title(const std::string& mode) {
 ShopMakerPanel::ShopMakerPanel(MainWindow& window)
     : w_(window),
       prefetcher_(NewsPrefetcher::Host{
-          [&window](int ms, std::function<void()> fn) { window.after(ms, std::move(fn)); }, {}}) {}
+          [&window](int ms, std::function<void()> fn) { window.after(ms, std::move(fn)); }, {}}) {
+    record_problem = [&window](ui::Widget* parent) { window._record_problem(parent); };
+}
+
+int64_t ShopMakerPanel::unread() const {
+    try {
+        return chat_unread ? chat_unread() : w_.net_services()._chat_unread();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
 
 void ShopMakerPanel::_news_prefetch(const std::function<void()>& on_done, bool only_if_new) {
     std::vector<std::string> urls;
@@ -54,8 +65,7 @@ NewsContext ShopMakerPanel::news_context() {
         },
         [&w] { return w._is_admin(); },
         [&w] { return w._upd_target(); },
-        // The support chat is not built yet: no unread replies.
-        [] { return int64_t{0}; }};
+        [this] { return unread(); }};
 }
 
 Record ShopMakerPanel::offer() {
@@ -141,6 +151,7 @@ void ShopMakerPanel::store_seen_marks(const NewsList& list, const Record& upd) {
 }
 
 void ShopMakerPanel::_vr_blink(int phase) {
+    if (phase == 0) w_._dash_chat_paint();
     const WidgetRef ref = w_.bars()._vr_logo;
     if (!ref.page || ui::find_live_widget(w_, ref.path) != ref.page) return;
     bool is_new = false;
@@ -190,8 +201,8 @@ void ShopMakerPanel::add_contact_ways(MakerPanelContext& panel) {
     panel.open_app = [&w](const std::string& link) {
         if (w.os().browser) w.os().browser->open_app_link(link);
     };
-    panel.chat_unread = chat_unread;
-    panel.open_chat = open_chat;
+    panel.chat_unread = [this] { return static_cast<int>(std::max<int64_t>(0, unread())); };
+    panel.open_chat = open_chat ? open_chat : w.chat_window_opener;
     panel.record_problem = record_problem;
 }
 

@@ -47,14 +47,17 @@ class ShopMakerPanel final : public MakerPanel {
     // Shows the amount owed and how to settle it.
     void _vr_debt_dialog();
 
-    // The support chat and the problem video, while this program has them: the contact
-    // tab leaves their rows out while they are null.
+    // The support chat and the problem video: the unread count (the window's net services
+    // when null), the chat window (the window's `chat_window_opener` when null; the chat
+    // row and strip are left out while both are), the problem video (the window's).
     std::function<int()> chat_unread;
     std::function<void()> open_chat;
-    std::function<void()> record_problem;
+    std::function<void(ui::Widget* parent)> record_problem;
 
   private:
     MainWindow& w_;
+    // The unread chat replies; 0 when they cannot be read.
+    int64_t unread() const;
     std::string shop_name() const;
     // WhatsApp to the maker's support phone; null when none is known.
     std::function<void(const std::string&)> support_wa();

@@ -270,7 +270,8 @@ TEST_F(MakerPanelWindowTest, ContactCardsFollowTheRoleTheUnreadCountAndTheKnownC
         return out;
     };
     const std::string host = site.origin().substr(8);
-    EXPECT_EQ(titles(), (std::vector<std::string>{"Varokan-ya yaz", "WhatsApp", "Zəng", host, "E-poçt"}));
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{"Varokan-ya yaz", "WhatsApp", "Problemi videoya çək", "Zəng", host, "E-poçt"}));
     EXPECT_TRUE(varokan::testing::shows_text(win->body(), "012 345 67 89 — sual, sifariş"));
     EXPECT_TRUE(varokan::testing::shows_text(win->body(), "Kompüter kodu: " + net::machine_id()));
     EXPECT_TRUE(varokan::testing::shows_text(win, "012 345 67 89"));  // the header's help block
@@ -399,6 +400,70 @@ TEST_F(MakerPanelWindowTest, ThePanelInTheDarkAppearance) {
         win->destroy();
         loop::settle();
     }
+}
+
+// The unread replies at opening: the strip over the tabs with its "Oxu" button that closes
+// the panel and opens the chat, and the Contact tab's counter; for an administrator only,
+// and only while the program can open the chat.
+TEST_F(MakerPanelWindowTest, UnreadRepliesShowAStripAndTheContactCounterForAnAdministrator) {
+    store().set_meta("vr_debt", "");
+    int chats = 0;
+    window->chat_window_opener = [&] { ++chats; };
+    panel().chat_unread = [] { return 3; };
+    MakerPanelWindow* win = open("contact");
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->tabs()[2], "💬  Əlaqə  (3)");
+    EXPECT_TRUE(varokan::testing::shows_text(win, "💬  Varokan sizə cavab yazıb (3)"));
+    EXPECT_TRUE(varokan::testing::shows_text(win->body(), "Varokan-ya yaz  •  3 yeni cavab"));
+    loop::screenshot("maker_panel_chat_strip", win->path());
+    ui::Button* read = button(win, "Oxu");
+    ASSERT_NE(read, nullptr);
+    read->invoke();
+    loop::settle();
+    EXPECT_EQ(chats, 1);
+    EXPECT_FALSE(panel_shown());
+
+    struct Case {
+        bool admin, opener;
+        int unread;
+        bool strip;
+        std::string contact_tab;
+    } cases[] = {
+        {true, true, 0, false, CONTACT_TAB},
+        {true, true, -4, false, CONTACT_TAB},
+        {true, false, 3, false, "💬  Əlaqə  (3)"},
+        {false, true, 3, false, CONTACT_TAB},
+    };
+    for (const Case& c : cases) {
+        if (!c.admin) cashier();
+        window->chat_window_opener = c.opener ? std::function<void()>([&] { ++chats; }) : nullptr;
+        panel().chat_unread = [n = c.unread] { return n; };
+        MakerPanelWindow* w = open("contact");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(button(w, "Oxu") != nullptr, c.strip) << c.unread;
+        EXPECT_EQ(w->tabs()[2], c.contact_tab) << c.unread;
+        EXPECT_EQ(varokan::testing::shows_text(w->body(), "Varokan-ya yaz"), c.admin && c.opener) << c.unread;
+        w->destroy();
+        loop::settle();
+    }
+}
+
+// With the real net services the count is the stored "chat_unread" of this computer.
+TEST_F(MakerPanelWindowTest, TheStoredUnreadCountReachesTheStripAndTheNews) {
+    window->set_net_services(std::make_unique<LanServerServices>(*window));
+    window->chat_window_opener = [] {};
+    store().set_meta("chat_unread", "5");
+    MakerPanelWindow* win = open("contact");
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(varokan::testing::shows_text(win, "💬  Varokan sizə cavab yazıb (5)"));
+    // Once the panel marked the news and the offer seen, only the replies are new.
+    EXPECT_TRUE(vr_has_new(panel().news_context()));
+    store().set_meta("chat_unread", "0");
+    EXPECT_FALSE(vr_has_new(panel().news_context()));
+    win->destroy();
+    store().set_meta("chat_unread", "yox");
+    win = open("contact");
+    EXPECT_EQ(win->tabs()[2], CONTACT_TAB);
 }
 
 }  // namespace

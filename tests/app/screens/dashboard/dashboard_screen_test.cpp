@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lifecycle/lan_server_start.h"
+#include "app/look/colors.h"
 #include "app/main_window.h"
 #include "app/screens/dashboard/attention_card.h"
 #include "app/screens/dashboard/dash_texts.h"
@@ -401,6 +403,64 @@ TEST_F(DashboardScreenTest, ACashierIsRefusedTheDashboard) {
     ASSERT_FALSE(dialogs->messages.empty());
     EXPECT_EQ(dialogs->messages.back(), "warning|İcazə yoxdur|Bu bölməyə giriş icazəniz yoxdur.");
     EXPECT_EQ(page(), nullptr);
+}
+
+// The header's support-chat button: amber with the count while replies wait, the accent
+// invitation otherwise (also for a stored count that is no number or below 0); its click
+// opens the chat and repaints; the repaint does nothing once the page is gone.
+TEST_F(DashboardScreenTest, TheChatButtonShowsTheStoredUnreadCountAndOpensTheChat) {
+    window->set_net_services(std::make_unique<LanServerServices>(*window));
+    int chats = 0;
+    window->chat_window_opener = [&] {
+        ++chats;
+        db().set_meta("chat_unread", "0");  // the chat window read the replies
+    };
+    db().set_meta("chat_unread", "3");
+    open();
+    ui::Widget* button = ui::find_live_widget(*window, window->_dash_chat_btn.path);
+    EXPECT_EQ(button, window->_dash_chat_btn.page);
+    ASSERT_NE(button, nullptr);
+    const auto look = [&] {
+        return std::vector<std::string>{text_of(button->cget("text")), text_of(button->cget("fg_color")),
+                                        text_of(button->cget("text_color"))};
+    };
+    EXPECT_EQ(look(), (std::vector<std::string>{"✉  Cavab var (3) — oxuyun", COLOR_AMBER, "#1f1300"}));
+    loop::run_for(400);
+    loop::screenshot("dashboard_chat_button_waiting");
+    struct Case {
+        std::string stored;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"12", {"✉  Cavab var (12) — oxuyun", COLOR_AMBER, "#1f1300"}},
+        {"0", {"✉  Təklif və iradlarınızı bizə yazın", COLOR_EMERALD, "white"}},
+        {"-2", {"✉  Təklif və iradlarınızı bizə yazın", COLOR_EMERALD, "white"}},
+        {"yox", {"✉  Təklif və iradlarınızı bizə yazın", COLOR_EMERALD, "white"}},
+    };
+    for (const Case& c : cases) {
+        db().set_meta("chat_unread", c.stored);
+        window->_dash_chat_paint();
+        EXPECT_EQ(look(), c.shown) << c.stored;
+    }
+    db().set_meta("chat_unread", "2");
+    window->_dash_chat_paint();
+    dynamic_cast<ui::Button*>(button)->invoke();
+    loop::settle();
+    EXPECT_EQ(chats, 1);
+    EXPECT_EQ(look()[0], "✉  Təklif və iradlarınızı bizə yazın");
+    loop::run_for(400);
+    loop::screenshot("dashboard_chat_button_invitation");
+    // The page rebuilt for a cashier's role or destroyed: nothing to paint, nothing raised.
+    window->pages()._view_cache.clear();
+    window->_clear_content();
+    loop::settle();
+    EXPECT_NO_THROW(window->_dash_chat_paint());
+}
+
+TEST_F(DashboardScreenTest, NoChatButtonWithoutAChatWindow) {
+    window->chat_window_opener = nullptr;
+    open();
+    EXPECT_EQ(window->_dash_chat_btn.page, nullptr);
+    EXPECT_FALSE(has("✉  Təklif və iradlarınızı bizə yazın"));
 }
 
 }  // namespace
