@@ -11,12 +11,15 @@
 namespace varokan::app {
 
 void PhoneTillPage::switch_https(bool on) {
+    if (https_running_) return;  // one run at a time: a second press waits for the first
+    https_running_ = true;
     const int port = port_;
     ctx().kits().dialog_kit()._busy_run(
         on ? "Tailscale HTTPS qurulur" : "Tailscale HTTPS söndürülür",
         [on, port] { return tailscale_https_run(on, port); },
         [this, on, alive = std::weak_ptr<bool>(alive_), &ctx = ctx()](const Record& outcome) {
             if (alive.lock()) {
+                https_running_ = false;
                 https_done(on, outcome);
                 return;
             }

@@ -81,6 +81,7 @@ class PhoneTillPage : public SettingsPage {
     void https_done(bool on, const Record& outcome);
     static bool https_outcome(AppContext& ctx, bool on, const Record& outcome);
     ui::OptionMenu* charset_menu_ = nullptr;
+    bool https_running_ = false;
     void set_status(const std::string& text, const std::string& color);
 };
 
