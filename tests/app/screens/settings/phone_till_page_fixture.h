@@ -15,6 +15,7 @@
 #include "app/screens/settings/mobile/phone_till_page.h"
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
+#include "tests/app/fake_client.h"
 #include "tests/app/screens/settings/own_store_page_test.h"
 #include "tests/app/widget_walk.h"
 #include "ui/button.h"
@@ -23,6 +24,13 @@
 #include "ui/tcl.h"
 
 namespace varokan::app {
+
+// A LAN client's store: the shop's settings are the server's, this computer runs nothing.
+class LanClientStore : public testing::FakeClient {
+  public:
+    using FakeClient::FakeClient;
+    bool is_local() const override { return false; }
+};
 
 // The services the page switches, counting what it asks.
 class FakePhoneServices : public NullNetServices {

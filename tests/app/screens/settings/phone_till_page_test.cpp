@@ -16,7 +16,6 @@
 #include "store/data_store.h"
 #include "store/guarded_meta.h"
 #include "net/network_config.h"
-#include "tests/app/fake_client.h"
 #include "tests/app/event_loop.h"
 #include "tests/app/screens/settings/phone_till_page_fixture.h"
 #include "ui/label.h"
@@ -124,13 +123,6 @@ TEST_F(PhoneTillPageTest, SwitchingStartsAndStopsAFailedStartIsShownAndANewCodeR
         EXPECT_EQ(services.lan_code, code);
     }
 }
-
-// A LAN client's store: the shop's settings are the server's, this computer runs nothing.
-class LanClientStore : public testing::FakeClient {
-  public:
-    using FakeClient::FakeClient;
-    bool is_local() const override { return false; }
-};
 
 TEST_F(PhoneTillPageTest, ALanClientShowsItsServerOnlyAndSwitchingOnlyWritesTheSetting) {
     net::save_config(Record{{"role", "client"}, {"host", "192.168.1.5"}, {"port", 8765}, {"token", "1"}});
