@@ -69,11 +69,7 @@ class PhoneTillPageTest : public testing_pages::OwnStorePageTest {
     // The texts of every label on the page, in the order they were made.
     std::vector<std::string> label_texts() {
         std::vector<std::string> out;
-        std::function<void(ui::Widget*)> walk = [&](ui::Widget* w) {
-            if (auto* l = dynamic_cast<ui::Label*>(w)) out.push_back(text_of(l->cget("text")));
-            for (const auto& c : w->children()) walk(c.get());
-        };
-        walk(body);
+        for (ui::Label* l : varokan::testing::widgets_under<ui::Label>(body)) out.push_back(text_of(l->cget("text")));
         return out;
     }
     bool shows(const std::string& text) {
@@ -81,35 +77,17 @@ class PhoneTillPageTest : public testing_pages::OwnStorePageTest {
             if (t == text) return true;
         return false;
     }
-    ui::Label* label_with(const std::string& text) {
-        ui::Label* found = nullptr;
-        std::function<void(ui::Widget*)> walk = [&](ui::Widget* w) {
-            if (auto* l = dynamic_cast<ui::Label*>(w); l && text_of(l->cget("text")) == text) found = l;
-            for (const auto& c : w->children()) walk(c.get());
-        };
-        walk(body);
+    // The last widget of type T on the page whose text is `text`, or null.
+    template <class T>
+    T* with_text(const std::string& text) {
+        T* found = nullptr;
+        for (T* w : varokan::testing::widgets_under<T>(body))
+            if (text_of(w->cget("text")) == text) found = w;
         return found;
     }
-
-    ui::Widget* the_switch() {
-        ui::Widget* found = nullptr;
-        std::function<void(ui::Widget*)> walk = [&](ui::Widget* w) {
-            if (dynamic_cast<ui::Switch*>(w)) found = w;
-            for (const auto& c : w->children()) walk(c.get());
-        };
-        walk(body);
-        return found;
-    }
-    // The button whose text is `text`, or null.
-    ui::Button* button(const std::string& text) {
-        ui::Button* found = nullptr;
-        std::function<void(ui::Widget*)> walk = [&](ui::Widget* w) {
-            if (auto* b = dynamic_cast<ui::Button*>(w); b && text_of(b->cget("text")) == text) found = b;
-            for (const auto& c : w->children()) walk(c.get());
-        };
-        walk(body);
-        return found;
-    }
+    ui::Label* label_with(const std::string& text) { return with_text<ui::Label>(text); }
+    ui::Button* button(const std::string& text) { return with_text<ui::Button>(text); }
+    ui::Widget* the_switch() { return first_under<ui::Switch>(body); }
     // The settings row titled `title` (its title label sits in the row's left frame), or null.
     ui::Widget* row_of(const std::string& title) {
         ui::Label* l = label_with(title);
