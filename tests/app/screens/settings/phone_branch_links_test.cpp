@@ -62,7 +62,9 @@ TEST(PhoneBranchLinks, WhichStoresAndWhereTheLinkBegins) {
         const PhoneBranchLink made = phone_branches_link(c.cfg, c.current);
         EXPECT_EQ(made.stores.size(), c.stores) << c.name;
         EXPECT_EQ(made.link.has_value(), *c.begins != 0) << c.name;
-        if (made.link) EXPECT_EQ(made.link->rfind(c.begins, 0), 0u) << c.name << ": " << *made.link;
+        if (made.link) {
+            EXPECT_EQ(made.link->rfind(c.begins, 0), 0u) << c.name << ": " << *made.link;
+        }
     }
     const Record named{{"role", "client"}, {"host", "10.0.0.1"}, {"store_name", "Baş ofis"},
                        {"stores", Record::array({shop("B", "10.0.0.2")})}};
