@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/app_context.h"
@@ -84,6 +85,9 @@ class NetServices {
     virtual bool _mobile_running() const { return false; }
     // Tells the LAN server running here the renewed join code; nothing where none runs.
     virtual void _lan_join_code(const std::string&) {}
+    // The phones the phone till running here saw in the last 10 minutes, by device id;
+    // none where none runs.
+    virtual std::set<std::string> _mobile_online() const { return {}; }
     // ----- The support chat -----
     // The unread support replies stored on this computer, never below 0.
     virtual int64_t _chat_unread() const { return 0; }

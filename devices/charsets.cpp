@@ -134,4 +134,22 @@ std::string valid_utf8(std::string_view text) {
     return out;
 }
 
+std::string charset_title(const std::string& code) {
+    for (const auto& [c, title] : CHARSETS)
+        if (code == c) return std::string(title);
+    return std::string(CHARSETS[0].second);
+}
+
+std::string charset_code(const std::string& title) {
+    for (const auto& [c, t] : CHARSETS)
+        if (title == t) return std::string(c);
+    return "ascii";
+}
+
+std::vector<std::string> charset_titles() {
+    std::vector<std::string> out;
+    for (const auto& [c, title] : CHARSETS) out.emplace_back(title);
+    return out;
+}
+
 }  // namespace varokan::devices

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace varokan::devices {
 
@@ -63,6 +64,13 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 2> CH
     {"ascii", "Latın hərfləri (ə→e, ş→s ...) — bütün printerlərdə"},
     {"cp857", "Türk kod cədvəli (ç ş ğ ı ö ü; ə→e)"},
 }};
+
+// The title of the charset `code`; the first (Latin letters, which every printer prints)
+// for a code that is not in CHARSETS. The code of a title, "ascii" for an unknown one.
+// The titles in table order, as a menu offers them.
+std::string charset_title(const std::string& code);
+std::string charset_code(const std::string& title);
+std::vector<std::string> charset_titles();
 
 // The text with every byte sequence that is no valid UTF-8 replaced by U+FFFD, as text
 // drawing needs it (cairo draws nothing more on a context once it was given invalid text).

@@ -51,6 +51,7 @@ class LanServerServices : public NullNetServices {
     void _stop_mobile() override;
     bool _mobile_running() const override { return mobile_ != nullptr; }
     void _lan_join_code(const std::string& code) override;
+    std::set<std::string> _mobile_online() const override;
     // Ends the server and the phone till, running the store work their requests still wait
     // for meanwhile.
     void _stop_server() override;

@@ -64,6 +64,10 @@ void LanServerServices::_lan_join_code(const std::string& code) {
     if (server_) server_->set_join_code(code);
 }
 
+std::set<std::string> LanServerServices::_mobile_online() const {
+    return mobile_ ? mobile_->online_devices() : std::set<std::string>{};
+}
+
 std::string LanServerServices::_start_mobile_now(StoreInterface& store) {
     if (mobile_ || !store.is_local() || store.mode() == "restoran") return "";
     if (text_of(store.get_meta("mobile_on", "")) != "1") return "";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varokan::app {
@@ -14,9 +15,10 @@ struct PhoneTillPlace {
     int port = 8780;
 };
 
-// The order of this computer's addresses: the shop's Wi-Fi ranges first (192.168., 10.,
-// 172.16-31.), then the Tailscale range (100.), then the rest; lower first.
-int phone_ip_rank(const std::string& ip);
+// The order of this computer's addresses as (rank, address): the shop's LAN (192.168.,
+// 10., 172.16-31.) 0, the Tailscale range 100.64.0.0/10 1, any other address 2, a text
+// that is no dotted address 3; addresses of one rank in text order.
+std::pair<int, std::string> phone_ip_rank(const std::string& ip);
 
 // The list: a LAN client's one server address; else the HTTPS address (when stored) and
 // "http://ip:port" for each address by rank, or a placeholder when there is none.

@@ -81,6 +81,10 @@ void PhoneTillPage::build(ui::ScrollableFrame* body) {
     status_->pack(Record{{"anchor", "w"}, {"padx", 18}, {"pady", pad(4, 12)}});
     SettingsPageKit::_s_wrap(card_, {status_});
     if (on && !live_) set_status("✗ Xidmət işləmir — açarı söndürüb yenidən yandırın", COLOR_RED);
+    phones_card(body);
+    pin_card(body);
+    branches_card(body);
+    printer_card(body);
 }
 
 void PhoneTillPage::address_rows(const std::vector<std::string>& addresses) {
@@ -96,9 +100,7 @@ void PhoneTillPage::address_rows(const std::vector<std::string>& addresses) {
 void PhoneTillPage::https_row(bool stored) {
     SettingsRow* row = kit()._s_row(card_, "🔒 Oflayn açılış (HTTPS)",
                                     "Tailscale ilə https ünvanı: telefonda səhifə əlaqə olmasa da açılır");
-    // The HTTPS set-up itself is made by its own step; until it is in, the button says so.
-    _btn2(ctx().look(), row, stored ? "Söndür" : "Qur",
-          [this] { set_status("HTTPS qurulması hələ hazırlanır", ctx().look()._muted()); }, 32, 90,
+    _btn2(ctx().look(), row, stored ? "Söndür" : "Qur", [this, stored] { switch_https(!stored); }, 32, 90,
           stored ? COLOR_RED : COLOR_BLUE)
         ->pack(Record{{"side", "right"}, {"padx", 14}});
 }

@@ -77,21 +77,6 @@ std::string template_key(const std::string& title) {
         if (title == t.title) return t.key;
     return "standart";
 }
-std::string charset_title(const std::string& code) {
-    for (const auto& [c, title] : devices::CHARSETS)
-        if (code == c) return std::string(title);
-    return std::string(devices::CHARSETS[0].second);
-}
-std::string charset_code(const std::string& title) {
-    for (const auto& [c, t] : devices::CHARSETS)
-        if (title == t) return std::string(c);
-    return "ascii";
-}
-Texts charset_titles() {
-    Texts out;
-    for (const auto& [c, title] : devices::CHARSETS) out.emplace_back(title);
-    return out;
-}
 std::string on_text(const ui::Variable& v) { return v.on() ? "1" : ""; }
 
 // The 1-bit logo as grey pixels.
@@ -160,8 +145,8 @@ void ReceiptPage::build_printer(ui::Widget* body) {
     mode_seg->set(title_of(MODES, mode.empty() ? "escpos" : mode, MODES[0].title));
     mode_seg->pack(full);
     kit()._s_label(card, "Hərflər (birbaşa çapda)");
-    charset_menu = card->make<ui::OptionMenu>(Record{{"values", charset_titles()}, {"height", 34}, {"corner_radius", 10}});
-    charset_menu->set(charset_title(field(settings, "receipt_charset")));
+    charset_menu = card->make<ui::OptionMenu>(Record{{"values", devices::charset_titles()}, {"height", 34}, {"corner_radius", 10}});
+    charset_menu->set(devices::charset_title(field(settings, "receipt_charset")));
     charset_menu->pack(full);
     std::vector<ui::Label*> wrapped;
     const auto note = [&](const std::string& text, const std::string& color, int below = 0) {
@@ -270,7 +255,7 @@ std::string ReceiptPage::save() {
                       {"receipt_template", template_key(tpl_menu->get())},
                       {"receipt_printer", chosen_printer()},
                       {"receipt_print_mode", key_of(MODES, mode_seg->get(), "escpos")},
-                      {"receipt_charset", charset_code(charset_menu->get())},
+                      {"receipt_charset", devices::charset_code(charset_menu->get())},
                       {"cash_drawer", on_text(drawer_var)},
                       {"a4_docs", on_text(a4d_var)},
                       {"a4_sales", on_text(a4s_var)}};
@@ -300,7 +285,7 @@ void ReceiptPage::test_receipt() {
         } else {
             devices::EscposOptions options;
             options.cols = cols;
-            options.charset = charset_code(charset_menu->get());
+            options.charset = devices::charset_code(charset_menu->get());
             devices::print_escpos(chosen_printer(), text, options, spooler);
         }
         say(status, "✓ Test çeki göndərildi", COLOR_EMERALD);

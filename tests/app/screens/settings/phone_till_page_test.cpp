@@ -15,8 +15,9 @@
 #include "app/screens/settings/mobile/phone_till_page.h"
 #include "store/data_store.h"
 #include "store/guarded_meta.h"
+#include "net/network_config.h"
 #include "tests/app/event_loop.h"
-#include "tests/app/screens/settings/own_store_page_test.h"
+#include "tests/app/screens/settings/phone_till_page_fixture.h"
 #include "ui/label.h"
 #include "ui/switch.h"
 #include "ui/tcl.h"
@@ -30,11 +31,14 @@ TEST(PhoneTillAddressList, OrderLabelsAndCaptions) {
         std::vector<std::string> addresses;
     } cases[] = {
         {{false, "", {"100.64.0.7", "10.0.0.4", "192.168.1.20"}, "https://kassa.tail1.ts.net", 8780},
-         {"https://kassa.tail1.ts.net", "http://192.168.1.20:8780", "http://10.0.0.4:8780", "http://100.64.0.7:8780"}},
+         {"https://kassa.tail1.ts.net", "http://10.0.0.4:8780", "http://192.168.1.20:8780", "http://100.64.0.7:8780"}},
         {{false, "", {}, "", 9000}, {"http://<IP>:9000"}},
         {{true, "192.168.1.5", {"10.0.0.4"}, "https://x.ts.net", 8780}, {"http://192.168.1.5:8780"}},
         {{true, "", {}, "", 8780}, {"http://?:8780"}},
         {{false, "", {"172.40.0.1", "172.20.0.1"}, "", 8780}, {"http://172.20.0.1:8780", "http://172.40.0.1:8780"}},
+        // One rank in text order: 192.168.1.10 before 192.168.1.9; 100.1.x is no Tailscale address.
+        {{false, "", {"100.1.2.3", "192.168.1.9", "100.100.0.1", "192.168.1.10"}, "", 8780},
+         {"http://192.168.1.10:8780", "http://192.168.1.9:8780", "http://100.100.0.1:8780", "http://100.1.2.3:8780"}},
     };
     for (const Case& c : cases) EXPECT_EQ(phone_till_addresses(c.place), c.addresses);
 
@@ -49,87 +53,24 @@ TEST(PhoneTillAddressList, OrderLabelsAndCaptions) {
     }
 }
 
+TEST(PhoneTillAddressList, RankOfEachKindOfAddress) {
+    const struct { const char* ip; int rank; } cases[] = {
+        {"192.168.0.5", 0}, {"10.1.2.3", 0},     {"172.16.0.1", 0},   {"172.31.255.1", 0}, {"172.15.0.1", 2},
+        {"172.32.0.1", 2},  {"100.64.0.1", 1},   {"100.127.9.9", 1},  {"100.63.0.1", 2},   {"100.128.0.1", 2},
+        {"192.169.0.1", 2}, {"8.8.8.8", 2},      {"localhost", 3},    {"fe80::1", 3},      {"", 3},
+        {"10.x.1.1", 3},    {"192.168", 0},
+    };
+    for (const auto& c : cases) {
+        const auto [rank, ip] = phone_ip_rank(c.ip);
+        EXPECT_EQ(rank, c.rank) << c.ip;
+        EXPECT_EQ(ip, c.ip);
+    }
+}
+
 TEST(PhoneTillAddressList, OnlyAdministratorsWriteTheSwitchesAndTheAddress) {
     for (const char* key : {"mobile_on", "mobile_https", "mobile_charset", "mb_on", "net_token"})
         EXPECT_TRUE(is_admin_written_meta_key(key)) << key;
 }
-
-// The services the page switches, counting what it asks.
-class FakePhoneServices : public NullNetServices {
-  public:
-    std::string _start_mobile_now(StoreInterface&) override {
-        ++starts;
-        running = fail.empty();
-        return fail;
-    }
-    void _stop_mobile() override {
-        ++stops;
-        running = false;
-    }
-    bool _mobile_running() const override { return running; }
-    void _lan_join_code(const std::string& code) override { lan_code = code; }
-    int starts = 0, stops = 0;
-    bool running = false;
-    std::string fail, lan_code;
-};
-
-class PhoneTillPageTest : public testing_pages::OwnStorePageTest {
-  protected:
-    void SetUp() override {
-        OwnStorePageTest::SetUp();
-        phone_till_page_links().local_ips = [this] { return ips; };
-        phone_till_page_links().services = [this]() -> NetServices* { return &services; };
-    }
-    void TearDown() override {
-        OwnStorePageTest::TearDown();
-        phone_till_page_links() = {};
-    }
-    DataStore& db() { return *dynamic_cast<DataStore*>(window->shop_store()); }
-    PhoneTillPage& open_page() { return open_on<PhoneTillPage>(*window, "mobile"); }
-    // The texts of every label on the page, in the order they were made.
-    std::vector<std::string> label_texts() {
-        std::vector<std::string> out;
-        std::function<void(ui::Widget*)> walk = [&](ui::Widget* w) {
-            if (auto* l = dynamic_cast<ui::Label*>(w)) out.push_back(text_of(l->cget("text")));
-            for (const auto& c : w->children()) walk(c.get());
-        };
-        walk(body);
-        return out;
-    }
-    bool shows(const std::string& text) {
-        for (const std::string& t : label_texts())
-            if (t == text) return true;
-        return false;
-    }
-    ui::Label* label_with(const std::string& text) {
-        ui::Label* found = nullptr;
-        std::function<void(ui::Widget*)> walk = [&](ui::Widget* w) {
-            if (auto* l = dynamic_cast<ui::Label*>(w); l && text_of(l->cget("text")) == text) found = l;
-            for (const auto& c : w->children()) walk(c.get());
-        };
-        walk(body);
-        return found;
-    }
-
-    ui::Widget* the_switch() {
-        ui::Widget* found = nullptr;
-        std::function<void(ui::Widget*)> walk = [&](ui::Widget* w) {
-            if (dynamic_cast<ui::Switch*>(w)) found = w;
-            for (const auto& c : w->children()) walk(c.get());
-        };
-        walk(body);
-        return found;
-    }
-    void click(ui::Widget* w) {
-        ASSERT_TRUE(w);
-        for (const char* e : {"<Enter>", "<ButtonPress-1>", "<ButtonRelease-1>"})
-            ui::Tk::get().call({"event", "generate", w->path(), e, "-x", 5, "-y", 5});
-        loop::settle();
-    }
-
-    std::vector<std::string> ips{"192.168.1.20", "10.0.0.4"};
-    FakePhoneServices services;
-};
 
 TEST_F(PhoneTillPageTest, SwitchedOnWithHttpsListsItFirstAndShowsTwoQrCodesThatRead) {
     db().set_meta("mobile_on", "1");
@@ -146,15 +87,10 @@ TEST_F(PhoneTillPageTest, SwitchedOnWithHttpsListsItFirstAndShowsTwoQrCodesThatR
     // The codes as a phone's camera reads them, from the screen.
     const std::string shot = loop::screenshot("phone_till_page_on");
     ASSERT_FALSE(shot.empty());
-    std::array<char, 512> buf{};
-    std::string read;
-    FILE* p = ::popen(("zbarimg -q --raw '" + shot + "' 2>/dev/null").c_str(), "r");
-    ASSERT_TRUE(p);
-    while (fgets(buf.data(), buf.size(), p)) read += buf.data();
-    ::pclose(p);
+    const std::string read = qr_texts(shot);
     EXPECT_NE(read.find("https://kassa.tail1.ts.net"), std::string::npos) << read;
-    EXPECT_NE(read.find("http://192.168.1.20:8780"), std::string::npos) << read;
-    EXPECT_EQ(read.find("http://10.0.0.4:8780"), std::string::npos) << read;
+    EXPECT_NE(read.find("http://10.0.0.4:8780"), std::string::npos) << read;
+    EXPECT_EQ(read.find("http://192.168.1.20:8780"), std::string::npos) << read;
 }
 
 TEST_F(PhoneTillPageTest, SwitchingStartsAndStopsAFailedStartIsShownAndANewCodeReachesTheLanServer) {
@@ -186,6 +122,37 @@ TEST_F(PhoneTillPageTest, SwitchingStartsAndStopsAFailedStartIsShownAndANewCodeR
         EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
         EXPECT_EQ(services.lan_code, code);
     }
+}
+
+TEST_F(PhoneTillPageTest, ALanClientShowsItsServerOnlyAndSwitchingOnlyWritesTheSetting) {
+    net::save_config(Record{{"role", "client"}, {"host", "192.168.1.5"}, {"port", 8765}, {"token", "1"}});
+    window->replace_store(std::make_unique<LanClientStore>(net::RemoteTarget{"market", "192.168.1.5", 8765, "1"}));
+    db().set_meta("mobile_on", "1");
+    db().set_meta("mobile_https", "https://kassa.tail1.ts.net");
+    db().set_meta("mobile_port", "");
+    open_page();
+    // The server's address alone, in the accent colour: the client cannot see the
+    // server's service and counts it as running.
+    ASSERT_TRUE(label_with("http://192.168.1.5:8780"));
+    EXPECT_EQ(text_of(label_with("http://192.168.1.5:8780")->cget("text_color")), window->look()._accent());
+    for (const char* absent : {"https://kassa.tail1.ts.net", "🔒 Oflayn açılış (HTTPS)", "http://192.168.1.20:8780",
+                               "Mağazanın Wi-Fi-ı ilə — kamera ilə oxudun",
+                               "✗ Xidmət işləmir — açarı söndürüb yenidən yandırın"})
+        EXPECT_FALSE(shows(absent)) << absent;
+    EXPECT_EQ(button("Qur"), nullptr);
+    loop::screenshot("phone_till_page_lan_client");
+
+    click(the_switch());
+    EXPECT_EQ(text_of(db().get_meta("mobile_on", "∅")), "");
+    EXPECT_TRUE(shows("Dəyişiklik server kompüterində proqram yenidən açılanda tətbiq olunur."));
+    EXPECT_EQ(services.starts + services.stops, 0) << "nothing starts or stops on a client";
+
+    // The new code goes into the server's settings, where both of its servers read it at
+    // their next pairing.
+    dynamic_cast<PhoneTillPage&>(*page).new_code();
+    const std::string code = text_of(db().get_meta("net_token", ""));
+    EXPECT_EQ(code.size(), 6u);
+    EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << code;
 }
 
 }  // namespace
