@@ -47,6 +47,8 @@ HostSession::~HostSession() {
         reader_thread_.join();
     if (stats_thread_.joinable())
         stats_thread_.join();
+    if (clip_thread_.joinable())
+        clip_thread_.join();
 }
 
 double HostSession::since_start() const {
@@ -120,6 +122,8 @@ void HostSession::run() {
     cv_.notify_all();
     if (stats_thread_.joinable())
         stats_thread_.join();
+    if (clip_thread_.joinable())
+        clip_thread_.join();
     if (files_thread_.joinable())
         files_thread_.join();
 }
@@ -200,6 +204,8 @@ void HostSession::on_ack() {
 void HostSession::start_threads() {
     reader_thread_ = std::thread([this] { reader(); });
     stats_thread_ = std::thread([this] { stats_loop(); });
+    if (tools_.clipboard)
+        clip_thread_ = std::thread([this] { clip_watch(); });
 }
 
 void HostSession::stats_loop() {
@@ -299,9 +305,7 @@ void HostSession::handle(const Frame& f) {
         force_ = true;
         break;
     case 'C':
-        clip_last_ = desk_valid_utf8(f.data);
-        if (tools_.clip_set)
-            tools_.clip_set(clip_last_);
+        clip_from_viewer(desk_valid_utf8(f.data));
         break;
     case 'f':
         file_begins(f.data);
@@ -351,6 +355,95 @@ void HostSession::reader() {
 void HostSession::set_host_files(std::vector<std::filesystem::path> files) {
     std::lock_guard<std::mutex> lock(files_lock_);
     host_files_ = std::move(files);
+}
+
+std::vector<std::filesystem::path> HostSession::host_files() {
+    std::lock_guard<std::mutex> lock(files_lock_);
+    return host_files_;
+}
+
+void HostSession::clip_from_viewer(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(clip_m_);
+        clip_last_ = text;
+    }
+    if (tools_.clipboard && tools_.clipboard->set_text(text))
+        note_own_clip_write();
+}
+
+void HostSession::note_own_clip_write() {
+    try {
+        uint32_t now = tools_.clipboard->seq();
+        std::lock_guard<std::mutex> lock(clip_m_);
+        clip_seq_mine_ = now;
+    } catch (...) {
+    }
+}
+
+void HostSession::clip_watch() {
+    uint32_t last = 0;
+    try {
+        // Whatever the clipboard held when the session began is sent only once it changes.
+        last = tools_.clipboard->seq();
+    } catch (...) {
+    }
+    auto pause = std::chrono::duration<double>(tools_.clip_seconds);
+    while (alive_) {
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            cv_.wait_for(lock, pause, [this] { return !alive_; });
+        }
+        if (!alive_)
+            return;
+        try {
+            clip_watch_once(last);
+        } catch (...) {
+            // A clipboard that cannot be read or a closed channel: the change counts as
+            // handled and the watch goes on until the session ends.
+        }
+    }
+}
+
+void HostSession::clip_watch_once(uint32_t& last) {
+    platform::Clipboard& clipboard = *tools_.clipboard;
+    uint32_t s = clipboard.seq();
+    if (s == last)
+        return;
+    last = s;
+    {
+        std::lock_guard<std::mutex> lock(clip_m_);
+        if (clip_seq_mine_ == s)
+            return;  // this session's own write for the viewer
+    }
+    std::vector<std::filesystem::path> files = clipboard.files();
+    if (!files.empty()) {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        for (size_t i = 0; i < files.size() && i < 5; ++i)
+            names.push_back(files[i].filename().string());
+        nlohmann::ordered_json note;
+        note["n"] = files.size();
+        note["names"] = names;
+        set_host_files(std::move(files));
+        ch_->send('L', desk_json_text(note));
+        return;
+    }
+    std::optional<std::string> text = clipboard.text();
+    if (!text || text->empty())
+        return;
+    std::string valid = desk_valid_utf8(*text);
+    size_t chars = 0;
+    for (unsigned char c : valid)
+        chars += (c & 0xC0) != 0x80;
+    // A text this long is left out whole, never cut.
+    if (chars >= 1000000)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(clip_m_);
+        if (valid == clip_last_)
+            return;
+        clip_last_ = valid;
+    }
+    ch_->send('C', valid);
 }
 
 std::filesystem::path HostSession::batch_folder(const std::string& given) {
@@ -430,8 +523,9 @@ void HostSession::paste(const Bytes& data) {
             if (std::filesystem::exists(path))
                 items.push_back(path);
         }
-    if (items.empty() || !tools_.clip_set_files || !tools_.clip_set_files(items))
+    if (items.empty() || !tools_.clipboard || !tools_.clipboard->set_files(items))
         return;
+    note_own_clip_write();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     for (auto [vk, down] : {std::pair{17, true}, {86, true}, {86, false}, {17, false}})
         inject_key(static_cast<uint16_t>(vk), down);
@@ -440,7 +534,8 @@ void HostSession::paste(const Bytes& data) {
     note["ok"] = true;
     note["name"] = count + " element yapışdırıldı";
     ch_->send('n', desk_json_text(note));
-    on_file_(count + " element (Ctrl+V)", folder.string());
+    // The batch stays in this session's private folder; no path goes out with the report.
+    on_file_(count + " element (Ctrl+V)", "");
 }
 
 void HostSession::start_host_files() {
