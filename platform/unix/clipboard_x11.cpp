@@ -32,6 +32,12 @@ constexpr auto kAnswerLimit = std::chrono::milliseconds(1000);
 // A text or list read from another program larger than this is dropped (the viewer takes
 // fewer than a million characters anyway).
 constexpr size_t kMaxRead = 64u << 20;
+// Answers larger than this go in pieces (INCR): readers such as Tk take no larger property
+// at once.
+constexpr size_t kWholeAnswer = 128u << 10;
+constexpr size_t kAnswerPiece = 64u << 10;
+// A reader that takes no further piece for this long is given up.
+constexpr auto kPieceLimit = std::chrono::seconds(5);
 
 // Errors on a clipboard's own connection are expected (a program that asked for the
 // clipboard and closed its window before the answer came); errors of every other display
@@ -155,10 +161,6 @@ class X11Clipboard : public Clipboard {
         XFixesSelectSelectionInput(dpy_, win_, clipboard_,
                                    XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                        XFixesSelectionClientCloseNotifyMask);
-        long max = XExtendedMaxRequestSize(dpy_);
-        if (max == 0)
-            max = XMaxRequestSize(dpy_);
-        max_bytes_ = static_cast<size_t>(max) * 4 - 1024;
         XSync(dpy_, False);
         thread_ = std::thread([this] { loop(); });
     }
@@ -179,7 +181,10 @@ class X11Clipboard : public Clipboard {
         ::close(wake_[1]);
     }
 
-    uint32_t seq() override { return seq_; }
+    uint32_t seq() override {
+        call<bool>([this] { return probe(); }, false);
+        return seq_;
+    }
 
     std::optional<std::string> text() override {
         return call<std::optional<std::string>>([this] { return read_text(); }, std::nullopt);
@@ -246,12 +251,33 @@ class X11Clipboard : public Clipboard {
                 XNextEvent(dpy_, &ev);
                 dispatch(ev);
             }
+            drop_stale_pieces();
             pollfd fds[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
             ::poll(fds, 2, 1000);
             char drain[64];
             while (::read(wake_[0], drain, sizeof drain) > 0) {
             }
         }
+    }
+
+    // A program may change what it offers without taking the selection again (Tk keeps it
+    // from one copy to the next), which XFixes does not report: the content of another
+    // program's selection is compared with what it was at the last look.
+    bool probe() {
+        if (owned_ || XGetSelectionOwner(dpy_, clipboard_) == None) {
+            known_ = false;
+            return true;
+        }
+        std::string seen;
+        for (const auto& p : read_files())
+            seen += p.string() + '\n';
+        seen += '\0' + read_text().value_or("");
+        size_t print = std::hash<std::string>{}(seen);
+        if (known_ && print != print_)
+            ++seq_;
+        print_ = print;
+        known_ = true;
+        return true;
     }
 
     void dispatch(XEvent& ev) {
@@ -268,6 +294,9 @@ class X11Clipboard : public Clipboard {
             offer_ = {};
         } else if (ev.type == SelectionRequest) {
             serve(ev.xselectionrequest);
+        } else if (ev.type == PropertyNotify && ev.xproperty.window != win_ &&
+                   ev.xproperty.state == PropertyDelete) {
+            next_piece(ev.xproperty);
         }
     }
 
@@ -322,12 +351,49 @@ class X11Clipboard : public Clipboard {
         } else {
             return false;
         }
-        // Too large for one request: refused rather than cut.
-        if (data.size() > max_bytes_)
-            return false;
+        if (data.size() > kWholeAnswer) {
+            // In pieces: the size first, then each piece once the reader deleted the last.
+            XSelectInput(dpy_, requestor, PropertyChangeMask);
+            long size = static_cast<long>(data.size());
+            XChangeProperty(dpy_, requestor, property, incr_, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&size), 1);
+            outgoing_.push_back({requestor, property, type, std::move(data), 0, Clock::now()});
+            return true;
+        }
         XChangeProperty(dpy_, requestor, property, type, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
         return true;
+    }
+
+    // The reader deleted the property of a transfer in pieces: the next piece, or the empty
+    // one that ends it.
+    void next_piece(const XPropertyEvent& ev) {
+        for (auto it = outgoing_.begin(); it != outgoing_.end(); ++it) {
+            if (it->requestor != ev.window || it->property != ev.atom)
+                continue;
+            size_t n = std::min(kAnswerPiece, it->data.size() - it->at);
+            XChangeProperty(dpy_, it->requestor, it->property, it->type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(it->data.data() + it->at), static_cast<int>(n));
+            it->at += n;
+            it->last = Clock::now();
+            if (n == 0) {
+                XSelectInput(dpy_, it->requestor, NoEventMask);
+                outgoing_.erase(it);
+            }
+            XFlush(dpy_);
+            return;
+        }
+    }
+
+    void drop_stale_pieces() {
+        auto now = Clock::now();
+        for (auto it = outgoing_.begin(); it != outgoing_.end();)
+            if (now - it->last > kPieceLimit) {
+                XSelectInput(dpy_, it->requestor, NoEventMask);
+                it = outgoing_.erase(it);
+            } else {
+                ++it;
+            }
     }
 
     // Waits until `deadline` for an event that `want` takes; every other event is handled
@@ -505,13 +571,25 @@ class X11Clipboard : public Clipboard {
     int fixes_event_ = 0;
     Atom clipboard_, targets_, timestamp_, utf8_, text_plain_, text_, incr_, uri_list_, gnome_files_, prop_,
         stamp_;
-    size_t max_bytes_ = 0;
+    // Answers on their way in pieces.
+    struct Outgoing {
+        Window requestor;
+        Atom property;
+        Atom type;
+        std::string data;
+        size_t at;
+        Clock::time_point last;
+    };
+    std::vector<Outgoing> outgoing_;
     std::atomic<uint32_t> seq_{0};
     // Only the clipboard's thread touches these.
     bool owned_ = false;
     Time own_time_ = 0;
     Offer offer_;
     bool silent_owner_ = false;
+    // The content of another program's selection at the last look.
+    size_t print_ = 0;
+    bool known_ = false;
 
     int wake_[2] = {-1, -1};
     std::mutex tasks_m_;
