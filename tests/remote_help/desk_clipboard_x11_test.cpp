@@ -150,7 +150,9 @@ class DeskClipboardX11 : public ::testing::Test {
         std::string script = "clipboard clear; ";
         if (!uris.empty())
             script += "clipboard append -type text/uri-list -- " + tcl_text(uris) + "; ";
-        script += "clipboard append -- " + tcl_text(text) + "; set _ ok";
+        if (!text.empty())
+            script += "clipboard append -- " + tcl_text(text) + "; ";
+        script += "set _ ok";
         ASSERT_EQ(wish_->eval(script), "ok");
     }
     // Waits for the change counter to move away from `from`.
@@ -236,6 +238,98 @@ TEST_F(DeskClipboardX11, AnEmptyClipboardHasNoTextAndNoFiles) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(clipboard_->text(), std::nullopt);
     EXPECT_TRUE(clipboard_->files().empty());
+}
+
+// The viewer's frame of `kind`, skipping pictures, statistics and the kinds in `skip`.
+Frame desk_next_of(Chan& viewer, char kind, const std::string& skip = "IFES") {
+    for (;;) {
+        Frame f = viewer.recv();
+        if (f.kind == kind)
+            return f;
+        EXPECT_NE(skip.find(f.kind), std::string::npos) << "unexpected " << f.kind << " " << f.data.substr(0, 80);
+    }
+}
+
+TEST_F(DeskClipboardX11, ASessionSharesTheClipboardBothWaysAndPastesIntoTheFocusedWindow) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("desk_clip_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Menyu");
+    std::ofstream(dir / "qaimə.txt") << "12 ədəd";
+    std::ofstream(dir / "Menyu" / "şorba.txt") << "mərci";
+    set_desk_log_dir(dir);
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    Chan viewer(std::make_unique<SocketStream>(sv[1], 10000, 10000));
+    HostSessionTools tools;
+    tools.make_grabber = [] { return std::make_unique<TestPatternGrabber>(); };
+    const std::string display = screen_->display();
+    tools.make_injector = [display] { return platform::make_x11_injector(display); };
+    tools.clipboard = clipboard_;
+    tools.clip_seconds = 0.1;
+    HostSession session(std::make_unique<Chan>(std::make_unique<SocketStream>(sv[0], 10000, 10000)), "Kassa",
+                        nullptr, tools);
+    // Stopped and joined on every way out of the test, a failed assertion's too.
+    struct Running {
+        HostSession& session;
+        std::thread thread;
+        ~Running() {
+            session.stop();
+            if (thread.joinable())
+                thread.join();
+        }
+    } running{session, std::thread([&] { session.run(); })};
+    desk_next_of(viewer, 'I');
+
+    // The viewer's text lands on this computer's clipboard and does not come back.
+    viewer.send('C', "Bakı — 5 ₼");
+    EXPECT_EQ(wish_->eval_until(kReadText, "Bakı — 5 ₼"), "Bakı — 5 ₼");
+    // A program's copy goes to the viewer.
+    other_copies("Sumqayıt");
+    EXPECT_EQ(desk_next_of(viewer, 'C').data, "Sumqayıt");
+
+    // Files copied in a file manager are announced and fetched.
+    other_copies("", platform::clipboard_uri_list({dir / "qaimə.txt", dir / "Menyu"}));
+    nlohmann::json note = nlohmann::json::parse(desk_next_of(viewer, 'L').data);
+    EXPECT_EQ(note["n"], 2);
+    EXPECT_EQ(note["names"], nlohmann::json::array({"qaimə.txt", "Menyu"}));
+    viewer.send('G');
+    std::vector<std::string> got;
+    for (Frame f = desk_next_of(viewer, 'g'); f.kind != 'k'; f = viewer.recv())
+        if (f.kind == 'g')
+            got.push_back(nlohmann::json::parse(f.data)["rel"]);
+        else if (f.kind == 'h')
+            got.push_back(f.data);
+    EXPECT_EQ(got, (std::vector<std::string>{"qaimə.txt", "12 ədəd", "Menyu/şorba.txt", "mərci"}));
+
+    // A pasted batch: its file list on the clipboard, then Ctrl+V typed into the window that
+    // has the keyboard, which reads the list as a file manager would.
+    ASSERT_EQ(wish_->eval("wm geometry . 200x100+10+10; update; focus -force .; update; "
+                          "bind . <Control-v> {set ::pasted [bytes [clipboard get -type text/uri-list]]}; "
+                          "set ::pasted {}; set _ ok"),
+              "ok");
+    viewer.send('f', R"({"name": "kağız.txt", "rel": "kağız.txt", "size": 3, "batch": "9", "paste": true})");
+    viewer.send('d', "abc");
+    viewer.send('e');
+    viewer.send('P', R"({"batch": "9", "tops": ["kağız.txt"]})");
+    EXPECT_EQ(nlohmann::json::parse(desk_next_of(viewer, 'n').data)["name"], "1 element yapışdırıldı");
+    std::filesystem::path pasted = session.paste_root() / "9" / "kağız.txt";
+    EXPECT_EQ(wish_->eval_until("update; set ::pasted", platform::clipboard_uri_list({pasted})),
+              platform::clipboard_uri_list({pasted}));
+    EXPECT_EQ(clipboard_->files(), std::vector<std::filesystem::path>{pasted});
+
+    // The own paste is not announced back: the next clipboard frame is the next copy.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    other_copies("son");
+    EXPECT_EQ(desk_next_of(viewer, 'C', "IFESn").data, "son");
+
+    // The viewer vanishing without its end frame is a log line.
+    viewer.close();
+    running.thread.join();
+    std::ifstream log(dir / "vrdesk.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("HostSession oxuma: bağlantı kəsildi\n"), std::string::npos) << text;
+    set_desk_log_dir({});
+    std::filesystem::remove_all(session.paste_root());
+    std::filesystem::remove_all(dir);
 }
 
 TEST(DeskClipboardUris, ListsAreWrittenAndReadBack) {
