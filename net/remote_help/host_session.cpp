@@ -18,6 +18,31 @@ int16_t desk_s16(const Bytes& d, size_t at) { return static_cast<int16_t>(desk_r
 
 std::string desk_error_text(const std::exception& e) { return e.what(); }
 
+// A value of a viewer's JSON counts as given unless it is absent, null, false, 0, an empty
+// text, list or object.
+bool desk_given(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null())
+        return false;
+    if (it->is_boolean())
+        return it->get<bool>();
+    if (it->is_number())
+        return it->get<double>() != 0;
+    return !it->empty() && !(it->is_string() && it->get<std::string>().empty());
+}
+
+// A given text value; "" for any other.
+std::string desk_given_text(const nlohmann::json& j, const char* key) {
+    return desk_given(j, key) && j[key].is_string() ? j[key].get<std::string>() : "";
+}
+
+// The batch id of an "f" or "P" as its key in the session's batches ("" when none is given).
+std::string desk_batch_key(const nlohmann::json& j) {
+    if (!desk_given(j, "batch"))
+        return "";
+    return j["batch"].is_string() ? j["batch"].get<std::string>() : j["batch"].dump();
+}
+
 // Invalid UTF-8 sequences replaced by U+FFFD.
 std::string desk_valid_utf8(const std::string& text) {
     nlohmann::json j = text;
@@ -447,7 +472,7 @@ void HostSession::clip_watch_once(uint32_t& last) {
 }
 
 std::filesystem::path HostSession::batch_folder(const std::string& given) {
-    std::string batch = given.empty() || given == "0"
+    std::string batch = given.empty()
                             ? std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                                  std::chrono::system_clock::now().time_since_epoch())
                                                  .count())
@@ -471,16 +496,15 @@ std::filesystem::path HostSession::batch_folder(const std::string& given) {
 
 void HostSession::file_begins(const Bytes& data) {
     nlohmann::json h = nlohmann::json::parse(data);
-    std::string name = h.value("name", ""), rel = h.value("rel", "");
+    if (!h.is_object())
+        throw ConnectionError("səhv mesaj");
+    std::string name = desk_given_text(h, "name"), rel = desk_given_text(h, "rel");
     std::string r = !rel.empty() ? rel : !name.empty() ? name : "fayl";
-    bool paste = h.value("paste", false);
+    bool paste = desk_given(h, "paste");
     auto in = std::make_unique<Incoming>();
     in->paste = paste;
     if (paste) {
-        std::string batch = h.contains("batch") && !h["batch"].is_null()
-                                ? (h["batch"].is_string() ? h["batch"].get<std::string>() : h["batch"].dump())
-                                : "";
-        in->path = desk_safe_join(batch_folder(batch), r);
+        in->path = desk_safe_join(batch_folder(desk_batch_key(h)), r);
     } else {
         std::filesystem::path root = desk_desktop() / kDeskFileDirName;
         std::filesystem::create_directories(root);
@@ -510,14 +534,16 @@ void HostSession::file_ends() {
 
 void HostSession::paste(const Bytes& data) {
     nlohmann::json p = nlohmann::json::parse(data);
-    std::string batch = p.contains("batch") && p["batch"].is_string() ? p["batch"].get<std::string>() : "";
-    auto it = batches_.find(batch);
+    if (!p.is_object())
+        throw ConnectionError("səhv mesaj");
+    auto it = batches_.find(desk_batch_key(p));
     if (it == batches_.end())
         return;
     std::filesystem::path folder = it->second;
     batches_.erase(it);
     std::vector<std::filesystem::path> items;
-    for (const auto& top : p.value("tops", nlohmann::json::array()))
+    const nlohmann::json tops = p.contains("tops") && p["tops"].is_array() ? p["tops"] : nlohmann::json::array();
+    for (const auto& top : tops)
         if (top.is_string()) {
             std::filesystem::path path = desk_safe_join(folder, top.get<std::string>());
             if (std::filesystem::exists(path))

@@ -206,6 +206,31 @@ TEST_F(DeskHostSession, FilesFromTheViewerLandOnTheDesktopAndPastesInAPrivateFol
     std::filesystem::remove_all(root);
 }
 
+TEST_F(DeskHostSession, FileHeadersTakeAnyValueTypeAndAHeaderThatIsNoObjectEndsTheSession) {
+    next('I');
+    // Values count as given the way the viewer's JSON means them: a number batch, a 1 or a
+    // text for "paste", a name that is no text left out.
+    viewer_->send('f', R"({"name": "a.txt", "paste": 1, "batch": 42})");
+    viewer_->send('e');
+    viewer_->send('f', R"({"name": "b.txt", "paste": "bəli", "batch": 42})");
+    viewer_->send('e');
+    viewer_->send('P', R"({"batch": 42, "tops": ["a.txt", "b.txt", 7]})");
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "2 element yapışdırıldı");
+    EXPECT_EQ(clipboard_->files(), (std::vector<std::filesystem::path>{session_->paste_root() / "42" / "a.txt",
+                                                                     session_->paste_root() / "42" / "b.txt"}));
+    viewer_->send('f', R"({"name": "c.txt", "rel": 5, "paste": 0, "batch": ""})");
+    viewer_->send('e');
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "c.txt");
+    viewer_->send('f', R"({"name": 5, "paste": false})");
+    viewer_->send('e');
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "fayl");
+    viewer_->send('f', "[1, 2]");
+    runner_.join();
+    runner_ = std::thread([] {});
+    EXPECT_NE(log_text().find("HostSession oxuma: səhv mesaj\n"), std::string::npos) << log_text();
+    std::filesystem::remove_all(session_->paste_root());
+}
+
 TEST_F(DeskHostSession, SecondFileRequestDuringATransferIsRefused) {
     next('I');
     std::filesystem::path big = dir_ / "big.bin";
