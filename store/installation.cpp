@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -49,6 +50,10 @@ bool is_hex(const std::string& s, size_t size, bool lower_only) {
 
 bool is_hex64(const std::string& s) { return is_hex(s, 64, false); }
 
+bool is_operator_key(const std::string& s) {
+    return s.size() == 36 && std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
 // Only the first administrator is made by the first run (and only while the users table is
 // empty): the file holds no starting password of a user who never exists.
 std::vector<StartingUser> new_starting_users() {
@@ -85,6 +90,9 @@ Record to_record(const Installation& inst) {
     if (!inst.maker_site.empty()) out["maker_site"] = inst.maker_site;
     if (!inst.vendor_phone.empty()) out["vendor_phone"] = inst.vendor_phone;
     if (!inst.vendor_email.empty()) out["vendor_email"] = inst.vendor_email;
+    if (!inst.desk_relay.empty()) out["desk_relay"] = inst.desk_relay;
+    if (!inst.desk_relay_name.empty()) out["desk_relay_name"] = inst.desk_relay_name;
+    if (!inst.desk_operator_key.empty()) out["desk_operator_key"] = inst.desk_operator_key;
     return out;
 }
 
@@ -109,6 +117,11 @@ Installation from_record(const Record& r) {
     inst.maker_site = text_of(member(r, "maker_site"));
     inst.vendor_phone = trim(text_of(member(r, "vendor_phone")));
     inst.vendor_email = trim(text_of(member(r, "vendor_email")));
+    for (const auto& endpoint : member(r, "desk_relay"))
+        if (const std::string e = trim(text_of(endpoint)); !e.empty()) inst.desk_relay.push_back(e);
+    inst.desk_relay_name = trim(text_of(member(r, "desk_relay_name")));
+    if (const std::string key = text_of(member(r, "desk_operator_key")); is_operator_key(key))
+        inst.desk_operator_key = key;
     return inst;
 }
 
