@@ -1,4 +1,5 @@
 #include "store/installation.h"
+#include "store/desk_relay_settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,9 +91,6 @@ Record to_record(const Installation& inst) {
     if (!inst.maker_site.empty()) out["maker_site"] = inst.maker_site;
     if (!inst.vendor_phone.empty()) out["vendor_phone"] = inst.vendor_phone;
     if (!inst.vendor_email.empty()) out["vendor_email"] = inst.vendor_email;
-    if (!inst.desk_relay.empty()) out["desk_relay"] = inst.desk_relay;
-    if (!inst.desk_relay_name.empty()) out["desk_relay_name"] = inst.desk_relay_name;
-    if (!inst.desk_operator_key.empty()) out["desk_operator_key"] = inst.desk_operator_key;
     return out;
 }
 
@@ -117,11 +115,6 @@ Installation from_record(const Record& r) {
     inst.maker_site = text_of(member(r, "maker_site"));
     inst.vendor_phone = trim(text_of(member(r, "vendor_phone")));
     inst.vendor_email = trim(text_of(member(r, "vendor_email")));
-    for (const auto& endpoint : member(r, "desk_relay"))
-        if (const std::string e = trim(text_of(endpoint)); !e.empty()) inst.desk_relay.push_back(e);
-    inst.desk_relay_name = trim(text_of(member(r, "desk_relay_name")));
-    if (const std::string key = text_of(member(r, "desk_operator_key")); is_operator_key(key))
-        inst.desk_operator_key = key;
     return inst;
 }
 
@@ -164,12 +157,18 @@ bool create_private(const fs::path& path, const std::string& text) {
     return linked == 0;
 }
 
-Installation read_installation(const fs::path& path) {
+// The file's JSON object; a discarded record when it cannot be read as one.
+Record installation_record(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     Record r = Record::parse(ss.str(), nullptr, false);
-    if (r.is_discarded() || !r.is_object())
+    return r.is_object() ? r : Record(Record::value_t::discarded);
+}
+
+Installation read_installation(const fs::path& path) {
+    Record r = installation_record(path);
+    if (r.is_discarded())
         throw std::runtime_error("Quraşdırma faylı oxunmadı: " + path.string());
     return from_record(r);
 }
@@ -230,6 +229,18 @@ Installation load_or_create_installation(const std::string& dir, bool* created) 
     if (!create_private(path, to_record(inst).dump(2) + "\n")) return read_installation(path);
     if (created) *created = true;
     return inst;
+}
+
+DeskRelaySettings read_desk_relay_settings(const std::string& dir) {
+    DeskRelaySettings s;
+    Record r = installation_record(installation_path(dir));
+    if (r.is_discarded()) return s;
+    for (const auto& endpoint : member(r, "desk_relay"))
+        if (const std::string e = trim(text_of(endpoint)); !e.empty()) s.endpoints.push_back(e);
+    s.server_name = trim(text_of(member(r, "desk_relay_name")));
+    if (const std::string key = text_of(member(r, "desk_operator_key")); is_operator_key(key))
+        s.operator_key = key;
+    return s;
 }
 
 void store_module_init(const Installation& inst) {

@@ -61,14 +61,6 @@ struct Installation {
     // known here, and nothing offers that way.
     std::string vendor_phone;
     std::string vendor_email;
-    // Remote help's relay, as the maker's installer writes it: its endpoints "host:port",
-    // tried in order; the name its certificate carries (empty: the first endpoint's host);
-    // the operator key, 36 printable ASCII characters, the same in every copy and every
-    // operator's viewer (never logged or shown; a malformed one counts as none). Empty: no
-    // relay is known here, and without a key no operator's request is admitted.
-    std::vector<std::string> desk_relay;
-    std::string desk_relay_name;
-    std::string desk_operator_key;
 };
 
 // The maker's support contacts in force (see Installation).

@@ -4,6 +4,7 @@
 #include "platform/clipboard.h"
 #include "platform/input_injection.h"
 #include "platform/screen_grab.h"
+#include "store/installation.h"
 
 namespace varokan::remote_help {
 
@@ -39,21 +40,23 @@ std::vector<std::pair<std::string, int>> desk_relay_endpoints(const std::vector<
     return out;
 }
 
-DeskHostConfig desk_host_config(const Installation& inst, const std::filesystem::path& data_dir) {
+DeskHostConfig desk_host_config(const DeskRelaySettings& relay, const std::string& installation_secret,
+                                const std::filesystem::path& data_dir) {
     DeskHostConfig c;
-    c.relay.endpoints = desk_relay_endpoints(inst.desk_relay);
-    c.relay.server_name = !inst.desk_relay_name.empty() ? inst.desk_relay_name
-                          : c.relay.endpoints.empty()   ? ""
-                                                        : c.relay.endpoints.front().first;
-    c.operator_key = inst.desk_operator_key;
+    c.relay.endpoints = desk_relay_endpoints(relay.endpoints);
+    c.relay.server_name = !relay.server_name.empty() ? relay.server_name
+                          : c.relay.endpoints.empty() ? ""
+                                                      : c.relay.endpoints.front().first;
+    c.operator_key = relay.operator_key;
     c.data_dir = data_dir;
-    c.installation_secret = inst.db_secret_hex;
+    c.installation_secret = installation_secret;
     return c;
 }
 
 DeskHostConfig desk_host_setup(const std::filesystem::path& data_dir) {
     set_desk_log_dir(data_dir);
-    return desk_host_config(load_or_create_installation(data_dir.string()), data_dir);
+    const std::string dir = data_dir.string();
+    return desk_host_config(read_desk_relay_settings(dir), load_or_create_installation(dir).db_secret_hex, data_dir);
 }
 
 std::string desk_pretty_id(const std::string& id) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "desk_host.h"
-#include "store/installation.h"
+#include "store/desk_relay_settings.h"
 
 namespace varokan::remote_help {
 
@@ -20,8 +20,10 @@ namespace varokan::remote_help {
 // no endpoint are left out.
 std::vector<std::pair<std::string, int>> desk_relay_endpoints(const std::vector<std::string>& entries);
 
-// The host's settings from `inst` for a host keeping its identity in `data_dir`.
-DeskHostConfig desk_host_config(const Installation& inst, const std::filesystem::path& data_dir);
+// The host's settings from the relay settings, the installation's secret (which seals the
+// relay's secret) and the data folder that keeps the identity file.
+DeskHostConfig desk_host_config(const DeskRelaySettings& relay, const std::string& installation_secret,
+                                const std::filesystem::path& data_dir);
 
 // What the remote-help window does before it makes a host: the log goes to `data_dir`
 // from now on, and the settings are those of this installation's file there.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -315,6 +316,13 @@ TEST_F(DeskClipboardX11, ASessionSharesTheClipboardBothWaysAndPastesIntoTheFocus
     EXPECT_EQ(wish_->eval_until("update; set ::pasted", platform::clipboard_uri_list({pasted})),
               platform::clipboard_uri_list({pasted}));
     EXPECT_EQ(clipboard_->files(), std::vector<std::filesystem::path>{pasted});
+    // With DESK_SHOT_DIR set, the window shows what it pasted and the screen is kept there.
+    if (const char* shots = std::getenv("DESK_SHOT_DIR")) {
+        wish_->eval("wm geometry . 620x90+10+10; pack [label .pasted -text \"Ctrl+V:\\n$::pasted\" -font {Sans 11} -justify left]; update; set _ ok");
+        std::string cmd = "import -display " + screen_->display() + " -window root '" + shots + "/desk_paste.png'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        wish_->eval("destroy .pasted");
+    }
 
     // The own paste is not announced back: the next clipboard frame is the next copy.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -10,6 +10,7 @@
 #include "net/remote_help/desk_log.h"
 #include "net/remote_help/desk_setup.h"
 #include "platform/virtual_display.h"
+#include "store/installation.h"
 #include "store/record.h"
 
 namespace varokan::remote_help {
