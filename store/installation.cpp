@@ -1,8 +1,10 @@
 #include "store/installation.h"
+#include "store/desk_relay_settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -49,6 +51,10 @@ bool is_hex(const std::string& s, size_t size, bool lower_only) {
 }
 
 bool is_hex64(const std::string& s) { return is_hex(s, 64, false); }
+
+bool is_operator_key(const std::string& s) {
+    return s.size() == 36 && std::all_of(s.begin(), s.end(), [](char c) { return c > ' ' && c < 127; });
+}
 
 // Only the first administrator is made by the first run (and only while the users table is
 // empty): the file holds no starting password of a user who never exists.
@@ -154,12 +160,18 @@ bool create_private(const fs::path& path, const std::string& text) {
     return linked == 0;
 }
 
-Installation read_installation(const fs::path& path) {
+// The file's JSON object; a discarded record when it cannot be read as one.
+Record installation_record(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     Record r = Record::parse(ss.str(), nullptr, false);
-    if (r.is_discarded() || !r.is_object())
+    return r.is_object() ? r : Record(Record::value_t::discarded);
+}
+
+Installation read_installation(const fs::path& path) {
+    Record r = installation_record(path);
+    if (r.is_discarded())
         throw std::runtime_error("Quraşdırma faylı oxunmadı: " + path.string());
     return from_record(r);
 }
@@ -220,6 +232,18 @@ Installation load_or_create_installation(const std::string& dir, bool* created) 
     if (!create_private(path, to_record(inst).dump(2) + "\n")) return read_installation(path);
     if (created) *created = true;
     return inst;
+}
+
+DeskRelaySettings read_desk_relay_settings(const std::string& dir) {
+    DeskRelaySettings s;
+    Record r = installation_record(installation_path(dir));
+    if (r.is_discarded()) return s;
+    for (const auto& endpoint : member(r, "desk_relay"))
+        if (const std::string e = trim(text_of(endpoint)); !e.empty()) s.endpoints.push_back(e);
+    s.server_name = trim(text_of(member(r, "desk_relay_name")));
+    if (const std::string key = text_of(member(r, "desk_operator_key")); is_operator_key(key))
+        s.operator_key = key;
+    return s;
 }
 
 void store_module_init(const Installation& inst) {

@@ -100,13 +100,34 @@ void DeskHost::start() {
 }
 
 void DeskHost::stop() {
-    running_ = false;
+    std::list<std::shared_ptr<OpenRequest>> waiting;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        running_ = false;
+        if (ctrl_)
+            ctrl_->close();
+        for (HostSession* s : sessions_)
+            s->stop();
+        waiting = open_;
+        cv_.notify_all();
+    }
+    // A dialog still open when the user stops remote help is a refusal, not an acceptance
+    // waiting for a host that no longer runs.
+    for (const auto& request : waiting)
+        if (!request->answered.exchange(true)) {
+            forget_request(request);
+            spawn([this, request] { deny(request->sid, request->secret); });
+        }
+}
+
+void DeskHost::forget_request(const std::shared_ptr<OpenRequest>& request) {
     std::lock_guard<std::mutex> lock(m_);
-    if (ctrl_)
-        ctrl_->close();
-    for (HostSession* s : sessions_)
-        s->stop();
-    cv_.notify_all();
+    open_.remove(request);
+}
+
+size_t DeskHost::open_request_count() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return open_.size();
 }
 
 std::string DeskHost::id() const {
@@ -292,16 +313,31 @@ void DeskHost::consent(const nlohmann::json& event, const std::string& secret) {
         spawn([this, sid, secret] { deny(sid, secret); });
         return;
     }
-    auto answered = std::make_shared<std::atomic<bool>>(false);
-    Answer accept = [this, answered, sid, secret, info] {
-        if (answered->exchange(true) || !running_)
+    auto request = std::make_shared<OpenRequest>();
+    request->sid = sid;
+    request->secret = secret;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (!running_)
             return;
-        spawn([this, sid, secret, info] { join(sid, secret, info); });
+        open_.push_back(request);
+    }
+    // The answers may outlive the host in a dialog: once answered (by the user or by the
+    // stop, which every host passes before it goes) they touch nothing of it.
+    Answer accept = [this, request, info] {
+        if (request->answered.exchange(true))
+            return;  // answered already, or refused by a stop
+        forget_request(request);
+        if (running_)
+            spawn([this, request, info] { join(request->sid, request->secret, info); });
+        else
+            spawn([this, request] { deny(request->sid, request->secret); });
     };
-    Answer refuse = [this, answered, sid, secret] {
-        if (answered->exchange(true))
+    Answer refuse = [this, request] {
+        if (request->answered.exchange(true))
             return;
-        spawn([this, sid, secret] { deny(sid, secret); });
+        forget_request(request);
+        spawn([this, request] { deny(request->sid, request->secret); });
     };
     spawn([this, info, accept, refuse] { cb_.on_request(info, accept, refuse); });
 }

@@ -54,7 +54,8 @@ class DeskHost {
     struct Callbacks {
         std::function<void(const std::string& id)> on_id;
         std::function<void(const std::string& text)> on_status;
-        // Must call exactly one of accept and deny, now or later; later calls do nothing.
+        // Must call exactly one of accept and deny, now or later; later calls do nothing, and
+        // so do both once the host was stopped (its open requests are refused then).
         std::function<void(const DeskRequest&, Answer accept, Answer deny)> on_request;
         std::function<void(bool on, const DeskRequest&)> on_session;
         HostSession::FileCallback on_file;
@@ -67,7 +68,8 @@ class DeskHost {
     DeskHost& operator=(const DeskHost&) = delete;
 
     void start();
-    // Ends the link and every session; a stopped host's late accept does nothing.
+    // Ends the link and every session, and refuses every request still waiting for the
+    // user's answer (at the relay); a stopped host's late accept or deny does nothing.
     void stop();
     std::string id() const;
     size_t session_count() const;
@@ -77,6 +79,8 @@ class DeskHost {
     // The sessions still running: one that was told to end no longer counts, though its
     // thread may still be finishing.
     size_t live_sessions() const;
+    // Requests handed to `on_request` and not answered yet.
+    size_t open_request_count() const;
 
     // The identity file's (id, secret); empty texts when missing or unreadable.
     std::pair<std::string, std::string> load_identity() const;
@@ -89,6 +93,13 @@ class DeskHost {
     void consent(const nlohmann::json& event, const std::string& secret);
     void join(const std::string& sid, const std::string& secret, const DeskRequest& info);
     void deny(const std::string& sid, const std::string& secret);
+    // A request put to the user: the first answer (the user's, or the stop's refusal) acts.
+    struct OpenRequest {
+        std::string sid;
+        std::string secret;
+        std::atomic<bool> answered{false};
+    };
+    void forget_request(const std::shared_ptr<OpenRequest>& request);
     nlohmann::ordered_json answer_line(const char* op, const std::string& sid, const std::string& secret) const;
     void spawn(std::function<void()> work);
     void status(const std::string& text);
@@ -104,6 +115,7 @@ class DeskHost {
     std::condition_variable cv_;
     std::shared_ptr<Chan> ctrl_;
     std::list<HostSession*> sessions_;
+    std::list<std::shared_ptr<OpenRequest>> open_;
     std::string id_;
     std::thread loop_thread_;
     // Worker threads with their end flags; finished ones are joined at the next spawn, so a

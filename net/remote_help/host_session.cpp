@@ -18,6 +18,31 @@ int16_t desk_s16(const Bytes& d, size_t at) { return static_cast<int16_t>(desk_r
 
 std::string desk_error_text(const std::exception& e) { return e.what(); }
 
+// A value of a viewer's JSON counts as given unless it is absent, null, false, 0, an empty
+// text, list or object.
+bool desk_given(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null())
+        return false;
+    if (it->is_boolean())
+        return it->get<bool>();
+    if (it->is_number())
+        return it->get<double>() != 0;
+    return !it->empty() && !(it->is_string() && it->get<std::string>().empty());
+}
+
+// A given text value; "" for any other.
+std::string desk_given_text(const nlohmann::json& j, const char* key) {
+    return desk_given(j, key) && j[key].is_string() ? j[key].get<std::string>() : "";
+}
+
+// The batch id of an "f" or "P" as its key in the session's batches ("" when none is given).
+std::string desk_batch_key(const nlohmann::json& j) {
+    if (!desk_given(j, "batch"))
+        return "";
+    return j["batch"].is_string() ? j["batch"].get<std::string>() : j["batch"].dump();
+}
+
 // Invalid UTF-8 sequences replaced by U+FFFD.
 std::string desk_valid_utf8(const std::string& text) {
     nlohmann::json j = text;
@@ -47,6 +72,8 @@ HostSession::~HostSession() {
         reader_thread_.join();
     if (stats_thread_.joinable())
         stats_thread_.join();
+    if (clip_thread_.joinable())
+        clip_thread_.join();
 }
 
 double HostSession::since_start() const {
@@ -120,6 +147,8 @@ void HostSession::run() {
     cv_.notify_all();
     if (stats_thread_.joinable())
         stats_thread_.join();
+    if (clip_thread_.joinable())
+        clip_thread_.join();
     if (files_thread_.joinable())
         files_thread_.join();
 }
@@ -200,6 +229,8 @@ void HostSession::on_ack() {
 void HostSession::start_threads() {
     reader_thread_ = std::thread([this] { reader(); });
     stats_thread_ = std::thread([this] { stats_loop(); });
+    if (tools_.clipboard)
+        clip_thread_ = std::thread([this] { clip_watch(); });
 }
 
 void HostSession::stats_loop() {
@@ -299,9 +330,7 @@ void HostSession::handle(const Frame& f) {
         force_ = true;
         break;
     case 'C':
-        clip_last_ = desk_valid_utf8(f.data);
-        if (tools_.clip_set)
-            tools_.clip_set(clip_last_);
+        clip_from_viewer(desk_valid_utf8(f.data));
         break;
     case 'f':
         file_begins(f.data);
@@ -353,8 +382,97 @@ void HostSession::set_host_files(std::vector<std::filesystem::path> files) {
     host_files_ = std::move(files);
 }
 
+std::vector<std::filesystem::path> HostSession::host_files() {
+    std::lock_guard<std::mutex> lock(files_lock_);
+    return host_files_;
+}
+
+void HostSession::clip_from_viewer(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(clip_m_);
+        clip_last_ = text;
+    }
+    if (tools_.clipboard && tools_.clipboard->set_text(text))
+        note_own_clip_write();
+}
+
+void HostSession::note_own_clip_write() {
+    try {
+        uint32_t now = tools_.clipboard->seq();
+        std::lock_guard<std::mutex> lock(clip_m_);
+        clip_seq_mine_ = now;
+    } catch (...) {
+    }
+}
+
+void HostSession::clip_watch() {
+    uint32_t last = 0;
+    try {
+        // Whatever the clipboard held when the session began is sent only once it changes.
+        last = tools_.clipboard->seq();
+    } catch (...) {
+    }
+    auto pause = std::chrono::duration<double>(tools_.clip_seconds);
+    while (alive_) {
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            cv_.wait_for(lock, pause, [this] { return !alive_; });
+        }
+        if (!alive_)
+            return;
+        try {
+            clip_watch_once(last);
+        } catch (...) {
+            // A clipboard that cannot be read or a closed channel: the change counts as
+            // handled and the watch goes on until the session ends.
+        }
+    }
+}
+
+void HostSession::clip_watch_once(uint32_t& last) {
+    platform::Clipboard& clipboard = *tools_.clipboard;
+    uint32_t s = clipboard.seq();
+    if (s == last)
+        return;
+    last = s;
+    {
+        std::lock_guard<std::mutex> lock(clip_m_);
+        if (clip_seq_mine_ == s)
+            return;  // this session's own write for the viewer
+    }
+    std::vector<std::filesystem::path> files = clipboard.files();
+    if (!files.empty()) {
+        nlohmann::ordered_json names = nlohmann::ordered_json::array();
+        for (size_t i = 0; i < files.size() && i < 5; ++i)
+            names.push_back(files[i].filename().string());
+        nlohmann::ordered_json note;
+        note["n"] = files.size();
+        note["names"] = names;
+        set_host_files(std::move(files));
+        ch_->send('L', desk_json_text(note));
+        return;
+    }
+    std::optional<std::string> text = clipboard.text();
+    if (!text || text->empty())
+        return;
+    std::string valid = desk_valid_utf8(*text);
+    size_t chars = 0;
+    for (unsigned char c : valid)
+        chars += (c & 0xC0) != 0x80;
+    // A text this long is left out whole, never cut.
+    if (chars >= 1000000)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(clip_m_);
+        if (valid == clip_last_)
+            return;
+        clip_last_ = valid;
+    }
+    ch_->send('C', valid);
+}
+
 std::filesystem::path HostSession::batch_folder(const std::string& given) {
-    std::string batch = given.empty() || given == "0"
+    std::string batch = given.empty()
                             ? std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                                                  std::chrono::system_clock::now().time_since_epoch())
                                                  .count())
@@ -378,16 +496,15 @@ std::filesystem::path HostSession::batch_folder(const std::string& given) {
 
 void HostSession::file_begins(const Bytes& data) {
     nlohmann::json h = nlohmann::json::parse(data);
-    std::string name = h.value("name", ""), rel = h.value("rel", "");
+    if (!h.is_object())
+        throw ConnectionError("səhv mesaj");
+    std::string name = desk_given_text(h, "name"), rel = desk_given_text(h, "rel");
     std::string r = !rel.empty() ? rel : !name.empty() ? name : "fayl";
-    bool paste = h.value("paste", false);
+    bool paste = desk_given(h, "paste");
     auto in = std::make_unique<Incoming>();
     in->paste = paste;
     if (paste) {
-        std::string batch = h.contains("batch") && !h["batch"].is_null()
-                                ? (h["batch"].is_string() ? h["batch"].get<std::string>() : h["batch"].dump())
-                                : "";
-        in->path = desk_safe_join(batch_folder(batch), r);
+        in->path = desk_safe_join(batch_folder(desk_batch_key(h)), r);
     } else {
         std::filesystem::path root = desk_desktop() / kDeskFileDirName;
         std::filesystem::create_directories(root);
@@ -417,21 +534,24 @@ void HostSession::file_ends() {
 
 void HostSession::paste(const Bytes& data) {
     nlohmann::json p = nlohmann::json::parse(data);
-    std::string batch = p.contains("batch") && p["batch"].is_string() ? p["batch"].get<std::string>() : "";
-    auto it = batches_.find(batch);
+    if (!p.is_object())
+        throw ConnectionError("səhv mesaj");
+    auto it = batches_.find(desk_batch_key(p));
     if (it == batches_.end())
         return;
     std::filesystem::path folder = it->second;
     batches_.erase(it);
     std::vector<std::filesystem::path> items;
-    for (const auto& top : p.value("tops", nlohmann::json::array()))
+    const nlohmann::json tops = p.contains("tops") && p["tops"].is_array() ? p["tops"] : nlohmann::json::array();
+    for (const auto& top : tops)
         if (top.is_string()) {
             std::filesystem::path path = desk_safe_join(folder, top.get<std::string>());
             if (std::filesystem::exists(path))
                 items.push_back(path);
         }
-    if (items.empty() || !tools_.clip_set_files || !tools_.clip_set_files(items))
+    if (items.empty() || !tools_.clipboard || !tools_.clipboard->set_files(items))
         return;
+    note_own_clip_write();
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     for (auto [vk, down] : {std::pair{17, true}, {86, true}, {86, false}, {17, false}})
         inject_key(static_cast<uint16_t>(vk), down);
@@ -440,7 +560,8 @@ void HostSession::paste(const Bytes& data) {
     note["ok"] = true;
     note["name"] = count + " element yapışdırıldı";
     ch_->send('n', desk_json_text(note));
-    on_file_(count + " element (Ctrl+V)", folder.string());
+    // The batch stays in this session's private folder; no path goes out with the report.
+    on_file_(count + " element (Ctrl+V)", "");
 }
 
 void HostSession::start_host_files() {

@@ -17,11 +17,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "channel.h"
+#include "platform/clipboard.h"
 #include "platform/input_injection.h"
 #include "platform/screen_grab.h"
 
@@ -48,10 +50,11 @@ struct HostSessionTools {
     std::function<std::unique_ptr<platform::ScreenGrabber>()> make_grabber;
     // Null: input is counted and dropped.
     std::function<std::unique_ptr<platform::InputInjector>()> make_injector;
-    // Puts a text on this computer's clipboard; null: the text is only kept.
-    std::function<bool(const std::string&)> clip_set;
-    // Puts copied files on this computer's clipboard (for a paste); null: no paste.
-    std::function<bool(const std::vector<std::filesystem::path>&)> clip_set_files;
+    // This computer's clipboard, shared by every session of the process; null: a text from
+    // the viewer is only kept, nothing is watched and nothing pasted.
+    std::shared_ptr<platform::Clipboard> clipboard;
+    // Pause between two looks at the clipboard (0.6 s).
+    double clip_seconds = 0.6;
     // Pause of the frame loop when nothing limits it (0.05 s); tests keep it.
     double pass_seconds = 0.05;
 };
@@ -78,8 +81,9 @@ class HostSession {
     static DeskSize frame_size(int level, DeskSize view, int w, int h);
 
     // The files copied on this computer, sent on the viewer's "G" (set by the clipboard
-    // watcher).
+    // watcher from the last non-empty list copied).
     void set_host_files(std::vector<std::filesystem::path> files);
+    std::vector<std::filesystem::path> host_files();
     // The private folder (0700) this session's pasted batches land in; empty until the first.
     std::filesystem::path paste_root() const { return paste_root_; }
 
@@ -105,6 +109,13 @@ class HostSession {
     void file_ends();
     void paste(const Bytes& data);
     void start_host_files();
+    // Clipboard changes on this computer sent to the viewer: a copied file list as "L", a
+    // text as "C"; the session's own writes and the text last exchanged are not sent back.
+    void clip_watch();
+    void clip_watch_once(uint32_t& last);
+    void clip_from_viewer(const std::string& text);
+    // Remembers the change counter right after this session wrote the clipboard.
+    void note_own_clip_write();
     void send_host_files(std::vector<std::filesystem::path> files);
     std::filesystem::path batch_folder(const std::string& batch);
 
@@ -131,9 +142,13 @@ class HostSession {
     std::atomic<bool> force_{false};
     std::atomic<long> rx_{0}, frames_{0}, bytes_{0};
     std::atomic<double> last_input_{-1e9};
+    // The text last sent to or received from the viewer, and the change counter right after
+    // this session's own last write; shared by the reader and the clipboard watcher.
+    std::mutex clip_m_;
     std::string clip_last_;
+    std::optional<uint32_t> clip_seq_mine_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::thread reader_thread_, stats_thread_, files_thread_;
+    std::thread reader_thread_, stats_thread_, files_thread_, clip_thread_;
 
     // The file coming from the viewer.
     struct Incoming {

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -44,14 +45,10 @@ class DeskHostSession : public ::testing::Test {
         HostSessionTools tools;
         tools.make_grabber = [] { return std::make_unique<TestPatternGrabber>(); };
         tools.make_injector = [this] { return std::make_unique<RecordingInjector>(&calls_); };
-        tools.clip_set = [this](const std::string& t) {
-            clip_ = t;
-            return true;
-        };
-        tools.clip_set_files = [this](const std::vector<std::filesystem::path>& files) {
-            pasted_ = files;
-            return true;
-        };
+        clipboard_ = platform::make_memory_clipboard();
+        clipboard_->set_text(kStartText);
+        tools.clipboard = clipboard_;
+        tools.clip_seconds = 0.05;
         setenv("HOME", dir_.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
         session_ = std::make_unique<HostSession>(
@@ -90,8 +87,8 @@ class DeskHostSession : public ::testing::Test {
     std::unique_ptr<HostSession> session_;
     std::thread runner_;
     std::vector<std::string> calls_;
-    std::string clip_;
-    std::vector<std::filesystem::path> pasted_;
+    std::shared_ptr<platform::Clipboard> clipboard_;
+    static constexpr const char* kStartText = "başlanğıc";
 };
 
 TEST_F(DeskHostSession, FirstPictureWholeThenOnlyTheChangedStrip) {
@@ -152,7 +149,7 @@ TEST_F(DeskHostSession, InputIsInjectedAndClipboardTextReplaced) {
     runner_.join();
     runner_ = std::thread([] {});
     EXPECT_EQ(calls_, (std::vector<std::string>{"M3 0 100 70 -120 800x600", "K65 down"}));
-    EXPECT_EQ(clip_, "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(clipboard_->text(), "a\xEF\xBF\xBD" "b");
     EXPECT_EQ(session_->received(), 5);
     EXPECT_FALSE(session_->alive());
     EXPECT_EQ(log_text(), "") << "the viewer's end is no error";
@@ -202,11 +199,36 @@ TEST_F(DeskHostSession, FilesFromTheViewerLandOnTheDesktopAndPastesInAPrivateFol
     ASSERT_FALSE(root.empty());
     EXPECT_EQ(std::filesystem::status(root).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
-    EXPECT_EQ(pasted_, (std::vector<std::filesystem::path>{root / "77" / "Top"}));
+    EXPECT_EQ(clipboard_->files(), (std::vector<std::filesystem::path>{root / "77" / "Top"}));
     EXPECT_TRUE(std::filesystem::exists(root / "77" / "Top" / "x"));
     std::vector<std::string> ctrl_v(calls_.end() - 4, calls_.end());
     EXPECT_EQ(ctrl_v, (std::vector<std::string>{"K17 down", "K86 down", "K86 up", "K17 up"}));
     std::filesystem::remove_all(root);
+}
+
+TEST_F(DeskHostSession, FileHeadersTakeAnyValueTypeAndAHeaderThatIsNoObjectEndsTheSession) {
+    next('I');
+    // Values count as given the way the viewer's JSON means them: a number batch, a 1 or a
+    // text for "paste", a name that is no text left out.
+    viewer_->send('f', R"({"name": "a.txt", "paste": 1, "batch": 42})");
+    viewer_->send('e');
+    viewer_->send('f', R"({"name": "b.txt", "paste": "bəli", "batch": 42})");
+    viewer_->send('e');
+    viewer_->send('P', R"({"batch": 42, "tops": ["a.txt", "b.txt", 7]})");
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "2 element yapışdırıldı");
+    EXPECT_EQ(clipboard_->files(), (std::vector<std::filesystem::path>{session_->paste_root() / "42" / "a.txt",
+                                                                     session_->paste_root() / "42" / "b.txt"}));
+    viewer_->send('f', R"({"name": "c.txt", "rel": 5, "paste": 0, "batch": ""})");
+    viewer_->send('e');
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "c.txt");
+    viewer_->send('f', R"({"name": 5, "paste": false})");
+    viewer_->send('e');
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "fayl");
+    viewer_->send('f', "[1, 2]");
+    runner_.join();
+    runner_ = std::thread([] {});
+    EXPECT_NE(log_text().find("HostSession oxuma: səhv mesaj\n"), std::string::npos) << log_text();
+    std::filesystem::remove_all(session_->paste_root());
 }
 
 TEST_F(DeskHostSession, SecondFileRequestDuringATransferIsRefused) {
@@ -229,6 +251,95 @@ TEST_F(DeskHostSession, SecondFileRequestDuringATransferIsRefused) {
         viewer_->send('A');
         next('E', "SFI");
     }
+}
+
+// The clipboard watcher against the in-process clipboard: one table of steps, each a change
+// on this computer (or a text from the viewer) and the frame it must send, if any. Every step
+// waits several looks of the watcher, so that a frame that should not go would show up as the
+// next one read.
+TEST_F(DeskHostSession, ClipboardChangesGoToTheViewerOnceAndOwnWritesNeverComeBack) {
+    next('I');
+    std::vector<std::filesystem::path> seven;
+    for (int i = 1; i <= 7; ++i) {
+        seven.push_back(dir_ / ("fayl" + std::to_string(i) + ".txt"));
+        std::ofstream(seven.back()) << i;
+    }
+    const std::string just_short(999999, 'x');
+    std::string too_long;
+    for (int i = 0; i < 1000000; ++i)
+        too_long += "ə";
+    struct Step {
+        std::function<void()> act;
+        std::string frame;  // "" : none; else the kind letter and its data
+    };
+    auto copy = [this](std::string t) { return [this, t] { clipboard_->set_text(t); }; };
+    const std::vector<Step> steps = {
+        {[] {}, ""},                              // the text held at the start is not sent
+        {copy(kStartText), std::string("C") + kStartText},  // copied again: sent
+        {copy(kStartText), ""},                   // the same text once more
+        {copy(""), ""},                           // an empty text
+        {copy(too_long), ""},                     // a million characters, never cut
+        {copy(too_long), ""},
+        {[this] { viewer_->send('C', "viewerdən"); }, ""},  // put on the clipboard, not echoed
+        {copy("viewerdən"), ""},                  // the text last exchanged, copied again
+        {copy(just_short), "C" + just_short},
+        {[&] { clipboard_->set_files(seven); },
+         "L{\"n\": 7, \"names\": [\"fayl1.txt\", \"fayl2.txt\", \"fayl3.txt\", \"fayl4.txt\", "
+         "\"fayl5.txt\"]}"},
+        {copy("sonra"), "Csonra"},                // text after files; the file list stays
+    };
+    // The viewer reads all along (a long text would otherwise fill the socket).
+    std::mutex m;
+    std::vector<std::string> sent;
+    std::thread reading([&] {
+        try {
+            for (;;) {
+                Frame f = viewer_->recv();
+                if (f.kind == 'C' || f.kind == 'L') {
+                    std::lock_guard<std::mutex> lock(m);
+                    sent.push_back(std::string(1, f.kind) + f.data);
+                }
+            }
+        } catch (...) {
+        }
+    });
+    std::vector<std::string> expected;
+    for (const Step& step : steps) {
+        step.act();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (!step.frame.empty())
+            expected.push_back(step.frame);
+    }
+    // Nothing else came: a last text is the very next clipboard frame.
+    clipboard_->set_text("son");
+    expected.push_back("Cson");
+    auto count = [&] {
+        std::lock_guard<std::mutex> lock(m);
+        return sent.size();
+    };
+    for (int i = 0; i < 200 && count() < expected.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    session_->stop();
+    reading.join();
+    ASSERT_EQ(sent.size(), expected.size());
+    for (size_t i = 0; i < sent.size(); ++i)
+        EXPECT_EQ(sent[i].substr(0, 200), expected[i].substr(0, 200)) << "frame " << i;
+    EXPECT_TRUE(sent[1] == expected[1]) << "the text of 999,999 characters whole";
+    EXPECT_EQ(session_->host_files(), seven);
+}
+
+TEST_F(DeskHostSession, APastedBatchIsNotAnnouncedBackAsCopiedFiles) {
+    next('I');
+    viewer_->send('f', R"({"name": "m.txt", "rel": "m.txt", "size": 1, "batch": "5", "paste": true})");
+    viewer_->send('d', "m");
+    viewer_->send('e');
+    viewer_->send('P', R"({"batch": "5", "tops": ["m.txt"]})");
+    EXPECT_EQ(nlohmann::json::parse(next('n', "SFE").data)["name"], "1 element yapışdırıldı");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    clipboard_->set_text("yeni");
+    EXPECT_EQ(next('C', "SFE").data, "yeni");
+    EXPECT_TRUE(session_->host_files().empty());
+    std::filesystem::remove_all(session_->paste_root());
 }
 
 TEST(DeskFrameSize, FollowsLevelAndWindow) {

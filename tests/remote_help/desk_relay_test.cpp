@@ -144,6 +144,66 @@ TEST_F(DeskRelay, RegistersKeepsIdentityAndAdmitsOnlyWhatTheUserAccepts) {
     EXPECT_EQ(session_events, (std::vector<bool>{true, false}));
 }
 
+TEST_F(DeskRelay, StoppingEndsTheSessionsRefusesTheOpenRequestAndIgnoresLateAnswers) {
+    std::mutex m;
+    DeskHost::Answer late_accept, late_deny;
+    std::vector<bool> session_events;
+    DeskHost::Callbacks cb;
+    cb.on_request = [&](const DeskRequest& r, DeskHost::Answer accept, DeskHost::Answer deny) {
+        std::lock_guard<std::mutex> lock(m);
+        if (r.name == "Birinci") {
+            accept();
+        } else {
+            late_accept = accept;  // the dialog is still open
+            late_deny = deny;
+        }
+    };
+    cb.on_session = [&](bool on, const DeskRequest&) {
+        std::lock_guard<std::mutex> lock(m);
+        session_events.push_back(on);
+    };
+    DeskHost host(config_, "Kassa", cb, true, tools_);
+    host.start();
+    std::shared_ptr<Chan> control = relay_.control();
+    ASSERT_NE(control, nullptr);
+    for (int i = 0; i < 200 && host.id().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string tag = desk_op_tag(kTestOperatorKey, host.id());
+    control->send_json({{"ev", "request"}, {"sid", "s1"}, {"name", "Birinci#" + tag}, {"from", "1"}});
+    std::shared_ptr<Chan> viewer = relay_.joined();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->recv().kind, 'I');
+    control->send_json({{"ev", "request"}, {"sid", "s2"}, {"name", "İkinci#" + tag}, {"from", "2"}});
+    for (int i = 0; i < 300 && host.open_request_count() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(host.open_request_count(), 1u);
+    ASSERT_EQ(host.session_count(), 1u);
+
+    host.stop();
+    ASSERT_TRUE(relay_.wait_lines(3));
+    std::vector<nlohmann::json> lines = relay_.lines();
+    EXPECT_EQ(lines[2]["op"], "deny");
+    EXPECT_EQ(lines[2]["sid"], "s2");
+    EXPECT_EQ(host.open_request_count(), 0u);
+    for (Frame f = viewer->recv(); f.kind != 'X'; f = viewer->recv()) {
+    }
+    for (int i = 0; i < 300 && host.session_count() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(host.session_count(), 0u);
+
+    // The dialog answered after the stop: neither a join nor a second refusal.
+    {
+        std::lock_guard<std::mutex> lock(m);
+        late_accept();
+        late_deny();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(relay_.lines().size(), 3u);
+    relay_.close_all();
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(session_events, (std::vector<bool>{true, false}));
+}
+
 TEST(DeskOpTag, TagsAndNames) {
     std::string id = "123456789", tag = desk_op_tag(kTestOperatorKey, id);
     EXPECT_EQ(tag.size(), 16u);

@@ -1,20 +1,11 @@
 #include "app/screens/remote_help/remote_help_texts.h"
 
+#include "net/remote_help/desk_setup.h"
 #include "store/text_fold.h"
 
 namespace varokan::app::remote_help_texts {
 
-std::string pretty_id(const std::string& id) {
-    std::string out;
-    size_t digits = 0;
-    for (char c : id) {
-        if (c < '0' || c > '9') continue;
-        if (digits > 0 && digits % 3 == 0) out += ' ';
-        out += c;
-        ++digits;
-    }
-    return out;
-}
+std::string pretty_id(const std::string& id) { return remote_help::desk_pretty_id(id); }
 
 std::string host_name(const std::string& business_name) {
     return business_name.empty() ? "Varokan" : cut_chars(business_name, 40);

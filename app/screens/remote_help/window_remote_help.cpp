@@ -1,14 +1,10 @@
 #include "app/screens/remote_help/window_remote_help.h"
 
-#include <cstdlib>
-
 #include "app/dialogs/dialogs_service.h"
 #include "app/main_window.h"
 #include "app/screens/receipt/whatsapp.h"
 #include "app/screens/remote_help/consent_dialog.h"
-#include "net/remote_help/desk_log.h"
-#include "platform/input_injection.h"
-#include "platform/screen_grab.h"
+#include "net/remote_help/desk_setup.h"
 #include "store/editions.h"
 #include "store/installation.h"
 #include "store/store_interface.h"
@@ -16,45 +12,6 @@
 namespace varokan::app {
 
 namespace texts = remote_help_texts;
-
-namespace {
-
-// "host:port" pairs separated by commas; a pair without a usable port is skipped.
-std::vector<std::pair<std::string, int>> relay_endpoints(const std::string& list) {
-    std::vector<std::pair<std::string, int>> out;
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t end = std::min(list.find(',', start), list.size());
-        const std::string item = list.substr(start, end - start);
-        const size_t colon = item.rfind(':');
-        if (colon != std::string::npos && colon > 0) {
-            const int port = std::atoi(item.c_str() + colon + 1);
-            if (port > 0 && port < 65536) out.push_back({item.substr(0, colon), port});
-        }
-        start = end + 1;
-    }
-    return out;
-}
-
-std::string env_or(const char* name, const std::string& otherwise) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::string(v) : otherwise;
-}
-
-}  // namespace
-
-remote_help::DeskHostConfig remote_help_host_config() {
-    remote_help::DeskHostConfig config;
-    const std::string relay = env_or("VR_DESK_RELAY", "desk.varokan.az:443");
-    config.relay.endpoints = relay_endpoints(relay);
-    config.relay.server_name = env_or("VR_DESK_SNI", config.relay.endpoints.empty()
-                                                         ? std::string()
-                                                         : config.relay.endpoints.front().first);
-    // No key is built in: without the installation's operator key every request is refused.
-    config.data_dir = data_dir();
-    config.installation_secret = load_or_create_installation(data_dir()).db_secret_hex;
-    return config;
-}
 
 RemoteHelpHost window_remote_help_host(MainWindow& w) {
     RemoteHelpHost h;
@@ -96,13 +53,10 @@ RemoteHelpHost window_remote_help_host(MainWindow& w) {
     h.may_allow = [&w] { return w._is_admin(); };
     h.error = [&w](const std::string& title, const std::string& text) { w.dialogs().error(title, text); };
     h.make_host = [](const std::string& name, remote_help::DeskHost::Callbacks callbacks) {
-        // The host's log goes into the data folder from now on.
-        remote_help::set_desk_log_dir(data_dir());
-        remote_help::HostSessionTools tools;
-        tools.make_grabber = [] { return platform::make_x11_grabber(); };
-        tools.make_injector = [] { return platform::make_x11_injector(); };
-        return std::make_unique<remote_help::DeskHost>(remote_help_host_config(), name, std::move(callbacks), true,
-                                                       std::move(tools));
+        // The host's log goes into the data folder from now on; its relay, certificate name
+        // and operator key are this installation's settings.
+        return std::make_unique<remote_help::DeskHost>(remote_help::desk_host_setup(data_dir()), name,
+                                                       std::move(callbacks), true, remote_help::desk_host_tools());
     };
     return h;
 }

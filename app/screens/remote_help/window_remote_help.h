@@ -1,5 +1,5 @@
 // Remote help as the main window offers it: what it takes from the window, and the host the
-// program makes (the relay, the installation's secret, the X11 screen and input).
+// program makes (the installation's relay settings, the X11 screen, input and clipboard).
 //
 // Window thread only.
 #pragma once
@@ -15,9 +15,5 @@ class MainWindow;
 
 // The window's side of remote help, with the program's own host maker.
 RemoteHelpHost window_remote_help_host(MainWindow& window);
-
-// The host configuration of this installation: its relay, its operator key and the secret that
-// seals the relay secret in the data folder's identity file.
-remote_help::DeskHostConfig remote_help_host_config();
 
 }  // namespace varokan::app
