@@ -111,6 +111,12 @@ std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path) {
     return watch;
 }
 
+bool open_local_folder(const std::string& path) {
+    struct stat st;
+    if (path.empty() || path[0] != '/' || lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return spawn_opener(file_url(path));
+}
+
 namespace unix_os {
 
 namespace {
