@@ -109,7 +109,7 @@ RemoteViewWindow::~RemoteViewWindow() {
     join_worker();
     for (const std::string& name : commands_)
         tk().forget(name);
-    if (!photo_.empty())
+    if (photo_made_)
         tk().try_call({"image", "delete", photo_});
 }
 
@@ -411,6 +411,7 @@ void RemoteViewWindow::draw() {
                                                                        : std::move(*snap);
     std::vector<unsigned char> rgba = remote_view_rgba(shown);
     ui::put_photo(photo_, shown.width, shown.height, rgba.data());
+    photo_made_ = true;
     tk().call({cv_, "delete", "all"});
     tk().call({cv_, "create", "image", map_.ox, map_.oy, "-image", photo_, "-anchor", "nw"});
 }
@@ -435,7 +436,9 @@ std::pair<double, double> RemoteViewWindow::to_remote(const ui::Event& e) const 
 
 void RemoteViewWindow::on_move(const ui::Event& e) {
     double t = tools_.now();
-    if (t - last_move_ < 0.025)
+    // At most one move every 25 ms; one 25 ms after the last passes (the margin is for the
+    // clock's rounding).
+    if (t - last_move_ < 0.025 - 1e-9)
         return;
     last_move_ = t;
     auto [x, y] = to_remote(e);

@@ -119,6 +119,7 @@ class RemoteViewWindow {
     RemoteViewMap map_;
     bool full_ = false;
     bool closed_ = false;
+    bool photo_made_ = false;
     double last_move_ = -1e9;
     std::optional<std::string> clip_local_, clip_remote_;
     double clip_t_ = 0, note_t_ = -1e9, stat_t_ = 0;
