@@ -65,6 +65,8 @@ class RemoteViewWindow {
     void send_file();
     void send_paths(const std::vector<std::string>& paths, bool paste);
     void get_host_files();
+    // Draws the latest picture now, fitted to the canvas (the tick does it after a frame).
+    void draw_frame() { draw(); }
 
     // Tk paths of the parts (tests drive them).
     const std::string& win() const { return win_; }

@@ -17,10 +17,7 @@ extern char** environ;
 
 namespace varokan::remote_help::testing {
 
-namespace {
-
-// An Xvfb of `size` on the first free number of [first, last]; its pid, or 0.
-pid_t start_xvfb(int first, int last, const std::string& size, std::string& name) {
+int viewer_start_xvfb(int first, int last, const std::string& size, std::string& name) {
     for (int n = first; n <= last; ++n) {
         std::string display = ":" + std::to_string(n);
         if (Display* taken = XOpenDisplay(display.c_str())) {
@@ -63,21 +60,27 @@ pid_t start_xvfb(int first, int last, const std::string& size, std::string& name
     return 0;
 }
 
+void viewer_end_xvfb(int pid) {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+namespace {
+
 struct Servers {
     ViewerDisplays names;
     pid_t host = 0, viewer = 0;
     Servers() {
-        host = start_xvfb(181, 185, "1024x768x24", names.host);
-        viewer = start_xvfb(186, 189, "1600x1000x24", names.viewer);
+        host = viewer_start_xvfb(181, 185, "1024x768x24", names.host);
+        viewer = viewer_start_xvfb(186, 189, "1600x1000x24", names.viewer);
         if (!names.viewer.empty())
             ::setenv("DISPLAY", names.viewer.c_str(), 1);
     }
     ~Servers() {
-        for (pid_t pid : {host, viewer})
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+        viewer_end_xvfb(host);
+        viewer_end_xvfb(viewer);
     }
 };
 
