@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include "bench/bare_shm_grab.h"
+#include "bench/moving_window_screen.h"
 #include "net/remote_help/changed_rects.h"
 #include "net/remote_help/desk_picture.h"
 #include "net/remote_help/host_session.h"
@@ -17,27 +18,17 @@ namespace {
 using namespace varokan;
 
 platform::VirtualDisplay* bench_screen = nullptr;
+bench::MovingWindowScreen* bench_moving = nullptr;
 Display* bench_dpy = nullptr;
-Window bench_mover = 0;
-int bench_step = 0;
 
-void move_window() {
-    bench_step = (bench_step + 7) % 900;
-    XMoveWindow(bench_dpy, bench_mover, 200 + bench_step, 300);
-    XSync(bench_dpy, False);
-}
+void move_window() { bench_moving->move(); }
 
 void set_up_screen() {
     bench_screen = new platform::VirtualDisplay;
     if (!bench_screen->start("1920x1080x24"))
         return;
-    bench_dpy = XOpenDisplay(bench_screen->display().c_str());
-    Window root = DefaultRootWindow(bench_dpy);
-    Window back = XCreateSimpleWindow(bench_dpy, root, 0, 0, 1920, 1080, 0, 0, 0x20402E);
-    bench_mover = XCreateSimpleWindow(bench_dpy, root, 200, 300, 400, 300, 2, 0, 0xE0E0F0);
-    XMapWindow(bench_dpy, back);
-    XMapWindow(bench_dpy, bench_mover);
-    XSync(bench_dpy, False);
+    bench_moving = new bench::MovingWindowScreen(bench_screen->display());
+    bench_dpy = bench_moving->display();
 }
 
 void BM_DeskPictureAtLevel(benchmark::State& state) {

@@ -12,6 +12,7 @@
 
 #include "app/screens/remote_view/remote_view_window.h"
 #include "bench/bare_shm_grab.h"
+#include "bench/moving_window_screen.h"
 #include "net/remote_help/desk_host.h"
 #include "net/remote_help/desk_picture.h"
 #include "net/remote_help/viewer.h"
@@ -29,25 +30,10 @@ using namespace varokan::remote_help;
 
 constexpr const char* kBenchKey = "abcdefghijklmnopqrstuvwxyz0123456789";
 std::string bench_host, bench_viewer;
+bench::MovingWindowScreen* bench_moving = nullptr;
 Display* bench_dpy = nullptr;
-Window bench_mover = 0;
-int bench_step = 0;
 
-void move_window() {
-    bench_step = (bench_step + 7) % 900;
-    XMoveWindow(bench_dpy, bench_mover, 200 + bench_step, 300);
-    XSync(bench_dpy, False);
-}
-
-void set_up_host_screen() {
-    bench_dpy = XOpenDisplay(bench_host.c_str());
-    Window root = DefaultRootWindow(bench_dpy);
-    Window back = XCreateSimpleWindow(bench_dpy, root, 0, 0, 1920, 1080, 0, 0, 0x20402E);
-    bench_mover = XCreateSimpleWindow(bench_dpy, root, 200, 300, 400, 300, 2, 0, 0xE0E0F0);
-    XMapWindow(bench_dpy, back);
-    XMapWindow(bench_dpy, bench_mover);
-    XSync(bench_dpy, False);
-}
+void move_window() { bench_moving->move(); }
 
 // One session: relay, host and a connected viewer whose receive loop runs.
 struct BenchSession {
@@ -198,12 +184,13 @@ int main(int argc, char** argv) {
     if (!host_pid || !viewer_pid)
         return 1;
     ::setenv("DISPLAY", bench_viewer.c_str(), 1);
-    set_up_host_screen();
+    bench_moving = new bench::MovingWindowScreen(bench_host);
+    bench_dpy = bench_moving->display();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     ui::Tk::shutdown();
-    XCloseDisplay(bench_dpy);
+    delete bench_moving;
     testing::viewer_end_xvfb(host_pid);
     testing::viewer_end_xvfb(viewer_pid);
     return 0;

@@ -32,9 +32,6 @@ namespace varokan::remote_help {
 // The ID's digits in groups of three separated by blanks ("123 456 789").
 std::string viewer_pretty_id(const std::string& id);
 
-// `bytes` as UTF-8 text, ill-formed sequences as U+FFFD.
-std::string viewer_text(const std::string& bytes);
-
 // The relay's refusal code as the user reads it.
 std::string viewer_refusal_text(const std::string& code);
 

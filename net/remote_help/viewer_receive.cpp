@@ -17,34 +17,7 @@ namespace {
 
 constexpr const char* kViewerEndText = "Sessiya bitdi.";
 
-void viewer_put_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
-
-// Ill-formed sequences of `bytes` as U+FFFD.
-std::string viewer_text(const Bytes& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (size_t at = 0; at < bytes.size();)
-        viewer_put_utf8(out, next_code_point(bytes, at));
-    return out;
-}
 
 namespace {
 
@@ -75,7 +48,7 @@ void Viewer::run() {
             if (f.kind == 'X') {
                 why = "Qarşı tərəf sessiyanı bitirdi.";
                 if (!f.data.empty())
-                    why += "  (" + viewer_text(f.data) + ")";
+                    why += "  (" + valid_utf8(f.data) + ")";
                 break;
             }
             handle(f);
@@ -115,7 +88,7 @@ void Viewer::handle(const Frame& f) {
         }
         break;
     case 'C':
-        on_clip(viewer_text(f.data));
+        on_clip(valid_utf8(f.data));
         break;
     case 'n':
         if (auto j = viewer_object(f.data))

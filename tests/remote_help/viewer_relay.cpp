@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "tests/net/test_web_servers.h"
+#include "tests/remote_help/relay_test_listener.h"
 
 namespace varokan::remote_help::testing {
 
@@ -34,19 +34,10 @@ struct ViewerPairingRelay::Conn {
 };
 
 ViewerPairingRelay::ViewerPairingRelay() {
-    const auto& ca = varokan::testing::test_ca();
-    ctx_ = SSL_CTX_new(TLS_server_method());
-    SSL_CTX_use_certificate_file(ctx_, ca.server_cert.c_str(), SSL_FILETYPE_PEM);
-    SSL_CTX_use_PrivateKey_file(ctx_, ca.server_key.c_str(), SSL_FILETYPE_PEM);
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listen_, 16);
-    socklen_t len = sizeof a;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    RelayTestListener l = relay_test_listener();
+    ctx_ = l.ctx;
+    listen_ = l.fd;
+    port_ = l.port;
     accepter_ = std::thread([this] { accept_loop(); });
 }
 
