@@ -55,6 +55,8 @@ class ViewerRelay : public ::testing::Test {
                 std::lock_guard<std::mutex> hold(*calls_m_);
                 asked_.push_back(r);
             }
+            if (r.name == "Susur")
+                return;  // the user does not answer
             (r.name == "Rədd" ? deny : accept)();
         };
         host_ = std::make_unique<DeskHost>(config_, "Mağaza", cb_, true, tools_);
@@ -112,6 +114,18 @@ TEST_F(ViewerRelay, RefusalsReachTheViewerAsTheirTexts) {
     EXPECT_EQ(lines[1]["id"], "123456789");
     EXPECT_EQ(lines[1]["from"], "555000111");
     EXPECT_EQ(lines[1]["name"], "Operator#" + desk_op_tag(kKey, "123456789"));
+}
+
+TEST_F(ViewerRelay, AViewerWaitsForTheAnswerNoLongerThanItsReadLimit) {
+    ViewerConfig c = viewer_config();
+    c.relay.read_limit_ms = 400;
+    Viewer v("123456789", "555000111", "Susur", c);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(v.connect(), ConnectionError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(v.alive());
+    v.mouse(0, 0, 1, 1);
+    EXPECT_EQ(v.sent(), 0);
 }
 
 TEST_F(ViewerRelay, AnAcceptedViewerSeesTheScreenAndDrivesTheHost) {
