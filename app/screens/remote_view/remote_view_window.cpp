@@ -14,23 +14,15 @@ namespace varokan::app::remote_view {
 
 namespace {
 
-constexpr const char* kBarBg = "#141b17";
-constexpr const char* kMuted = "#8da096";
-constexpr const char* kChosen = "#16a34a";
-constexpr const char* kButtonBg = "#1f2a24";
-constexpr int kTickMs = 25;
+constexpr const char* kRvBarBg = "#141b17";
+constexpr const char* kRvMuted = "#8da096";
+constexpr const char* kRvChosen = "#16a34a";
+constexpr const char* kRvButtonBg = "#1f2a24";
+constexpr int kRvTickMs = 25;
 
-ui::Tk& tk() { return ui::Tk::get(); }
+ui::Tk& rv_tk() { return ui::Tk::get(); }
 
-int tk_int(const std::string& text) {
-    try {
-        return std::stoi(text);
-    } catch (...) {
-        return 0;
-    }
-}
-
-RemoteViewTools with_defaults(RemoteViewTools t) {
+RemoteViewTools rv_with_defaults(RemoteViewTools t) {
     if (!t.clip_get)
         t.clip_get = []() -> std::optional<std::string> {
             std::string text = ui::clipboard_get();
@@ -42,12 +34,12 @@ RemoteViewTools with_defaults(RemoteViewTools t) {
         t.clip_set = [](const std::string& text) { ui::clipboard_set(text); };
     if (!t.choose_files)
         t.choose_files = [](const std::string& parent) {
-            std::string chosen = tk().call({"tk_getOpenFile", "-multiple", "1", "-parent", parent, "-title",
+            std::string chosen = rv_tk().call({"tk_getOpenFile", "-multiple", "1", "-parent", parent, "-title",
                                             "Göndəriləcək fayl(lar)"});
             std::vector<std::string> out;
-            std::string n = tk().call({"llength", chosen});
-            for (int i = 0; i < tk_int(n); ++i)
-                out.push_back(tk().call({"lindex", chosen, i}));
+            std::string n = rv_tk().call({"llength", chosen});
+            for (int i = 0; i < ui::to_int(n); ++i)
+                out.push_back(rv_tk().call({"lindex", chosen, i}));
             return out;
         };
     if (!t.now)
@@ -94,23 +86,23 @@ RemoteViewMap remote_view_fit(int cw, int ch, int iw, int ih, int* nw, int* nh) 
 
 RemoteViewWindow::RemoteViewWindow(const std::string& master, std::shared_ptr<remote_help::Viewer> viewer,
                                    RemoteViewTools tools, const std::string& title)
-    : viewer_(std::move(viewer)), tools_(with_defaults(std::move(tools))) {
+    : viewer_(std::move(viewer)), tools_(rv_with_defaults(std::move(tools))) {
     build(master, title);
 }
 
 RemoteViewWindow::~RemoteViewWindow() {
     close();
     if (!tick_.empty())
-        tk().after_cancel(tick_);
+        rv_tk().after_cancel(tick_);
     if (!vs_.empty())
-        tk().after_cancel(vs_);
+        rv_tk().after_cancel(vs_);
     if (receiver_.joinable())
         receiver_.join();
     join_worker();
     for (const std::string& name : commands_)
-        tk().forget(name);
+        rv_tk().forget(name);
     if (photo_made_)
-        tk().try_call({"image", "delete", photo_});
+        rv_tk().try_call({"image", "delete", photo_});
 }
 
 void RemoteViewWindow::join_worker() {
@@ -119,20 +111,20 @@ void RemoteViewWindow::join_worker() {
 }
 
 std::string RemoteViewWindow::button(const std::string& text, std::function<void()> fn) {
-    std::string cmd = tk().command(std::move(fn), "rv");
+    std::string cmd = rv_tk().command(std::move(fn), "rv");
     commands_.push_back(cmd);
     std::string path = bar_ + ".b" + std::to_string(commands_.size());
-    tk().call({"button", path, "-text", text, "-command", cmd, "-bg", kButtonBg, "-fg", "#e9f0ec",
+    rv_tk().call({"button", path, "-text", text, "-command", cmd, "-bg", kRvButtonBg, "-fg", "#e9f0ec",
                "-activebackground", "#2c3a32", "-activeforeground", "#fff", "-relief", "flat", "-padx", 10,
                "-pady", 3, "-font", "{Segoe UI} 9", "-highlightthickness", 0, "-bd", 0});
-    tk().call({"pack", path, "-side", "right", "-padx", 3});
+    rv_tk().call({"pack", path, "-side", "right", "-padx", 3});
     return path;
 }
 
 void RemoteViewWindow::bind(const std::string& widget, const std::string& event, ui::EventCallback fn) {
-    std::string cmd = tk().event_command(std::move(fn), "rv");
+    std::string cmd = rv_tk().event_command(std::move(fn), "rv");
     commands_.push_back(cmd);
-    tk().call({"bind", widget, event, ui::Tk::bind_script(cmd)});
+    rv_tk().call({"bind", widget, event, ui::Tk::bind_script(cmd)});
 }
 
 void RemoteViewWindow::build(const std::string& master, const std::string& title) {
@@ -140,19 +132,19 @@ void RemoteViewWindow::build(const std::string& master, const std::string& title
     std::string base = master == "." ? "" : master;
     win_ = base + ".remoteview" + std::to_string(++count);
     photo_ = "remoteview_photo" + std::to_string(count);
-    tk().call({"toplevel", win_, "-bg", "#0b0f0d"});
-    tk().call({"wm", "title", win_, title});
-    int sw = tk_int(tk().call({"winfo", "screenwidth", win_}));
-    int sh = tk_int(tk().call({"winfo", "screenheight", win_}));
-    tk().call({"wm", "geometry", win_,
+    rv_tk().call({"toplevel", win_, "-bg", "#0b0f0d"});
+    rv_tk().call({"wm", "title", win_, title});
+    int sw = ui::to_int(rv_tk().call({"winfo", "screenwidth", win_}));
+    int sh = ui::to_int(rv_tk().call({"winfo", "screenheight", win_}));
+    rv_tk().call({"wm", "geometry", win_,
                std::to_string(static_cast<int>(sw * 0.8)) + "x" + std::to_string(static_cast<int>(sh * 0.8)) + "+" +
                    std::to_string(static_cast<int>(sw * 0.1)) + "+" + std::to_string(static_cast<int>(sh * 0.05))});
     bar_ = win_ + ".bar";
     cv_ = win_ + ".cv";
-    tk().call({"frame", bar_, "-bg", kBarBg});
-    tk().call({"pack", bar_, "-side", "top", "-fill", "x"});
-    tk().call({"canvas", cv_, "-bg", "#0b0f0d", "-highlightthickness", 0, "-cursor", "arrow"});
-    tk().call({"pack", cv_, "-side", "top", "-fill", "both", "-expand", 1});
+    rv_tk().call({"frame", bar_, "-bg", kRvBarBg});
+    rv_tk().call({"pack", bar_, "-side", "top", "-fill", "x"});
+    rv_tk().call({"canvas", cv_, "-bg", "#0b0f0d", "-highlightthickness", 0, "-cursor", "arrow"});
+    rv_tk().call({"pack", cv_, "-side", "top", "-fill", "both", "-expand", 1});
     try {
         clip_local_ = tools_.clip_get();
     } catch (...) {
@@ -160,25 +152,25 @@ void RemoteViewWindow::build(const std::string& master, const std::string& title
     }
     lbl_ = bar_ + ".lbl";
     stl_ = bar_ + ".stl";
-    tk().call({"label", lbl_, "-text", "  Qoşulub", "-fg", "#4ade80", "-bg", kBarBg, "-font", "{Segoe UI} 10 bold"});
-    tk().call({"pack", lbl_, "-side", "left", "-padx", 6, "-pady", 4});
-    tk().call({"label", stl_, "-text", "", "-fg", kMuted, "-bg", kBarBg, "-font", "{Segoe UI} 9"});
-    tk().call({"pack", stl_, "-side", "left", "-padx", 10});
+    rv_tk().call({"label", lbl_, "-text", "  Qoşulub", "-fg", "#4ade80", "-bg", kRvBarBg, "-font", "{Segoe UI} 10 bold"});
+    rv_tk().call({"pack", lbl_, "-side", "left", "-padx", 6, "-pady", 4});
+    rv_tk().call({"label", stl_, "-text", "", "-fg", kRvMuted, "-bg", kRvBarBg, "-font", "{Segoe UI} 9"});
+    rv_tk().call({"pack", stl_, "-side", "left", "-padx", 10});
     button("✕  Bağla", [this] { close(); });
     button("⛶  Tam ekran (F11)", [this] { toggle_full(); });
     button("↻", [this] { viewer_->refresh(); });
     button("📁  Fayl göndər", [this] { send_file(); });
     hf_btn_ = bar_ + ".hostfiles";
-    std::string hf_cmd = tk().command([this] { get_host_files(); }, "rv");
+    std::string hf_cmd = rv_tk().command([this] { get_host_files(); }, "rv");
     commands_.push_back(hf_cmd);
-    tk().call({"button", hf_btn_, "-text", "", "-command", hf_cmd, "-bg", "#2563eb", "-activebackground", "#1d4ed8",
+    rv_tk().call({"button", hf_btn_, "-text", "", "-command", hf_cmd, "-bg", "#2563eb", "-activebackground", "#1d4ed8",
                "-fg", "#fff", "-activeforeground", "#fff", "-relief", "flat", "-padx", 10, "-pady", 3, "-font",
                "{Segoe UI} 9 bold", "-highlightthickness", 0, "-bd", 0});
     for (auto [level, text] : std::vector<std::pair<int, const char*>>{{2, "Yüksək"}, {1, "Orta"}, {0, "Aşağı"}, {3, "Avto"}})
         qbtns_[level] = button(text, [this, level] { set_q(level); });
     std::string caption = bar_ + ".q";
-    tk().call({"label", caption, "-text", "Keyfiyyət:", "-fg", kMuted, "-bg", kBarBg, "-font", "{Segoe UI} 9"});
-    tk().call({"pack", caption, "-side", "right"});
+    rv_tk().call({"label", caption, "-text", "Keyfiyyət:", "-fg", kRvMuted, "-bg", kRvBarBg, "-font", "{Segoe UI} 9"});
+    rv_tk().call({"pack", caption, "-side", "right"});
     set_q(3);
 
     bind(cv_, "<Motion>", [this](const ui::Event& e) { on_move(e); return ui::Flow::Go; });
@@ -192,17 +184,17 @@ void RemoteViewWindow::build(const std::string& master, const std::string& title
     bind(cv_, "<MouseWheel>", [this](const ui::Event& e) { on_wheel(e, e.delta); return ui::Flow::Go; });
     bind(win_, "<KeyPress>", [this](const ui::Event& e) { on_key(e, true); return ui::Flow::Break; });
     bind(win_, "<KeyRelease>", [this](const ui::Event& e) { on_key(e, false); return ui::Flow::Break; });
-    std::string close_cmd = tk().command([this] { close(); }, "rv");
+    std::string close_cmd = rv_tk().command([this] { close(); }, "rv");
     commands_.push_back(close_cmd);
-    tk().call({"wm", "protocol", win_, "WM_DELETE_WINDOW", close_cmd});
+    rv_tk().call({"wm", "protocol", win_, "WM_DELETE_WINDOW", close_cmd});
     bind(cv_, "<Configure>", [this](const ui::Event&) { on_cfg(); return ui::Flow::Go; });
 
     hook_viewer();
     receiver_ = std::thread([v = viewer_] { v->run(); });
     render();
-    tk().after(400, [this] { report_size(); });
-    tk().call({"focus", "-force", win_});
-    tk().call({"focus", cv_});
+    rv_tk().after(400, [this] { report_size(); });
+    rv_tk().call({"focus", "-force", win_});
+    rv_tk().call({"focus", cv_});
 }
 
 void RemoteViewWindow::hook_viewer() {
@@ -232,12 +224,12 @@ void RemoteViewWindow::put_note(const std::string& text) {
 void RemoteViewWindow::set_q(int level) {
     viewer_->quality(level);
     for (const auto& [l, path] : qbtns_)
-        tk().call({path, "configure", "-bg", l == level ? kChosen : kButtonBg});
+        rv_tk().call({path, "configure", "-bg", l == level ? kRvChosen : kRvButtonBg});
 }
 
 void RemoteViewWindow::toggle_full() {
     full_ = !full_;
-    tk().call({"wm", "attributes", win_, "-fullscreen", full_ ? 1 : 0});
+    rv_tk().call({"wm", "attributes", win_, "-fullscreen", full_ ? 1 : 0});
 }
 
 void RemoteViewWindow::close() {
@@ -245,7 +237,7 @@ void RemoteViewWindow::close() {
         return;
     closed_ = true;
     viewer_->close();
-    tk().try_call({"destroy", win_});
+    rv_tk().try_call({"destroy", win_});
 }
 
 void RemoteViewWindow::send_file() {
@@ -280,7 +272,7 @@ void RemoteViewWindow::send_paths(const std::vector<std::string>& paths, bool pa
 
 void RemoteViewWindow::get_host_files() {
     viewer_->request_files();
-    tk().call({"pack", "forget", hf_btn_});
+    rv_tk().call({"pack", "forget", hf_btn_});
     put_note("⬇ Fayllar alınır…");
 }
 
@@ -315,7 +307,7 @@ void RemoteViewWindow::render() {
     }
     if (dirty)
         draw();
-    tick_ = tk().after(kTickMs, [this] { render(); });
+    tick_ = rv_tk().after(kRvTickMs, [this] { render(); });
 }
 
 void RemoteViewWindow::take_session_news() {
@@ -331,11 +323,11 @@ void RemoteViewWindow::take_session_news() {
         std::string name = info->value("name", "");
         if (name.empty())
             name = remote_help::viewer_pretty_id(viewer_->target());
-        tk().call({lbl_, "configure", "-text",
+        rv_tk().call({lbl_, "configure", "-text",
                    "  Qoşulub: " + name + "  ·  " + remote_view_number(*info, "w") + "×" + remote_view_number(*info, "h")});
     }
     if (end && !end->empty())
-        tk().call({lbl_, "configure", "-text", "  " + *end, "-fg", "#f87171"});
+        rv_tk().call({lbl_, "configure", "-text", "  " + *end, "-fg", "#f87171"});
     if (clip_in) {
         clip_remote_ = *clip_in;
         clip_local_ = *clip_in;
@@ -373,8 +365,8 @@ void RemoteViewWindow::show_host_files() {
     }
     if (!files || !files->is_object() || files->empty())
         return;
-    tk().call({hf_btn_, "configure", "-text", "📥  Kopyalanmış faylları al (" + remote_view_number(*files, "n") + ")"});
-    tk().call({"pack", hf_btn_, "-side", "right", "-padx", 3});
+    rv_tk().call({hf_btn_, "configure", "-text", "📥  Kopyalanmış faylları al (" + remote_view_number(*files, "n") + ")"});
+    rv_tk().call({"pack", hf_btn_, "-side", "right", "-padx", 3});
     std::string names;
     auto list = files->find("names");
     if (list != files->end() && list->is_array())
@@ -397,12 +389,12 @@ void RemoteViewWindow::refresh_stats(double t) {
     nlohmann::json stats = viewer_->stats();
     if (stats.is_object() && !stats.empty())
         text += " · " + remote_view_number(stats, "kbps") + " kbit/s · gecikmə " + remote_view_number(stats, "rtt") + " ms";
-    tk().call({stl_, "configure", "-text", text});
+    rv_tk().call({stl_, "configure", "-text", text});
 }
 
 void RemoteViewWindow::draw() {
     std::optional<platform::RgbImage> snap = viewer_->snapshot();
-    int cw = tk_int(tk().call({"winfo", "width", cv_})), ch = tk_int(tk().call({"winfo", "height", cv_}));
+    int cw = ui::to_int(rv_tk().call({"winfo", "width", cv_})), ch = ui::to_int(rv_tk().call({"winfo", "height", cv_}));
     if (!snap || snap->width <= 0 || snap->height <= 0)
         return;
     int nw, nh;
@@ -412,22 +404,22 @@ void RemoteViewWindow::draw() {
     std::vector<unsigned char> rgba = remote_view_rgba(shown);
     ui::put_photo(photo_, shown.width, shown.height, rgba.data());
     photo_made_ = true;
-    tk().call({cv_, "delete", "all"});
-    tk().call({cv_, "create", "image", map_.ox, map_.oy, "-image", photo_, "-anchor", "nw"});
+    rv_tk().call({cv_, "delete", "all"});
+    rv_tk().call({cv_, "create", "image", map_.ox, map_.oy, "-image", photo_, "-anchor", "nw"});
 }
 
 void RemoteViewWindow::on_cfg() {
     frame();
     if (!vs_.empty())
-        tk().after_cancel(vs_);
-    vs_ = tk().after(300, [this] { report_size(); });
+        rv_tk().after_cancel(vs_);
+    vs_ = rv_tk().after(300, [this] { report_size(); });
 }
 
 void RemoteViewWindow::report_size() {
     vs_.clear();
     if (closed_)
         return;
-    viewer_->view_size(tk_int(tk().call({"winfo", "width", cv_})), tk_int(tk().call({"winfo", "height", cv_})));
+    viewer_->view_size(ui::to_int(rv_tk().call({"winfo", "width", cv_})), ui::to_int(rv_tk().call({"winfo", "height", cv_})));
 }
 
 std::pair<double, double> RemoteViewWindow::to_remote(const ui::Event& e) const {
@@ -449,7 +441,7 @@ void RemoteViewWindow::on_btn(const ui::Event& e, int kind) {
     auto [x, y] = to_remote(e);
     int b = e.button >= 1 && e.button <= 3 ? e.button : 1;
     viewer_->mouse(kind, b, x, y);
-    tk().call({"focus", cv_});
+    rv_tk().call({"focus", cv_});
 }
 
 void RemoteViewWindow::on_wheel(const ui::Event& e, int delta) {
