@@ -5,8 +5,9 @@
 //
 // Threads: built and driven on the window thread. The viewer's receive thread and the file
 // sending worker only store values in the shared part of the state (one lock, one key at a
-// time); the drawing tick reads them every 25 ms. Closing ends the session; the object
-// lives until `RemoteViewWindow::open`'s owner drops it (after the window is gone).
+// time); the drawing tick reads them every 25 ms. Closing ends the session; the object is
+// kept by the program that opened it (no screen of the shop opens one) and may be dropped
+// once `closed()` is true; dropping it closes the window and waits for its threads.
 #pragma once
 
 #include <functional>
