@@ -5,11 +5,9 @@
 #include <benchmark/benchmark.h>
 // After benchmark: Xlib's macros would break its templates.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
+#include "bench/bare_shm_grab.h"
+#include "bench/moving_window_screen.h"
 #include "net/remote_help/changed_rects.h"
 #include "net/remote_help/desk_picture.h"
 #include "net/remote_help/host_session.h"
@@ -20,27 +18,17 @@ namespace {
 using namespace varokan;
 
 platform::VirtualDisplay* bench_screen = nullptr;
+bench::MovingWindowScreen* bench_moving = nullptr;
 Display* bench_dpy = nullptr;
-Window bench_mover = 0;
-int bench_step = 0;
 
-void move_window() {
-    bench_step = (bench_step + 7) % 900;
-    XMoveWindow(bench_dpy, bench_mover, 200 + bench_step, 300);
-    XSync(bench_dpy, False);
-}
+void move_window() { bench_moving->move(); }
 
 void set_up_screen() {
     bench_screen = new platform::VirtualDisplay;
     if (!bench_screen->start("1920x1080x24"))
         return;
-    bench_dpy = XOpenDisplay(bench_screen->display().c_str());
-    Window root = DefaultRootWindow(bench_dpy);
-    Window back = XCreateSimpleWindow(bench_dpy, root, 0, 0, 1920, 1080, 0, 0, 0x20402E);
-    bench_mover = XCreateSimpleWindow(bench_dpy, root, 200, 300, 400, 300, 2, 0, 0xE0E0F0);
-    XMapWindow(bench_dpy, back);
-    XMapWindow(bench_dpy, bench_mover);
-    XSync(bench_dpy, False);
+    bench_moving = new bench::MovingWindowScreen(bench_screen->display());
+    bench_dpy = bench_moving->display();
 }
 
 void BM_DeskPictureAtLevel(benchmark::State& state) {
@@ -66,33 +54,17 @@ void BM_DeskPictureAtLevel(benchmark::State& state) {
 
 void BM_BareShmGetImageAndJpeg(benchmark::State& state) {
     int level = static_cast<int>(state.range(0));
-    int scr = DefaultScreen(bench_dpy);
-    XShmSegmentInfo shm{};
-    XImage* img = XShmCreateImage(bench_dpy, DefaultVisual(bench_dpy, scr), DefaultDepth(bench_dpy, scr),
-                                  ZPixmap, nullptr, &shm, 1920, 1080);
-    shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img->bytes_per_line) * 1080, IPC_CREAT | 0600);
-    shm.shmaddr = img->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
-    XShmAttach(bench_dpy, &shm);
-    XSync(bench_dpy, False);
-    shmctl(shm.shmid, IPC_RMID, nullptr);
+    bench::BareShmGrab shm(bench_dpy, 1920, 1080);
     platform::RgbImage rgb(1920, 1080);
     size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         move_window();
         state.ResumeTiming();
-        XShmGetImage(bench_dpy, DefaultRootWindow(bench_dpy), img, 0, 0, AllPlanes);
-        const uint8_t* src = reinterpret_cast<const uint8_t*>(img->data);
-        uint8_t* o = rgb.rgb.data();
-        for (size_t i = 0; i < 1920u * 1080u; ++i, src += 4, o += 3)
-            o[0] = src[2], o[1] = src[1], o[2] = src[0];
+        shm.grab(rgb);
         bytes += remote_help::desk_jpeg(rgb, {0, 0, 1920, 1080}, remote_help::kDeskLevels[level].quality).size();
     }
     state.counters["kB_per_picture"] = benchmark::Counter(bytes / 1000.0 / state.iterations());
-    XShmDetach(bench_dpy, &shm);
-    shmdt(shm.shmaddr);
-    img->data = nullptr;
-    XDestroyImage(img);
 }
 
 BENCHMARK(BM_DeskPictureAtLevel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);

@@ -58,6 +58,10 @@ std::shared_ptr<PageOpening> open_local_page_watched(const std::string& path);
 // not through a symbolic link; false too when the opener cannot be started.
 bool open_local_folder(const std::string& path);
 
+// Hands a folder to the desktop's file browser and returns at once. Refused (false, nothing
+// runs) unless `path` is absolute and names a folder itself, not through a symbolic link.
+bool open_local_folder(const std::string& path);
+
 // The same facility as the window reaches it (tests put a fake in that records the
 // addresses and pages). The system's one answers with open_url and open_local_page above.
 class Browser {

@@ -16,6 +16,12 @@ namespace varokan::platform {
 // Letters give lower-case keysyms: the case comes from the Shift the viewer sends.
 uint32_t keysym_for_windows_vk(uint16_t vk);
 
+// The Windows virtual-key code of a key the window system reported as `keysym` (an X keysym
+// name, "a", "Return", "F11") with the X key code `x_keycode`: the same table read the other
+// way; a keysym it does not hold (a shifted sign, a letter of another layout) is taken from
+// the key's unshifted symbol of the first layout. 0 when neither is known.
+uint16_t windows_vk_for_key(const std::string& keysym, int x_keycode);
+
 class InputInjector {
   public:
     virtual ~InputInjector() = default;

@@ -886,4 +886,17 @@ std::string letters_and_numbers(const std::string& utf8) {
     return out;
 }
 
+std::string valid_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t c = next_code_point(bytes, at);
+        char unit[U8_MAX_LENGTH];
+        int32_t n = 0;
+        U8_APPEND_UNSAFE(unit, n, static_cast<UChar32>(c));
+        out.append(unit, static_cast<size_t>(n));
+    }
+    return out;
+}
+
 }  // namespace varokan

@@ -116,6 +116,10 @@ std::string trim_ascii(std::string_view text);
 // one byte), as ICU's U8_NEXT reads it. `at` must be before the end.
 char32_t next_code_point(std::string_view utf8, size_t& at);
 
+// `bytes` as well-formed UTF-8: each ill-formed or cut sequence becomes U+FFFD, read as
+// next_code_point reads it (text that came from another computer).
+std::string valid_utf8(std::string_view bytes);
+
 // Number of code points of a UTF-8 text.
 size_t char_count(const std::string& utf8);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/input_injection.h"
@@ -99,6 +100,47 @@ uint32_t keysym_for_windows_vk(uint16_t vk) {
         if (e.vk == vk)
             return e.keysym;
     return 0;
+}
+
+namespace {
+
+uint16_t windows_vk_for_keysym(uint32_t sym) {
+    if (sym >= XK_a && sym <= XK_z)
+        return static_cast<uint16_t>(0x41 + (sym - XK_a));
+    if (sym >= XK_A && sym <= XK_Z)
+        return static_cast<uint16_t>(0x41 + (sym - XK_A));
+    if (sym >= XK_0 && sym <= XK_9)
+        return static_cast<uint16_t>(0x30 + (sym - XK_0));
+    if (sym >= XK_KP_0 && sym <= XK_KP_9)
+        return static_cast<uint16_t>(0x60 + (sym - XK_KP_0));
+    if (sym >= XK_F1 && sym <= XK_F24)
+        return static_cast<uint16_t>(0x70 + (sym - XK_F1));
+    if (sym == XK_ISO_Left_Tab)
+        return 0x09;
+    for (const VkKeysym& e : kVkKeysyms)
+        if (e.keysym == sym)
+            return e.vk;
+    return 0;
+}
+
+// The unshifted symbol of `code` in the first layout, through a display connection of this
+// lookup's own (opened once, kept for the process).
+uint32_t base_keysym(int code) {
+    static std::mutex m;
+    static Display* dpy = XOpenDisplay(nullptr);
+    std::lock_guard<std::mutex> hold(m);
+    if (!dpy || code < 8 || code > 255)
+        return 0;
+    return static_cast<uint32_t>(XkbKeycodeToKeysym(dpy, static_cast<KeyCode>(code), 0, 0));
+}
+
+}  // namespace
+
+uint16_t windows_vk_for_key(const std::string& keysym, int x_keycode) {
+    KeySym sym = keysym.empty() ? NoSymbol : XStringToKeysym(keysym.c_str());
+    if (uint16_t vk = sym != NoSymbol ? windows_vk_for_keysym(static_cast<uint32_t>(sym)) : 0)
+        return vk;
+    return windows_vk_for_keysym(base_keysym(x_keycode));
 }
 
 std::unique_ptr<InputInjector> make_x11_injector(const std::string& display) {

@@ -22,6 +22,7 @@
 
 #include "net/remote_help/channel.h"
 #include "tests/net/test_web_servers.h"
+#include "tests/remote_help/relay_test_listener.h"
 
 namespace varokan::testing_desk {
 
@@ -56,19 +57,10 @@ class RelaySideStream : public ByteStream {
 class FakeDeskRelay {
   public:
     FakeDeskRelay() {
-        const auto& ca = testing::test_ca();
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate_file(ctx_, ca.server_cert.c_str(), SSL_FILETYPE_PEM);
-        SSL_CTX_use_PrivateKey_file(ctx_, ca.server_key.c_str(), SSL_FILETYPE_PEM);
-        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 16);
-        socklen_t len = sizeof a;
-        getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        auto l = varokan::remote_help::testing::relay_test_listener();
+        ctx_ = l.ctx;
+        listen_ = l.fd;
+        port_ = l.port;
         accepter_ = std::thread([this] { accept_loop(); });
     }
     ~FakeDeskRelay() {
