@@ -117,6 +117,8 @@ int run_program(const std::string& mode,
         std::unique_ptr<MainWindow> window = make_window();
         window->set_net_services(std::make_unique<LanServerServices>(*window));
         window->set_maker_panel(std::make_unique<ShopMakerPanel>(*window));
+        // The dashboard's chat button and the maker panel's chat row open the chat window.
+        window->chat_window_opener = [w = window.get()] { w->_vr_chat(); };
         window->start();
         report_reveal();
         ui::Tk::get().mainloop();

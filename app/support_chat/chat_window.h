@@ -105,6 +105,13 @@ class SupportChatWindow : public ui::Toplevel {
     void status(const std::string& text, const std::string& color);
     // A status writer that does nothing once the window is gone.
     ChatWindowContext::Status status_writer();
+    // Whether the window still lives, for work that outlasts it.
+    std::function<bool()> alive_check() const {
+        return [live = std::weak_ptr<bool>(live_)] {
+            auto l = live.lock();
+            return l && *l;
+        };
+    }
 
     // What tests and the companion parts read.
     const ChatComposeState& compose() const { return compose_; }

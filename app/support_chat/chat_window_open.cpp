@@ -2,6 +2,8 @@
 
 #include "app/lifecycle/lan_server_start.h"
 #include "app/main_window.h"
+#include "app/dialogs/dialogs_service.h"
+#include "app/support_chat/chat_file_save.h"
 #include "app/support_chat/chat_service.h"
 #include "platform/screen_capture.h"
 #include "store/store_interface.h"
@@ -30,6 +32,21 @@ ChatWindowContext chat_window_context(MainWindow& w) {
     c.capture = [](int x, int y, int width, int height) {
         return platform::capture_area(x, y, width, height, ui::Tk::get().call({"winfo", "screen", "."}));
     };
+    c.dash_paint = [&w] { w._dash_chat_paint(); };
+    c.download = [&w](const Record& message, SupportChatWindow& parent, ChatWindowContext::Status status) {
+        StoreInterface* s = w.shop_store();
+        auto* lan = dynamic_cast<LanServerServices*>(&w.net_services());
+        if (!s || !lan) return;
+        ChatFileSaveHost host;
+        host.parent = &parent;
+        host.look = &w.look();
+        host.dialogs = &w.dialogs().over(&parent);
+        host.status = [status](const std::string& text, const std::string& color) { status(text, color); };
+        host.schedule = [&w](int ms, std::function<void()> fn) { w.after(ms, std::move(fn)); };
+        host.window_alive = parent.alive_check();
+        chat_file_save(std::move(host), message, chat_service_fetch(w.mode(), lan->chat().token()));
+    };
+    c.remote_help = [&w](SupportChatWindow& parent) { w._remote_help(&parent); };
     return c;
 }
 

@@ -119,8 +119,12 @@ TEST_F(PhoneWebProgram, APhoneSalePrintsOnTheShopsPrinterIsMadeAgainFor80MmAndCo
     browser = std::make_unique<WebDriver>(t.folder() + "/chromium");
     ASSERT_TRUE(TillProgram::wait_until(
         [&] {
-            browser->go(url);
-            return browser->run("return !!document.getElementById('s-pair');").get<bool>();
+            try {
+                browser->go(url);  // refused until the program's phone till listens
+                return browser->run("return !!document.getElementById('s-pair');").get<bool>();
+            } catch (const std::exception&) {
+                return false;
+            }
         },
         60s))
         << t.net_log();

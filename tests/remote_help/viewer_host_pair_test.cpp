@@ -14,6 +14,7 @@
 #include "net/remote_help/viewer.h"
 #include "platform/input_injection.h"
 #include "tests/remote_help/viewer_pair.h"
+#include "tests/remote_help/noting_clipboard.h"
 
 namespace varokan::remote_help {
 namespace {
@@ -28,11 +29,12 @@ TEST(ViewerHostPair, HostFilesComeOnRequestAndPastesGoOnTheHostsClipboard) {
     std::vector<std::filesystem::path> pasted;
     HostSessionTools tools;
     tools.make_grabber = [] { return std::make_unique<TestPatternGrabber>(); };
-    tools.clip_set_files = [&](const std::vector<std::filesystem::path>& files) {
+    auto clip = std::make_shared<testing::NotingClipboard>();
+    clip->on_files = [&](const std::vector<std::filesystem::path>& files) {
         std::lock_guard<std::mutex> hold(m);
         pasted = files;
-        return true;
     };
+    tools.clipboard = clip;
     HostSession session(std::move(host_end), "Kassa", nullptr, tools);
     std::thread host([&] { session.run(); });
 

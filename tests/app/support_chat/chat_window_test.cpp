@@ -92,6 +92,10 @@ class SupportChatWindowTest : public Base {
         c.dash_paint = [this] { ++paints; };
         c.chat_poll = [this] { ++polls; };
         c.window_open = [this](std::weak_ptr<bool> alive) { window_alive = std::move(alive); };
+        // The download and remote help of the program's window are set by the tests that
+        // want them.
+        c.download = nullptr;
+        c.remote_help = nullptr;
         return c;
     }
     SupportChatWindow* open(ChatWindowContext c) {
@@ -477,8 +481,8 @@ TEST_F(SupportChatWindowTest, OnlyAnAdministratorOpensOneWindowThatEscapeCloses)
     SupportChatWindow* w = open_chat_window(*window);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->title(), "Varokan ilə yazışma");
-    EXPECT_EQ(varokan::testing::widgets_under<ui::Button>(w).size(), 3u)
-        << "screenshot, remove and send; no remote-help button without its hook";
+    EXPECT_EQ(varokan::testing::widgets_under<ui::Button>(w).size(), 4u)
+        << "screenshot, remove, remote help and send: the program's window has the remote-help button";
     w->message_box()->insert("1.0", "yarımçıq");
     w->withdraw();
     loop::settle();

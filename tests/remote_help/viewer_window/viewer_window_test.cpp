@@ -18,6 +18,7 @@
 #include "tests/remote_help/viewer_pair.h"
 #include "tests/remote_help/viewer_relay.h"
 #include "tests/remote_help/viewer_window/viewer_displays.h"
+#include "tests/remote_help/noting_clipboard.h"
 #include "ui/tcl.h"
 
 namespace varokan::remote_help {
@@ -90,16 +91,16 @@ class ViewerWindow : public ::testing::Test {
         std::string host_display = d.host;
         tools.make_grabber = [host_display] { return platform::make_x11_grabber(host_display); };
         tools.make_injector = [host_display] { return platform::make_x11_injector(host_display); };
-        tools.clip_set = [this](const std::string& t) {
+        auto clip = std::make_shared<testing::NotingClipboard>();
+        clip->on_text = [this](const std::string& t) {
             std::lock_guard<std::mutex> hold(m_);
             host_clip_ = t;
-            return true;
         };
-        tools.clip_set_files = [this](const std::vector<std::filesystem::path>& files) {
+        clip->on_files = [this](const std::vector<std::filesystem::path>& files) {
             std::lock_guard<std::mutex> hold(m_);
             host_pasted_ = files;
-            return true;
         };
+        tools.clipboard = clip;
         DeskHost::Callbacks cb;
         cb.on_request = [](const DeskRequest&, DeskHost::Answer accept, DeskHost::Answer) { accept(); };
         host_ = std::make_unique<DeskHost>(config, "Kassa 1", cb, true, tools);
