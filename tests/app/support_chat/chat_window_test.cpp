@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/look/colors.h"
+#include "app/screens/remote_help/remote_help.h"
+#include "app/screens/remote_help/remote_help_window.h"
 #include "app/support_chat/chat_window_open.h"
 #include "platform/screen_capture.h"
 #include "store/digest.h"
@@ -499,6 +501,13 @@ TEST_F(SupportChatWindowTest, OnlyAnAdministratorOpensOneWindowThatEscapeCloses)
     loop::settle();
     ASSERT_NE(open_chat_window(*window), nullptr);
     EXPECT_EQ(open_chat_window(*window)->message_box()->get("1.0", "end-1c"), "") << "a fresh window";
+
+    // Its remote-help button opens the remote-help window of the main window.
+    for (auto* b : varokan::testing::widgets_under<ui::Button>(open_chat_window(*window)))
+        if (text_of(b->cget("text")) == "🖥  Uzaqdan kömək") b->invoke();
+    loop::settle();
+    ASSERT_NE(window->remote_help().window(), nullptr);
+    EXPECT_TRUE(window->remote_help().window()->exists());
 }
 
 TEST_F(SupportChatWindowTest, ARemoteHelpHookGetsItsButtonAndTheChatWindow) {
