@@ -294,10 +294,10 @@ void SettingsScreen::_set_open_body(const std::string& key) {
             ->grid(Record{{"row", 0}, {"column", 0}, {"columnspan", 2}, {"sticky", "w"},
                           {"pady", 22}});
     }
-    build_save_line(head);
+    build_save_line(head, titles);
 }
 
-void SettingsScreen::build_save_line(ui::Widget* head) {
+void SettingsScreen::build_save_line(ui::Widget* head, ui::Widget* titles) {
     auto* msg = head->make<ui::Label>(Record{{"text", ""},
                                             {"font", font_spec(12, true)},
                                             {"text_color", COLOR_EMERALD},
@@ -308,7 +308,7 @@ void SettingsScreen::build_save_line(ui::Widget* head) {
         msg->configure(Record{{"text", "Dəyişikliklər dərhal tətbiq olunur"},
                               {"text_color", ctx_.look()._muted()},
                               {"font", font_spec(12)}});
-        msg->pack(Record{{"side", "right"}});
+        msg->pack(Record{{"side", "right"}, {"before", titles->outer()}});
         return;
     }
     head->make<ui::Button>(Record{{"text", "✓  Yadda saxla"},
@@ -319,8 +319,8 @@ void SettingsScreen::build_save_line(ui::Widget* head) {
                                   {"fg_color", COLOR_EMERALD},
                                   {"hover_color", COLOR_EMERALD_HOVER}},
                            [this] { _set_save(); })
-        ->pack(Record{{"side", "right"}});
-    msg->pack(Record{{"side", "right"}, {"padx", 12}});
+        ->pack(Record{{"side", "right"}, {"before", titles->outer()}});
+    msg->pack(Record{{"side", "right"}, {"padx", 12}, {"before", titles->outer()}});
 }
 
 void SettingsScreen::_set_save() {

@@ -82,7 +82,9 @@ class SettingsScreen : public Screen {
     void mark(const std::string& key);
     void _set_open_body(const std::string& key);
     // The head's save button or, without savers, the no-saver text.
-    void build_save_line(ui::Widget* head);
+    // The save button or the note at the right of `head`, packed before `titles`, so that a
+    // narrow window cuts the page's description rather than the button.
+    void build_save_line(ui::Widget* head, ui::Widget* titles);
     const SettingsPageFactory* page_factory(const std::string& key) const;
 
     // The page list's rows in order: a group heading (empty key) or a page's entry.
