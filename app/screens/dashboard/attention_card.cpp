@@ -10,6 +10,7 @@
 #include "app/screens/dashboard/dash_line.h"
 #include "app/screens/dashboard/dash_texts.h"
 #include "app/screens/inventory/expiry_rows.h"
+#include "net/vrbridge.h"
 #include "store/store_interface.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -47,6 +48,22 @@ void add_expiry(AppContext& ctx, AttentionList& list) {
     }
 }
 
+// The counts phones sent, first of all lines, for an administrator on the computer that
+// holds the database (only there can they be approved).
+void add_phone_counts(AppContext& ctx, AttentionList& list) {
+    StoreInterface* store = ctx.shop_store();
+    if (!ctx._is_admin() || !store || !store->is_local()) return;
+    try {
+        const size_t waiting = net::vrbridge::counts(*store).size();
+        if (waiting > 0)
+            list.entries.insert(list.entries.begin(),
+                                {"📲", "Telefondan sayım gəlib: " + std::to_string(waiting) + " — təsdiq gözləyir",
+                                 GO_PHONE_COUNTS});
+    } catch (const std::exception&) {
+        list.unread = true;
+    }
+}
+
 void unread_label(ui::Widget* card) {
     card->make<ui::Label>(Record{{"text", UNREAD_CARD},
                                  {"font", Record{{"size", 13}}},
@@ -77,6 +94,7 @@ AttentionList attention_list(AppContext& ctx, const Record& extra) {
             add_count(list, extra, "z_not_in_safe", "🔐", "Seyfə yazılmamış Z: ", "", "safe");
     }
     add_expiry(ctx, list);
+    add_phone_counts(ctx, list);
     return list;
 }
 

@@ -1,8 +1,9 @@
 // The dashboard's "⚠  Diqqət tələb edir" card: what the manager should look at now (goods
 // out of stock or low, customers over their credit limit, Z reports not in the safe,
-// expiring goods), each a line with its count and a "Bax →" link to the screen or panel
-// that deals with it. "✓  Hər şey qaydasındadır" only when everything was read and nothing
-// is wrong: a figure that could not be read is said so, never taken for none.
+// expiring goods, stock counts phones sent), each a line with its count and a "Bax →" link
+// to the screen or panel that deals with it. "✓  Hər şey qaydasındadır" only when
+// everything was read and nothing is wrong: a figure that could not be read is said so,
+// never taken for none.
 //
 // Window thread only.
 #pragma once

@@ -8,6 +8,7 @@
 #include "app/look/look.h"
 #include "app/screens/inventory/expiry_panel.h"
 #include "app/screens/messaging/winback_panel.h"
+#include "app/screens/phone_counts/phone_counts_window.h"
 #include "app/shell/screen_memory.h"
 #include "ui/frame.h"
 #include "ui/label.h"
@@ -27,7 +28,7 @@ const char* stock_preset(const std::string& what) {
 std::optional<std::string> view_of(const std::string& what) {
     if (stock_preset(what)) return std::string("inventory");
     if (what == GO_DEBTORS) return std::string("customers");
-    if (what == GO_EXPIRY || what == GO_WINBACK) return std::nullopt;
+    if (what == GO_EXPIRY || what == GO_WINBACK || what == GO_PHONE_COUNTS) return std::nullopt;
     return what;
 }
 
@@ -53,6 +54,10 @@ void _dash_go(AppContext& ctx, const std::string& what) {
         return;
     }
     if (what == GO_WINBACK) return _winback_panel(ctx);
+    if (what == GO_PHONE_COUNTS) {
+        open_phone_counts(ctx);
+        return;
+    }
     if (const char* preset = stock_preset(what)) ctx.memory().inv_preset = preset;
     if (what == GO_DEBTORS) ctx.memory().dash.page.cust_preset_debtors = true;
     ctx._navigate(*view_of(what));

@@ -23,6 +23,7 @@ inline constexpr const char* GO_LOW = "low";                  // stock screen, l
 inline constexpr const char* GO_DEBTORS = "customers_debt";   // customers screen, debtors
 inline constexpr const char* GO_EXPIRY = "expiry";            // the expiry panel
 inline constexpr const char* GO_WINBACK = "winback";          // the win-back panel
+inline constexpr const char* GO_PHONE_COUNTS = "mbcounts";    // the phones' stock counts
 
 // Whether `what` leads somewhere for the signed-in user now: a key of a panel that exists,
 // or a screen (the one a key's filter is for) that the user may open and that is built
@@ -31,7 +32,8 @@ bool dash_target_ready(AppContext& ctx, const std::string& what);
 
 // Opens the target of `what`: "out" and "low" the stock screen with its stock filter
 // preset, "customers_debt" the customers screen on its debtors, "expiry" the expiry panel,
-// "winback" the win-back panel on its lapsed customers,
+// "winback" the win-back panel on its lapsed customers, "mbcounts" the window of the stock
+// counts phones sent,
 // another key the screen of that view id when the user may open it. A key that leads
 // nowhere (see dash_target_ready) does nothing.
 void _dash_go(AppContext& ctx, const std::string& what);

@@ -17,7 +17,10 @@
 #include "app/main_window.h"
 #include "app/screens/dashboard/attention_card.h"
 #include "app/screens/dashboard/dash_texts.h"
+#include "app/screens/dashboard/dash_line.h"
 #include "app/screens/inventory/inventory_screen.h"
+#include "app/screens/phone_counts/phone_counts_window.h"
+#include "net/vrbridge.h"
 #include "store/clock.h"
 #include "store/data_store.h"
 #include "tests/app/event_loop.h"
@@ -301,6 +304,31 @@ TEST_F(DashboardScreenTest, AnAttentionLineOpensTheStockScreenFiltered) {
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->inv_stock_var->get(), "Tükənmiş");
     EXPECT_FALSE(window->memory().inv_preset.has_value());
+}
+
+TEST_F(DashboardScreenTest, PhoneCountsComeFirstForAnAdministratorAndTheirLineOpensThem) {
+    net::vrbridge::set_counts(db(), {Record{{"cid", "c1"}, {"zone", "Rəf"}, {"items", Record::array()}},
+                                     Record{{"cid", "c2"}, {"zone", "Anbar"}, {"items", Record::array()}}});
+    const AttentionList list = attention_list(*window, Record::object());
+    ASSERT_FALSE(list.entries.empty());
+    EXPECT_EQ(list.entries[0].message, "Telefondan sayım gəlib: 2 — təsdiq gözləyir");
+    EXPECT_EQ(list.entries[0].key, GO_PHONE_COUNTS);
+
+    open();
+    ui::Widget* line = find_label(screen()->container(), "📲  Telefondan sayım gəlib: 2 — təsdiq gözləyir");
+    ASSERT_NE(line, nullptr);
+    ui::Widget* link = nullptr;
+    for (const auto& c : line->parent()->children())
+        if (text_of(c->cget("text")) == "Bax →") link = c.get();
+    EXPECT_NE(link, nullptr);
+    _dash_go(*window, GO_PHONE_COUNTS);  // what the line's link runs
+    loop::settle();
+    ASSERT_NE(phone_counts_open(), nullptr);
+    phone_counts_open()->win->destroy();
+
+    window->set_signed_in_user(Record{{"username", "kassa1"}, {"role", "Kassir"}, {"full_name", "Nigar"}});
+    for (const AttentionEntry& e : attention_list(*window, Record::object()).entries)
+        EXPECT_NE(e.key, GO_PHONE_COUNTS) << "a cashier approves no counts";
 }
 
 TEST_F(DashboardScreenTest, UnreadDebtsShowADashAndNeverAllIsWell) {
