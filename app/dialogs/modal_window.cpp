@@ -18,14 +18,22 @@ ui::Toplevel* modal_toplevel(AppContext& ctx, const std::string& title) {
     return win;
 }
 
-void modal_after(ui::Toplevel* win, int ms) {
+namespace {
+
+void take_after(ui::Toplevel* win, int ms, bool grab) {
     if (!win) return;
-    ui::Tk::get().after(ms, [path = win->path()] {
+    ui::Tk::get().after(ms, [path = win->path(), grab] {
         if (!ui::window_exists(path)) return;
         ui::Tk& tk = ui::Tk::get();
-        tk.call({"grab", "set", path});
+        if (grab) tk.call({"grab", "set", path});
         tk.call({"focus", "-force", path});
     });
 }
+
+}  // namespace
+
+void modal_after(ui::Toplevel* win, int ms) { take_after(win, ms, true); }
+
+void focus_after(ui::Toplevel* win, int ms) { take_after(win, ms, false); }
 
 }  // namespace varokan::app

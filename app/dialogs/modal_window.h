@@ -19,5 +19,7 @@ class AppContext;
 ui::Toplevel* modal_toplevel(AppContext& ctx, const std::string& title);
 // Gives `win` the grab and the keyboard `ms` later, unless it has gone by then.
 void modal_after(ui::Toplevel* win, int ms);
+// Gives `win` only the keyboard `ms` later (so Escape reaches it), unless it has gone by then.
+void focus_after(ui::Toplevel* win, int ms);
 
 }  // namespace varokan::app

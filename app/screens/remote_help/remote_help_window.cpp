@@ -1,6 +1,7 @@
 #include "app/screens/remote_help/remote_help_window.h"
 
 #include "app/dialogs/dialog_kit.h"
+#include "app/dialogs/modal_window.h"
 #include "app/kits/cards.h"
 #include "app/look/colors.h"
 #include "app/look/look.h"
@@ -47,6 +48,7 @@ RemoteHelpWindow::RemoteHelpWindow(ui::Widget* owner, Look& look, Actions action
         return ui::Flow::Break;
     });
     DialogKit::_center_dialog(this, WIDTH, HEIGHT);
+    focus_after(this, FOCUS_MS);
 }
 
 void RemoteHelpWindow::build() {

@@ -31,6 +31,7 @@ class RemoteHelpWindow : public ui::Toplevel {
         std::function<void()> allow, wa, stop;
     };
     static constexpr int WIDTH = 520, HEIGHT = 470, CLOSE_AFTER_STOP_MS = 900;
+    static constexpr int FOCUS_MS = 120;  // the keyboard comes once the window is mapped
     static constexpr const char* READY_TEXT = "Hazırdır — «İcazə ver» basın.";
 
     RemoteHelpWindow(ui::Widget* owner, Look& look, Actions actions);

@@ -34,6 +34,7 @@
 #include "tests/app/window_fixture.h"
 #include "tests/remote_help/fake_desk_relay.h"
 #include "ui/button.h"
+#include "ui/window_exists.h"
 #include "ui/label.h"
 
 namespace varokan::app {
@@ -261,6 +262,17 @@ TEST_F(RemoteHelpFlow, AFailedChatSaysSoAndTheNextOpeningSendsAgain) {
     ASSERT_TRUE(wait([&] { return help().sent_id() == kHostId; }));
     EXPECT_EQ(site.hits_of("send").size(), 2u);
     EXPECT_EQ(audit_rows(), (std::vector<std::string>{"icazə verildi • ID 123456789", "icazə verildi • ID 123456789"}));
+}
+
+TEST_F(RemoteHelpFlow, TheWindowTakesTheKeyboardSoEscapeClosesIt) {
+    window->_remote_help();
+    loop::settle();
+    RemoteHelpWindow* win = help().window();
+    ASSERT_NE(win, nullptr);
+    const std::string path = win->path();
+    ASSERT_TRUE(wait([&] { return ui::Tk::get().call({"focus"}).rfind(path, 0) == 0; }));
+    ui::Tk::get().call({"event", "generate", ui::Tk::get().call({"focus"}), "<Escape>"});
+    ASSERT_TRUE(wait([&] { return !ui::window_exists(path); }));
 }
 
 TEST_F(RemoteHelpFlow, AllowingAgainWhileTheHostStillConnectsKeepsThatHost) {
